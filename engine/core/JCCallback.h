@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace QOR {
+
+// A named callback: the engine calls the game only through these.
+struct JCCallback {
+  using Function = int32_t (*)(uint32_t);
+
+  uint32_t defaultArgument = 0;  // passed when the caller passes 0
+  std::string name;              // optional label
+  Function function = nullptr;   // null: nothing to call
+
+  // Allocates a callback; a null name leaves the name empty.
+  static JCCallback* Create(Function function, const char* name, uint32_t defaultArgument);
+
+  // Null callback: -108. No function: 0. Otherwise the function's result, called
+  // with the argument, or with the default argument when the argument is 0.
+  static int32_t Invoke(const JCCallback* callback, uint32_t argument);
+};
+
+// The fifteen slots through which the engine calls the game; null until filled.
+extern JCCallback* StartCallback;
+extern JCCallback* CloseCallback;
+extern JCCallback* InitCallback;
+extern JCCallback* UpdateCallback;
+extern JCCallback* DrawCallback;
+extern JCCallback* KeyDownCallback;
+extern JCCallback* KeyUpCallback;
+extern JCCallback* PointerMoveCallback;
+extern JCCallback* ActivateCallback;
+extern JCCallback* DeactivateCallback;
+extern JCCallback* RunBeginCallback;
+extern JCCallback* RunEndCallback;
+extern JCCallback* ErrorCallback;
+extern JCCallback* ReleaseResourceCallback;
+extern JCCallback* OneFrameCallback;
+
+// Frame time in seconds, written by the game clock each logic tick.
+extern float FrameTime;
+
+// The engine's one last-error text; file and resource code overwrite it when they fail.
+extern std::string LastError;
+
+// Sets LastError, then invokes ErrorCallback with 0.
+void ReportError(const std::string& text);
+
+}  // namespace QOR
