@@ -1,0 +1,442 @@
+#include "engine/media/JCRenderer.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCStatus.h"
+#include "engine/platform/JCImageDecoder.h"
+
+namespace QOR {
+
+JCRenderer* Renderer = nullptr;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kProjectionNear = 0.1f;  // the projection's near plane, whatever Init was given
+constexpr int kDefaultModeWidth = 1024;
+constexpr int kDefaultModeHeight = 768;
+
+std::unique_ptr<JIGraphicsDevice> MakeGLDevice(void* window, std::string& error) {
+  return CreateGLDevice(window, error);
+}
+
+JEDeviceFilter FilterOf(uint32_t value) {
+  return value == 3 ? JEDeviceFilter::Anisotropic : (value == 2 ? JEDeviceFilter::Linear : JEDeviceFilter::Point);
+}
+
+}  // namespace
+
+JSRenderMatrix JSRenderMatrix::Multiply(const JSRenderMatrix& first, const JSRenderMatrix& second) {
+  JSRenderMatrix result;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += first.m[row * 4 + k] * second.m[k * 4 + col];
+      result.m[row * 4 + col] = sum;
+    }
+  }
+  return result;
+}
+
+void JCRenderer::Camera::Setup(int width, int height) {
+  // The eye stands over the middle of the screen at the distance where a
+  // 45-degree vertical field of view shows the plane z = 0 from 0 to height.
+  const float eyeX = static_cast<float>(width) * 0.5f;
+  const float eyeY = static_cast<float>(height) * 0.5f;
+  const float eyeZ = eyeY / std::tan(kPi / 8.0f);
+  view = JSRenderMatrix{};
+  view.m[12] = -eyeX;
+  view.m[13] = -eyeY;
+  view.m[14] = -eyeZ;
+}
+
+JCRenderer::JCRenderer() : JCRenderer(MakeGLDevice) {}
+
+JCRenderer::JCRenderer(DeviceFactory factory) : factory_(std::move(factory)) {
+  batchVertices_.resize(kVertexCapacity);
+  batchIndices_.resize(kIndexCapacity);
+  // Rotation by yaw pi and roll pi: mirrors y and z, so y grows downwards.
+  viewMirror_.m[5] = -1.0f;
+  viewMirror_.m[10] = -1.0f;
+  activeCamera_ = &cameraSet_;
+  Renderer = this;
+}
+
+JCRenderer::~JCRenderer() {
+  if (GetTextureStore() == this) InstallTextureStore(nullptr);
+  {
+    std::lock_guard<std::recursive_mutex> guard(texturesLock_);
+    if (device_) {
+      for (auto& entry : textures_) device_->ReleaseTexture(entry.second->GetHandle());
+    }
+    textures_.clear();
+    defaultTexture_ = nullptr;
+  }
+  device_.reset();
+  if (Renderer == this) Renderer = nullptr;
+}
+
+int JCRenderer::Init(void* window, float nearPlane, float farPlane) {
+  window_ = window;
+  nearPlane_ = nearPlane;
+  farPlane_ = farPlane;
+  if (!(modeWidth_ == kDefaultModeWidth && modeHeight_ == kDefaultModeHeight && !fullscreen_ && !useDesktopSize_)) {
+    modeWidth_ = backWidth_ = kDefaultModeWidth;
+    modeHeight_ = backHeight_ = kDefaultModeHeight;
+    fullscreen_ = false;
+    useDesktopSize_ = false;
+    ResetDevice();
+  }
+  if (!device_) {
+    ReportError("Failed to create the graphics device: " + deviceError_);
+    return kStatusFailed;
+  }
+  if (!defaultTexture_) {
+    defaultTexture_ = CreateTexture(kDefaultTextureSize, kDefaultTextureSize);
+    if (!defaultTexture_) {
+      ReportError("Failed to create the default texture");
+      return kStatusFailed;
+    }
+  }
+  Flush();
+  activeCamera_ = &cameraSet_;
+  SetProjection();
+  InstallTextureStore(this);
+  return kStatusOk;
+}
+
+int JCRenderer::SetDisplayMode(int width, int height, bool fullscreen, bool useDesktopSize) {
+  if (width == modeWidth_ && height == modeHeight_ && fullscreen == fullscreen_ && useDesktopSize == useDesktopSize_) {
+    return kStatusNothing;
+  }
+  if (width <= 0 || height <= 0) return kStatusFailed;
+  modeWidth_ = backWidth_ = width;
+  modeHeight_ = backHeight_ = height;
+  fullscreen_ = fullscreen;
+  useDesktopSize_ = useDesktopSize;
+  if (fullscreen && useDesktopSize && device_) {
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (device_->GetDesktopSize(desktopWidth, desktopHeight) && desktopWidth > 0 && desktopHeight > 0) {
+      backWidth_ = desktopWidth;
+      backHeight_ = desktopHeight;
+    }
+  }
+  return ResetDevice() ? kStatusOk : kStatusFailed;
+}
+
+bool JCRenderer::ResetDevice() {
+  pendingVertices_ = 0;
+  pendingIndices_ = 0;
+  JSDevicePresentation presentation;
+  presentation.backBufferWidth = backWidth_;
+  presentation.backBufferHeight = backHeight_;
+  presentation.fullscreen = fullscreen_;
+  if (!device_) {
+    std::string error;
+    std::unique_ptr<JIGraphicsDevice> device = factory_ ? factory_(window_, error) : nullptr;
+    if (!device) {
+      deviceError_ = error.empty() ? std::string("no device") : error;
+      return false;
+    }
+    if (!device->Reset(presentation)) {
+      deviceError_ = "the back buffer cannot be made";
+      return false;
+    }
+    device_ = std::move(device);
+  } else if (!device_->Reset(presentation)) {
+    return false;  // the next BeginFrame tries again
+  }
+
+  // The next batch re-selects its states and camera.
+  currentFlags_ = RenderFlag::kBlend | RenderFlag::kCamera;
+  currentTexture_ = nullptr;
+  device_->SetTexture(0);
+  deviceStates_ = JSDeviceStates{};
+  deviceStates_.blend = true;
+  deviceStates_.additive = false;
+  deviceStates_.depthTest = false;
+  deviceStates_.lighting = false;
+  device_->SetStates(deviceStates_);
+
+  UpdateAspectScale();
+  SetProjection();
+  return true;
+}
+
+void JCRenderer::UpdateAspectScale() {
+  aspectScale_ = JSRenderMatrix{};
+  if (!(fullscreen_ && useDesktopSize_) || modeWidth_ <= 0 || modeHeight_ <= 0) return;
+  if (backWidth_ == modeWidth_ && backHeight_ == modeHeight_) return;
+  const float rx = static_cast<float>(backWidth_) / static_cast<float>(modeWidth_);
+  const float ry = static_cast<float>(backHeight_) / static_cast<float>(modeHeight_);
+  // The picture keeps its shape, with bars left and right or above and below.
+  if (rx > ry) aspectScale_.m[0] = ry / rx;
+  if (ry > rx) aspectScale_.m[5] = rx / ry;
+}
+
+void JCRenderer::SetProjection() {
+  const float tanEighth = std::tan(kPi / 8.0f);
+  if (farPlane_ == 0.0f) {
+    farPlane_ = ((static_cast<float>(modeHeight_) + 1.0f) * 0.5f / tanEighth) * 2.0f;
+  }
+  // Left-handed perspective, vertical field of view pi/4.
+  const float aspect = (static_cast<float>(modeWidth_) + 1.0f) / (static_cast<float>(modeHeight_) + 1.0f);
+  const float yScale = 1.0f / tanEighth;
+  const float xScale = yScale / aspect;
+  const float zn = kProjectionNear;
+  const float zf = farPlane_;
+  JSRenderMatrix perspective;
+  perspective.m[0] = xScale;
+  perspective.m[5] = yScale;
+  perspective.m[10] = zf / (zf - zn);
+  perspective.m[11] = 1.0f;
+  perspective.m[14] = -zn * zf / (zf - zn);
+  perspective.m[15] = 0.0f;
+  projection_ = JSRenderMatrix::Multiply(aspectScale_, perspective);
+  cameraClear_.Setup(modeWidth_, modeHeight_);
+  cameraSet_.Setup(modeWidth_, modeHeight_);
+  if (device_) {
+    const JSRenderMatrix transform = GetViewProjection();
+    device_->SetTransform(transform.m);
+  }
+}
+
+JSRenderMatrix JCRenderer::GetViewProjection() const {
+  const Camera& camera = activeCamera_ ? *activeCamera_ : cameraSet_;
+  return JSRenderMatrix::Multiply(JSRenderMatrix::Multiply(camera.view, viewMirror_), projection_);
+}
+
+void JCRenderer::ProjectToPixels(float x, float y, float z, float& px, float& py) const {
+  const JSRenderMatrix transform = GetViewProjection();
+  const float* m = transform.m;
+  const float cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+  const float cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+  const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+  px = (cx / cw + 1.0f) * 0.5f * static_cast<float>(backWidth_);
+  py = (1.0f - cy / cw) * 0.5f * static_cast<float>(backHeight_);
+}
+
+int JCRenderer::BeginFrame() {
+  if (frameState_ != 1) return kStatusFailed;
+  if (!device_) return kStatusFailed;  // nothing to draw with: the start has already failed
+  switch (device_->GetStatus()) {
+    case JEDeviceStatus::Lost:
+      return kStatusFailed;
+    case JEDeviceStatus::NotReset:
+      ResetDevice();
+      return kStatusReset;
+    case JEDeviceStatus::Ok:
+      break;
+  }
+  if (!device_->BeginScene()) return kStatusNothing;
+  if (!device_->Clear(clearColor_, 1.0f, 0)) {
+    // A scene left open would make every later frame fail.
+    device_->EndScene();
+    return kStatusFailed;
+  }
+  frameState_ = 0;
+  queuedMeshes_ = 0;
+  drawCalls_ = 0;
+  stateChanges_ = 0;
+  return kStatusOk;
+}
+
+int JCRenderer::EndFrame() {
+  if (frameState_ != 0) return kStatusFailed;
+  Flush();
+  device_->EndScene();
+  device_->Present();
+  frameState_ = 1;
+  return kStatusNothing;
+}
+
+JCTexture* JCRenderer::MakeTexture(int width, int height, const uint32_t* pixels) {
+  std::lock_guard<std::recursive_mutex> guard(texturesLock_);
+  if (!device_ || width <= 0 || height <= 0) return nullptr;
+  const JTDeviceTexture handle = device_->CreateTexture(width, height, pixels);
+  if (!handle) return nullptr;
+  auto texture = std::make_unique<JCTexture>(device_.get(), handle, width, height);
+  JCTexture* record = texture.get();
+  textures_.emplace(record, std::move(texture));
+  return record;
+}
+
+JCTexture* JCRenderer::CreateTexture(int width, int height) {
+  // Fully transparent until someone copies pixels in.
+  std::vector<uint32_t> pixels(static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0),
+                               0u);
+  return MakeTexture(width, height, pixels.data());
+}
+
+JCTexture* JCRenderer::LoadTextureFile(const std::string& path) {
+  if (path.empty()) return defaultTexture_;
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes;
+  if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return LoadTextureMemory(bytes.data(), bytes.size());
+}
+
+JCTexture* JCRenderer::LoadTextureMemory(const void* bytes, size_t size) {
+  JSImage image;
+  std::string error;
+  if (JCImageDecoder::Decode(bytes, size, image, error)) {
+    if (JCTexture* texture = MakeTexture(image.width, image.height, image.pixels.data())) return texture;
+  }
+  if (!defaultTexture_) {
+    // Nothing to fall back to: no record is made for a failed image.
+    ReportError("defaultTexture not exist!!!");
+    return nullptr;
+  }
+  return defaultTexture_;
+}
+
+JCTexture* JCRenderer::LoadTextureMemory(const uint8_t* bytes, uint32_t size, const char*) {
+  return LoadTextureMemory(static_cast<const void*>(bytes), static_cast<size_t>(size));
+}
+
+int JCRenderer::ReleaseTexture(JCTexture* texture) {
+  if (!texture || texture == defaultTexture_) return kStatusFailed;
+  std::lock_guard<std::recursive_mutex> guard(texturesLock_);
+  // Looked up by address only: a record that is not ours is never touched.
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return kStatusFailed;
+  if (device_) device_->ReleaseTexture(texture->GetHandle());
+  if (currentTexture_ == texture) currentTexture_ = nullptr;
+  textures_.erase(found);
+  return kStatusOk;
+}
+
+size_t JCRenderer::GetTextureCount() const {
+  std::lock_guard<std::recursive_mutex> guard(texturesLock_);
+  return textures_.size();
+}
+
+int JCRenderer::Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t flags, int vertexCount,
+                      const uint16_t* indices, int indexCount) {
+  if (!vertices || vertexCount <= 0 || !device_) return kStatusFailed;
+  if (!indices) indexCount = 0;
+  if (indexCount < 0) return kStatusFailed;
+  // A mesh larger than the whole buffer can never be drawn in one batch.
+  if (vertexCount > kVertexCapacity || indexCount > kIndexCapacity) return kStatusFailed;
+  ++queuedMeshes_;
+
+  // Only a mesh drawn textured binds its texture, so a mesh with a texture but
+  // without the textured bit batches with untextured ones.
+  JCTexture* bound = (flags & RenderFlag::kTextured) ? texture : nullptr;
+  const bool stateChange = RenderFlagsDiffer(flags, currentFlags_) || bound != currentTexture_;
+  // An indexed batch draws only what its indices name, so the two kinds never share one.
+  const bool kindChange = pendingVertices_ > 0 && ((indexCount > 0) != (pendingIndices_ > 0));
+  const bool full =
+      pendingVertices_ + vertexCount > kVertexCapacity || pendingIndices_ + indexCount > kIndexCapacity;
+  if (stateChange || full || kindChange) {
+    Flush();
+    if (stateChange) {
+      device_->SetTexture(bound ? bound->GetHandle() : 0);
+      currentTexture_ = bound;
+      ApplyRenderFlags(flags);
+    }
+  }
+
+  const float* m = world_.m;
+  JS_VERTEX* out = batchVertices_.data() + pendingVertices_;
+  for (int i = 0; i < vertexCount; ++i) {
+    const JS_VERTEX& in = vertices[i];
+    out[i] = in;
+    out[i].x = m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12];
+    out[i].y = m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13];
+    out[i].z = m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14];
+  }
+  if (indexCount > 0) {
+    uint16_t* outIndices = batchIndices_.data() + pendingIndices_;
+    const uint16_t base = static_cast<uint16_t>(pendingVertices_);
+    for (int i = 0; i < indexCount; ++i) {
+      if (indices[i] >= vertexCount) return kStatusFailed;  // would read another mesh or past the batch
+      outIndices[i] = static_cast<uint16_t>(indices[i] + base);
+    }
+    pendingIndices_ += indexCount;
+  }
+  pendingVertices_ += vertexCount;
+  return kStatusOk;
+}
+
+void JCRenderer::Flush() {
+  if (pendingVertices_ == 0 || !device_) return;
+  ++drawCalls_;
+  const int count = pendingIndices_ > 0 ? pendingIndices_ : pendingVertices_;
+  JEDevicePrimitive primitive = JEDevicePrimitive::Triangles;
+  int primitives = 0;
+  switch ((currentFlags_ & RenderFlag::kPrimitiveMask) >> RenderFlag::kPrimitiveShift) {
+    case 0:
+      primitive = JEDevicePrimitive::Points;
+      primitives = count;
+      break;
+    case 3:
+      primitive = JEDevicePrimitive::PointSprites;
+      primitives = count;
+      break;
+    case 1:
+      primitive = JEDevicePrimitive::Lines;
+      primitives = count / 2;
+      break;
+    case 2:
+      primitive = JEDevicePrimitive::Triangles;
+      primitives = count / 3;
+      break;
+    default:
+      break;
+  }
+  const JSRenderMatrix transform = GetViewProjection();
+  device_->SetTransform(transform.m);
+  static_assert(sizeof(JS_VERTEX) == sizeof(JSDeviceVertex));
+  device_->Draw(primitive, primitives, reinterpret_cast<const JSDeviceVertex*>(batchVertices_.data()),
+                pendingVertices_, pendingIndices_ > 0 ? batchIndices_.data() : nullptr, pendingIndices_);
+  pendingVertices_ = 0;
+  pendingIndices_ = 0;
+}
+
+bool JCRenderer::ApplyRenderFlags(uint32_t flags) {
+  if (SameRenderFlags(flags, currentFlags_)) return false;
+  ++stateChanges_;
+  const uint32_t previous = currentFlags_;
+  const uint32_t changed = previous ^ flags;
+  JSDeviceStates& states = deviceStates_;
+
+  const bool blendForcedOff = (changed & RenderFlag::kBlendOff) && (flags & RenderFlag::kBlendOff);
+  if (blendForcedOff) states.blend = false;
+  if ((changed & RenderFlag::kBlend) && !blendForcedOff) states.blend = (flags & RenderFlag::kBlend) != 0;
+  if (changed & RenderFlag::kAdditive) states.additive = (flags & RenderFlag::kAdditive) != 0;
+  if (changed & RenderFlag::kDepth) states.depthTest = (flags & RenderFlag::kDepth) != 0;
+  if (changed & RenderFlag::kLighting) states.lighting = (flags & RenderFlag::kLighting) != 0;
+  if (changed & RenderFlag::kFilterMask) {
+    const uint32_t filter = (flags & RenderFlag::kFilterMask) >> RenderFlag::kFilterShift;
+    const uint32_t oldFilter = (previous & RenderFlag::kFilterMask) >> RenderFlag::kFilterShift;
+    if (filter <= 1) {
+      if (oldFilter > 1) states.minFilter = states.magFilter = JEDeviceFilter::Point;
+    } else if (filter <= 3) {
+      states.minFilter = states.magFilter = FilterOf(filter);
+    }
+  }
+  const uint32_t primitive = (flags & RenderFlag::kPrimitiveMask) >> RenderFlag::kPrimitiveShift;
+  if (changed & RenderFlag::kPrimitiveMask) states.pointSprites = primitive == 3;
+  if (changed & RenderFlag::kCamera) {
+    Flush();
+    activeCamera_ = (flags & RenderFlag::kCamera) ? &cameraSet_ : &cameraClear_;
+    SetProjection();
+  }
+  const uint32_t address = (flags & RenderFlag::kAddressMask) >> RenderFlag::kAddressShift;
+  states.wrapU = (address & 1u) != 0;
+  states.wrapV = (address & 2u) != 0;
+  states.antialias = (flags & RenderFlag::kAntialias) != 0;
+  if (device_) device_->SetStates(states);
+  currentFlags_ = flags;
+  return true;
+}
+
+JIAppRenderer* CreateJCRenderer() { return new JCRenderer(); }
+
+}  // namespace QOR

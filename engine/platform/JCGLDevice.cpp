@@ -1,0 +1,505 @@
+// The OpenGL 3.3 core device. It draws into a back buffer of its own (a frame
+// buffer object with depth and stencil), so the picture has the size the renderer
+// asked for whatever the window's size, and presents it by stretching it into the
+// window, as a windowed Direct3D device presents its back buffer.
+//
+// The pictures match Direct3D's: the renderer's matrices give Direct3D clip space
+// (y up, z from 0 to w); the device turns z into OpenGL's -w..w range, so depth
+// and clipping agree; vertex colours are read as bytes blue, green, red, alpha.
+// Geometry on whole pixels covers the same pixels; texels are sampled at pixel
+// centres.
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/JIGraphicsDevice.h"
+
+namespace QOR {
+namespace {
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 inPosition;
+layout(location = 1) in vec4 inColor;
+layout(location = 2) in vec2 inTexCoord;
+uniform mat4 transform;
+out vec4 color;
+out vec2 texCoord;
+void main() {
+  gl_Position = transform * vec4(inPosition, 1.0);
+  color = inColor;
+  texCoord = inTexCoord;
+}
+)";
+
+// Texture times vertex colour, or the vertex colour alone.
+const char* const kFragmentShader = R"(#version 330 core
+in vec4 color;
+in vec2 texCoord;
+uniform sampler2D image;
+uniform int textured;
+uniform int pointSprite;
+out vec4 fragment;
+void main() {
+  if (textured != 0) {
+    vec2 uv = pointSprite != 0 ? gl_PointCoord : texCoord;
+    fragment = texture(image, uv) * color;
+  } else {
+    fragment = color;
+  }
+}
+)";
+
+constexpr int kInitialVertexCapacity = 8192;
+constexpr int kInitialIndexCapacity = 8190 * 3;
+
+struct GLTexture {
+  GLuint name = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pending;  // pixels waiting for their upload on the main thread
+  bool uploadPending = true;
+};
+
+GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+class JCGLDevice final : public JIGraphicsDevice {
+ public:
+  explicit JCGLDevice(SDL_Window* window) : window_(window), mainThread_(std::this_thread::get_id()) {}
+  ~JCGLDevice() override;
+
+  bool Open(std::string& error);
+
+  bool Reset(const JSDevicePresentation& presentation) override;
+  // OpenGL does not lose its device.
+  JEDeviceStatus GetStatus() override { return JEDeviceStatus::Ok; }
+  bool GetDesktopSize(int& width, int& height) override;
+  bool BeginScene() override;
+  bool Clear(uint32_t argb, float depth, uint8_t stencil) override;
+  void EndScene() override {}
+  void Present() override;
+  JTDeviceTexture CreateTexture(int width, int height, const uint32_t* pixels) override;
+  bool UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) override;
+  void ReleaseTexture(JTDeviceTexture texture) override;
+  void SetStates(const JSDeviceStates& states) override;
+  void SetTexture(JTDeviceTexture texture) override;
+  void SetTransform(const float matrix[16]) override;
+  void Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices, int vertexCount,
+            const uint16_t* indices, int indexCount) override;
+  bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
+
+ private:
+  bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  void DeleteReleasedNames();
+  GLuint PrepareTexture(JTDeviceTexture texture);
+  void ApplySampler();
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::thread::id mainThread_;
+
+  GLuint program_ = 0;
+  GLint transformLocation_ = -1;
+  GLint texturedLocation_ = -1;
+  GLint pointSpriteLocation_ = -1;
+  GLuint vertexArray_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
+  GLsizeiptr vertexBufferBytes_ = 0;
+  GLsizeiptr indexBufferBytes_ = 0;
+  GLuint sampler_ = 0;
+  float maxAnisotropy_ = 1.0f;
+
+  GLuint frameBuffer_ = 0;
+  GLuint colorBuffer_ = 0;
+  GLuint depthBuffer_ = 0;
+  int backWidth_ = 0;
+  int backHeight_ = 0;
+
+  JSDeviceStates states_;
+  JTDeviceTexture boundTexture_ = 0;
+  int texturedUniform_ = -1;
+  int pointSpriteUniform_ = -1;
+
+  std::mutex texturesLock_;  // textures are made on the loader thread too
+  std::map<JTDeviceTexture, GLTexture> textures_;
+  std::vector<GLuint> releasedNames_;  // released off the main thread, deleted on it
+  JTDeviceTexture nextTexture_ = 1;
+};
+
+JCGLDevice::~JCGLDevice() {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  for (auto& entry : textures_) {
+    if (entry.second.name) glDeleteTextures(1, &entry.second.name);
+  }
+  DeleteReleasedNames();
+  if (sampler_) glDeleteSamplers(1, &sampler_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (program_) glDeleteProgram(program_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(context_);
+}
+
+bool JCGLDevice::Open(std::string& error) {
+  if (!window_) {
+    error = "no window";
+    return false;
+  }
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) == 0) {
+    error = "the window was not made for OpenGL";
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is not available";
+    return false;
+  }
+  // Vertical sync where the driver honours it; nothing depends on it.
+  SDL_GL_SetSwapInterval(1);
+
+  GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
+  if (!vertexShader) return false;
+  GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (!fragmentShader) {
+    glDeleteShader(vertexShader);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertexShader);
+  glAttachShader(program_, fragmentShader);
+  glLinkProgram(program_);
+  glDeleteShader(vertexShader);
+  glDeleteShader(fragmentShader);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    error = "shader program does not link";
+    return false;
+  }
+  glUseProgram(program_);
+  transformLocation_ = glGetUniformLocation(program_, "transform");
+  texturedLocation_ = glGetUniformLocation(program_, "textured");
+  pointSpriteLocation_ = glGetUniformLocation(program_, "pointSprite");
+  glUniform1i(glGetUniformLocation(program_, "image"), 0);
+
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  vertexBufferBytes_ = static_cast<GLsizeiptr>(kInitialVertexCapacity * sizeof(JSDeviceVertex));
+  glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  indexBufferBytes_ = static_cast<GLsizeiptr>(kInitialIndexCapacity * sizeof(uint16_t));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(JSDeviceVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(JSDeviceVertex, x)));
+  glEnableVertexAttribArray(1);
+  // GL_BGRA as the size reads the bytes blue, green, red, alpha into r, g, b, a.
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(JSDeviceVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(JSDeviceVertex, u)));
+
+  glGenSamplers(1, &sampler_);
+  glBindSampler(0, sampler_);
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+  }
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
+  glActiveTexture(GL_TEXTURE0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  SetStates(JSDeviceStates{});
+  ApplySampler();
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool JCGLDevice::Reset(const JSDevicePresentation& presentation) {
+  if (presentation.backBufferWidth <= 0 || presentation.backBufferHeight <= 0) return false;
+  if (presentation.backBufferWidth == backWidth_ && presentation.backBufferHeight == backHeight_ && frameBuffer_) {
+    return true;
+  }
+  if (!frameBuffer_) glGenFramebuffers(1, &frameBuffer_);
+  if (!colorBuffer_) glGenRenderbuffers(1, &colorBuffer_);
+  if (!depthBuffer_) glGenRenderbuffers(1, &depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, presentation.backBufferWidth, presentation.backBufferHeight);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, presentation.backBufferWidth,
+                        presentation.backBufferHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  backWidth_ = presentation.backBufferWidth;
+  backHeight_ = presentation.backBufferHeight;
+  glViewport(0, 0, backWidth_, backHeight_);
+  return true;
+}
+
+bool JCGLDevice::GetDesktopSize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
+bool JCGLDevice::BeginScene() {
+  if (!frameBuffer_) return false;
+  DeleteReleasedNames();
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  glViewport(0, 0, backWidth_, backHeight_);
+  return true;
+}
+
+bool JCGLDevice::Clear(uint32_t argb, float depth, uint8_t stencil) {
+  if (!frameBuffer_) return false;
+  glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+               static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+  glClearDepth(depth);
+  glClearStencil(stencil);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  return true;
+}
+
+void JCGLDevice::Present() {
+  if (!frameBuffer_) return;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    (windowWidth == backWidth_ && windowHeight == backHeight_) ? GL_NEAREST : GL_LINEAR);
+  SDL_GL_SwapWindow(window_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+}
+
+JTDeviceTexture JCGLDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
+  if (width <= 0 || height <= 0) return 0;
+  GLTexture texture;
+  texture.width = width;
+  texture.height = height;
+  texture.pending.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  if (pixels) std::memcpy(texture.pending.data(), pixels, texture.pending.size() * sizeof(uint32_t));
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  const JTDeviceTexture id = nextTexture_++;
+  textures_.emplace(id, std::move(texture));
+  return id;
+}
+
+bool JCGLDevice::UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) {
+  if (!pixels) return false;
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return false;
+  GLTexture& record = found->second;
+  record.pending.assign(pixels, pixels + static_cast<size_t>(record.width) * static_cast<size_t>(record.height));
+  record.uploadPending = true;
+  return true;
+}
+
+void JCGLDevice::ReleaseTexture(JTDeviceTexture texture) {
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return;
+  if (found->second.name) {
+    if (OnMainThread()) {
+      glDeleteTextures(1, &found->second.name);
+    } else {
+      releasedNames_.push_back(found->second.name);
+    }
+  }
+  textures_.erase(found);
+  if (boundTexture_ == texture) boundTexture_ = 0;
+}
+
+void JCGLDevice::DeleteReleasedNames() {
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  if (releasedNames_.empty()) return;
+  glDeleteTextures(static_cast<GLsizei>(releasedNames_.size()), releasedNames_.data());
+  releasedNames_.clear();
+}
+
+// Main thread only: makes the GL texture and uploads pixels that are waiting.
+GLuint JCGLDevice::PrepareTexture(JTDeviceTexture texture) {
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return 0;
+  GLTexture& record = found->second;
+  if (!record.name) {
+    glGenTextures(1, &record.name);
+    glBindTexture(GL_TEXTURE_2D, record.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  }
+  if (record.uploadPending) {
+    glBindTexture(GL_TEXTURE_2D, record.name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record.width, record.height, GL_BGRA, GL_UNSIGNED_BYTE,
+                    record.pending.data());
+    record.pending.clear();
+    record.pending.shrink_to_fit();
+    record.uploadPending = false;
+  }
+  return record.name;
+}
+
+void JCGLDevice::SetStates(const JSDeviceStates& states) {
+  if (states.blend) {
+    glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glBlendFunc(GL_SRC_ALPHA, states.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  if (states.depthTest) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  const bool samplerChanged = states.minFilter != states_.minFilter || states.magFilter != states_.magFilter ||
+                              states.wrapU != states_.wrapU || states.wrapV != states_.wrapV;
+  states_ = states;
+  if (samplerChanged && sampler_) ApplySampler();
+}
+
+void JCGLDevice::ApplySampler() {
+  auto filter = [](JEDeviceFilter value) { return value == JEDeviceFilter::Point ? GL_NEAREST : GL_LINEAR; };
+  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, filter(states_.minFilter));
+  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, filter(states_.magFilter));
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, states_.wrapU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, states_.wrapV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  if (maxAnisotropy_ > 1.0f) {
+    const bool anisotropic = states_.minFilter == JEDeviceFilter::Anisotropic;
+    glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropic ? maxAnisotropy_ : 1.0f);
+  }
+}
+
+void JCGLDevice::SetTexture(JTDeviceTexture texture) { boundTexture_ = texture; }
+
+void JCGLDevice::SetTransform(const float matrix[16]) {
+  // Direct3D's clip z runs from 0 to w, OpenGL's from -w to w: z' = 2z - w keeps
+  // the same depth values and the same near plane.
+  float converted[16];
+  std::memcpy(converted, matrix, sizeof(converted));
+  for (int row = 0; row < 4; ++row) {
+    converted[row * 4 + 2] = 2.0f * matrix[row * 4 + 2] - matrix[row * 4 + 3];
+  }
+  // Row-major data for row vectors is the column-major matrix for column vectors.
+  glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, converted);
+}
+
+void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices,
+                      int vertexCount, const uint16_t* indices, int indexCount) {
+  if (primitiveCount <= 0 || vertexCount <= 0 || !vertices) return;
+  GLenum mode = GL_TRIANGLES;
+  int perPrimitive = 3;
+  switch (primitive) {
+    case JEDevicePrimitive::Points:
+    case JEDevicePrimitive::PointSprites:
+      mode = GL_POINTS;
+      perPrimitive = 1;
+      break;
+    case JEDevicePrimitive::Lines:
+      mode = GL_LINES;
+      perPrimitive = 2;
+      break;
+    case JEDevicePrimitive::Triangles:
+      break;
+  }
+  const int elements = primitiveCount * perPrimitive;
+  if (indices ? elements > indexCount : elements > vertexCount) return;
+
+  GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
+  glBindTexture(GL_TEXTURE_2D, name);
+  const int textured = name != 0 ? 1 : 0;
+  if (textured != texturedUniform_) {
+    glUniform1i(texturedLocation_, textured);
+    texturedUniform_ = textured;
+  }
+  const int pointSprite = primitive == JEDevicePrimitive::PointSprites ? 1 : 0;
+  if (pointSprite != pointSpriteUniform_) {
+    glUniform1i(pointSpriteLocation_, pointSprite);
+    pointSpriteUniform_ = pointSprite;
+  }
+
+  // A fresh store each draw lets the driver keep the previous one in flight.
+  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(JSDeviceVertex));
+  if (vertexBytes > vertexBufferBytes_) vertexBufferBytes_ = vertexBytes;
+  glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices);
+  if (indices) {
+    const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint16_t));
+    if (indexBytes > indexBufferBytes_) indexBufferBytes_ = indexBytes;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, indices);
+    glDrawRangeElements(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT, nullptr);
+  } else {
+    glDrawArrays(mode, 0, elements);
+  }
+}
+
+bool JCGLDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {
+  if (!frameBuffer_ || !out || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > backWidth_ ||
+      y + height > backHeight_) {
+    return false;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+  std::vector<uint32_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // OpenGL counts rows from the bottom; the screen from the top.
+  glReadPixels(x, backHeight_ - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(out + static_cast<size_t>(row) * width, rows.data() + static_cast<size_t>(height - 1 - row) * width,
+                static_cast<size_t>(width) * sizeof(uint32_t));
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<JIGraphicsDevice> CreateGLDevice(void* sdlWindow, std::string& error) {
+  auto device = std::make_unique<JCGLDevice>(static_cast<SDL_Window*>(sdlWindow));
+  if (!device->Open(error)) return nullptr;
+  return device;
+}
+
+}  // namespace QOR

@@ -1,0 +1,29 @@
+#include "engine/platform/JCHiddenGLWindow.h"
+
+#include <SDL.h>
+
+namespace QOR {
+
+JCHiddenGLWindow::~JCHiddenGLWindow() {
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool JCHiddenGLWindow::Create(int width, int height, std::string& error) {
+  if (window_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no video: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  SDL_Window* window = SDL_CreateWindow("hidden", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) {
+    error = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  window_ = window;
+  return true;
+}
+
+}  // namespace QOR
