@@ -1,0 +1,190 @@
+// The OpenGL device puts the pixels where Direct3D would: read back from a real
+// GL context (Mesa under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/JCCallback.h"
+#include "engine/media/JCRenderer.h"
+#include "engine/platform/JCHiddenGLWindow.h"
+
+namespace QOR {
+namespace {
+
+constexpr uint32_t kUntextured = RenderFlag::kBlend | (2u << RenderFlag::kPrimitiveShift);
+constexpr uint32_t kTexturedPoint = kUntextured | RenderFlag::kTextured;  // filter 0: point
+
+std::vector<char> ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(QOR_TEST_SOURCE_DIR) + "/tests/media/fixtures/" + name, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+class RendererDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(window.Create(1024, 768, error)) << error;
+    renderer = std::make_unique<JCRenderer>();
+    ASSERT_EQ(renderer->Init(window.GetHandle(), 0.1f, 0.0f), 1) << LastError;
+    renderer->SetClearColor(0xFF000000u);
+  }
+  void TearDown() override { renderer.reset(); }
+
+  void Rect(float x, float y, float w, float h, uint32_t color, JCTexture* texture, uint32_t flags, float u0 = 0,
+            float v0 = 0, float u1 = 1, float v1 = 1) {
+    JS_VERTEX v[4];
+    v[0].SetPosition(x, y, 0);
+    v[1].SetPosition(x + w, y, 0);
+    v[2].SetPosition(x + w, y + h, 0);
+    v[3].SetPosition(x, y + h, 0);
+    v[0].SetTexCoord(u0, v0);
+    v[1].SetTexCoord(u1, v0);
+    v[2].SetTexCoord(u1, v1);
+    v[3].SetTexCoord(u0, v1);
+    SetVertexColors(v, 4, color);
+    static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(renderer->Queue(v, texture, flags, 4, indices, 6), 1);
+  }
+
+  uint32_t Pixel(int x, int y) {
+    uint32_t value = 0;
+    EXPECT_TRUE(renderer->GetDevice()->ReadPixels(x, y, 1, 1, &value));
+    return value;
+  }
+
+  JCHiddenGLWindow window;
+  std::unique_ptr<JCRenderer> renderer;
+};
+
+TEST_F(RendererDisplayTest, ColouredQuadLandsOnItsPixelRectangle) {
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(100, 50, 40, 20, 0xFF00FF00u, nullptr, kUntextured);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  struct Probe {
+    int x, y;
+    uint32_t expected;
+  };
+  const Probe probes[] = {
+      {100, 50, 0xFF00FF00u}, {139, 50, 0xFF00FF00u}, {100, 69, 0xFF00FF00u}, {139, 69, 0xFF00FF00u},
+      {99, 50, 0xFF000000u},  {140, 50, 0xFF000000u}, {100, 49, 0xFF000000u}, {100, 70, 0xFF000000u},
+      {0, 0, 0xFF000000u},    {1023, 767, 0xFF000000u},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(RendererDisplayTest, ScreenCornersAreTheBackBufferCorners) {
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(0, 0, 2, 2, 0xFFFF0000u, nullptr, kUntextured);
+  Rect(1022, 766, 2, 2, 0xFF0000FFu, nullptr, kUntextured);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(1023, 767), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(3, 3), 0xFF000000u);
+}
+
+TEST_F(RendererDisplayTest, PngTopRowIsDrawnOnTop) {
+  const std::vector<char> png = ReadFixture("quad_2x2.png");
+  JCTexture* texture = renderer->LoadTextureMemory(png.data(), png.size());
+  ASSERT_NE(texture, renderer->GetDefaultTexture());
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(0, 0, 20, 20, 0xFFFFFFFFu, texture, kTexturedPoint);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(Pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(15, 5), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(5, 15), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(15, 15), 0xFFFFFFFFu);
+}
+
+TEST_F(RendererDisplayTest, VertexColoursKeepTheirChannelOrder) {
+  const uint32_t colors[] = {0xFF102030u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  for (int i = 0; i < 4; ++i) Rect(10.0f * i, 0, 10, 10, colors[i], nullptr, kUntextured);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(10 * i + 5, 5), colors[i]) << i;
+}
+
+TEST_F(RendererDisplayTest, AlphaAndAdditiveBlending) {
+  renderer->SetClearColor(0xFF0000FFu);
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(0, 0, 10, 10, 0x80FF0000u, nullptr, kUntextured);
+  Rect(20, 0, 10, 10, 0x80FF0000u, nullptr, kUntextured | RenderFlag::kAdditive);
+  Rect(40, 0, 10, 10, 0x80FF0000u, nullptr, kUntextured | RenderFlag::kBlendOff);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  struct Probe {
+    int x, r, g, b;
+  };
+  const Probe probes[] = {
+      {5, 128, 0, 127},   // red over blue at alpha 128/255
+      {25, 128, 0, 255},  // added
+      {45, 255, 0, 0},    // blending off
+  };
+  for (const Probe& p : probes) {
+    const uint32_t pixel = Pixel(p.x, 5);
+    EXPECT_NEAR(Channel(pixel, 16), p.r, 1) << p.x;
+    EXPECT_NEAR(Channel(pixel, 8), p.g, 1) << p.x;
+    EXPECT_NEAR(Channel(pixel, 0), p.b, 1) << p.x;
+  }
+}
+
+TEST_F(RendererDisplayTest, WrapAndClampAddressModes) {
+  const std::vector<char> png = ReadFixture("quad_2x2.png");
+  JCTexture* texture = renderer->LoadTextureMemory(png.data(), png.size());
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  // Texture coordinates 0..2 over 40 pixels: every 10 pixels a new texel column.
+  Rect(0, 0, 40, 40, 0xFFFFFFFFu, texture, kTexturedPoint | (3u << RenderFlag::kAddressShift), 0, 0, 2, 2);
+  Rect(100, 0, 40, 40, 0xFFFFFFFFu, texture, kTexturedPoint, 0, 0, 2, 2);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  // Wrapped: the picture repeats.
+  EXPECT_EQ(Pixel(25, 5), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(35, 5), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(25, 25), 0xFFFF0000u);
+  // Clamped: the last column and row stretch.
+  EXPECT_EQ(Pixel(125, 5), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(105, 25), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(135, 35), 0xFFFFFFFFu);
+}
+
+TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuad) {
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  const uint32_t depth = kUntextured | RenderFlag::kDepth;
+  JS_VERTEX v[4];
+  auto quad = [&](float z, uint32_t color) {
+    // Around the middle of the screen, where perspective moves nothing.
+    v[0].SetPosition(502, 374, z);
+    v[1].SetPosition(522, 374, z);
+    v[2].SetPosition(522, 394, z);
+    v[3].SetPosition(502, 394, z);
+    SetVertexColors(v, 4, color);
+    static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer->Queue(v, nullptr, depth, 4, indices, 6);
+  };
+  quad(50.0f, 0xFFFF0000u);  // nearer, drawn first
+  quad(0.0f, 0xFF00FF00u);   // farther, drawn over it: hidden
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
+}
+
+TEST_F(RendererDisplayTest, ManyFramesPresentWithoutWaiting) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    Rect(0, 0, 10, 10, 0xFFFFFFFFu, nullptr, kUntextured);
+    ASSERT_EQ(renderer->EndFrame(), 0);
+  }
+}
+
+TEST(RendererDisplayNoWindow, DeviceThatCannotBeMadeEndsInitWithAMessage) {
+  JCRenderer renderer;
+  EXPECT_EQ(renderer.Init(nullptr, 0.1f, 0.0f), -1);
+  EXPECT_NE(LastError.find("Failed to create the graphics device"), std::string::npos) << LastError;
+  EXPECT_EQ(renderer.BeginFrame(), -1);
+}
+
+}  // namespace
+}  // namespace QOR
