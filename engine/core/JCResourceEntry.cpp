@@ -12,6 +12,7 @@ std::unique_ptr<JCResourceEntry> JCResourceEntry::Create(const std::string& name
   return entry;
 }
 
+JCResourceEntry::JCResourceEntry() = default;
 JCResourceEntry::~JCResourceEntry() { FreeLoaded(); }
 
 void JCResourceEntry::FreeLoaded() {

@@ -32,7 +32,7 @@ class JCResourceEntry {
   // A new, unloaded entry of that file name.
   static std::unique_ptr<JCResourceEntry> Create(const std::string& name);
 
-  JCResourceEntry() = default;
+  JCResourceEntry();
   JCResourceEntry(const JCResourceEntry&) = delete;
   JCResourceEntry& operator=(const JCResourceEntry&) = delete;
   // Frees whatever is still loaded; a texture or sound only through the store
