@@ -27,17 +27,14 @@ int JCMemoryStream::Seek(int64_t offset, int origin) {
     case 2: base = static_cast<int64_t>(size); break;
     default: return -1;
   }
+  // Clamped to [0, size]; the comparisons are arranged so that no sum can overflow.
   const int64_t limit = static_cast<int64_t>(size);
   int64_t target = 0;
-  if (offset > 0 && base > limit - offset) {
-    target = limit;  // also guards the sum against overflow
-  } else if (offset < 0 && base < -offset) {
-    target = 0;
+  if (offset >= 0) {
+    target = offset > limit - base ? limit : base + offset;
   } else {
-    target = base + offset;
+    target = offset < -base ? 0 : base + offset;  // -base cannot overflow: base >= 0
   }
-  if (target < 0) target = 0;
-  if (target > limit) target = limit;
   position = static_cast<size_t>(target);
   return 0;
 }

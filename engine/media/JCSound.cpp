@@ -124,9 +124,13 @@ bool JCSound::Play() {
   if (whole_) {
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(firstBuffer_));
   } else {
-    // Queued empty; the next refill passes fill them.
+    // Queued empty; the next refill passes fill them. They get the sound's
+    // format, with no samples, because OpenAL refuses to queue buffers of
+    // different formats and a buffer never given data has none.
     alGenBuffers(1, &firstBuffer_);
     alGenBuffers(1, &secondBuffer_);
+    alBufferData(firstBuffer_, format_, decodeBuffer_.get(), 0, sampleRate_);
+    alBufferData(secondBuffer_, format_, decodeBuffer_.get(), 0, sampleRate_);
     const ALuint buffers[2] = {firstBuffer_, secondBuffer_};
     alSourceQueueBuffers(source_, 2, buffers);
   }
@@ -155,6 +159,7 @@ void JCSound::Stop() {
   // playing for good, never to get a source and never to let a playlist go on.
   playing_ = false;
   draining_ = false;
+  queuedUnheard_ = false;
 }
 
 bool JCSound::Restart() {
@@ -250,11 +255,22 @@ void JCSound::UpdateStream(float dtSeconds) {
     }
     if (StopOnAlError()) return;
     if (bytes > 0) {
+      alGetSourcei(source_, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) queuedUnheard_ = true;
       alSourceQueueBuffers(source_, 1, &buffer);
       if (StopOnAlError()) return;
     } else if (bytes == 0) {
-      // The other buffer still holds the last chunk: let it play out.
+      // The other buffer still holds the last chunk: let it play out. A source
+      // found stopped here has played it already, unless it was queued while
+      // the source stood still (the first pass skips the start).
       draining_ = true;
+      alGetSourcei(source_, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING && queuedUnheard_) {
+        alSourcePlay(source_);
+        queuedUnheard_ = false;
+      }
+      if (!StopOnAlError()) playTime_ += dtSeconds;
+      return;
     } else {
       // A decoding error leaves this buffer out of the queue; with none left
       // there is nothing more to hear.
@@ -275,6 +291,7 @@ void JCSound::UpdateStream(float dtSeconds) {
     if (StopOnAlError()) return;
     if (state != AL_PLAYING) {
       alSourcePlay(source_);
+      queuedUnheard_ = false;
       if (StopOnAlError()) return;
     }
   }

@@ -109,6 +109,8 @@ class JCSound {
   bool loop_ = false;
   // The stream has been decoded to its end; the queue plays out before it stops.
   bool draining_ = false;
+  // A buffer was queued while the source stood still and has not been started since.
+  bool queuedUnheard_ = false;
   float startDelay_ = 0.0f;  // seconds
   float gain_ = 1.0f;
   ALCcontext* context_ = nullptr;  // current when opened; null without a device
