@@ -2,7 +2,7 @@
 """Contact sheet of every image of the data tree, for looking the art over (not shipped).
 
 Images are shown at their real size on the felt colour of the game, with their key underneath;
-only images wider than 700 pixels are halved. Usage: contact_sheet.py [output.png]"""
+only the full-screen backgrounds are halved. Usage: contact_sheet.py [output.png]"""
 import os
 import sys
 from PIL import Image, ImageDraw
@@ -43,6 +43,21 @@ WIDTH = 2200
 PAD = 14
 
 
+def dealt_cards(path, cols=13, rows=6):
+    """Cards composed the way the game draws them: highlight, face base, value face, marks."""
+    sheet = Image.open(path).convert('RGBA')
+    cw, ch = sheet.width // cols, sheet.height // rows
+
+    def cell(i):
+        return sheet.crop(((i % cols) * cw, (i // cols) * ch, (i % cols + 1) * cw, (i // cols + 1) * ch))
+    layers = [[65, v] for v in (0, 14, 28, 42, 9, 22, 36, 50)] + [[68, 65, 11], [66, 25], [65, 38, 71], [65, 70], [52, 67], [53]]
+    out = Image.new('RGBA', (cw * len(layers), ch), (0, 0, 0, 0))
+    for k, stack in enumerate(layers):
+        for i in stack:
+            out.alpha_composite(cell(i), (k * cw, 0))
+    return out
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(C.ROOT, 'build', 'contact_sheet.png')
     files = []
@@ -54,7 +69,7 @@ def main():
     tiles = []
     for path in files:
         img = Image.open(path).convert('RGBA')
-        if img.width > 700:
+        if img.height >= 700:  # only the full-screen backgrounds; card sheets stay at their drawn size
             img = img.resize((img.width // 2, img.height // 2), Image.LANCZOS)
         if img.width < 40 and img.height < 40:
             img = img.resize((img.width * 4, img.height * 4), Image.NEAREST)
@@ -63,6 +78,9 @@ def main():
         tiles.append((img, key))
     for folder, _, names in sorted(os.walk(C.RES)):
         for n in sorted(names):
+            if n.startswith('cards_') and n.endswith('.png'):
+                path = os.path.join(folder, n)
+                tiles.append((dealt_cards(path), 'cards as drawn: ' + n))
             if n.endswith('.xml') and n.startswith('font_'):
                 path = os.path.join(folder, n)
                 rel = os.path.relpath(path, C.RES)
