@@ -216,3 +216,46 @@ TEST_F(SoundBankTest, StartingAPlaylistWithoutRecordsFailsYetRunsTheTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped "sound.xml": two banks, and every record's file decodes the way
+// its "streamed" word asks (read here straight from the data tree, the key's
+// group and file name joined as a path).
+TEST(ShippedSoundXml, EveryRecordDecodesAndPlays) {
+  const std::string root = std::string(QOR_TEST_SOURCE_DIR) + "/Resources/";
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file((root + "data/share/main/other/sound.xml").c_str()));
+  QOR::JCSoundBankSet banks;
+  banks.Load(document.document_element());
+  LoopbackSound audio;
+  for (const char* bankName : {"music", "sounds"}) {
+    QOR::JCSoundBank* bank = banks.FindBank(bankName);
+    ASSERT_NE(bank, nullptr) << bankName;
+    EXPECT_GT(bank->GetRecordCount(), 0u) << bankName;
+  }
+  std::vector<std::unique_ptr<std::vector<unsigned char>>> files;
+  for (const auto& bankElement : document.document_element().children()) {
+    QOR::JCSoundBank* bank = banks.FindBank(bankElement.attribute("name").as_string());
+    for (const auto& element : bankElement.children()) {
+      JCSoundRecord* record = bank->FindRecord(element.attribute("name").as_string());
+      ASSERT_NE(record, nullptr);
+      std::string path = record->path;
+      const size_t blank = path.find(' ');
+      ASSERT_NE(blank, std::string::npos) << path;
+      path[blank] = '/';
+      std::ifstream in(root + path, std::ios::binary);
+      files.push_back(std::make_unique<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                  std::istreambuf_iterator<char>()));
+      record->sound = audio.system.CreateSound(files.back()->data(), files.back()->size(), record->bufferCount,
+                                               record->streamed);
+      ASSERT_NE(record->sound, nullptr) << path;
+      EXPECT_EQ(record->sound->IsWhole(), record->streamed) << path;
+      EXPECT_EQ(banks.Play(bankElement.attribute("name").as_string(), record->name), 1) << path;
+      EXPECT_TRUE(record->sound->IsMarkedPlaying()) << path;
+      record->sound->Stop();
+    }
+  }
+}
+
+}  // namespace
