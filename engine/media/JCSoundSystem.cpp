@@ -80,7 +80,7 @@ void JCSoundSystem::Shutdown() {
   sounds_.shrink_to_fit();
 }
 
-JCSound* JCSoundSystem::CreateSound(const void* bytes, size_t size, int bufferCount, bool whole) {
+JCSound* JCSoundSystem::CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool whole) {
   std::unique_ptr<JCSound> sound(new (std::nothrow) JCSound);
   if (!sound) return nullptr;
   if (sound->Open(bytes, size, bufferCount, whole) != kStatusOk) return nullptr;

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,7 @@ class JCSoundSystem : public JIAppSound {
 
   // Makes a sound over bytes that the caller keeps alive as long as the sound.
   // Null (and nothing kept) when the bytes do not decode.
-  JCSound* CreateSound(const void* bytes, size_t size, int bufferCount, bool whole);
+  JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool whole);
   // Deletes a sound made here (stopping it first): 1; -1 when it is not in the list.
   int RemoveSound(JCSound* sound);
   // One pass of the sound thread over every sound, under the sound lock.
