@@ -520,3 +520,25 @@ TEST(Base64, BrokenLinesAndStrangersAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The property lists shipped in the data tree read with the engine's codec, and
+// what it writes from them reads back the same.
+TEST(PlistShippedData, EditionsAndSettingsRead) {
+  for (const char* path : {"Resources/data/share/main/other/editions.plist", "Resources/game.plist"}) {
+    std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) + "/" + path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gDict top;
+    Plist::ReadFromBytes(text.data(), text.size(), top);
+    EXPECT_FALSE(top.empty()) << path;
+    const std::vector<uint8_t> binary = Plist::WriteBinaryDocument(gAny(top));
+    gDict back;
+    Plist::ReadFromBytes(binary.data(), binary.size(), back);
+    EXPECT_EQ(back.size(), top.size()) << path;
+    EXPECT_EQ(WriteXml(gAny(back)), WriteXml(gAny(top))) << path;
+  }
+}
+
+}  // namespace
