@@ -1,0 +1,332 @@
+#include "engine/core/JCResourceRepository.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCStatus.h"
+#include "engine/core/JCText.h"
+#include "engine/core/JIResourceMedia.h"
+
+namespace QOR {
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// Reads the entry's file; true when it now holds the bytes.
+bool ReadFile(JCResourceEntry& entry) {
+  return JCFileSystem::Instance().LoadResource(entry) == kStatusOk;
+}
+
+// Forgets bytes that were just read and not kept.
+void DropBytes(JCResourceEntry& entry) {
+  entry.bytes.reset();
+  entry.size = 0;
+  entry.kind = kResourceNone;
+  entry.loaded = 0;
+}
+
+// A texture or sound made by a store or loader that has since been removed went
+// with it: the entry forgets it without calling anything.
+void ForgetOrphan(JCResourceEntry& entry) {
+  const bool orphanTexture = entry.kind == kResourceTexture && entry.textureStore != GetTextureStore();
+  const bool orphanSound = entry.kind == kResourceSound && entry.soundLoader != GetSoundLoader();
+  if (!entry.loaded || !(orphanTexture || orphanSound)) return;
+  entry.texture = nullptr;
+  entry.textureStore = nullptr;
+  entry.sound = nullptr;
+  entry.soundLoader = nullptr;
+  entry.useCount = 0;
+  entry.Unload();
+}
+
+}  // namespace
+
+JCResourceRepository::~JCResourceRepository() {
+  Lock lock(mutex_);
+  // Entries free their textures and sounds only through a store or loader that
+  // is still installed, so a renderer or sound system already gone is never called.
+  groups_.clear();
+  mainEntries_.clear();
+}
+
+void JCResourceRepository::SetArchivePassword(const std::string& password) {
+  Lock lock(mutex_);
+  archivePassword_ = password;
+}
+
+int JCResourceRepository::AddRepository(const char* path) {
+  if (!path) return kStatusFailed;
+  if (path[0] == '\0') return AddMainRepository();
+  return AddGroup(path);
+}
+
+int JCResourceRepository::AddMainRepository() {
+  Lock lock(mutex_);
+  std::vector<std::string> names;
+  JCFileSystem::ListFolder(JCFileSystem::Instance().GetResourcesFolder(), "*", kListFiles, names);
+  for (const std::string& name : names) {
+    auto [it, added] = mainEntries_.try_emplace(name, nullptr);
+    if (added) {
+      it->second = JCResourceEntry::Create(name);
+    } else {
+      it->second->marked = 0;  // listed again: no longer to be removed
+    }
+  }
+  if (mainEntries_.empty()) LastError = "Main repository is empty";
+  JCCallback::Invoke(ErrorCallback, 0);
+  return kStatusOk;
+}
+
+int JCResourceRepository::AddGroup(const std::string& path) {
+  const std::string fullPath = std::string(JCFileSystem::Instance().GetResourcesFolder()) + path;
+  std::vector<std::string> names;
+  switch (GetPathKind(fullPath)) {
+    case kPathFile:
+      JCFileSystem::ListZipEntries(fullPath, names);
+      break;
+    case kPathFolder:
+      JCFileSystem::ListFolder(fullPath, "*", kListFiles, names);
+      break;
+    default:
+      return kStatusFailed;
+  }
+  if (names.empty()) return kStatusFailed;
+
+  Lock lock(mutex_);
+  JCResourceGroup* group = FindGroup(path);
+  if (group) {
+    if (group->entries.size() == names.size()) return kStatusReset;
+    group->CancelRelease();
+  } else {
+    groups_.push_back(std::make_unique<JCResourceGroup>(path, archivePassword_));
+    group = groups_.back().get();
+  }
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (group->Find(*name)) continue;  // a loaded entry may be in use: keep it
+    auto entry = JCResourceEntry::Create(*name);
+    entry->path = path;
+    entry->password = archivePassword_;
+    group->Add(std::move(entry));
+  }
+  return kStatusOk;
+}
+
+int JCResourceRepository::RemoveRepository(const char* path) {
+  if (!path) return kStatusOk;
+  if (path[0] == '\0') {
+    RemoveMainEntries();
+    return kStatusOk;
+  }
+  return RemoveGroup(path) ? kStatusOk : kStatusFailed;
+}
+
+void JCResourceRepository::RemoveMainEntries() {
+  Lock lock(mutex_);
+  for (auto it = mainEntries_.begin(); it != mainEntries_.end();) {
+    it->second->Mark();
+    if (it->second->loaded) {
+      ++it;
+    } else {
+      it = mainEntries_.erase(it);
+    }
+  }
+}
+
+bool JCResourceRepository::RemoveGroup(const std::string& name) {
+  Lock lock(mutex_);
+  const auto found = std::find_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g->name == name; });
+  if (found == groups_.end()) return true;
+  if ((*found)->RequestRelease()) groups_.erase(found);
+  return true;
+}
+
+JCResourceEntry* JCResourceRepository::FindEntry(const std::string& key) {
+  Lock lock(mutex_);
+  return FindEntryLocked(key);
+}
+
+JCResourceEntry* JCResourceRepository::FindEntryLocked(const std::string& key) {
+  const auto pieces = Split(key, ' ', true);
+  if (pieces.size() == 1) return FindMainEntry(pieces[0]);
+  if (pieces.size() != 2) return nullptr;
+  if (const JCResourceGroup* group = FindGroup(pieces[0])) return group->Find(pieces[1]);
+  return FindMainEntry(key);
+}
+
+JCResourceEntry* JCResourceRepository::FindEntryByData(const void* data) {
+  if (!data) return nullptr;
+  Lock lock(mutex_);
+  for (const auto& [name, entry] : mainEntries_) {
+    if (entry->loaded && entry->GetData() == data) return entry.get();
+  }
+  for (const auto& group : groups_) {
+    if (JCResourceEntry* entry = group->FindByData(data)) return entry;
+  }
+  return nullptr;
+}
+
+JCResourceGroup* JCResourceRepository::FindGroup(const std::string& name) {
+  Lock lock(mutex_);
+  for (const auto& group : groups_) {
+    if (group->name == name) return group.get();
+  }
+  return nullptr;
+}
+
+JCResourceEntry* JCResourceRepository::FindMainEntry(const std::string& name) {
+  Lock lock(mutex_);
+  const auto found = mainEntries_.find(name);
+  return found == mainEntries_.end() ? nullptr : found->second.get();
+}
+
+bool JCResourceRepository::ClearOtherKind(JCResourceEntry& entry, int32_t kind) {
+  if (!entry.loaded || entry.kind == kind) return true;
+  // One kind per entry: bytes handed out as raw data are never reinterpreted
+  // as a document (or the other way round) while somebody holds them.
+  return entry.Unload();
+}
+
+const uint8_t* JCResourceRepository::AcquireRaw(const std::string& key, uint32_t* size) {
+  Lock lock(mutex_);
+  JCResourceEntry* entry = FindEntryLocked(key);
+  if (!entry) return nullptr;
+  if (!(entry->loaded && entry->kind == kResourceRaw)) {
+    if (!ClearOtherKind(*entry, kResourceRaw)) return nullptr;
+    if (!ReadFile(*entry)) {
+      ReportError("Cant load res ");
+      return nullptr;
+    }
+    entry->kind = kResourceRaw;
+    entry->loaded = 1;
+  }
+  ++entry->useCount;
+  if (size) *size = entry->size;
+  return entry->bytes.get();
+}
+
+JCTexture* JCResourceRepository::AcquireTexture(const std::string& key) {
+  Lock lock(mutex_);
+  JITextureStore* store = GetTextureStore();
+  JCTexture* fallback = store ? store->GetDefaultTexture() : nullptr;
+  JCResourceEntry* entry = FindEntryLocked(key);
+  if (!entry) return fallback;
+  ForgetOrphan(*entry);
+  if (entry->loaded && entry->kind == kResourceTexture) {
+    ++entry->useCount;
+    return entry->texture;
+  }
+  if (!store || !ClearOtherKind(*entry, kResourceTexture)) return fallback;
+  if (!ReadFile(*entry)) return fallback;
+
+  JCTexture* texture = store->LoadTextureMemory(entry->bytes.get(), entry->size, "unnamed");
+  DropBytes(*entry);
+  if (!texture || texture == fallback) return fallback;
+  entry->texture = texture;
+  entry->textureStore = store;
+  entry->kind = kResourceTexture;
+  entry->loaded = 1;
+  ++entry->useCount;
+  return texture;
+}
+
+JCSound* JCResourceRepository::AcquireSound(const std::string& key, bool streamed, int bufferCount) {
+  Lock lock(mutex_);
+  JCResourceEntry* entry = FindEntryLocked(key);
+  if (!entry) return nullptr;
+  ForgetOrphan(*entry);
+  if (entry->loaded && entry->kind == kResourceSound) {
+    ++entry->useCount;
+    return entry->sound;
+  }
+  JISoundLoader* loader = GetSoundLoader();
+  if (!loader || !ClearOtherKind(*entry, kResourceSound)) return nullptr;
+  if (!ReadFile(*entry)) return nullptr;
+
+  // The sound decodes from the entry's bytes for as long as it lives.
+  JCSound* sound = loader->CreateSound(entry->bytes.get(), entry->size, bufferCount, streamed);
+  if (!sound) {
+    DropBytes(*entry);
+    return nullptr;
+  }
+  entry->sound = sound;
+  entry->soundLoader = loader;
+  entry->kind = kResourceSound;
+  entry->loaded = 1;
+  ++entry->useCount;
+  return sound;
+}
+
+pugi::xml_document* JCResourceRepository::AcquireXml(const std::string& key) {
+  Lock lock(mutex_);
+  JCResourceEntry* entry = FindEntryLocked(key);
+  if (!entry) return nullptr;
+  if (entry->loaded && entry->kind == kResourceXml) {
+    ++entry->useCount;
+    return entry->document.get();
+  }
+  if (!ClearOtherKind(*entry, kResourceXml)) return nullptr;
+  if (!ReadFile(*entry)) return nullptr;
+
+  auto document = std::make_unique<pugi::xml_document>();
+  const pugi::xml_parse_result parsed =
+      document->load_buffer(entry->bytes.get(), entry->size, pugi::parse_default, pugi::encoding_auto);
+  DropBytes(*entry);
+  if (!parsed) return nullptr;
+  entry->document = std::move(document);
+  entry->kind = kResourceXml;
+  entry->loaded = 1;
+  entry->useCount = 1;
+  return entry->document.get();
+}
+
+void JCResourceRepository::ReleaseByKey(const std::string& key) {
+  Lock lock(mutex_);
+  if (JCResourceEntry* entry = FindEntryLocked(key)) entry->Release();
+}
+
+bool JCResourceRepository::ReleaseTexture(JCTexture* texture) {
+  if (!texture) return false;
+  Lock lock(mutex_);
+  if (JITextureStore* store = GetTextureStore(); store && texture == store->GetDefaultTexture()) return false;
+  JCResourceEntry* entry = FindEntryByData(texture);
+  return entry && entry->Release();
+}
+
+bool JCResourceRepository::ReleaseByData(const void* data) {
+  Lock lock(mutex_);
+  JCResourceEntry* entry = FindEntryByData(data);
+  return entry && entry->Release();
+}
+
+int JCResourceRepository::ReleaseUnused() {
+  Lock lock(mutex_);
+  int unloaded = 0;
+  for (auto it = groups_.begin(); it != groups_.end();) {
+    unloaded += (*it)->UnloadUnused();
+    if ((*it)->releaseRequested && (*it)->entries.empty()) {
+      it = groups_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = mainEntries_.begin(); it != mainEntries_.end();) {
+    JCResourceEntry& entry = *it->second;
+    if (entry.useCount <= 0) {
+      if (entry.loaded) ++unloaded;
+      entry.Unload();
+    }
+    if (entry.marked && !entry.loaded) {
+      it = mainEntries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return unloaded;
+}
+
+}  // namespace QOR

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/media/JCMemoryStream.h"
+
+struct OggVorbis_File;
+
+namespace QOR {
+
+// One Ogg Vorbis sound over the repository's bytes. A whole sound is decoded
+// once into one OpenAL buffer; a streamed one is decoded piece by piece into two
+// buffers that the sound thread refills (JCSoundSystem::UpdateStreams). Every
+// operation that touches the source or a buffer holds the sound lock.
+class JCSound {
+ public:
+  // Most OpenAL sources alive at once over every sound.
+  static constexpr int kMaxSources = 16;
+  // Bytes of a streamed sound's decode buffer (one refill).
+  static constexpr int kStreamBufferBytes = 48000;
+
+  JCSound();
+  // Stops the sound, closes the decoder and deletes a whole sound's buffers.
+  ~JCSound();
+  JCSound(const JCSound&) = delete;
+  JCSound& operator=(const JCSound&) = delete;
+
+  // Opens the decoder over bytes (kept by the caller for the sound's life).
+  // whole: decode everything now into one buffer; otherwise stream. bufferCount
+  // is kept, not used. 1, or -112 when the bytes are not a decodable Ogg Vorbis file.
+  int Open(const void* bytes, size_t size, int bufferCount, bool whole);
+
+  // Starts the sound. True when it started, or was already playing. False
+  // without a sound device, after an OpenAL error, and when all sources are in
+  // use: the sound is then marked playing but silent until it is stopped.
+  bool Play();
+  // Rewinds and releases the source; the sound is no longer marked playing.
+  void Stop();
+  // Stop, then Play; answers Play's result.
+  bool Restart();
+  // A source exists, the sound is marked playing and OpenAL reports it playing.
+  bool IsPlaying() const;
+  // Set by Play, cleared by Stop (also true for a sound that got no source).
+  bool IsMarkedPlaying() const { return playing_; }
+  bool HasSource() const { return source_ != 0; }
+
+  // Gain (1 = as recorded) for the current source and every later one; a
+  // source gets it before it starts.
+  void SetGain(float gain);
+  float GetGain() const { return gain_; }
+  // A looping stream starts again from its beginning at its end; a looping
+  // whole sound is played again once it has finished.
+  void SetLoop(bool loop) { loop_ = loop; }
+  bool IsLooping() const { return loop_; }
+  // The sound starts by itself after this many seconds of sound-thread passes.
+  void SetStartDelay(float seconds) { startDelay_ = seconds; }
+
+  // Decodes 16-bit signed little-endian PCM until the decode buffer is full or
+  // the stream ends, and hands what was decoded to buffer (0: decode only).
+  // Answers the bytes decoded (0 at the end), or the decoder's negative error.
+  int Refill(ALuint buffer);
+
+  // One pass of the sound thread; dtSeconds is the frame time.
+  void Update(float dtSeconds);
+
+  bool IsWhole() const { return whole_; }
+  int GetBufferCount() const { return bufferCount_; }
+  int GetBufferSize() const { return bufferSize_; }
+  int GetSampleRate() const { return sampleRate_; }
+  ALenum GetFormat() const { return format_; }
+  ALuint GetSource() const { return source_; }
+  // Samples per channel of the whole file as the decoder reports them.
+  int64_t GetTotalSamples() const;
+
+  // OpenAL sources alive now over every sound.
+  static int LiveSources();
+
+ private:
+  struct DecoderCloser {
+    void operator()(OggVorbis_File* decoder) const;
+  };
+
+  bool HasAlContext() const { return context_ != nullptr; }
+  // True, after stopping this sound, when an OpenAL call just failed.
+  bool StopOnAlError();
+  void RewindDecoder();
+  void ReleaseSource();
+  void UpdateStream(float dtSeconds);
+  void UpdateWhole();
+
+  int bufferSize_ = 0;
+  std::unique_ptr<OggVorbis_File, DecoderCloser> decoder_;
+  int bufferCount_ = 0;
+  std::unique_ptr<char[]> decodeBuffer_;
+  float playTime_ = 0.0f;  // seconds
+  JCMemoryStream stream_;
+  ALenum format_ = 0;
+  ALuint source_ = 0;
+  ALuint firstBuffer_ = 0;
+  ALuint secondBuffer_ = 0;
+  int sampleRate_ = 0;
+  bool whole_ = false;
+  bool playing_ = false;
+  bool loop_ = false;
+  // The stream has been decoded to its end; the queue plays out before it stops.
+  bool draining_ = false;
+  // A buffer was queued while the source stood still and has not been started since.
+  bool queuedUnheard_ = false;
+  float startDelay_ = 0.0f;  // seconds
+  float gain_ = 1.0f;
+  ALCcontext* context_ = nullptr;  // current when opened; null without a device
+};
+
+}  // namespace QOR

@@ -1,0 +1,98 @@
+#include "engine/media/JCSoundBank.h"
+
+#include "engine/core/JCStatus.h"
+#include "engine/media/JCSound.h"
+#include "engine/media/JCSoundLock.h"
+
+namespace QOR {
+
+namespace {
+
+// Where the sounds of the records come from: the resource repository.
+JCSound* AcquireRecordSound(const JCSoundRecord& /*record*/) { return nullptr; }
+void ReleaseRecordSound(const JCSoundRecord& /*record*/) {}
+
+}  // namespace
+
+void JCSoundBank::LoadRecords(const pugi::xml_node& bank) {
+  for (const pugi::xml_node& element : bank.children()) {
+    if (element.type() != pugi::node_element) continue;
+    auto record = std::make_unique<JCSoundRecord>();
+    ReadRecord(*record, element);
+    if (current_ && current_->name == record->name) current_ = nullptr;
+    records_[record->name] = std::move(record);
+  }
+}
+
+void JCSoundBank::ReadRecord(JCSoundRecord& record, const pugi::xml_node& element) {
+  record.name = element.attribute("name").as_string("");
+  record.path = element.attribute("path").as_string("");
+  record.streamed = element.attribute("streamed").as_bool(false);
+  record.bufferCount = static_cast<int32_t>(element.attribute("cnt_buffers").as_uint(0));
+  record.looped = element.attribute("looped").as_bool(false);
+  record.sound = nullptr;
+}
+
+int JCSoundBank::LoadSounds() {
+  for (const auto& [name, record] : records_) {
+    if (!record->sound) record->sound = AcquireRecordSound(*record);
+  }
+  return kStatusOk;
+}
+
+int JCSoundBank::ReleaseSounds() {
+  for (const auto& [name, record] : records_) {
+    if (record->sound) ReleaseRecordSound(*record);
+    record->sound = nullptr;
+  }
+  return kStatusOk;
+}
+
+JCSoundRecord* JCSoundBank::FindRecord(const std::string& name) {
+  const auto it = records_.find(name);
+  return it == records_.end() ? nullptr : it->second.get();
+}
+
+void JCSoundBank::PlayRecord(JCSoundRecord& record) {
+  if (!record.sound || volume_ <= 0.0f) return;
+  // The gain goes on before the source starts, under the lock the sound thread
+  // holds while it may delete sources.
+  JCSoundLock lock;
+  record.sound->SetGain(volume_);
+  record.sound->Restart();
+}
+
+int JCSoundBank::Play(const std::string& recordName) {
+  JCSoundRecord* record = FindRecord(recordName);
+  if (!record || !record->sound) return kStatusFailed;
+  PlayRecord(*record);
+  return kStatusOk;
+}
+
+void JCSoundBank::SetVolume(float volume) {
+  JCSoundLock lock;
+  volume_ = volume;
+  for (const auto& [name, record] : records_) {
+    if (record->sound) record->sound->SetGain(volume);
+  }
+}
+
+int JCSoundBank::StartPlaylist() {
+  if (records_.empty()) return kStatusFailed;
+  current_ = records_.begin()->second.get();
+  PlayRecord(*current_);
+  playlistOn_ = true;
+  return kStatusOk;
+}
+
+void JCSoundBank::NextTrack() {
+  if (!playlistOn_ || records_.empty()) return;
+  if (current_ && current_->sound && current_->sound->IsMarkedPlaying()) return;
+  auto it = current_ ? records_.find(current_->name) : records_.end();
+  if (it != records_.end()) ++it;
+  if (it == records_.end()) it = records_.begin();
+  current_ = it->second.get();
+  PlayRecord(*current_);
+}
+
+}  // namespace QOR

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace QOR {
+
+class JCSound;
+
+// One record of a bank in "sound.xml".
+struct JCSoundRecord {
+  std::string name;       // "name": the record's name within its bank
+  std::string path;       // "path": repository key of the Ogg Vorbis file
+  bool looped = false;    // "looped": kept; nothing uses it
+  bool streamed = false;  // "streamed": true decodes the file whole, false streams it
+  int32_t bufferCount = 0;  // "cnt_buffers": handed to the sound system, which keeps it
+  JCSound* sound = nullptr;  // null until loaded; the repository owns it
+};
+
+// A named group of sound records ("music", "sounds"). Plays a record by name at
+// the bank's volume, and steps through its records in name order as a playlist.
+// Main thread only; every change to a sound takes the sound lock.
+class JCSoundBank {
+ public:
+  JCSoundBank() = default;
+  JCSoundBank(const JCSoundBank&) = delete;
+  JCSoundBank& operator=(const JCSoundBank&) = delete;
+
+  // One record per child element of the bank element, stored under its "name".
+  void LoadRecords(const pugi::xml_node& bank);
+  // Reads the attributes of a record element with their defaults; sound null.
+  static void ReadRecord(JCSoundRecord& record, const pugi::xml_node& element);
+
+  // Acquires from the repository the sound of each record that has none; a file
+  // that cannot be loaded leaves its record without a sound. 1.
+  int LoadSounds();
+  // Releases each record's sound in the repository and forgets it. 1.
+  int ReleaseSounds();
+
+  // Restarts the record's sound at the bank's volume (nothing at volume 0). -1
+  // for an unknown record or one without a sound; otherwise 1.
+  int Play(const std::string& recordName);
+  // Stores the volume (a gain, 1 = as recorded) and sets it on every record's sound.
+  void SetVolume(float volume);
+  float GetVolume() const { return volume_; }
+
+  // -1 without records. Else the playlist is on at its first record in name
+  // order, which is played when it has a sound and the volume is above 0; 1.
+  int StartPlaylist();
+  // When the playlist is on and the current record's sound has ended (or it has
+  // none): the next record in name order, wrapping, is played.
+  void NextTrack();
+
+  bool IsPlaylistOn() const { return playlistOn_; }
+  const JCSoundRecord* GetCurrent() const { return current_; }
+  JCSoundRecord* FindRecord(const std::string& name);
+  size_t GetRecordCount() const { return records_.size(); }
+
+ private:
+  // The record's sound, restarted at the bank's volume, when it has one and the volume is above 0.
+  void PlayRecord(JCSoundRecord& record);
+
+  std::map<std::string, std::unique_ptr<JCSoundRecord>> records_;  // name order = playlist order
+  float volume_ = 1.0f;
+  bool playlistOn_ = false;
+  JCSoundRecord* current_ = nullptr;
+};
+
+}  // namespace QOR

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/JIAppServices.h"
+#include "engine/media/JCSound.h"
+
+namespace QOR {
+
+// Plays Ogg Vorbis sounds through OpenAL. One instance exists; the application
+// creates it, calls Init, and its sound thread calls UpdateStreams every 10 ms.
+// With no sound device Init fails, sounds are still made, and nothing is heard.
+class JCSoundSystem : public JIAppSound {
+ public:
+  // Stores the instance in QOR::Sound.
+  JCSoundSystem();
+  // Shuts down (deleting every sound left) and clears QOR::Sound.
+  ~JCSoundSystem() override;
+  JCSoundSystem(const JCSoundSystem&) = delete;
+  JCSoundSystem& operator=(const JCSoundSystem&) = delete;
+
+  // Opens the default device and makes a context current on it, then sets the
+  // listener. 1, or -1 when no device can be opened or no context made.
+  int Init() override;
+  // The same on a device opened by the caller (for instance an OpenAL loopback
+  // device that renders into memory); the system owns it from now on, also on failure.
+  int InitOnDevice(ALCdevice* device, const ALCint* contextAttributes);
+  // Deletes every sound left, clears the current context, destroys it and closes the device.
+  void Shutdown();
+
+  // Makes a sound over bytes that the caller keeps alive as long as the sound.
+  // Null (and nothing kept) when the bytes do not decode.
+  JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool whole);
+  // Deletes a sound made here (stopping it first): 1; -1 when it is not in the list.
+  int RemoveSound(JCSound* sound);
+  // One pass of the sound thread over every sound, under the sound lock.
+  void UpdateStreams() override;
+
+  bool HasDevice() const { return device_ != nullptr; }
+  ALCdevice* GetDevice() const { return device_; }
+  size_t GetSoundCount() const;
+  int GetLastContextError() const { return lastContextError_; }
+
+ private:
+  int SetUpContext(const ALCint* contextAttributes);
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  float listenerPosition_[3] = {0.0f, 0.0f, 0.0f};
+  float listenerVelocity_[3] = {0.0f, 0.0f, 0.0f};
+  float listenerOrientation_[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};  // "at", then "up"
+  int lastContextError_ = 0;
+  std::vector<std::unique_ptr<JCSound>> sounds_;
+};
+
+// The one sound system; null when there is none.
+extern JCSoundSystem* Sound;
+
+// Makes the sound system for the application (the value of QOR::CreateSound).
+JIAppSound* CreateJCSoundSystem();
+
+}  // namespace QOR

@@ -1,0 +1,79 @@
+#include "engine/platform/PlatformFiles.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+namespace QOR {
+
+PlatformFiles::Kind PlatformFiles::GetKind(const std::string& path) {
+  if (path.empty()) return kMissing;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return kMissing;
+  return S_ISDIR(info.st_mode) ? kFolder : kFile;
+}
+
+bool PlatformFiles::MakeFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  return errno == EEXIST && GetKind(path) == kFolder;
+}
+
+bool PlatformFiles::ListFolder(const std::string& folder, const std::string& pattern, int mode,
+                               std::vector<std::string>& names) {
+  const std::string where = folder.empty() ? std::string(".") : folder;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(where.c_str()), &::closedir);
+  if (!dir) return false;
+  if (mode != kFilesOnly && mode != kFoldersOnly) return true;
+
+  // "*.*" is the "every name" pattern of the data files; on this system a name
+  // need not contain a dot, so it is widened to "*".
+  const std::string match = pattern == "*.*" ? std::string("*") : pattern;
+  std::vector<std::string> found;
+  while (const dirent* item = ::readdir(dir.get())) {
+    const std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    if (::fnmatch(match.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
+    const Kind kind = GetKind(where + "/" + name);
+    if (kind == kMissing) continue;
+    const bool isFolder = kind == kFolder;
+    if ((mode == kFoldersOnly) != isFolder) continue;
+    found.push_back(name);
+  }
+  // readdir's order depends on the file system; sorting keeps listings stable.
+  std::sort(found.begin(), found.end());
+  names.insert(names.end(), found.begin(), found.end());
+  return true;
+}
+
+std::string PlatformFiles::GetCurrentFolder() {
+  std::unique_ptr<char, void (*)(void*)> path(::getcwd(nullptr, 0), &std::free);
+  return path ? std::string(path.get()) : std::string();
+}
+
+bool PlatformFiles::SetCurrentFolder(const std::string& path) {
+  return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+std::string PlatformFiles::GetAppDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && dataHome[0] == '/') return dataHome;
+
+  const char* home = std::getenv("HOME");
+  std::string homeFolder = (home && home[0] != '\0') ? std::string(home) : std::string();
+  if (homeFolder.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) homeFolder = entry->pw_dir;
+  }
+  if (homeFolder.empty()) return {};
+  if (homeFolder.back() == '/') homeFolder.pop_back();
+  return homeFolder + "/.local/share";
+}
+
+}  // namespace QOR

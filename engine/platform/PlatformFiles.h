@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace QOR {
+
+// The file-system primitives of the operating system, kept here so that no
+// layer above sees a POSIX header. Paths are UTF-8 and use "/" as separator.
+class PlatformFiles {
+ public:
+  // What a path names.
+  enum Kind : int { kMissing = 0, kFile = 1, kFolder = 2 };
+
+  // Which names ListFolder keeps.
+  enum ListMode : int { kFilesOnly = 0, kFoldersOnly = 1 };
+
+  // kMissing, kFile or kFolder. Anything that exists and is not a folder
+  // (a device, a socket) counts as a file; a broken link is missing.
+  static Kind GetKind(const std::string& path);
+
+  // Creates one folder (its parent must exist), readable and writable by the
+  // user. True when it was made or already existed as a folder.
+  static bool MakeFolder(const std::string& path);
+
+  // Appends to `names` the names (not paths) in `folder` that match `pattern`
+  // ("*" and "?" wildcards; a pattern of "*.*" matches every name, with or
+  // without a dot). kFilesOnly keeps files, kFoldersOnly keeps folders, any
+  // other mode keeps nothing; "." and ".." are never listed. Names come in
+  // ascending byte order. False when the folder cannot be read.
+  static bool ListFolder(const std::string& folder, const std::string& pattern, int mode,
+                         std::vector<std::string>& names);
+
+  // The process's current folder, or "" when it cannot be read.
+  static std::string GetCurrentFolder();
+
+  // Makes `path` the process's current folder; false when it cannot.
+  static bool SetCurrentFolder(const std::string& path);
+
+  // The user's application-data folder: $XDG_DATA_HOME when it is set to an
+  // absolute path, else $HOME/.local/share (the home folder of the password
+  // database when HOME is unset). "" when neither can be found. The folder is
+  // not created.
+  static std::string GetAppDataFolder();
+};
+
+}  // namespace QOR

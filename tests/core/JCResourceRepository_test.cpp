@@ -1,0 +1,376 @@
+#include "engine/core/JCResourceRepository.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCStatus.h"
+#include "engine/core/JIResourceMedia.h"
+#include "tests/core/ResourceFixture.h"
+
+namespace {
+
+using namespace QOR;
+using qor_test::ResourceFolder;
+
+constexpr const char* kPassword = "TarniskCardsSecret";
+
+// A texture store that keeps the bytes it was given; "BROKEN" images fail.
+class FakeTextureStore : public JITextureStore {
+ public:
+  struct Texture {
+    std::string bytes;
+  };
+  JCTexture* LoadTextureMemory(const uint8_t* bytes, uint32_t size, const char* name) override {
+    ++loads;
+    lastName = name;
+    std::string content(reinterpret_cast<const char*>(bytes), size);
+    if (content.rfind("BROKEN", 0) == 0) return nullptr;
+    textures.push_back(std::make_unique<Texture>(Texture{content}));
+    return reinterpret_cast<JCTexture*>(textures.back().get());
+  }
+  int ReleaseTexture(JCTexture* texture) override {
+    ++releases;
+    return texture ? 1 : -1;
+  }
+  JCTexture* GetDefaultTexture() override { return reinterpret_cast<JCTexture*>(&defaultTexture); }
+  static const Texture& Of(JCTexture* texture) { return *reinterpret_cast<const Texture*>(texture); }
+
+  Texture defaultTexture{"default"};
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::string lastName;
+  int loads = 0;
+  int releases = 0;
+};
+
+// A sound loader that reads its bytes again when the sound is removed, so a
+// sound that outlived its bytes shows up under AddressSanitizer.
+class FakeSoundLoader : public JISoundLoader {
+ public:
+  struct Sound {
+    const uint8_t* bytes;
+    uint32_t size;
+    int bufferCount;
+    bool streamed;
+  };
+  JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool streamed) override {
+    sounds.push_back(std::make_unique<Sound>(Sound{bytes, size, bufferCount, streamed}));
+    return reinterpret_cast<JCSound*>(sounds.back().get());
+  }
+  int RemoveSound(JCSound* sound) override {
+    const auto* s = reinterpret_cast<const Sound*>(sound);
+    removedContent.assign(reinterpret_cast<const char*>(s->bytes), s->size);
+    ++removals;
+    return 1;
+  }
+  std::vector<std::unique_ptr<Sound>> sounds;
+  std::string removedContent;
+  int removals = 0;
+};
+
+class JCResourceRepositoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTextureStore(&store_);
+    InstallSoundLoader(&sounds_);
+    repository_ = std::make_unique<JCResourceRepository>();
+    repository_->SetArchivePassword(kPassword);
+    ASSERT_EQ(repository_->AddRepository(""), kStatusOk);
+    ASSERT_EQ(repository_->AddRepository("data/share/font"), kStatusOk);
+  }
+  void TearDown() override {
+    repository_.reset();
+    InstallTextureStore(nullptr);
+    InstallSoundLoader(nullptr);
+  }
+
+  ResourceFolder folder_;
+  FakeTextureStore store_;
+  FakeSoundLoader sounds_;
+  std::unique_ptr<JCResourceRepository> repository_;
+};
+
+TEST_F(JCResourceRepositoryTest, XmlUseCountsAndReleaseUnused) {
+  JCResourceRepository& repo = *repository_;
+  pugi::xml_document* first = repo.AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->child("fonts").child("font").attribute("name").value(), "big");
+  EXPECT_EQ(repo.AcquireXml("data/share/font fonts.xml"), first);
+  JCResourceEntry* entry = repo.FindEntry("data/share/font fonts.xml");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->useCount, 2);
+  EXPECT_EQ(entry->kind, kResourceXml);
+
+  EXPECT_FALSE(repo.ReleaseByData(first));
+  EXPECT_EQ(repo.ReleaseUnused(), 0);  // still used
+  EXPECT_TRUE(repo.ReleaseByData(first));
+  EXPECT_EQ(repo.ReleaseUnused(), 1);
+  EXPECT_FALSE(entry->loaded);
+  EXPECT_FALSE(entry->document);
+  EXPECT_EQ(entry->kind, kResourceNone);
+
+  // The third acquisition reads the file again: a change on disk shows.
+  folder_.Write("data/share/font/fonts.xml", "<fonts><font name=\"small\"/></fonts>");
+  pugi::xml_document* third = repo.AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(third, nullptr);
+  EXPECT_STREQ(third->child("fonts").child("font").attribute("name").value(), "small");
+  EXPECT_EQ(entry->useCount, 1);
+}
+
+TEST_F(JCResourceRepositoryTest, KeysOfOneTwoAndThreePieces) {
+  JCResourceRepository& repo = *repository_;
+  struct Case {
+    const char* key;
+    const char* name;  // null: nothing found
+    const char* path;
+  };
+  const Case cases[] = {
+      {"main.txt", "main.txt", ""},
+      {"data/share/font fonts.xml", "fonts.xml", "data/share/font"},
+      {"two words.txt", "two words.txt", ""},  // no group "two": the main entry of the whole key
+      {"data/share/font nothere.xml", nullptr, nullptr},
+      {"data/share/font fonts.xml extra", nullptr, nullptr},
+      {"", nullptr, nullptr},
+      {"nothere.txt", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    const JCResourceEntry* entry = repo.FindEntry(c.key);
+    if (!c.name) {
+      EXPECT_EQ(entry, nullptr) << c.key;
+      continue;
+    }
+    ASSERT_NE(entry, nullptr) << c.key;
+    EXPECT_EQ(entry->name, c.name);
+    EXPECT_EQ(entry->path, c.path);
+  }
+  EXPECT_EQ(repo.FindGroup("data/share/font")->password, kPassword);
+  EXPECT_EQ(repo.FindEntry("data/share/font fonts.xml")->password, kPassword);
+}
+
+TEST_F(JCResourceRepositoryTest, AddingGroups) {
+  JCResourceRepository& repo = *repository_;
+  EXPECT_EQ(repo.AddRepository("data/share/font"), kStatusReset);  // unchanged
+  EXPECT_EQ(repo.AddRepository(nullptr), kStatusFailed);
+  EXPECT_EQ(repo.AddGroup("no/such/folder"), kStatusFailed);
+  std::filesystem::create_directories(folder_.Path("empty"));
+  EXPECT_EQ(repo.AddGroup("empty"), kStatusFailed);
+  EXPECT_EQ(repo.FindGroup("empty"), nullptr);
+
+  folder_.Write("data/share/font/added.xml", "<added/>");
+  EXPECT_EQ(repo.AddGroup("data/share/font"), kStatusOk);
+  EXPECT_NE(repo.FindEntry("data/share/font added.xml"), nullptr);
+  EXPECT_EQ(repo.AddGroup("data/share/font"), kStatusReset);
+}
+
+// Extending a group used to replace every listed entry, deleting documents that
+// were loaded and in use.
+TEST_F(JCResourceRepositoryTest, AddGroupKeepsLoadedEntries) {
+  JCResourceRepository& repo = *repository_;
+  pugi::xml_document* document = repo.AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(document, nullptr);
+  JCResourceEntry* before = repo.FindEntry("data/share/font fonts.xml");
+  folder_.Write("data/share/font/added.xml", "<added/>");
+  ASSERT_EQ(repo.AddGroup("data/share/font"), kStatusOk);
+  EXPECT_EQ(repo.FindEntry("data/share/font fonts.xml"), before);
+  EXPECT_TRUE(before->loaded);
+  EXPECT_EQ(before->useCount, 1);
+  EXPECT_EQ(repo.AcquireXml("data/share/font fonts.xml"), document);
+}
+
+TEST_F(JCResourceRepositoryTest, ArchivesWithAndWithoutPassword) {
+  JCResourceRepository& repo = *repository_;
+  ASSERT_EQ(repo.AddGroup("archives/cards.zip"), kStatusOk);
+  EXPECT_EQ(repo.FindGroup("archives/cards.zip")->entries.size(), 5u);
+  EXPECT_EQ(repo.AddGroup("archives/cards.zip"), kStatusReset);
+
+  uint32_t size = 0;
+  const uint8_t* secret = repo.AcquireRaw("archives/cards.zip secret.txt", &size);
+  ASSERT_NE(secret, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(secret), size), "the secret text\n");
+  pugi::xml_document* inner = repo.AcquireXml("archives/cards.zip sub/inner.xml");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->child("inner").attribute("value").as_int(), 7);
+
+  // A repository without the password still reads the plain entries.
+  JCResourceRepository plain;
+  ASSERT_EQ(plain.AddGroup("archives/cards.zip"), kStatusOk);
+  EXPECT_EQ(plain.FindEntry("archives/cards.zip readme.txt")->password, "");
+  EXPECT_NE(plain.AcquireRaw("archives/cards.zip readme.txt"), nullptr);
+  LastError.clear();
+  EXPECT_EQ(plain.AcquireRaw("archives/cards.zip secret.txt"), nullptr);
+  EXPECT_EQ(LastError, "Cant load res ");
+}
+
+TEST_F(JCResourceRepositoryTest, SameFileFromFolderAndArchive) {
+  JCResourceRepository& repo = *repository_;
+  ASSERT_EQ(repo.AddGroup("archives/cards.zip"), kStatusOk);
+  ASSERT_EQ(repo.AddGroup("data/share/plist"), kStatusOk);
+  uint32_t folderSize = 0, archiveSize = 0;
+  const uint8_t* a = repo.AcquireRaw("data/share/plist settings.plist", &folderSize);
+  const uint8_t* b = repo.AcquireRaw("archives/cards.zip settings.plist", &archiveSize);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(folderSize, archiveSize);
+  EXPECT_EQ(std::memcmp(a, b, folderSize), 0);
+  EXPECT_EQ(std::memcmp(a, "bplist00", 8), 0);
+}
+
+TEST_F(JCResourceRepositoryTest, BadArchivesAndPackedFilesFailClearly) {
+  JCResourceRepository& repo = *repository_;
+  EXPECT_EQ(repo.AddGroup("archives/truncated.zip"), kStatusFailed);
+  EXPECT_EQ(repo.AddGroup("archives/fake.zip"), kStatusFailed);
+  ASSERT_EQ(repo.AddGroup("archives/corrupt.zip"), kStatusOk);  // its directory is whole
+  ASSERT_EQ(repo.AddGroup("archives/otherpass.zip"), kStatusOk);
+  ASSERT_EQ(repo.AddGroup("data/packed"), kStatusOk);
+  for (const char* key : {"archives/corrupt.zip readme.txt", "archives/otherpass.zip other.txt",
+                          "data/packed short.qor", "data/packed corrupt.qor", "data/packed huge.qor",
+                          "data/packed wrongsize.qor"}) {
+    LastError.clear();
+    EXPECT_EQ(repo.AcquireRaw(key), nullptr) << key;
+    EXPECT_EQ(LastError, "Cant load res ") << key;
+    EXPECT_EQ(repo.AcquireXml(key), nullptr) << key;
+    EXPECT_FALSE(repo.FindEntry(key)->loaded) << key;
+  }
+  EXPECT_EQ(repo.AcquireXml("data/share/font broken.xml"), nullptr);
+  EXPECT_FALSE(repo.FindEntry("data/share/font broken.xml")->loaded);
+  uint32_t size = 0;
+  const uint8_t* packed = repo.AcquireRaw("data/packed hello.qor", &size);
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(size, 6400u);
+}
+
+TEST_F(JCResourceRepositoryTest, TexturesAndTheDefaultTexture) {
+  JCResourceRepository& repo = *repository_;
+  ASSERT_EQ(repo.AddGroup("data/media"), kStatusOk);
+  JCTexture* fallback = store_.GetDefaultTexture();
+  EXPECT_EQ(repo.AcquireTexture("data/media nothere.png"), fallback);
+  EXPECT_EQ(repo.AcquireTexture("nothere.png"), fallback);
+  EXPECT_FALSE(repo.ReleaseTexture(fallback));  // changes nothing
+  EXPECT_EQ(store_.loads, 0);
+
+  JCTexture* card = repo.AcquireTexture("data/media card.png");
+  ASSERT_NE(card, fallback);
+  EXPECT_EQ(FakeTextureStore::Of(card).bytes, "IMAGE card");
+  EXPECT_EQ(store_.lastName, "unnamed");
+  EXPECT_EQ(repo.AcquireTexture("data/media card.png"), card);
+  EXPECT_EQ(store_.loads, 1);
+  JCResourceEntry* entry = repo.FindEntry("data/media card.png");
+  EXPECT_FALSE(entry->bytes);  // the bytes went once the texture was made
+  EXPECT_FALSE(repo.ReleaseTexture(card));
+  EXPECT_TRUE(repo.ReleaseTexture(card));
+  EXPECT_EQ(store_.releases, 0);  // releasing only counts
+  EXPECT_EQ(repo.ReleaseUnused(), 1);
+  EXPECT_EQ(store_.releases, 1);
+
+  EXPECT_EQ(repo.AcquireTexture("data/media broken.png"), fallback);
+  EXPECT_FALSE(repo.FindEntry("data/media broken.png")->loaded);
+}
+
+TEST_F(JCResourceRepositoryTest, SoundsKeepTheirBytesUntilRemoved) {
+  JCResourceRepository& repo = *repository_;
+  ASSERT_EQ(repo.AddGroup("data/media"), kStatusOk);
+  JCSound* sound = repo.AcquireSound("data/media beep.ogg", true, 2);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sounds_.sounds.back()->bufferCount, 2);
+  EXPECT_TRUE(sounds_.sounds.back()->streamed);
+  EXPECT_EQ(repo.AcquireSound("data/media beep.ogg", true, 2), sound);
+  EXPECT_EQ(repo.AcquireSound("data/media nothere.ogg", false, 2), nullptr);
+  repo.ReleaseByKey("data/media beep.ogg");
+  EXPECT_TRUE(repo.ReleaseByData(sound));
+  EXPECT_EQ(repo.ReleaseUnused(), 1);
+  EXPECT_EQ(sounds_.removals, 1);
+  EXPECT_EQ(sounds_.removedContent, "SOUND beep");  // read while the bytes were still there
+}
+
+// At shutdown the renderer and the sound system go before the repository; the
+// repository must not call into them afterwards.
+TEST_F(JCResourceRepositoryTest, ShutdownDoesNotCallGoneMedia) {
+  auto store = std::make_unique<FakeTextureStore>();
+  auto loader = std::make_unique<FakeSoundLoader>();
+  InstallTextureStore(store.get());
+  InstallSoundLoader(loader.get());
+  ASSERT_EQ(repository_->AddGroup("data/media"), kStatusOk);
+  ASSERT_NE(repository_->AcquireTexture("data/media card.png"), store->GetDefaultTexture());
+  ASSERT_NE(repository_->AcquireSound("data/media beep.ogg", false, 2), nullptr);
+
+  InstallTextureStore(nullptr);  // the media layer leaves...
+  InstallSoundLoader(nullptr);
+  store.reset();  // ...and is gone: any call now would be a use after free
+  loader.reset();
+  EXPECT_EQ(repository_->AcquireTexture("data/media card.png"), nullptr);
+  EXPECT_EQ(repository_->ReleaseUnused(), 0);
+  repository_.reset();
+  EXPECT_EQ(store_.releases, 0);
+}
+
+TEST_F(JCResourceRepositoryTest, OneKindPerEntry) {
+  JCResourceRepository& repo = *repository_;
+  const uint8_t* raw = repo.AcquireRaw("top.xml");
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(repo.AcquireXml("top.xml"), nullptr);  // raw bytes in use are not re-read as XML
+  EXPECT_EQ(repo.FindEntry("top.xml")->GetData(), raw);
+  EXPECT_TRUE(repo.ReleaseByData(raw));
+  EXPECT_NE(repo.AcquireXml("top.xml"), nullptr);  // unused: loaded again as the asked kind
+}
+
+TEST_F(JCResourceRepositoryTest, RemovingGroupsAndMainEntries) {
+  JCResourceRepository& repo = *repository_;
+  pugi::xml_document* document = repo.AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(repo.RemoveRepository("data/share/font"), kStatusOk);
+  EXPECT_NE(repo.FindGroup("data/share/font"), nullptr);  // in use: stays for now
+  repo.ReleaseUnused();
+  EXPECT_NE(repo.FindGroup("data/share/font"), nullptr);
+  repo.ReleaseByData(document);
+  repo.ReleaseUnused();
+  EXPECT_EQ(repo.FindGroup("data/share/font"), nullptr);
+
+  const uint8_t* main = repo.AcquireRaw("main.txt");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(repo.RemoveRepository(""), kStatusOk);
+  EXPECT_EQ(repo.FindMainEntry("top.xml"), nullptr);
+  EXPECT_NE(repo.FindMainEntry("main.txt"), nullptr);
+  repo.ReleaseByKey("main.txt");
+  repo.ReleaseUnused();
+  EXPECT_EQ(repo.FindMainEntry("main.txt"), nullptr);
+  EXPECT_EQ(repo.RemoveRepository(nullptr), kStatusOk);
+}
+
+TEST_F(JCResourceRepositoryTest, MainRepositoryEmptyIsReported) {
+  std::filesystem::remove(folder_.Path("main.txt"));
+  std::filesystem::remove(folder_.Path("top.xml"));
+  std::filesystem::remove(folder_.Path("two words.txt"));
+  JCResourceRepository empty;
+  LastError.clear();
+  EXPECT_EQ(empty.AddMainRepository(), kStatusOk);
+  EXPECT_EQ(LastError, "Main repository is empty");
+}
+
+// The loader thread and the main thread use the repository at once.
+TEST_F(JCResourceRepositoryTest, TwoThreadsAtOnce) {
+  JCResourceRepository& repo = *repository_;
+  ASSERT_EQ(repo.AddGroup("data/media"), kStatusOk);
+  const auto work = [&repo](const char* key) {
+    for (int i = 0; i < 300; ++i) {
+      pugi::xml_document* document = repo.AcquireXml(key);
+      ASSERT_NE(document, nullptr);
+      JCTexture* texture = repo.AcquireTexture("data/media card.png");
+      repo.ReleaseTexture(texture);
+      repo.ReleaseByData(document);
+      if (i % 50 == 0) repo.ReleaseUnused();
+    }
+  };
+  std::thread loader(work, "data/share/font fonts.xml");
+  work("top.xml");
+  loader.join();
+  EXPECT_EQ(repo.FindEntry("data/share/font fonts.xml")->useCount, 0);
+  EXPECT_EQ(repo.FindEntry("top.xml")->useCount, 0);
+  EXPECT_EQ(repo.FindEntry("data/media card.png")->useCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""Runs the data checker on the fixture trees: the good tree must pass, each broken tree must fail
+with the message that names its fault."""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECKER = os.path.join(HERE, '..', '..', 'tools', 'data', 'check_data.py')
+
+CASES = [
+    # fixture, expected exit status, text that the output must contain
+    ('good', 0, 'ok'),
+    ('missing_file', 1, 'key "data/share/font font_gone.png": missing file'),
+    ('key_with_blank', 1, 'key "data/share/image/gui my cursor.png" has more than one blank'),
+    ('strip_wrong_width', 1, 'image of 103x12 does not divide into 5 by 1 cells'),
+]
+
+
+def main():
+    failed = 0
+    for name, status, text in CASES:
+        res = os.path.join(HERE, 'fixtures', name, 'Resources')
+        run = subprocess.run([sys.executable, CHECKER, res], capture_output=True, text=True)
+        if run.returncode != status or text not in run.stdout:
+            failed += 1
+            print('FAIL %s: status %d (expected %d), output:\n%s' % (name, run.returncode, status, run.stdout))
+        else:
+            print('ok   %s' % name)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

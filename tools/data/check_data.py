@@ -1,0 +1,331 @@
+#!/usr/bin/python3
+"""Checks a game data tree (the folder Resources/) before it is shipped.
+
+  check_data.py [RESOURCES_FOLDER]     (default: Resources/ beside tools/)
+
+What is checked:
+  - no file or folder name has a blank (a resource key is "<group> <file>", one blank);
+  - every XML file and property list parses;
+  - the files the program names exist, and every resource key that a data file names resolves:
+    a bare name to a file in the tree's own folder, "<group> <file>" to a file directly in a group
+    that is a repository root, the language folder or a folder listed in resource_list.xml;
+  - image strips divide into their cells: 5-cell buttons and check boxes, the 13-cell slider,
+    2-cell progress bars and page dots, 13 by 6 card sheets, animation and particle grids;
+  - bitmap fonts are BMFont XML with exactly one page, and that page exists;
+  - every text key a data file uses exists in strings.xml.
+Errors are printed one a line; the exit status is 1 when there is any, else 0.
+"""
+import os
+import plistlib
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ET
+
+ROOTS = ['data', 'data/share/main/other', 'data/share/image/gui', 'data/share/image/title']
+OTHER = 'data/share/main/other'
+# Files that the program itself names by key.
+REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml', OTHER + ' sound.xml',
+            'data/share/fx fx.xml', OTHER + ' gCursor.xml', OTHER + ' cards_faces.xml', OTHER + ' ears.xml',
+            OTHER + ' resource_list.xml']
+RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
+
+# Attributes and child elements whose value is always a resource key (empty means none).
+KEY_FIELDS = {'FILE', 'TEXTURE', 'FONT', 'FONT_TEXTURE', 'LIST_TEXTURE', 'PANEL_TEXTURE', 'SLIDER12_TEXTURE',
+              'ROW_TEXTURE', 'PROGRESS', 'RUNNER', 'TX_PANEL', 'TX_BTN', 'path', 'file', 'texture', 'xml', 'image'}
+KEY_FIELDS |= {'TX_%d_%d' % (r, c) for r in (1, 2, 3) for c in (1, 2, 3)}
+# Edition keys whose values are resource keys of data files.
+EDITION_FILE_KEYS = ['inapp', 'ad', 'trophies', 'leaderboard', 'tutorial', 'player', 'scenes', 'gameplay_windows',
+                     'gameplay_settings']
+# Cells side by side of the images that widgets cut into states, by widget node and field.
+WIDGET_CELLS = {('BUTTON5', 'TEXTURE'): 5, ('CHECKBOX', 'TEXTURE'): 5, ('SLIDER13', 'TEXTURE'): 13,
+                ('PROGRESS_BAR', 'FILE'): 2, ('PROGRESS_BAR', 'TEXTURE'): 2, ('PAGE_NUMBER', 'FILE'): 2,
+                ('SIMPLESLIDER', 'PROGRESS'): 2}
+# The same by file name, for images that no description uses yet.
+NAME_CELLS = [(re.compile(r'^button_.*\.png$'), 5, 1), (re.compile(r'^checkbox.*\.png$'), 5, 1),
+              (re.compile(r'^slider.*\.png$'), 13, 1), (re.compile(r'^progress.*\.png$'), 2, 1),
+              (re.compile(r'^page_dots.*\.png$'), 2, 1), (re.compile(r'^cards_.*\.png$'), 13, 6)]
+TEXT_KEY = re.compile(r'^[A-Za-z][A-Za-z0-9_.]*$')
+
+
+class Checker:
+    def __init__(self, res):
+        self.res = os.path.abspath(res)
+        self.errors = []
+        self.docs = {}       # relative path -> parsed XML root
+        self.plists = {}     # relative path -> dict
+        self.groups = set(ROOTS)
+        self.strings = None
+        self.text_uses = []  # (where, key)
+        self.cells = {}      # key -> (columns, rows, where)
+        self.fonts = set()   # keys of BMFont files
+
+    def error(self, where, msg):
+        self.errors.append('%s: %s' % (where, msg))
+
+    # --- the tree --------------------------------------------------------------------------
+    def walk(self):
+        for folder, dirs, files in os.walk(self.res):
+            dirs.sort()
+            for name in dirs + sorted(files):
+                rel = os.path.relpath(os.path.join(folder, name), self.res)
+                if ' ' in name:
+                    self.error(rel, 'file name has a blank')
+            for name in sorted(files):
+                rel = os.path.relpath(os.path.join(folder, name), self.res).replace(os.sep, '/')
+                if name.endswith('.xml'):
+                    try:
+                        self.docs[rel] = ET.parse(os.path.join(folder, name)).getroot()
+                    except ET.ParseError as e:
+                        self.error(rel, 'XML does not parse: %s' % e)
+                elif name.endswith('.plist'):
+                    try:
+                        with open(os.path.join(folder, name), 'rb') as fh:
+                            self.plists[rel] = plistlib.load(fh)
+                    except Exception as e:  # plistlib raises several kinds
+                        self.error(rel, 'property list does not parse: %s' % e)
+
+    # --- keys ------------------------------------------------------------------------------
+    def key_path(self, key):
+        """The file a key names, or None with the reason."""
+        if key == '' or key != key.strip():
+            return None, 'key "%s" is empty or has outer blanks' % key
+        pieces = key.split(' ')
+        if len(pieces) == 1:
+            return key, None
+        if len(pieces) > 2 or '' in pieces:
+            return None, 'key "%s" has more than one blank' % key
+        group, name = pieces
+        if group not in self.groups:
+            return None, 'key "%s": group "%s" is neither a root nor listed in resource_list.xml' % (key, group)
+        return group + '/' + name, None
+
+    def check_key(self, where, key):
+        rel, why = self.key_path(key)
+        if rel is None:
+            self.error(where, why)
+            return None
+        if not os.path.isfile(os.path.join(self.res, rel)):
+            self.error(where, 'key "%s": missing file %s' % (key, rel))
+            return None
+        return rel
+
+    def looks_like_key(self, value):
+        return value.lower().endswith(RES_EXT) and (' ' in value or '/' in value)
+
+    # --- the configuration -----------------------------------------------------------------
+    def settings(self):
+        game = self.plists.get('game.plist')
+        if game is None:
+            self.error('game.plist', 'missing shipped settings')
+            return
+        for k in ('lang', 'edition', 'archive_password'):
+            if not isinstance(game.get(k), str) or not game.get(k):
+                self.error('game.plist', 'setting "%s" missing or empty' % k)
+        lang = game.get('lang', '')
+        if lang:
+            self.groups.add('data/' + lang)
+            rel = 'data/%s/strings.xml' % lang
+            if rel not in self.docs:
+                self.error(rel, 'missing strings table of the language "%s"' % lang)
+            else:
+                self.read_strings(rel)
+        lst = self.docs.get(OTHER + '/resource_list.xml')
+        if lst is not None:
+            for child in lst:
+                v = child.get('value', '')
+                if not v or ' ' in v or not os.path.isdir(os.path.join(self.res, v)):
+                    self.error(OTHER + '/resource_list.xml', 'repository "%s" is not a folder of the tree' % v)
+                else:
+                    self.groups.add(v)
+        for key in REQUIRED:
+            self.check_key('program', key)
+        faces = self.docs.get(OTHER + '/cards_faces.xml')
+        if faces is not None:
+            for child in faces:
+                if child.get('file'):
+                    self.cells[child.get('file')] = (13, 6, 'card-face set %s' % child.get('id', '0'))
+        eds = self.plists.get(OTHER + '/editions.plist')
+        if eds is not None:
+            if game.get('edition') not in eds:
+                self.error(OTHER + '/editions.plist', 'no edition named "%s" (the setting "edition")' % game.get('edition'))
+            for name, ed in sorted(eds.items()):
+                where = '%s/editions.plist [%s]' % (OTHER, name)
+                if not isinstance(ed, dict):
+                    self.error(where, 'edition is not a dictionary')
+                    continue
+                for k in EDITION_FILE_KEYS:
+                    if ed.get(k):
+                        self.check_key(where, ed[k])
+                if ed.get('window_title'):
+                    self.text_uses.append((where, ed['window_title']))
+
+    def read_strings(self, rel):
+        root = self.docs[rel]
+        ns = ''
+        m = re.match(r'\{.*\}', root.tag)
+        if m:
+            ns = m.group(0)
+        if root.tag != ns + 'Workbook':
+            self.error(rel, 'root element is not "Workbook"')
+            return
+        table = root.find(ns + 'Worksheet/' + ns + 'Table')
+        if table is None:
+            self.error(rel, 'no "Worksheet"/"Table"')
+            return
+        self.strings = set()
+        for row in table.findall(ns + 'Row'):
+            cells = list(row)
+            if cells and len(cells[0]) and cells[0][0].text:
+                self.strings.add(cells[0][0].text)
+
+    # --- every XML description -------------------------------------------------------------
+    def scan(self):
+        for rel, root in sorted(self.docs.items()):
+            if root.tag == 'font' or root.tag.endswith('Workbook'):
+                continue  # BMFont files and the strings table hold no keys
+            for el in root.iter():
+                self.scan_element(rel, el)
+
+    def scan_element(self, rel, el):
+        where = '%s <%s>' % (rel, el.tag)
+        for attr, value in sorted(el.attrib.items()):
+            self.scan_value(where, el, attr, value)
+        text = (el.text or '').strip()
+        if len(el) == 0 and text:
+            self.scan_value(where, el, el.tag, text, is_child=True)
+        if el.tag == 'WLABEL' and TEXT_KEY.match(el.get('TEXT', '')):
+            self.text_uses.append((where, el.get('TEXT')))
+        if el.get('key', '').startswith('word_') and el.get('value'):
+            self.text_uses.append((where, el.get('value')))
+        anim = el.find('ANIMATION')
+        if anim is not None and anim.get('grid'):
+            cols, rows = (int(v) for v in anim.get('grid').split()[:2])
+            key = (el.findtext('FILE') or el.get('TEXTURE') or '').strip()
+            if key:
+                self.cells.setdefault(key, (cols, rows, where))
+
+    def scan_value(self, where, el, field, value, is_child=False):
+        value = value.strip() if is_child else value
+        known = field in KEY_FIELDS
+        if not known and not self.looks_like_key(value):
+            return
+        if not value:
+            return
+        rel = self.check_key(where, value)
+        owner = el
+        if is_child and el.tag == field:
+            owner = self.parent_of(el)
+        if owner is not None:
+            n = WIDGET_CELLS.get((owner.tag, field))
+            if n:
+                self.cells.setdefault(value, (n, 1, where))
+        if field in ('xml', 'FONT') and rel:
+            self.fonts.add(rel)
+
+    def parent_of(self, el):
+        for root in self.docs.values():
+            for p in root.iter():
+                for c in p:
+                    if c is el:
+                        return p
+        return None
+
+    def fx_grids(self):
+        fx = self.docs.get('data/share/fx/fx.xml')
+        if fx is None:
+            return
+        for effect in fx:
+            system, tex = effect.find('system'), effect.find('texture')
+            if system is None:
+                self.error('data/share/fx/fx.xml', 'effect "%s" has no "system"' % effect.get('name'))
+                continue
+            if tex is not None and tex.get('image'):
+                cols, rows = int(system.get('col', '1') or 1), int(system.get('row', '1') or 1)
+                self.cells.setdefault(tex.get('image'), (cols, rows, 'fx.xml effect "%s"' % effect.get('name')))
+
+    # --- images and fonts ------------------------------------------------------------------
+    def png_size(self, rel):
+        with open(os.path.join(self.res, rel), 'rb') as fh:
+            head = fh.read(24)
+        if head[:8] != b'\x89PNG\r\n\x1a\n':
+            return None
+        return struct.unpack('>II', head[16:24])
+
+    def strips(self):
+        todo = dict(self.cells)
+        for folder, _, files in os.walk(self.res):
+            for name in files:
+                for pattern, cols, rows in NAME_CELLS:
+                    if pattern.match(name):
+                        rel = os.path.relpath(os.path.join(folder, name), self.res).replace(os.sep, '/')
+                        todo.setdefault(rel, (cols, rows, 'file name'))
+        for key, (cols, rows, why) in sorted(todo.items()):
+            rel, _ = self.key_path(key) if ' ' in key else (key, None)
+            if rel is None or not os.path.isfile(os.path.join(self.res, rel)) or not rel.endswith('.png'):
+                continue
+            size = self.png_size(rel)
+            if size is None:
+                self.error(rel, 'not a PNG image')
+                continue
+            w, h = size
+            if w % cols or h % rows:
+                self.error(rel, 'image of %dx%d does not divide into %d by %d cells (%s)' % (w, h, cols, rows, why))
+
+    def check_fonts(self):
+        fl = self.docs.get('data/share/font/fonts.xml')
+        if fl is not None:
+            for entry in fl:
+                for a in ('name', 'texture', 'xml'):
+                    if not entry.get(a):
+                        self.error('data/share/font/fonts.xml', 'font entry lacks "%s"' % a)
+        for rel in sorted(self.fonts):
+            root = self.docs.get(rel)
+            if root is None:
+                continue
+            if root.tag != 'font':
+                self.error(rel, 'not a BMFont XML file (root "%s")' % root.tag)
+                continue
+            common, pages, chars = root.find('common'), root.find('pages'), root.find('chars')
+            if common is None or chars is None or pages is None or not len(chars):
+                self.error(rel, 'BMFont file lacks "common", "pages" or "chars"')
+                continue
+            if len(pages) != 1 or common.get('pages', '1') != '1':
+                self.error(rel, 'font has %d pages; the game draws one page per font' % len(pages))
+                continue
+            page = os.path.join(os.path.dirname(rel), pages[0].get('file', ''))
+            if not os.path.isfile(os.path.join(self.res, page)):
+                self.error(rel, 'missing page image %s' % page)
+
+    def texts(self):
+        if self.strings is None:
+            return
+        for where, key in self.text_uses:
+            if key not in self.strings:
+                self.error(where, 'text key "%s" is not in strings.xml' % key)
+
+    def run(self):
+        if not os.path.isdir(self.res):
+            self.error(self.res, 'no such folder')
+            return self.errors
+        self.walk()
+        self.settings()
+        self.scan()
+        self.fx_grids()
+        self.strips()
+        self.check_fonts()
+        self.texts()
+        return self.errors
+
+
+def main(argv):
+    res = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Resources')
+    errors = Checker(res).run()
+    for e in errors:
+        print(e)
+    print('%s: %s' % (os.path.normpath(res), '%d error(s)' % len(errors) if errors else 'ok'))
+    return 1 if errors else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

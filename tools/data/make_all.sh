@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Makes every generated file of the data tree (images, bitmap fonts, sounds), then checks the tree.
+# Runs with Debian's python (python3-pil), sox and oggenc; the output is the same on every run.
+set -euo pipefail
+cd "$(dirname "$0")"
+py=/usr/bin/python3
+$py make_cards.py
+$py make_gui.py
+$py make_backgrounds.py
+$py make_fonts.py
+$py make_sounds.py
+$py check_data.py

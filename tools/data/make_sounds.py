@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""Sounds of the game, synthesised with sox and encoded with oggenc.
+
+Every sox call runs in repeatable mode (-R: fixed noise seeds) without dither (-D), and oggenc
+gets a fixed stream serial (-s) per file, so the Ogg files come out byte-identical on every run."""
+import os
+import shutil
+import subprocess
+import tempfile
+import common as C
+
+RATE = 44100
+SERIAL_BASE = 20240101
+
+
+def hz(semis_from_a4):
+    return 440.0 * 2 ** (semis_from_a4 / 12.0)
+
+
+NOTE = {n: i for i, n in enumerate(['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'])}
+
+
+def note(name):
+    """'C5' -> frequency in Hz."""
+    pitch, octave = name[:-1], int(name[-1])
+    return hz(NOTE[pitch] - 9 + (octave - 4) * 12)
+
+
+class Synth:
+    def __init__(self, tmp):
+        self.tmp = tmp
+        self.n = 0
+
+    def wav(self):
+        self.n += 1
+        return os.path.join(self.tmp, 'part%03d.wav' % self.n)
+
+    def sox(self, *args):
+        subprocess.run(['sox', '-R', '-D', '-V1'] + [str(a) for a in args], check=True)
+
+    def tone(self, length, kind, freq, effects=(), channels=1):
+        out = self.wav()
+        gen = [kind, freq] if freq != '' else [kind]
+        self.sox('-n', '-r', RATE, '-c', channels, '-b', 16, out, 'synth', length, *gen, *effects)
+        return out
+
+    def mix(self, parts, effects=()):
+        """parts: list of (file, start seconds, volume)."""
+        out = self.wav()
+        args = ['-m']
+        for f, start, vol in parts:
+            if start > 0:
+                padded = self.wav()
+                self.sox(f, padded, 'pad', '%.4f' % start)
+                f = padded
+            args += ['-v', '%.3f' % vol, f]
+        if len(parts) == 1:
+            args = args[1:]
+        effects = list(effects)
+        if 'reverb' in effects:
+            effects = ['pad', 0, 0.4] + effects  # room for the reverb's tail
+        self.sox(*args, out, *effects)
+        return out
+
+
+def encode(wav, folder, name, serial, quality=3):
+    path = C.out_path(folder, name)
+    subprocess.run(['oggenc', '-Q', '-q', str(quality), '-s', str(serial), '-o', path, wav], check=True)
+    C.written.append(path)
+
+
+def make_sfx(s):
+    sfx = {}
+    sfx['button_click'] = s.mix([(s.tone(0.07, 'sine', '1500-900', ['fade', 'q', 0.002, 0.07, 0.06]), 0, 0.7),
+                                 (s.tone(0.02, 'pinknoise', '', ['highpass', 3000, 'fade', 0, 0.02, 0.018]), 0, 0.3)],
+                                ['gain', '-n', '-8'])
+    sfx['card_select'] = s.mix([(s.tone(0.18, 'pluck', note('E6'), ['fade', 'q', 0.001, 0.18, 0.15]), 0, 1)],
+                               ['gain', '-n', '-9'])
+    sfx['card_match'] = s.mix([(s.tone(0.5, 'pluck', note('C6'), ['fade', 'q', 0.002, 0.5, 0.4]), 0, 1),
+                               (s.tone(0.6, 'pluck', note('G6'), ['fade', 'q', 0.002, 0.6, 0.5]), 0.09, 1),
+                               (s.tone(0.5, 'sine', note('C7'), ['fade', 'q', 0.01, 0.5, 0.45]), 0.09, 0.25)],
+                              ['reverb', 30, 'gain', '-n', '-6'])
+    sfx['card_fly'] = s.mix([(s.tone(0.4, 'pinknoise', '', ['band', 2500, 1800, 'fade', 'q', 0.12, 0.4, 0.26]), 0, 1)],
+                            ['gain', '-n', '-12'])
+    sfx['card_deal'] = s.mix([(s.tone(0.16, 'pinknoise', '', ['band', 3500, 2000, 'fade', 'q', 0.02, 0.16, 0.12]), 0, 1)],
+                             ['gain', '-n', '-11'])
+    sfx['joker_click'] = s.mix([(s.tone(0.12, 'sine', '400-1000', ['fade', 'q', 0.005, 0.12, 0.08]), 0, 1)],
+                               ['gain', '-n', '-9'])
+    arp = [('C6', 0.0), ('E6', 0.07), ('G6', 0.14), ('C7', 0.21), ('E7', 0.28)]
+    sfx['joker_use'] = s.mix([(s.tone(0.6, 'pluck', note(n), ['fade', 'q', 0.002, 0.6, 0.5]), t, 1) for n, t in arp] +
+                             [(s.tone(0.9, 'sine', note('G7'), ['tremolo', 12, 60, 'fade', 'q', 0.1, 0.9, 0.6]), 0.2, 0.2)],
+                             ['reverb', 50, 'gain', '-n', '-7'])
+    riffle = [(s.tone(0.05, 'whitenoise', '', ['band', 3200, 1500, 'fade', 'q', 0.003, 0.05, 0.04]), i * 0.045, 1)
+              for i in range(14)]
+    sfx['reshuffle_use'] = s.mix(riffle, ['fade', 'q', 0.05, 0.75, 0.2, 'gain', '-n', '-11'])
+    sfx['multiplier'] = s.mix([(s.tone(0.3, 'sine', '600-1400', ['fade', 'q', 0.01, 0.3, 0.1]), 0, 0.6),
+                               (s.tone(0.5, 'pluck', note('E7'), ['fade', 'q', 0.002, 0.5, 0.4]), 0.22, 1)],
+                              ['reverb', 25, 'gain', '-n', '-9'])
+    sfx['success_purchase_open'] = s.mix([(s.tone(0.12, 'sine', note('B6'), ['fade', 'q', 0.002, 0.12, 0.02]), 0, 1),
+                                          (s.tone(0.5, 'sine', note('E7'), ['fade', 'q', 0.002, 0.5, 0.45]), 0.1, 1)],
+                                         ['reverb', 20, 'gain', '-n', '-10'])
+    fan = [('C5', 0.0), ('E5', 0.12), ('G5', 0.24), ('C6', 0.36)]
+    chord = [('C5', 0.55), ('E5', 0.55), ('G5', 0.55), ('C6', 0.55), ('E6', 0.55)]
+    sfx['level_win'] = s.mix([(s.tone(0.5, 'pluck', note(n), ['fade', 'q', 0.002, 0.5, 0.4]), t, 1) for n, t in fan] +
+                             [(s.tone(1.6, 'pluck', note(n), ['fade', 'q', 0.002, 1.6, 1.2]), t, 0.8) for n, t in chord] +
+                             [(s.tone(1.4, 'sine', note('C4'), ['fade', 'q', 0.05, 1.4, 1.0]), 0.55, 0.5)],
+                             ['reverb', 50, 'gain', '-n', '-6'])
+    sfx['bonus'] = s.mix([(s.tone(0.4, 'pluck', note(n), ['fade', 'q', 0.002, 0.4, 0.3]), t, 1)
+                          for n, t in [('G5', 0), ('C6', 0.08), ('E6', 0.16), ('G6', 0.24)]], ['reverb', 35, 'gain', '-n', '-8'])
+    sfx['strike'] = s.mix([(s.tone(0.25, 'brownnoise', '', ['lowpass', 900, 'fade', 'q', 0.005, 0.25, 0.2]), 0, 0.8)] +
+                          [(s.tone(1.0, 'pluck', note(n), ['fade', 'q', 0.002, 1.0, 0.8]), 0.15, 0.8) for n in ('C5', 'G5', 'C6', 'E6')],
+                          ['reverb', 40, 'gain', '-n', '-6'])
+    sfx['spare'] = s.mix([(s.tone(0.7, 'pluck', note(n), ['fade', 'q', 0.002, 0.7, 0.5]), t, 1) for n, t in [('E5', 0), ('A5', 0.1), ('C6', 0.2)]],
+                         ['reverb', 35, 'gain', '-n', '-8'])
+    sfx['throw'] = s.mix([(s.tone(0.3, 'pluck', note('A5'), ['fade', 'q', 0.002, 0.3, 0.25]), 0, 1)], ['gain', '-n', '-10'])
+    return sfx
+
+
+def make_music(s):
+    """A calm loop: arpeggiated chords on a soft pad, with a small bell melody the second time."""
+    beat = 0.5
+    bars = [('C4', ['C4', 'E4', 'G4', 'C5']), ('A3', ['A3', 'C4', 'E4', 'A4']),
+            ('F3', ['F3', 'A3', 'C4', 'F4']), ('G3', ['G3', 'B3', 'D4', 'G4'])]
+    melody = [None, 'E5', 'G5', None, 'C6', None, 'A5', None, 'F5', None, 'A5', 'C6', 'B5', None, 'G5', None]
+    parts = []
+    bar_len = 4 * beat
+    for rep in range(2):
+        for b, (bass, ch) in enumerate(bars):
+            t0 = (rep * 4 + b) * bar_len
+            parts.append((s.tone(bar_len + 0.6, 'sine', note(bass) / 2, ['fade', 'q', 0.05, bar_len + 0.6, 0.8]), t0, 0.55))
+            for n in ch[:3]:
+                parts.append((s.tone(bar_len + 0.4, 'triangle', note(n), ['fade', 'h', 0.5, bar_len + 0.4, 0.9]), t0, 0.08))
+            seq = [ch[0], ch[1], ch[2], ch[3], ch[2], ch[1], ch[2], ch[3]]
+            for i, n in enumerate(seq):
+                parts.append((s.tone(0.9, 'pluck', note(n) * 2, ['fade', 'q', 0.002, 0.9, 0.7]), t0 + i * beat / 2, 0.35))
+            if rep == 1:
+                for i in range(4):
+                    m = melody[b * 4 + i]
+                    if m:
+                        parts.append((s.tone(1.0, 'sine', note(m), ['fade', 'q', 0.005, 1.0, 0.95]), t0 + i * beat, 0.22))
+    total = 8 * bar_len + 0.4
+    return s.mix(parts, ['reverb', 45, 'trim', 0, total, 'fade', 'q', 0.02, total, 0.4, 'gain', '-n', '-13', 'channels', 2])
+
+
+def main():
+    tmp = tempfile.mkdtemp(prefix='sounds')
+    try:
+        s = Synth(tmp)
+        sfx = make_sfx(s)
+        for i, name in enumerate(sorted(sfx)):
+            encode(sfx[name], C.DIR_SOUND, name + '.ogg', SERIAL_BASE + i, quality=3)
+        encode(make_music(s), C.DIR_MUSIC, 'music_loop.ogg', SERIAL_BASE + 100, quality=2)
+    finally:
+        shutil.rmtree(tmp)
+
+
+if __name__ == '__main__':
+    main()
