@@ -24,35 +24,24 @@ std::unique_ptr<JIGraphicsDevice> MakeGLDevice(void* window, std::string& error)
   return CreateGLDevice(window, error);
 }
 
+JS_MATRIX4 Identity() {
+  JS_MATRIX4 matrix;
+  matrix.SetIdentity();
+  return matrix;
+}
+
+// first x second: first applies first.
+JS_MATRIX4 Product(const JS_MATRIX4& first, const JS_MATRIX4& second) {
+  JS_MATRIX4 result = second;
+  result.Multiply(first);
+  return result;
+}
+
 JEDeviceFilter FilterOf(uint32_t value) {
   return value == 3 ? JEDeviceFilter::Anisotropic : (value == 2 ? JEDeviceFilter::Linear : JEDeviceFilter::Point);
 }
 
 }  // namespace
-
-JSRenderMatrix JSRenderMatrix::Multiply(const JSRenderMatrix& first, const JSRenderMatrix& second) {
-  JSRenderMatrix result;
-  for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 4; ++col) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += first.m[row * 4 + k] * second.m[k * 4 + col];
-      result.m[row * 4 + col] = sum;
-    }
-  }
-  return result;
-}
-
-void JCRenderer::Camera::Setup(int width, int height) {
-  // The eye stands over the middle of the screen at the distance where a
-  // 45-degree vertical field of view shows the plane z = 0 from 0 to height.
-  const float eyeX = static_cast<float>(width) * 0.5f;
-  const float eyeY = static_cast<float>(height) * 0.5f;
-  const float eyeZ = eyeY / std::tan(kPi / 8.0f);
-  view = JSRenderMatrix{};
-  view.m[12] = -eyeX;
-  view.m[13] = -eyeY;
-  view.m[14] = -eyeZ;
-}
 
 JCRenderer::JCRenderer() : JCRenderer(MakeGLDevice) {}
 
@@ -60,9 +49,12 @@ JCRenderer::JCRenderer(DeviceFactory factory) : factory_(std::move(factory)) {
   batchVertices_.resize(kVertexCapacity);
   batchIndices_.resize(kIndexCapacity);
   // Rotation by yaw pi and roll pi: mirrors y and z, so y grows downwards.
-  viewMirror_.m[5] = -1.0f;
-  viewMirror_.m[10] = -1.0f;
-  activeCamera_ = &cameraSet_;
+  world_.SetIdentity();
+  projection_.SetIdentity();
+  aspectScale_.SetIdentity();
+  viewMirror_.SetIdentity();
+  viewMirror_.m[1][1] = -1.0f;
+  viewMirror_.m[2][2] = -1.0f;
   Renderer = this;
 }
 
@@ -103,8 +95,8 @@ int JCRenderer::Init(void* window, float nearPlane, float farPlane) {
     }
   }
   Flush();
-  activeCamera_ = &cameraSet_;
   SetProjection();
+  activeCamera_ = cameraSet_.get();
   InstallTextureStore(this);
   return kStatusOk;
 }
@@ -169,14 +161,14 @@ bool JCRenderer::ResetDevice() {
 }
 
 void JCRenderer::UpdateAspectScale() {
-  aspectScale_ = JSRenderMatrix{};
+  aspectScale_.SetIdentity();
   if (!(fullscreen_ && useDesktopSize_) || modeWidth_ <= 0 || modeHeight_ <= 0) return;
   if (backWidth_ == modeWidth_ && backHeight_ == modeHeight_) return;
   const float rx = static_cast<float>(backWidth_) / static_cast<float>(modeWidth_);
   const float ry = static_cast<float>(backHeight_) / static_cast<float>(modeHeight_);
   // The picture keeps its shape, with bars left and right or above and below.
-  if (rx > ry) aspectScale_.m[0] = ry / rx;
-  if (ry > rx) aspectScale_.m[5] = rx / ry;
+  if (rx > ry) aspectScale_.m[0][0] = ry / rx;
+  if (ry > rx) aspectScale_.m[1][1] = rx / ry;
 }
 
 void JCRenderer::SetProjection() {
@@ -190,30 +182,45 @@ void JCRenderer::SetProjection() {
   const float xScale = yScale / aspect;
   const float zn = kProjectionNear;
   const float zf = farPlane_;
-  JSRenderMatrix perspective;
-  perspective.m[0] = xScale;
-  perspective.m[5] = yScale;
-  perspective.m[10] = zf / (zf - zn);
-  perspective.m[11] = 1.0f;
-  perspective.m[14] = -zn * zf / (zf - zn);
-  perspective.m[15] = 0.0f;
-  projection_ = JSRenderMatrix::Multiply(aspectScale_, perspective);
-  cameraClear_.Setup(modeWidth_, modeHeight_);
-  cameraSet_.Setup(modeWidth_, modeHeight_);
+  JS_MATRIX4 perspective;
+  perspective.m[0][0] = xScale;
+  perspective.m[1][1] = yScale;
+  perspective.m[2][2] = zf / (zf - zn);
+  perspective.m[2][3] = 1.0f;
+  perspective.m[3][2] = -zn * zf / (zf - zn);
+  projection_ = Product(aspectScale_, perspective);
+  const float width = static_cast<float>(modeWidth_);
+  const float height = static_cast<float>(modeHeight_);
+  if (cameraClear_) {
+    cameraClear_->Setup(width, height);
+  } else {
+    cameraClear_ = std::make_unique<JCCamera>(width, height);
+  }
+  if (cameraSet_) {
+    cameraSet_->Setup(width, height);
+  } else {
+    cameraSet_ = std::make_unique<JCCamera>(width, height);
+  }
+  if (!activeCamera_) activeCamera_ = cameraSet_.get();
   if (device_) {
-    const JSRenderMatrix transform = GetViewProjection();
-    device_->SetTransform(transform.m);
+    const JS_MATRIX4 transform = GetViewProjection();
+    device_->SetTransform(&transform.m[0][0]);
   }
 }
 
-JSRenderMatrix JCRenderer::GetViewProjection() const {
-  const Camera& camera = activeCamera_ ? *activeCamera_ : cameraSet_;
-  return JSRenderMatrix::Multiply(JSRenderMatrix::Multiply(camera.view, viewMirror_), projection_);
+JS_MATRIX4 JCRenderer::GetViewProjection() const {
+  const JS_MATRIX4 view = activeCamera_ ? activeCamera_->GetView() : Identity();
+  return Product(Product(view, viewMirror_), projection_);
+}
+
+void JCRenderer::SetWorldMatrix(const JS_TRANSFORM3& transform) {
+  world_.SetIdentity();
+  world_.ApplyTransform(transform);
 }
 
 void JCRenderer::ProjectToPixels(float x, float y, float z, float& px, float& py) const {
-  const JSRenderMatrix transform = GetViewProjection();
-  const float* m = transform.m;
+  const JS_MATRIX4 transform = GetViewProjection();
+  const float* m = &transform.m[0][0];
   const float cx = x * m[0] + y * m[4] + z * m[8] + m[12];
   const float cy = x * m[1] + y * m[5] + z * m[9] + m[13];
   const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
@@ -342,7 +349,7 @@ int JCRenderer::Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t fl
     }
   }
 
-  const float* m = world_.m;
+  const float* m = &world_.m[0][0];
   JS_VERTEX* out = batchVertices_.data() + pendingVertices_;
   for (int i = 0; i < vertexCount; ++i) {
     const JS_VERTEX& in = vertices[i];
@@ -390,8 +397,8 @@ void JCRenderer::Flush() {
     default:
       break;
   }
-  const JSRenderMatrix transform = GetViewProjection();
-  device_->SetTransform(transform.m);
+  const JS_MATRIX4 transform = GetViewProjection();
+  device_->SetTransform(&transform.m[0][0]);
   static_assert(sizeof(JS_VERTEX) == sizeof(JSDeviceVertex));
   device_->Draw(primitive, primitives, reinterpret_cast<const JSDeviceVertex*>(batchVertices_.data()),
                 pendingVertices_, pendingIndices_ > 0 ? batchIndices_.data() : nullptr, pendingIndices_);
@@ -425,8 +432,8 @@ bool JCRenderer::ApplyRenderFlags(uint32_t flags) {
   if (changed & RenderFlag::kPrimitiveMask) states.pointSprites = primitive == 3;
   if (changed & RenderFlag::kCamera) {
     Flush();
-    activeCamera_ = (flags & RenderFlag::kCamera) ? &cameraSet_ : &cameraClear_;
     SetProjection();
+    activeCamera_ = (flags & RenderFlag::kCamera) ? cameraSet_.get() : cameraClear_.get();
   }
   const uint32_t address = (flags & RenderFlag::kAddressMask) >> RenderFlag::kAddressShift;
   states.wrapU = (address & 1u) != 0;

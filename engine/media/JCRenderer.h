@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JCCamera.h"
 #include "engine/core/JIAppServices.h"
+#include "engine/core/JS_MATRIX4.h"
+#include "engine/core/JS_TRANSFORM3.h"
 #include "engine/core/JIResourceMedia.h"
 #include "engine/media/JCTexture.h"
 #include "engine/media/JS_VERTEX.h"
@@ -16,8 +19,6 @@
 
 namespace QOR {
 
-class JS_TRANSFORM3;
-class JCCamera;
 
 // The render-flag word that every mesh, quad, text and particle renderer carries.
 namespace RenderFlag {
@@ -42,12 +43,6 @@ inline constexpr uint32_t kSpriteClear = 0x250c0;
 inline constexpr uint32_t kQuadClear = 0x50c0;
 inline constexpr uint32_t kDefaultSet = 0x2432;  // blended, filter 3, textured, triangles
 }  // namespace RenderFlag
-
-// A 4 by 4 matrix, 16 floats row by row, for row vectors (a point multiplies on the left).
-struct JSRenderMatrix {
-  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  static JSRenderMatrix Multiply(const JSRenderMatrix& first, const JSRenderMatrix& second);  // first, then second
-};
 
 // The engine's only way to put pixels on the screen: owns the graphics device,
 // the textures and one growing batch of vertices that is drawn only when the
@@ -94,8 +89,10 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
   size_t GetTextureCount() const;
 
   // Drawing, main thread only.
-  void SetWorldMatrix(const JSRenderMatrix& matrix) { world_ = matrix; }
-  const JSRenderMatrix& GetWorldMatrix() const { return world_; }
+  // World matrix = identity, then the transform (pivot, scale, rotation, position).
+  void SetWorldMatrix(const JS_TRANSFORM3& transform);
+  void SetWorldMatrix(const JS_MATRIX4& matrix) { world_ = matrix; }
+  const JS_MATRIX4& GetWorldMatrix() const { return world_; }
   // Adds a mesh to the batch. Answers 1, or -1 for a mesh that can never fit in
   // the buffers or whose indices point past its vertices (nothing is queued).
   int Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t flags, int vertexCount,
@@ -120,10 +117,10 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
   int GetBackBufferWidth() const { return backWidth_; }
   int GetBackBufferHeight() const { return backHeight_; }
   float GetFarPlane() const { return farPlane_; }
-  const JSRenderMatrix& GetAspectScale() const { return aspectScale_; }
-  const JSRenderMatrix& GetProjection() const { return projection_; }
+  const JS_MATRIX4& GetAspectScale() const { return aspectScale_; }
+  const JS_MATRIX4& GetProjection() const { return projection_; }
   // From screen positions to Direct3D clip space, with the active camera.
-  JSRenderMatrix GetViewProjection() const;
+  JS_MATRIX4 GetViewProjection() const;
   // Where a point of the screen plane lands in back-buffer pixels (tests, the cursor).
   void ProjectToPixels(float x, float y, float z, float& px, float& py) const;
 
@@ -131,11 +128,6 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
   bool HasDevice() const { return device_ != nullptr; }
 
  private:
-  struct Camera {
-    JSRenderMatrix view;
-    void Setup(int width, int height);
-  };
-
   bool ResetDevice();
   void SetProjection();
   void UpdateAspectScale();
@@ -159,13 +151,13 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
   mutable std::recursive_mutex texturesLock_;
   std::map<JCTexture*, std::unique_ptr<JCTexture>> textures_;
 
-  JSRenderMatrix world_;
-  JSRenderMatrix projection_;
-  JSRenderMatrix aspectScale_;
-  JSRenderMatrix viewMirror_;  // y and z mirrored, so y grows downwards
-  Camera cameraClear_;  // for flag bit 17 clear
-  Camera cameraSet_;    // for flag bit 17 set
-  Camera* activeCamera_ = nullptr;
+  JS_MATRIX4 world_;
+  JS_MATRIX4 projection_;
+  JS_MATRIX4 aspectScale_;
+  JS_MATRIX4 viewMirror_;  // y and z mirrored, so y grows downwards
+  std::unique_ptr<JCCamera> cameraClear_;  // for flag bit 17 clear
+  std::unique_ptr<JCCamera> cameraSet_;    // for flag bit 17 set
+  JCCamera* activeCamera_ = nullptr;
 
   std::vector<JS_VERTEX> batchVertices_;
   std::vector<uint16_t> batchIndices_;

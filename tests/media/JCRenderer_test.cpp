@@ -143,10 +143,11 @@ TEST_F(RendererTest, QueueRefusesMeshLargerThanTheVertexBuffer) {
 }
 
 TEST_F(RendererTest, QueueTransformsPositionsByTheWorldMatrix) {
-  JSRenderMatrix world;
-  world.m[0] = 2.0f;    // scale x
-  world.m[12] = 100.0f;  // move x
-  world.m[13] = 50.0f;   // move y
+  JS_MATRIX4 world;
+  world.SetIdentity();
+  world.m[0][0] = 2.0f;    // scale x
+  world.m[3][0] = 100.0f;  // move x
+  world.m[3][1] = 50.0f;   // move y
   renderer->SetWorldMatrix(world);
   ASSERT_EQ(renderer->BeginFrame(), 1);
   QueueQuad(textureA, kSpriteFlags, 5.0f);
@@ -296,10 +297,10 @@ TEST_F(RendererTest, ScreenCornersMapToPixelCorners) {
 }
 
 TEST_F(RendererTest, PositiveZComesNearer) {
-  const JSRenderMatrix m = renderer->GetViewProjection();
+  const JS_MATRIX4 m = renderer->GetViewProjection();
   auto depth = [&](float z) {
-    const float cz = 100 * m.m[2] + 100 * m.m[6] + z * m.m[10] + m.m[14];
-    const float cw = 100 * m.m[3] + 100 * m.m[7] + z * m.m[11] + m.m[15];
+    const float cz = 100 * m.m[0][2] + 100 * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+    const float cw = 100 * m.m[0][3] + 100 * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
     return cz / cw;
   };
   EXPECT_LT(depth(100.0f), depth(0.0f));
@@ -321,8 +322,8 @@ TEST_F(RendererTest, FullscreenAtTheDesktopKeepsThePictureShape) {
   EXPECT_EQ(device->resets, resets + 1);
   EXPECT_EQ(device->presentation.backBufferWidth, 1920);
   EXPECT_EQ(device->presentation.backBufferHeight, 1080);
-  EXPECT_FLOAT_EQ(renderer->GetAspectScale().m[0], 0.75f);
-  EXPECT_FLOAT_EQ(renderer->GetAspectScale().m[5], 1.0f);
+  EXPECT_FLOAT_EQ(renderer->GetAspectScale().m[0][0], 0.75f);
+  EXPECT_FLOAT_EQ(renderer->GetAspectScale().m[1][1], 1.0f);
   // The picture spans 1440 of the 1920 pixels: bars of 240 left and right.
   float px = 0, py = 0;
   renderer->ProjectToPixels(0, 0, 0, px, py);
@@ -333,7 +334,7 @@ TEST_F(RendererTest, FullscreenAtTheDesktopKeepsThePictureShape) {
   EXPECT_NEAR(py, 1080.0f, 1.0f);
 
   EXPECT_EQ(renderer->SetDisplayMode(1024, 768, false, true), 1);
-  EXPECT_FLOAT_EQ(renderer->GetAspectScale().m[0], 1.0f);
+  EXPECT_FLOAT_EQ(renderer->GetAspectScale().m[0][0], 1.0f);
   EXPECT_EQ(device->presentation.backBufferWidth, 1024);
 }
 
