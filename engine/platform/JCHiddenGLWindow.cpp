@@ -6,7 +6,6 @@ namespace QOR {
 
 JCHiddenGLWindow::~JCHiddenGLWindow() {
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool JCHiddenGLWindow::Create(int width, int height, std::string& error) {
@@ -15,7 +14,9 @@ bool JCHiddenGLWindow::Create(int width, int height, std::string& error) {
     error = std::string("no video: ") + SDL_GetError();
     return false;
   }
-  videoStarted_ = true;
+  // SDL's video stays up for the rest of the process: quitting it unloads the
+  // GL driver, whose remaining allocations would then show as leaks of an
+  // unknown library in every sanitized test.
   SDL_Window* window = SDL_CreateWindow("hidden", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {

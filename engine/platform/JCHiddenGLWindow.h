@@ -21,7 +21,6 @@ class JCHiddenGLWindow {
 
  private:
   void* window_ = nullptr;
-  bool videoStarted_ = false;
 };
 
 }  // namespace QOR
