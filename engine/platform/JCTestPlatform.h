@@ -42,6 +42,8 @@ class JCTestPlatform final : public JIPlatform {
   void PushEvent(const JS_PLATFORM_EVENT& event);
   void SetTimeMs(uint32_t ms) { nowMs_.store(ms); }
   void AdvanceMs(uint32_t ms) { nowMs_.fetch_add(ms); }
+  // Every read of the time moves it on by ms afterwards (work takes time); 0: off.
+  void SetAutoAdvanceMs(uint32_t ms) { autoAdvanceMs_.store(ms); }
   std::vector<uint32_t> Sleeps() const;  // every SleepMs argument, in order
   void ClearSleeps();
   std::vector<MessageBox> MessageBoxes() const;
@@ -62,7 +64,7 @@ class JCTestPlatform final : public JIPlatform {
   int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) override;
   void ShowSystemCursor(bool visible) override;
   void PresentColor(void* window, uint32_t argb) override;
-  uint32_t NowMs() override { return nowMs_.load(); }
+  uint32_t NowMs() override { return nowMs_.fetch_add(autoAdvanceMs_.load()); }
   // Records the sleep and moves the time on by it; returns at once.
   void SleepMs(uint32_t ms) override;
   bool OpenWithDesktop(const std::string& fileOrAddress) override;
@@ -75,6 +77,7 @@ class JCTestPlatform final : public JIPlatform {
   std::deque<JS_PLATFORM_EVENT> events_;
   std::deque<std::unique_ptr<Window>> windows_;
   std::atomic<uint32_t> nowMs_{0};
+  std::atomic<uint32_t> autoAdvanceMs_{0};
   bool cursorVisible_ = true;
   int32_t cursorCalls_ = 0;
   mutable std::mutex mutex_;  // guards what other threads may touch: sleeps, boxes, addresses
