@@ -1,0 +1,246 @@
+#include "engine/core/JCApplication.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCInput.h"
+#include "engine/core/JCPlaceholderServices.h"
+#include "engine/core/JCPropertyMap.h"
+#include "engine/core/JCStatus.h"
+#include "engine/core/JCSystem.h"
+#include "engine/core/JCThread.h"
+#include "engine/core/JIAppServices.h"
+
+namespace QOR {
+namespace {
+
+constexpr float kNearPlane = 0.1f;
+constexpr float kFarPlaneComputed = 0.0f;  // the renderer computes it
+constexpr uint32_t kSoundPeriodMs = 10;
+
+int32_t RunOneFrameProc(uint32_t) { return JCApplication::Instance().RunOneFrame(); }
+
+}  // namespace
+
+JCApplication& JCApplication::Instance() {
+  static JCApplication instance;
+  return instance;
+}
+
+JCApplication::JCApplication() = default;
+
+JCApplication::~JCApplication() {
+  // Reached at process exit; when the game did not shut down (the process was
+  // ended from inside the loop), stop the sound thread before its objects go.
+  if (soundThread_ || input_ || window_ || renderer_ || clock_ || sound_ || commandLine_) Shutdown();
+}
+
+int32_t JCApplication::Init(const std::string& title) {
+  settings.title = title;
+
+  // The limiters start counting now, on the platform in use.
+  logicClock_ = JCClock();
+  drawClock_ = JCClock();
+  drawAccumulator_ = 0.0f;
+  logicAccumulator_ = 0.0f;
+  framesThisSecond_ = 0;
+  updatesThisSecond_ = 0;
+
+  input_ = std::make_unique<JCInput>();
+  Input = input_.get();
+
+  window_ = std::make_unique<JCAppWindow>();
+  Window = window_.get();
+  window_->SetSize(settings.width, settings.height);
+  window_->Create(title);
+  GetScreenSize(settings.screenWidth, settings.screenHeight);
+
+  JIAppRenderer* renderer = CreateRenderer ? CreateRenderer() : nullptr;
+  renderer_.reset(renderer ? renderer : new JCPlaceholderRenderer);
+  renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed);
+  renderer_->SetDisplayMode(settings.width, settings.height, settings.fullscreen != 0, settings.letterbox != 0);
+
+  clock_ = std::make_unique<JCClock>();
+  clock_->SetOutput(&FrameTime);
+  Clock = clock_.get();
+
+  JIAppSound* sound = CreateSound ? CreateSound() : nullptr;
+  sound_.reset(sound ? sound : new JCPlaceholderSound);
+  if (sound_->Init() != kStatusOk) {
+    window_->ShowMessage("Warning", "No sound device has been detected. The game will continue without audio.");
+  }
+
+  delete ReleaseResourceCallback;
+  ReleaseResourceCallback = JCCallback::Create(ReleaseResourceHandler, nullptr, 0);
+  delete OneFrameCallback;
+  OneFrameCallback = JCCallback::Create(RunOneFrameProc, nullptr, 0);
+
+  return JCCallback::Invoke(InitCallback, 0);
+}
+
+void JCApplication::Run() {
+  if (!input_ || !renderer_) return;
+  if (GetPlatform() != 3 && !soundThread_) soundThread_ = JCThread::Start(SoundThreadProc, sound_.get());
+  settings.running = 1;
+  JCCallback::Invoke(RunBeginCallback, 0);
+  if (!IsHostDriven() && GetPlatform() != 1) {
+    for (;;) {
+      if (!settings.running) break;
+      LogicTick();
+      if (!settings.running) break;
+      DrawTick();
+    }
+  }
+  JCCallback::Invoke(RunEndCallback, 0);
+}
+
+bool JCApplication::WaitForLogicSlot() {
+  logicAccumulator_ += logicClock_.Tick();
+  if (settings.logicRate == 0) return true;
+  const float due = static_cast<float>(updatesThisSecond_ + 1) / static_cast<float>(settings.logicRate);
+  if (due > logicAccumulator_) {
+    // The rest of the period is slept away in one call, in whole milliseconds.
+    SleepMs(static_cast<uint32_t>((due - logicAccumulator_) * 1000.0f));
+    return false;
+  }
+  return true;
+}
+
+void JCApplication::LogicTick() {
+  if (!WaitForLogicSlot()) return;
+  ++updatesThisSecond_;
+  if (logicAccumulator_ >= 1.0f) {
+    logicAccumulator_ = 0.0f;
+    updatesThisSecond_ = 0;
+  }
+  if (clock_) clock_->Tick();
+  JCCallback::Invoke(UpdateCallback, 0);
+  if (input_) {
+    input_->Update();
+    input_->PumpMessages(window_.get());
+  }
+}
+
+bool JCApplication::DrawSlotDue() {
+  // The real time since the last draw tick, so the count of frames follows the
+  // clock whatever the number of loop passes (a display that does not block on
+  // vertical sync makes many more passes than frames).
+  drawAccumulator_ += drawClock_.Tick();
+  if (settings.drawRate == 0) return true;
+  const float due = static_cast<float>(framesThisSecond_ + 1) / static_cast<float>(settings.drawRate);
+  return due <= drawAccumulator_;
+}
+
+void JCApplication::DrawTick() {
+  if (!DrawSlotDue() || !renderer_) return;
+  // A lost or just reset device skips the frame; it does not count.
+  if (renderer_->BeginFrame() != kStatusOk) return;
+  ++framesThisSecond_;
+  if (drawAccumulator_ >= 1.0f) {
+    drawAccumulator_ = 0.0f;
+    framesThisSecond_ = 0;
+  }
+  JCCallback::Invoke(DrawCallback, 0);
+  renderer_->EndFrame();
+}
+
+int32_t JCApplication::RunOneFrame() {
+  if (!settings.running) return kStatusNotRunning;
+  LogicTick();
+  if (!settings.running) return kStatusNotRunning;
+  DrawTick();
+  return kStatusOk;
+}
+
+void JCApplication::SetScreenMode(int32_t width, int32_t height, bool fullscreen, bool letterbox) {
+  if (width == settings.width && height == settings.height && fullscreen == (settings.fullscreen != 0) &&
+      letterbox == (settings.letterbox != 0)) {
+    return;
+  }
+  settings.width = width;
+  settings.height = height;
+  settings.fullscreen = fullscreen ? 1 : 0;
+  settings.letterbox = letterbox ? 1 : 0;
+  if (window_) window_->SetMode(width, height, fullscreen, letterbox);
+  if (renderer_) renderer_->SetDisplayMode(width, height, fullscreen, letterbox);
+}
+
+int32_t JCApplication::Shutdown() {
+  if (soundThread_) {
+    JCThread::StopAndJoin(soundThread_);
+    soundThread_ = nullptr;
+  }
+  JCInput::ClearInstance();
+  input_.reset();
+  Input = nullptr;
+  renderer_.reset();
+  window_.reset();
+  Window = nullptr;
+  clock_.reset();
+  Clock = nullptr;
+  sound_.reset();
+  commandLine_.reset();
+  CommandLine = nullptr;
+  delete ReleaseResourceCallback;
+  ReleaseResourceCallback = nullptr;
+  delete OneFrameCallback;
+  OneFrameCallback = nullptr;
+  return kStatusOk;
+}
+
+void JCApplication::AdoptCommandLine(std::unique_ptr<JCPropertyMap> commandLine) {
+  commandLine_ = std::move(commandLine);
+  CommandLine = commandLine_.get();
+}
+
+JCApplicationRegistrar::JCApplicationRegistrar(int32_t (*startFunction)(uint32_t)) {
+  delete StartCallback;
+  StartCallback = JCCallback::Create(startFunction, nullptr, 0);
+  delete CloseCallback;
+  CloseCallback = JCCallback::Create(ExitApplication, nullptr, 0);
+}
+
+int32_t ExitApplication(uint32_t) { std::exit(ToProcessStatus(kExitRefused)); }
+
+int32_t SoundThreadProc(void* sound) {
+  auto* soundSystem = static_cast<JIAppSound*>(sound);
+  while (!JCThread::StopRequested()) {
+    if (soundSystem) soundSystem->UpdateStreams();
+    if (JCThread::SleepUnlessStopped(kSoundPeriodMs)) break;
+  }
+  return 0;
+}
+
+int32_t ReleaseResourceHandler(uint32_t) { return 0; }
+
+int32_t RunMain(int argc, const char* const* argv) {
+  auto commandLine = std::make_unique<JCPropertyMap>();
+  // "-key value" stores the text; a key followed by another key, or ending the
+  // line, is a flag; a value with no key before it is ignored.
+  std::optional<std::string> openKey;
+  for (int i = 0; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (!argument) continue;
+    if (argument[0] == '-') {
+      if (openKey) commandLine->SetBool(*openKey, true);
+      openKey = std::string(argument + 1);
+    } else if (openKey) {
+      commandLine->SetText(*openKey, argument);
+      openKey.reset();
+    }
+  }
+  if (openKey) commandLine->SetBool(*openKey, true);
+  JCApplication::Instance().AdoptCommandLine(std::move(commandLine));
+  return JCCallback::Invoke(StartCallback, 0);
+}
+
+int ToProcessStatus(int32_t result) {
+  if (result == kExitNormal) return 0;
+  const int status = static_cast<int>(static_cast<uint32_t>(result) & 0xFFu);
+  return status != 0 ? status : 1;
+}
+
+}  // namespace QOR

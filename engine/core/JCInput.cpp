@@ -1,0 +1,164 @@
+#include "engine/core/JCInput.h"
+
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCCallback.h"
+
+namespace QOR {
+
+JCInput* InputInstance = nullptr;
+int32_t* PointerPosition = nullptr;
+
+namespace {
+
+bool InTable(int32_t key) { return key >= 0 && key < JCInput::kKeyCount; }
+
+// The unshifted character of a virtual key on a standard layout, for presses
+// that come without one (synthetic presses); 0 for keys that type nothing.
+char32_t UnshiftedCharacter(int32_t key) {
+  if (key >= 'A' && key <= 'Z') return static_cast<char32_t>(key - 'A' + 'a');
+  if (key >= '0' && key <= '9') return static_cast<char32_t>(key);
+  if (key >= 96 && key <= 105) return static_cast<char32_t>('0' + key - 96);
+  switch (key) {
+    case 9: return U'\t';
+    case 32: return U' ';
+    case 106: return U'*';
+    case 107: return U'+';
+    case 109: return U'-';
+    case 110: return U'.';
+    case 111: return U'/';
+    case 186: return U';';
+    case 187: return U'=';
+    case 188: return U',';
+    case 189: return U'-';
+    case 190: return U'.';
+    case 191: return U'/';
+    case 192: return U'`';
+    case 219: return U'[';
+    case 220: return U'\\';
+    case 221: return U']';
+    case 222: return U'\'';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+JCInput::JCInput() {
+  PointerPosition = pointer_;
+  InputInstance = this;
+}
+
+JCInput::~JCInput() {
+  if (PointerPosition == pointer_) PointerPosition = nullptr;
+  if (InputInstance == this) InputInstance = nullptr;
+}
+
+void JCInput::ClearInstance() { InputInstance = nullptr; }
+
+uint8_t JCInput::KeyState(int32_t key) const { return InTable(key) ? keys_[static_cast<size_t>(key)] : 0; }
+
+bool JCInput::IsControlKey(int32_t key) {
+  switch (key) {
+    case 8: case 13: case 16: case 17: case 20: case 27:
+    case 35: case 36: case 37: case 38: case 39: case 40: case 45: case 46:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void JCInput::Update() {
+  typedText_[0] = 0;
+  lastKey_ = 0;
+  for (int key = 0; key < kKeyCount; ++key) {
+    uint8_t& state = keys_[static_cast<size_t>(key)];
+    if (state == 255) {
+      state = 0;
+    } else if (key != kCapsLock && state != 0) {
+      ++state;
+      if (state > 125) state = 2;
+    }
+  }
+}
+
+void JCInput::CountPress(int32_t key) {
+  if (!InTable(key) || key == kCapsLock) return;
+  uint8_t& state = keys_[static_cast<size_t>(key)];
+  if (state == 255) {
+    // Released and pressed again within one tick: the press is what counts now.
+    state = 1;
+  } else if (state > 120) {
+    state = 2;
+  } else {
+    ++state;  // 0 becomes 1 (pressed this tick); repeats of a held key count on
+  }
+}
+
+void JCInput::Release(int32_t key) {
+  if (InTable(key) && key != kCapsLock) keys_[static_cast<size_t>(key)] = 255;
+}
+
+void JCInput::OnKeyDown(int32_t key, char32_t character) {
+  lastKey_ = key;
+  CountPress(key);
+  if (!IsControlKey(key)) {
+    char32_t typed = character ? character : UnshiftedCharacter(key);
+    // Shift never counts as held here: letters follow the caps-lock entry, which
+    // is set when exactly one of caps lock and shift is on. Other keys type their
+    // unshifted character.
+    if (typed >= U'a' && typed <= U'z' && KeyState(kCapsLock) != 0) typed = typed - U'a' + U'A';
+    typedText_[0] = static_cast<wchar_t>(typed);
+    typedText_[1] = 0;
+  }
+  JCCallback::Invoke(KeyDownCallback, static_cast<uint32_t>(key));
+}
+
+void JCInput::HandleEvent(const JS_PLATFORM_EVENT& event, JCAppWindow* window) {
+  using Kind = JS_PLATFORM_EVENT::Kind;
+  switch (event.kind) {
+    case Kind::KeyDown:
+      keys_[kCapsLock] = (event.capsLock != event.shift) ? 1 : 0;
+      OnKeyDown(event.key, event.character);
+      break;
+    case Kind::KeyUp:
+      Release(event.key);
+      JCCallback::Invoke(KeyUpCallback, static_cast<uint32_t>(event.key));
+      break;
+    case Kind::ButtonDown:
+      lastKey_ = event.key;
+      CountPress(event.key);
+      JCCallback::Invoke(KeyDownCallback, static_cast<uint32_t>(event.key));
+      break;
+    case Kind::ButtonUp:
+      Release(event.key);
+      JCCallback::Invoke(KeyUpCallback, static_cast<uint32_t>(event.key));
+      break;
+    case Kind::PointerMove: {
+      int32_t x = event.x;
+      int32_t y = event.y;
+      if (window) window->MapPointer(x, y);
+      previousPointer_[0] = pointer_[0];
+      previousPointer_[1] = pointer_[1];
+      pointer_[0] = x;
+      pointer_[1] = y;
+      JCCallback::Invoke(PointerMoveCallback, 0);
+      break;
+    }
+    case Kind::Activate:
+    case Kind::Deactivate:
+    case Kind::Close:
+      if (window) window->WindowProc(event);
+      break;
+    case Kind::None:
+      break;
+  }
+}
+
+int32_t JCInput::PumpMessages(JCAppWindow* window) {
+  JIPlatform& platform = PlatformBackend();
+  JS_PLATFORM_EVENT event;
+  while (platform.PollEvent(event)) HandleEvent(event, window);
+  return 0;
+}
+
+}  // namespace QOR

@@ -1,0 +1,240 @@
+#include "engine/platform/JCSdlPlatform.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace QOR {
+namespace {
+
+struct KeyPair {
+  SDL_Keycode sdl;
+  int32_t vk;
+};
+
+// Keys that are neither letters nor digits; the first pair of a virtual key is
+// the one used to go back from the virtual key to SDL.
+constexpr KeyPair kKeyTable[] = {
+    {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},           {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},       {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},        {SDLK_RALT, 18},         {SDLK_PAUSE, 19},       {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},      {SDLK_SPACE, 32},        {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},         {SDLK_HOME, 36},         {SDLK_LEFT, 37},        {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},         {SDLK_INSERT, 45},      {SDLK_DELETE, 46},
+    {SDLK_KP_0, 96},        {SDLK_KP_1, 97},         {SDLK_KP_2, 98},        {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},       {SDLK_KP_5, 101},        {SDLK_KP_6, 102},       {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},       {SDLK_KP_9, 105},        {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},   {SDLK_KP_PERIOD, 110},   {SDLK_KP_DIVIDE, 111},  {SDLK_F1, 112},
+    {SDLK_F2, 113},         {SDLK_F3, 114},          {SDLK_F4, 115},         {SDLK_F5, 116},
+    {SDLK_F6, 117},         {SDLK_F7, 118},          {SDLK_F8, 119},         {SDLK_F9, 120},
+    {SDLK_F10, 121},        {SDLK_F11, 122},         {SDLK_F12, 123},        {SDLK_SEMICOLON, 186},
+    {SDLK_EQUALS, 187},     {SDLK_COMMA, 188},       {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},
+    {SDLK_SLASH, 191},      {SDLK_BACKQUOTE, 192},   {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},
+    {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+};
+
+// Any other key that types a character (a letter of another alphabet, say).
+constexpr int32_t kVirtualKeyOtherCharacter = 223;
+
+SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+
+int32_t ButtonFromSdl(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+bool PrintMessageBoxes() {
+  const char* mode = std::getenv("QOR_MESSAGE_BOX");
+  return mode && std::strcmp(mode, "print") == 0;
+}
+
+void PrintMessageBox(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+}
+
+}  // namespace
+
+JCSdlPlatform::~JCSdlPlatform() {
+  if (videoState_ == 1) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool JCSdlPlatform::EnsureVideo() {
+  std::lock_guard<std::mutex> guard(videoMutex_);
+  if (videoState_ == 0) {
+    // Closing the window is a message for the game, not a request to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    videoState_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
+  }
+  return videoState_ == 1;
+}
+
+int32_t JCSdlPlatform::VirtualKeyFromSdl(int32_t sdlKeycode) {
+  if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
+  if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return sdlKeycode;
+  for (const KeyPair& pair : kKeyTable) {
+    if (pair.sdl == sdlKeycode) return pair.vk;
+  }
+  if (sdlKeycode > 127 && (sdlKeycode & SDLK_SCANCODE_MASK) == 0) return kVirtualKeyOtherCharacter;
+  return 0;
+}
+
+int32_t JCSdlPlatform::SdlKeycodeFromVirtualKey(int32_t virtualKey) {
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return SDLK_a + (virtualKey - 'A');
+  if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
+  for (const KeyPair& pair : kKeyTable) {
+    if (pair.vk == virtualKey) return pair.sdl;
+  }
+  return 0;
+}
+
+bool JCSdlPlatform::GetScreenSize(int32_t& width, int32_t& height) {
+  width = 0;
+  height = 0;
+  if (!EnsureVideo()) return false;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
+void* JCSdlPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) {
+  if (!EnsureVideo()) return nullptr;
+  return SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+}
+
+void JCSdlPlatform::DestroyWindow(void* window) {
+  if (window) SDL_DestroyWindow(AsWindow(window));
+}
+
+void JCSdlPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
+  SDL_Window* sdlWindow = AsWindow(window);
+  if (!sdlWindow) return;
+  if (mode.fullscreen) {
+    SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(sdlWindow, 0);
+    SDL_SetWindowBordered(sdlWindow, mode.decorated ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(sdlWindow, mode.resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowSize(sdlWindow, mode.width, mode.height);
+    SDL_SetWindowPosition(sdlWindow, mode.x, mode.y);
+  }
+  SDL_ShowWindow(sdlWindow);
+}
+
+void JCSdlPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
+  if (window) SDL_SetWindowTitle(AsWindow(window), titleUtf8.c_str());
+}
+
+bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
+  if (videoState_ != 1) return false;
+  SDL_Event sdlEvent{};
+  while (SDL_PollEvent(&sdlEvent)) {
+    event = JS_PLATFORM_EVENT{};
+    switch (sdlEvent.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_Keysym& keysym = sdlEvent.key.keysym;
+        event.key = VirtualKeyFromSdl(keysym.sym);
+        if (event.key == 0) continue;
+        event.kind = sdlEvent.type == SDL_KEYDOWN ? JS_PLATFORM_EVENT::Kind::KeyDown : JS_PLATFORM_EVENT::Kind::KeyUp;
+        if (keysym.sym >= 32 && keysym.sym != SDLK_DELETE && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {
+          event.character = static_cast<char32_t>(keysym.sym);
+        }
+        event.capsLock = (keysym.mod & KMOD_CAPS) != 0;
+        event.shift = (keysym.mod & KMOD_SHIFT) != 0;
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        event.key = ButtonFromSdl(sdlEvent.button.button);
+        if (event.key == 0) continue;
+        event.kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? JS_PLATFORM_EVENT::Kind::ButtonDown
+                                                          : JS_PLATFORM_EVENT::Kind::ButtonUp;
+        event.x = sdlEvent.button.x;
+        event.y = sdlEvent.button.y;
+        return true;
+      case SDL_MOUSEMOTION:
+        event.kind = JS_PLATFORM_EVENT::Kind::PointerMove;
+        event.x = sdlEvent.motion.x;
+        event.y = sdlEvent.motion.y;
+        return true;
+      case SDL_WINDOWEVENT:
+        switch (sdlEvent.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = JS_PLATFORM_EVENT::Kind::Activate; return true;
+          case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = JS_PLATFORM_EVENT::Kind::Deactivate; return true;
+          case SDL_WINDOWEVENT_CLOSE: event.kind = JS_PLATFORM_EVENT::Kind::Close; return true;
+          default: continue;
+        }
+      case SDL_QUIT:
+        event.kind = JS_PLATFORM_EVENT::Kind::Close;
+        return true;
+      default:
+        continue;
+    }
+  }
+  return false;
+}
+
+int32_t JCSdlPlatform::ShowMessageBox(void* window, const std::string& caption, const std::string& text) {
+  if (PrintMessageBoxes() || !EnsureVideo() ||
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), AsWindow(window)) != 0) {
+    PrintMessageBox(caption, text);
+  }
+  return 1;
+}
+
+void JCSdlPlatform::ShowSystemCursor(bool visible) {
+  if (EnsureVideo()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void JCSdlPlatform::PresentColor(void* window, uint32_t argb) {
+  SDL_Window* sdlWindow = AsWindow(window);
+  if (!sdlWindow) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+  if (!surface) return;
+  const uint32_t pixel = SDL_MapRGB(surface->format, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                                    static_cast<uint8_t>(argb));
+  SDL_FillRect(surface, nullptr, pixel);
+  SDL_UpdateWindowSurface(sdlWindow);
+}
+
+uint32_t JCSdlPlatform::NowMs() {
+  const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
+void JCSdlPlatform::SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool JCSdlPlatform::OpenWithDesktop(const std::string& fileOrAddress) {
+  if (fileOrAddress.empty()) return false;
+  // The text is one argument of the opener; no shell ever reads it.
+  std::string program = "xdg-open";
+  std::string argument = fileOrAddress;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  // Reap the opener when it ends so no zombie is left behind.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+}  // namespace QOR

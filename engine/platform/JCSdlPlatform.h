@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "engine/platform/JIPlatform.h"
+
+namespace QOR {
+
+// The real backend: SDL2 for the window, its events, message boxes and the
+// cursor; the steady clock for time; posix_spawnp for the desktop opener.
+class JCSdlPlatform final : public JIPlatform {
+ public:
+  JCSdlPlatform() = default;
+  ~JCSdlPlatform() override;
+
+  bool GetScreenSize(int32_t& width, int32_t& height) override;
+  void* CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) override;
+  void DestroyWindow(void* window) override;
+  void SetWindowMode(void* window, const JS_WINDOW_MODE& mode) override;
+  void SetWindowTitle(void* window, const std::string& titleUtf8) override;
+  bool PollEvent(JS_PLATFORM_EVENT& event) override;
+  int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) override;
+  void ShowSystemCursor(bool visible) override;
+  void PresentColor(void* window, uint32_t argb) override;
+  uint32_t NowMs() override;
+  void SleepMs(uint32_t ms) override;
+  bool OpenWithDesktop(const std::string& fileOrAddress) override;
+
+  // The Win32 virtual-key code for an SDL key code; 0 for a key without one.
+  static int32_t VirtualKeyFromSdl(int32_t sdlKeycode);
+  // The SDL key code for a virtual-key code (tests push real SDL events with it); 0 for none.
+  static int32_t SdlKeycodeFromVirtualKey(int32_t virtualKey);
+
+ private:
+  // Initialises SDL's video once; false when there is no display.
+  bool EnsureVideo();
+
+  std::mutex videoMutex_;
+  int videoState_ = 0;  // 0 not tried, 1 ready, -1 failed
+};
+
+}  // namespace QOR

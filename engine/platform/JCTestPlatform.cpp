@@ -1,0 +1,109 @@
+#include "engine/platform/JCTestPlatform.h"
+
+namespace QOR {
+
+JCTestPlatform::JCTestPlatform() { previous_ = SetPlatformBackend(this); }
+
+JCTestPlatform::~JCTestPlatform() { SetPlatformBackend(previous_); }
+
+void JCTestPlatform::SetScreenSize(int32_t width, int32_t height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+void JCTestPlatform::SetHasDisplay(bool hasDisplay) { hasDisplay_ = hasDisplay; }
+
+void JCTestPlatform::PushEvent(const JS_PLATFORM_EVENT& event) { events_.push_back(event); }
+
+std::vector<uint32_t> JCTestPlatform::Sleeps() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return sleeps_;
+}
+
+void JCTestPlatform::ClearSleeps() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  sleeps_.clear();
+}
+
+std::vector<JCTestPlatform::MessageBox> JCTestPlatform::MessageBoxes() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return messageBoxes_;
+}
+
+std::vector<std::string> JCTestPlatform::OpenedAddresses() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return openedAddresses_;
+}
+
+bool JCTestPlatform::GetScreenSize(int32_t& width, int32_t& height) {
+  width = hasDisplay_ ? screenWidth_ : 0;
+  height = hasDisplay_ ? screenHeight_ : 0;
+  return hasDisplay_;
+}
+
+void* JCTestPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) {
+  if (!hasDisplay_) return nullptr;
+  auto window = std::make_unique<Window>();
+  window->title = titleUtf8;
+  window->mode.width = width;
+  window->mode.height = height;
+  windows_.push_back(std::move(window));
+  return windows_.back().get();
+}
+
+void JCTestPlatform::DestroyWindow(void* window) {
+  if (window) static_cast<Window*>(window)->alive = false;
+}
+
+void JCTestPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
+  if (!window) return;
+  auto* fake = static_cast<Window*>(window);
+  fake->mode = mode;
+  ++fake->modeChanges;
+}
+
+void JCTestPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
+  if (window) static_cast<Window*>(window)->title = titleUtf8;
+}
+
+bool JCTestPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+int32_t JCTestPlatform::ShowMessageBox(void*, const std::string& caption, const std::string& text) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  messageBoxes_.push_back({caption, text});
+  return 1;
+}
+
+void JCTestPlatform::ShowSystemCursor(bool visible) {
+  cursorVisible_ = visible;
+  ++cursorCalls_;
+}
+
+void JCTestPlatform::PresentColor(void* window, uint32_t argb) {
+  if (!window) return;
+  auto* fake = static_cast<Window*>(window);
+  ++fake->presents;
+  fake->lastColor = argb;
+}
+
+void JCTestPlatform::SleepMs(uint32_t ms) {
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    sleeps_.push_back(ms);
+  }
+  nowMs_.fetch_add(ms);
+}
+
+bool JCTestPlatform::OpenWithDesktop(const std::string& fileOrAddress) {
+  if (fileOrAddress.empty()) return false;
+  std::lock_guard<std::mutex> guard(mutex_);
+  openedAddresses_.push_back(fileOrAddress);
+  return true;
+}
+
+}  // namespace QOR

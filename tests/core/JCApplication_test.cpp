@@ -1,0 +1,402 @@
+#include "engine/core/JCApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCInput.h"
+#include "engine/core/JCPlaceholderServices.h"
+#include "engine/core/JCStatus.h"
+#include "engine/core/JCThread.h"
+#include "engine/core/JIAppServices.h"
+#include "engine/platform/JCTestPlatform.h"
+
+namespace QOR {
+namespace {
+
+struct RendererLog {
+  int beginAnswer = 1;
+  int begins = 0;
+  int ends = 0;
+  int modeCalls = 0;
+  void* initHandle = nullptr;
+  float nearPlane = -1.0f;
+  float farPlane = -1.0f;
+  int width = 0, height = 0;
+  bool fullscreen = false, useDesktopSize = false;
+};
+RendererLog rendererLog;
+
+class FakeRenderer final : public JIAppRenderer {
+ public:
+  int Init(void* handle, float nearPlane, float farPlane) override {
+    rendererLog.initHandle = handle;
+    rendererLog.nearPlane = nearPlane;
+    rendererLog.farPlane = farPlane;
+    return 1;
+  }
+  int SetDisplayMode(int width, int height, bool fullscreen, bool useDesktopSize) override {
+    ++rendererLog.modeCalls;
+    rendererLog.width = width;
+    rendererLog.height = height;
+    rendererLog.fullscreen = fullscreen;
+    rendererLog.useDesktopSize = useDesktopSize;
+    return 1;
+  }
+  int BeginFrame() override {
+    ++rendererLog.begins;
+    return rendererLog.beginAnswer;
+  }
+  int EndFrame() override {
+    ++rendererLog.ends;
+    return 1;
+  }
+};
+
+int soundInitAnswer = 1;
+std::atomic<int> soundUpdates{0};
+
+class FakeSound final : public JIAppSound {
+ public:
+  int Init() override { return soundInitAnswer; }
+  void UpdateStreams() override { ++soundUpdates; }
+};
+
+JIAppRenderer* MakeRenderer() { return new FakeRenderer; }
+JIAppSound* MakeSound() { return new FakeSound; }
+
+int updates = 0;
+int draws = 0;
+int runEnds = 0;
+std::function<void()> onUpdate;
+
+int32_t CountUpdate(uint32_t) {
+  ++updates;
+  if (onUpdate) onUpdate();
+  return 0;
+}
+int32_t CountDraw(uint32_t) {
+  ++draws;
+  return 0;
+}
+int32_t CountRunEnd(uint32_t) {
+  ++runEnds;
+  return 0;
+}
+int32_t InitAnswer(uint32_t) { return 77; }
+
+constexpr uint32_t kStartMs = 1000;
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rendererLog = RendererLog{};
+    soundInitAnswer = 1;
+    soundUpdates = 0;
+    updates = draws = runEnds = 0;
+    onUpdate = nullptr;
+    CreateRenderer = MakeRenderer;
+    CreateSound = MakeSound;
+    UpdateCallback = JCCallback::Create(CountUpdate, nullptr, 0);
+    DrawCallback = JCCallback::Create(CountDraw, nullptr, 0);
+    RunEndCallback = JCCallback::Create(CountRunEnd, nullptr, 0);
+    InitCallback = JCCallback::Create(InitAnswer, nullptr, 0);
+    app.settings = JCAppSettings{};
+    platform.SetTimeMs(kStartMs);
+  }
+
+  void TearDown() override {
+    app.Shutdown();
+    CreateRenderer = nullptr;
+    CreateSound = nullptr;
+    for (JCCallback** slot : {&UpdateCallback, &DrawCallback, &RunEndCallback, &InitCallback}) {
+      delete *slot;
+      *slot = nullptr;
+    }
+  }
+
+  JCTestPlatform platform;
+  JCApplication& app = JCApplication::Instance();
+};
+
+TEST_F(ApplicationTest, InitCreatesEverythingAndAnswersTheInitCallback) {
+  EXPECT_EQ(app.Init("Title"), 77);
+  EXPECT_EQ(app.settings.title, "Title");
+  ASSERT_NE(Input, nullptr);
+  ASSERT_NE(Window, nullptr);
+  ASSERT_NE(Clock, nullptr);
+  EXPECT_EQ(InputInstance, Input);
+  EXPECT_EQ(app.settings.screenWidth, 1280);
+  EXPECT_EQ(app.settings.screenHeight, 1024);
+  ASSERT_NE(platform.LastWindow(), nullptr);
+  EXPECT_EQ(platform.LastWindow()->title, "Title");
+  EXPECT_EQ(platform.LastWindow()->mode.width, 1024);
+  EXPECT_EQ(platform.LastWindow()->mode.height, 768);
+  EXPECT_EQ(rendererLog.initHandle, Window->GetHandle());
+  EXPECT_FLOAT_EQ(rendererLog.nearPlane, 0.1f);
+  EXPECT_FLOAT_EQ(rendererLog.farPlane, 0.0f);
+  EXPECT_EQ(rendererLog.modeCalls, 1);
+  EXPECT_EQ(rendererLog.width, 1024);
+  EXPECT_EQ(rendererLog.height, 768);
+  EXPECT_NE(ReleaseResourceCallback, nullptr);
+  EXPECT_NE(OneFrameCallback, nullptr);
+  EXPECT_TRUE(platform.MessageBoxes().empty());
+
+  EXPECT_EQ(app.Shutdown(), kStatusOk);
+  EXPECT_EQ(Input, nullptr);
+  EXPECT_EQ(InputInstance, nullptr);
+  EXPECT_EQ(Window, nullptr);
+  EXPECT_EQ(Clock, nullptr);
+  EXPECT_EQ(CommandLine, nullptr);
+  EXPECT_EQ(ReleaseResourceCallback, nullptr);
+  EXPECT_EQ(OneFrameCallback, nullptr);
+  EXPECT_EQ(app.GetRenderer(), nullptr);
+  EXPECT_FALSE(platform.LastWindow()->alive);
+}
+
+TEST_F(ApplicationTest, MissingSoundDeviceShowsTheWarningAndGoesOn) {
+  soundInitAnswer = 0;
+  EXPECT_EQ(app.Init("Title"), 77);
+  const auto boxes = platform.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Warning");
+  EXPECT_EQ(boxes[0].text, "No sound device has been detected. The game will continue without audio.");
+  EXPECT_NE(app.GetSound(), nullptr);
+}
+
+TEST_F(ApplicationTest, PlaceholdersClearTheWindowAndReportASoundDevice) {
+  CreateRenderer = nullptr;
+  CreateSound = nullptr;
+  app.Init("Title");
+  EXPECT_TRUE(platform.MessageBoxes().empty());
+  app.settings.drawRate = 0;
+  app.DrawTick();
+  ASSERT_NE(platform.LastWindow(), nullptr);
+  EXPECT_EQ(platform.LastWindow()->presents, 1);
+  EXPECT_EQ(platform.LastWindow()->lastColor, JCPlaceholderRenderer::kClearColor);
+  EXPECT_EQ(draws, 1);
+}
+
+// The logic limiter sleeps the rest of its period in one call, in whole ms.
+TEST_F(ApplicationTest, LogicLimiterSleepsAwayTheRestOfItsPeriod) {
+  app.Init("Title");
+  app.settings.logicRate = 60;
+  app.LogicTick();  // 0 ms counted, due at 16.67 ms
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{16}));
+  app.LogicTick();  // 16 ms counted: 0.67 ms left, truncated
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{16, 0}));
+  platform.AdvanceMs(1);
+  app.LogicTick();  // 17 ms: due
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(app.GetUpdatesThisSecond(), 1);
+  EXPECT_FLOAT_EQ(FrameTime, 0.017f);
+  EXPECT_EQ(platform.Sleeps().size(), 2u);
+  app.LogicTick();  // the second tick is due at 33.3 ms
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(platform.Sleeps().back(), 16u);
+}
+
+struct LimiterCase {
+  int32_t logicRate;
+  int32_t drawRate;
+  uint32_t advanceMsPerFrame;  // time that passes before each frame
+  int frames;                  // RunOneFrame calls
+  int expectedUpdates;
+  int expectedDraws;
+  std::vector<uint32_t> expectedSleeps;
+};
+
+class LimiterTest : public ApplicationTest, public ::testing::WithParamInterface<LimiterCase> {};
+
+TEST_P(LimiterTest, CountsTicksAgainstTheClock) {
+  const LimiterCase& c = GetParam();
+  app.Init("Title");
+  app.settings.logicRate = c.logicRate;
+  app.settings.drawRate = c.drawRate;
+  app.settings.running = 1;
+  for (int i = 0; i < c.frames; ++i) {
+    platform.AdvanceMs(c.advanceMsPerFrame);
+    EXPECT_EQ(app.RunOneFrame(), kStatusOk);
+  }
+  EXPECT_EQ(updates, c.expectedUpdates);
+  EXPECT_EQ(draws, c.expectedDraws);
+  EXPECT_EQ(platform.Sleeps(), c.expectedSleeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, LimiterTest,
+                         ::testing::Values(
+                             // rate 0 for both: every pass ticks and draws, nothing sleeps
+                             LimiterCase{0, 0, 0, 3, 3, 3, {}},
+                             // logic rate 0: every pass ticks; the draws follow the time
+                             LimiterCase{0, 60, 17, 3, 3, 3, {}},
+                             LimiterCase{0, 60, 8, 6, 6, 2, {}},
+                             // draw rate 0: every pass draws; the logic follows the time
+                             LimiterCase{60, 0, 0, 1, 0, 1, {16}},
+                             LimiterCase{60, 0, 17, 3, 3, 3, {}},
+                             LimiterCase{60, 0, 10, 3, 2, 3, {6}}));
+
+// Regression: the draw limiter once added the frame time on every pass of the
+// loop, so with a loop that passes more often than it ticks logic (no vertical
+// sync to block it) the game drew, and moved, twice as fast.
+TEST_F(ApplicationTest, DrawLimiterCountsRealTimeNotLoopPasses) {
+  app.Init("Title");
+  app.settings.logicRate = 60;
+  app.settings.drawRate = 60;
+  platform.SetAutoAdvanceMs(1);  // every look at the clock costs 1 ms
+  const uint32_t start = platform.NowMs();
+  onUpdate = [&] {
+    if (platform.NowMs() - start >= 1000) app.settings.running = 0;
+  };
+  app.Run();
+  platform.SetAutoAdvanceMs(0);
+  EXPECT_GE(draws, 58);
+  EXPECT_LE(draws, 61);
+  EXPECT_GE(updates, 58);
+  EXPECT_LE(updates, 61);
+}
+
+class BeginFrameTest : public ApplicationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BeginFrameTest, OnlyABegunFrameDrawsAndCounts) {
+  const int answer = GetParam();
+  app.Init("Title");
+  app.settings.drawRate = 0;
+  rendererLog.beginAnswer = answer;
+  app.DrawTick();
+  const int expected = answer == 1 ? 1 : 0;
+  EXPECT_EQ(rendererLog.begins, 1);
+  EXPECT_EQ(draws, expected);
+  EXPECT_EQ(app.GetFramesThisSecond(), expected);
+  EXPECT_EQ(rendererLog.ends, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BeginFrameTest, ::testing::Values(1, 0, -1, kStatusReset));
+
+TEST_F(ApplicationTest, RunningSetToZeroInTheUpdateEndsTheLoopBeforeTheDrawTick) {
+  app.Init("Title");
+  app.settings.logicRate = 0;
+  app.settings.drawRate = 0;
+  onUpdate = [&] {
+    if (updates == 3) app.settings.running = 0;
+  };
+  app.Run();
+  EXPECT_EQ(updates, 3);
+  EXPECT_EQ(draws, 2);
+  EXPECT_EQ(runEnds, 1);
+  EXPECT_EQ(app.RunOneFrame(), kStatusNotRunning);
+}
+
+TEST_F(ApplicationTest, RunWithoutInitDoesNothing) {
+  app.Run();
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(runEnds, 0);
+  EXPECT_EQ(app.settings.running, 0);
+}
+
+TEST_F(ApplicationTest, SoundThreadRunsDuringTheLoopAndIsStoppedAndJoinedAtShutdown) {
+  const size_t before = JCThread::Count();
+  app.Init("Title");
+  app.settings.logicRate = 0;
+  size_t during = 0;
+  onUpdate = [&] {
+    during = JCThread::Count();
+    app.settings.running = 0;
+  };
+  app.Run();
+  EXPECT_EQ(during, before + 1);
+  app.Shutdown();
+  EXPECT_EQ(JCThread::Count(), before);
+}
+
+TEST_F(ApplicationTest, SetScreenModeWithUnchangedValuesCallsNothing) {
+  app.Init("Title");
+  const int windowChanges = platform.LastWindow()->modeChanges;
+  const int rendererChanges = rendererLog.modeCalls;
+  app.SetScreenMode(1024, 768, false, false);
+  EXPECT_EQ(platform.LastWindow()->modeChanges, windowChanges);
+  EXPECT_EQ(rendererLog.modeCalls, rendererChanges);
+
+  app.SetScreenMode(1024, 768, true, true);
+  EXPECT_EQ(platform.LastWindow()->modeChanges, windowChanges + 1);
+  EXPECT_TRUE(platform.LastWindow()->mode.fullscreen);
+  EXPECT_EQ(rendererLog.modeCalls, rendererChanges + 1);
+  EXPECT_TRUE(rendererLog.useDesktopSize);
+  EXPECT_EQ(app.settings.fullscreen, 1);
+  EXPECT_EQ(app.settings.letterbox, 1);
+  EXPECT_TRUE(Window->IsFullscreen());
+}
+
+TEST_F(ApplicationTest, TheCloseMessageReachesTheCloseCallback) {
+  static int closes = 0;
+  closes = 0;
+  JCCallback* saved = CloseCallback;
+  CloseCallback = JCCallback::Create(
+      [](uint32_t) -> int32_t {
+        ++closes;
+        JCApplication::Instance().settings.running = 0;
+        return 0;
+      },
+      nullptr, 0);
+  app.Init("Title");
+  app.settings.logicRate = 0;
+  JS_PLATFORM_EVENT close;
+  close.kind = JS_PLATFORM_EVENT::Kind::Close;
+  platform.PushEvent(close);
+  app.Run();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(updates, 1);
+  EXPECT_TRUE(platform.LastWindow()->alive);
+  delete CloseCallback;
+  CloseCallback = saved;
+}
+
+struct StatusCase {
+  int32_t result;
+  int status;
+};
+
+class ProcessStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ProcessStatusTest, MapsTheStartResult) { EXPECT_EQ(ToProcessStatus(GetParam().result), GetParam().status); }
+
+// Regression: a status keeps 8 bits here, so 100500 used to read as the failure 148.
+INSTANTIATE_TEST_SUITE_P(Results, ProcessStatusTest,
+                         ::testing::Values(StatusCase{100500, 0}, StatusCase{-100500, 108}, StatusCase{0, 1},
+                                           StatusCase{256, 1}, StatusCase{1, 1}, StatusCase{-1, 255},
+                                           StatusCase{-108, 148}));
+
+TEST(ExitApplicationDeathTest, EndsTheProcessWithTheRefusedStatus) {
+  EXPECT_EXIT(ExitApplication(0), ::testing::ExitedWithCode(ToProcessStatus(kExitRefused)), "");
+  EXPECT_NE(ToProcessStatus(kExitRefused), 0);
+}
+
+TEST(ApplicationRegistrarTest, FillsTheStartAndCloseSlots) {
+  JCCallback* savedStart = StartCallback;
+  JCCallback* savedClose = CloseCallback;
+  StartCallback = nullptr;
+  CloseCallback = nullptr;
+  {
+    JCApplicationRegistrar registrar([](uint32_t argument) -> int32_t { return static_cast<int32_t>(argument) + 5; });
+    ASSERT_NE(StartCallback, nullptr);
+    ASSERT_NE(CloseCallback, nullptr);
+    EXPECT_EQ(JCCallback::Invoke(StartCallback, 0), 5);
+    EXPECT_EQ(CloseCallback->function, &ExitApplication);
+    EXPECT_TRUE(StartCallback->name.empty());
+    EXPECT_EQ(StartCallback->defaultArgument, 0u);
+  }
+  delete StartCallback;
+  delete CloseCallback;
+  StartCallback = savedStart;
+  CloseCallback = savedClose;
+}
+
+}  // namespace
+}  // namespace QOR

@@ -1,0 +1,179 @@
+#include "engine/core/JCInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/JCCallback.h"
+#include "engine/platform/JCTestPlatform.h"
+
+namespace QOR {
+namespace {
+
+std::vector<uint32_t> downs;
+std::vector<uint32_t> ups;
+int moves = 0;
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    downs.clear();
+    ups.clear();
+    moves = 0;
+    KeyDownCallback = JCCallback::Create([](uint32_t k) -> int32_t { downs.push_back(k); return 0; }, nullptr, 99);
+    KeyUpCallback = JCCallback::Create([](uint32_t k) -> int32_t { ups.push_back(k); return 0; }, nullptr, 98);
+    PointerMoveCallback = JCCallback::Create([](uint32_t) -> int32_t { return ++moves; }, nullptr, 0);
+  }
+  void TearDown() override {
+    for (JCCallback** slot : {&KeyDownCallback, &KeyUpCallback, &PointerMoveCallback}) {
+      delete *slot;
+      *slot = nullptr;
+    }
+  }
+
+  static JS_PLATFORM_EVENT Event(JS_PLATFORM_EVENT::Kind kind, int32_t key) {
+    JS_PLATFORM_EVENT event;
+    event.kind = kind;
+    event.key = key;
+    return event;
+  }
+
+  JCTestPlatform platform;
+  JCInput input;
+};
+
+TEST_F(InputTest, PublishesItselfAndThePointer) {
+  EXPECT_EQ(InputInstance, &input);
+  ASSERT_NE(PointerPosition, nullptr);
+  JCInput::ClearInstance();
+  EXPECT_EQ(InputInstance, nullptr);
+}
+
+TEST_F(InputTest, AHeldKeyCountsFromOneTo125ThenStartsAgainAtTwo) {
+  input.OnKeyDown('A');
+  EXPECT_EQ(input.KeyState('A'), 1);
+  EXPECT_TRUE(input.IsKeyPressed('A'));
+  for (int expected = 2; expected <= 125; ++expected) {
+    input.Update();
+    ASSERT_EQ(input.KeyState('A'), expected);
+    EXPECT_FALSE(input.IsKeyPressed('A'));
+  }
+  input.Update();
+  EXPECT_EQ(input.KeyState('A'), 2);
+
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::KeyUp, 'A'), nullptr);
+  EXPECT_EQ(input.KeyState('A'), 255);
+  EXPECT_TRUE(input.IsKeyReleased('A'));
+  input.Update();
+  EXPECT_EQ(input.KeyState('A'), 0);
+  EXPECT_FALSE(input.IsKeyReleased('A'));
+}
+
+TEST_F(InputTest, APressAndAReleaseWithinOneTick) {
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::KeyDown, 'Q'), nullptr);
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::KeyUp, 'Q'), nullptr);
+  EXPECT_TRUE(input.IsKeyReleased('Q'));
+  EXPECT_EQ(downs, (std::vector<uint32_t>{'Q'}));
+  EXPECT_EQ(ups, (std::vector<uint32_t>{'Q'}));
+  input.Update();
+  EXPECT_EQ(input.KeyState('Q'), 0);
+
+  // Released and pressed again within one tick: reads as pressed.
+  input.OnKeyDown('W');
+  input.Update();
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::KeyUp, 'W'), nullptr);
+  input.OnKeyDown('W');
+  EXPECT_TRUE(input.IsKeyPressed('W'));
+}
+
+TEST_F(InputTest, ButtonsUseEntriesOneTwoAndFour) {
+  for (int32_t button : {1, 2, 4}) {
+    input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::ButtonDown, button), nullptr);
+    EXPECT_TRUE(input.IsKeyPressed(button));
+    EXPECT_EQ(input.GetLastKey(), button);
+    input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::ButtonUp, button), nullptr);
+    EXPECT_TRUE(input.IsKeyReleased(button));
+  }
+  EXPECT_EQ(downs, (std::vector<uint32_t>{1, 2, 4}));
+  EXPECT_EQ(ups, (std::vector<uint32_t>{1, 2, 4}));
+}
+
+TEST_F(InputTest, KeyZeroReachesTheCallbackAsItsDefaultArgument) {
+  input.OnKeyDown(0);
+  EXPECT_EQ(downs, (std::vector<uint32_t>{99}));
+}
+
+TEST_F(InputTest, ControlKeyTypesNothingButReachesTheCallback) {
+  JS_PLATFORM_EVENT left = Event(JS_PLATFORM_EVENT::Kind::KeyDown, 37);
+  input.HandleEvent(left, nullptr);
+  EXPECT_EQ(std::wstring(input.GetTypedText()), L"");
+  EXPECT_EQ(downs, (std::vector<uint32_t>{37}));
+  for (int32_t key : {8, 13, 16, 17, 20, 27, 35, 36, 37, 38, 39, 40, 45, 46}) EXPECT_TRUE(JCInput::IsControlKey(key));
+  for (int32_t key : {9, 32, int32_t{'A'}, int32_t{'0'}, 112}) EXPECT_FALSE(JCInput::IsControlKey(key));
+}
+
+struct CaseRuleCase {
+  bool capsLock;
+  bool shift;
+  int32_t key;
+  char32_t character;
+  const wchar_t* typed;
+};
+
+class TypedTextTest : public InputTest, public ::testing::WithParamInterface<CaseRuleCase> {};
+
+TEST_P(TypedTextTest, LettersFollowExactlyOneOfCapsLockAndShift) {
+  const CaseRuleCase& c = GetParam();
+  JS_PLATFORM_EVENT press = Event(JS_PLATFORM_EVENT::Kind::KeyDown, c.key);
+  press.capsLock = c.capsLock;
+  press.shift = c.shift;
+  press.character = c.character;
+  input.HandleEvent(press, nullptr);
+  EXPECT_EQ(std::wstring(input.GetTypedText()), std::wstring(c.typed));
+  EXPECT_EQ(input.KeyState(JCInput::kCapsLock), c.capsLock != c.shift ? 1 : 0);
+  input.Update();
+  EXPECT_EQ(std::wstring(input.GetTypedText()), L"");
+  EXPECT_EQ(input.GetLastKey(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedTextTest,
+                         ::testing::Values(CaseRuleCase{false, false, 'A', 0, L"a"},
+                                           CaseRuleCase{true, false, 'A', 0, L"A"},
+                                           CaseRuleCase{false, true, 'A', 0, L"A"},
+                                           CaseRuleCase{true, true, 'A', 0, L"a"},
+                                           CaseRuleCase{false, true, '1', 0, L"1"},
+                                           CaseRuleCase{false, false, 32, 0, L" "},
+                                           CaseRuleCase{false, true, 189, U'-', L"-"},
+                                           CaseRuleCase{true, false, 223, U'\u00e4', L"\u00e4"}));
+
+TEST_F(InputTest, CapsLockEntryIsNeverAged) {
+  JS_PLATFORM_EVENT press = Event(JS_PLATFORM_EVENT::Kind::KeyDown, 'B');
+  press.capsLock = true;
+  input.HandleEvent(press, nullptr);
+  for (int i = 0; i < 200; ++i) input.Update();
+  EXPECT_EQ(input.KeyState(JCInput::kCapsLock), 1);
+}
+
+TEST_F(InputTest, PumpHandlesEveryPendingEvent) {
+  JS_PLATFORM_EVENT move = Event(JS_PLATFORM_EVENT::Kind::PointerMove, 0);
+  move.x = 10;
+  move.y = 20;
+  platform.PushEvent(move);
+  move.x = 30;
+  move.y = 40;
+  platform.PushEvent(move);
+  platform.PushEvent(Event(JS_PLATFORM_EVENT::Kind::KeyDown, 27));
+  EXPECT_EQ(input.PumpMessages(nullptr), 0);
+  EXPECT_EQ(moves, 2);
+  EXPECT_EQ(input.GetPointerX(), 30);
+  EXPECT_EQ(input.GetPointerY(), 40);
+  EXPECT_EQ(input.GetPreviousPointerX(), 10);
+  EXPECT_EQ(input.GetPreviousPointerY(), 20);
+  EXPECT_EQ(PointerPosition[0], 30);
+  EXPECT_EQ(PointerPosition[1], 40);
+  EXPECT_EQ(downs, (std::vector<uint32_t>{27}));
+}
+
+}  // namespace
+}  // namespace QOR
