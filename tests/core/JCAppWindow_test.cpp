@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCInput.h"
+#include "engine/core/JCSystem.h"
 #include "engine/platform/JCTestPlatform.h"
 
 namespace QOR {
@@ -75,6 +79,20 @@ TEST(AppWindowTest, ConstructorReadsTheScreenSize) {
   JCAppWindow window;
   EXPECT_EQ(ScreenWidth, 1600);
   EXPECT_EQ(ScreenHeight, 900);
+  int32_t width = 0, height = 0;
+  GetScreenSize(width, height);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 900);
+  EXPECT_EQ(GetScreenSizePoint().x, 1600);
+  EXPECT_EQ(GetScreenSizePoint().y, 900);
+  EXPECT_EQ(GetPlatform(), 0);
+  EXPECT_FALSE(IsHostDriven());
+  EXPECT_EQ(GetDeviceLanguage(), "no locale");
+  EXPECT_GT(GetUnixTime(), 1600000000);
+  EXPECT_TRUE(OpenUrl("https://example.org/"));
+  EXPECT_EQ(platform.OpenedAddresses(), (std::vector<std::string>{"https://example.org/"}));
+  SleepMs(5);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{5}));
   EXPECT_EQ(window.GetWidth(), 1024);
   EXPECT_EQ(window.GetHeight(), 768);
 }
