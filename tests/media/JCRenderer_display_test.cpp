@@ -9,6 +9,8 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/media/JCRenderer.h"
+#include "engine/media/G_SPRITE.h"
+#include "engine/media/JCHotSpot.h"
 #include "engine/platform/JCHiddenGLWindow.h"
 
 namespace QOR {
@@ -176,6 +178,32 @@ TEST_F(RendererDisplayTest, ManyFramesPresentWithoutWaiting) {
     ASSERT_EQ(renderer->BeginFrame(), 1);
     Rect(0, 0, 10, 10, 0xFFFFFFFFu, nullptr, kUntextured);
     ASSERT_EQ(renderer->EndFrame(), 0);
+  }
+}
+
+TEST_F(RendererDisplayTest, SpriteAtEachHotSpot) {
+  const std::vector<char> png = ReadFixture("yellow_8x8.png");
+  JCTexture* texture = renderer->LoadTextureMemory(png.data(), png.size());
+  ASSERT_NE(texture, renderer->GetDefaultTexture());
+  for (int id = 0; id < 9; ++id) {
+    SCOPED_TRACE(JCHotSpot::Name(id));
+    G_SPRITE sprite;
+    sprite.SetHotSpot(id, 0, 0);
+    sprite.BindTexture(texture);  // takes the 8 by 8 size of the image
+    sprite.GetTransform()->SetPosition(100, 100, 0);
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    sprite.Draw();
+    ASSERT_EQ(renderer->EndFrame(), 0);
+    // The hot spot's point of the image sits on (100, 100).
+    const int left = 100 - 4 * (id % 3);
+    const int top = 100 - 4 * (id / 3);
+    EXPECT_EQ(Pixel(left, top), 0xFFFFFF00u);
+    EXPECT_EQ(Pixel(left + 7, top + 7), 0xFFFFFF00u);
+    EXPECT_EQ(Pixel(left - 1, top), 0xFF000000u);
+    EXPECT_EQ(Pixel(left + 8, top + 7), 0xFF000000u);
+    EXPECT_EQ(Pixel(left, top - 1), 0xFF000000u);
+    EXPECT_EQ(Pixel(left, top + 8), 0xFF000000u);
+    sprite.BindTexture(renderer->GetDefaultTexture());
   }
 }
 
