@@ -214,8 +214,39 @@ JS_MATRIX4 JCRenderer::GetViewProjection() const {
 }
 
 void JCRenderer::SetWorldMatrix(const JS_TRANSFORM3& transform) {
-  world_.SetIdentity();
-  world_.ApplyTransform(transform);
+  if (transform.rotation.x != 0.0f || transform.rotation.y != 0.0f) {
+    world_.SetIdentity();
+    world_.ApplyTransform(transform);
+    return;
+  }
+  // The flat case of every sprite, written out: translation by -pivot, scale,
+  // rotation about z, translation to the position; the same product as
+  // ApplyTransform without its four full matrix products.
+  const float angle = transform.rotation.z;
+  const float c = angle == 0.0f ? 1.0f : std::cos(angle);
+  const float s = angle == 0.0f ? 0.0f : std::sin(angle);
+  const JS_VECTOR3& scale = transform.scale;
+  const JS_VECTOR3& pivot = transform.pivot;
+  const JS_VECTOR3& position = transform.position;
+  float (&m)[4][4] = world_.m;
+  m[0][0] = scale.x * c;
+  m[0][1] = scale.x * s;
+  m[0][2] = 0.0f;
+  m[0][3] = 0.0f;
+  m[1][0] = -scale.y * s;
+  m[1][1] = scale.y * c;
+  m[1][2] = 0.0f;
+  m[1][3] = 0.0f;
+  m[2][0] = 0.0f;
+  m[2][1] = 0.0f;
+  m[2][2] = scale.z;
+  m[2][3] = 0.0f;
+  const float px = -pivot.x * scale.x;
+  const float py = -pivot.y * scale.y;
+  m[3][0] = px * c - py * s + position.x;
+  m[3][1] = px * s + py * c + position.y;
+  m[3][2] = -pivot.z * scale.z + position.z;
+  m[3][3] = 1.0f;
 }
 
 void JCRenderer::ProjectToPixels(float x, float y, float z, float& px, float& py) const {

@@ -285,6 +285,8 @@ bool JCGLDevice::GetDesktopSize(int& width, int& height) {
 
 bool JCGLDevice::BeginScene() {
   if (!frameBuffer_) return false;
+  // Another context (a second window, SDL's own renderer) may have been made current.
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   DeleteReleasedNames();
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   glViewport(0, 0, backWidth_, backHeight_);
@@ -483,6 +485,7 @@ bool JCGLDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) 
       y + height > backHeight_) {
     return false;
   }
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
   std::vector<uint32_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height));
   // OpenGL counts rows from the bottom; the screen from the top.

@@ -346,3 +346,36 @@ TEST_F(RendererTest, DestructorClearsTheGlobalAndFreesTextures) {
 
 }  // namespace
 }  // namespace QOR
+
+namespace QOR {
+namespace {
+
+// The written-out flat case gives the same world matrix as the general product.
+TEST(RendererWorldMatrix, FlatTransformMatchesTheGeneralProduct) {
+  JCRenderer renderer(nullptr);
+  const float cases[][8] = {
+      // position x y z, pivot x y, angle, scale x y
+      {10, 20, 0, 4, 4, 0, 1, 1},
+      {100, 50, 3, 8, 2, 0.7f, 2, 0.5f},
+      {-5, 7, 0, 0, 0, -2.1f, 1, 3},
+  };
+  for (const auto& c : cases) {
+    JS_TRANSFORM3 transform;
+    transform.SetPosition(c[0], c[1], c[2]);
+    transform.SetPivot(c[3], c[4], 1.5f);
+    transform.SetAngle(c[5]);
+    transform.SetScale(c[6], c[7], 2.0f);
+    renderer.SetWorldMatrix(transform);
+    JS_MATRIX4 expected;
+    expected.SetIdentity();
+    expected.ApplyTransform(transform);
+    for (int row = 0; row < 4; ++row) {
+      for (int col = 0; col < 4; ++col) {
+        EXPECT_NEAR(renderer.GetWorldMatrix().m[row][col], expected.m[row][col], 1e-4f) << row << "," << col;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace QOR
