@@ -68,9 +68,10 @@ void PrintMessageBox(const std::string& caption, const std::string& text) {
 
 }  // namespace
 
-JCSdlPlatform::~JCSdlPlatform() {
-  if (videoState_ == 1) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+// SDL's video stays up until the process ends: quitting it at exit unloads the
+// display and GL drivers while other static objects may still hold their
+// resources (and the leak checker could no longer read their stacks).
+JCSdlPlatform::~JCSdlPlatform() = default;
 
 bool JCSdlPlatform::EnsureVideo() {
   std::lock_guard<std::mutex> guard(videoMutex_);

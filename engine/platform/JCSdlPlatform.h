@@ -13,7 +13,7 @@ namespace QOR {
 class JCSdlPlatform final : public JIPlatform {
  public:
   JCSdlPlatform() = default;
-  ~JCSdlPlatform() override;
+  ~JCSdlPlatform() override;  // leaves SDL video up
 
   bool GetScreenSize(int32_t& width, int32_t& height) override;
   void* CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) override;

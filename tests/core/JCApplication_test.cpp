@@ -12,10 +12,13 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCPlaceholderServices.h"
+#include "engine/core/JCResourceEntry.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCThread.h"
 #include "engine/core/JIAppServices.h"
 #include "engine/platform/JCTestPlatform.h"
+#include "tests/core/ResourceFixture.h"
 
 namespace QOR {
 namespace {
@@ -158,6 +161,32 @@ TEST_F(ApplicationTest, InitCreatesEverythingAndAnswersTheInitCallback) {
   EXPECT_EQ(OneFrameCallback, nullptr);
   EXPECT_EQ(app.GetRenderer(), nullptr);
   EXPECT_FALSE(platform.LastWindow()->alive);
+}
+
+TEST_F(ApplicationTest, ReleaseResourceHandlerReleasesByKind) {
+  qor_test::ResourceFolder folder;
+  app.Init("Title");
+  ASSERT_NE(Repository, nullptr);
+  ASSERT_EQ(Repository->AddRepository(""), kStatusOk);
+  ASSERT_EQ(Repository->AddRepository("data/share/font"), kStatusOk);
+  pugi::xml_document* document = Repository->AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(document, nullptr);
+  Repository->AcquireXml("data/share/font fonts.xml");
+  const uint8_t* bytes = Repository->AcquireRaw("main.txt");
+  ASSERT_NE(bytes, nullptr);
+  const int unknown = 0;
+
+  EXPECT_EQ(ReleaseResource(document), 0);
+  EXPECT_EQ(Repository->FindEntry("data/share/font fonts.xml")->useCount, 1);
+  EXPECT_EQ(ReleaseResource(bytes), 0);
+  EXPECT_EQ(Repository->FindEntry("main.txt")->useCount, 0);
+  EXPECT_EQ(ReleaseResource(&unknown), 0);
+  EXPECT_EQ(ReleaseResource(nullptr), 0);
+  EXPECT_EQ(Repository->FindEntry("data/share/font fonts.xml")->useCount, 1);
+  EXPECT_EQ(JCCallback::Invoke(ReleaseResourceCallback, 0), 0);
+
+  app.Shutdown();
+  EXPECT_EQ(Repository, nullptr);
 }
 
 TEST_F(ApplicationTest, MissingSoundDeviceShowsTheWarningAndGoesOn) {
