@@ -7,7 +7,7 @@ namespace QOR {
 namespace {
 JS_VECTOR2 Point(const JCPropertyMap& props, const char* key) {
   const JCPropertyValue& value = props.Get(key);
-  return {value.GetVectorX(), value.GetVectorY()};
+  return value.GetVector();
 }
 float Seconds(const JCPropertyMap& props, const char* key) { return props.Get(key).GetFloat(); }
 }  // namespace
