@@ -62,7 +62,12 @@ int32_t JCApplication::Init(const std::string& title) {
 
   JIAppRenderer* renderer = CreateRenderer ? CreateRenderer() : nullptr;
   renderer_.reset(renderer ? renderer : new JCPlaceholderRenderer);
-  renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed);
+  if (renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed) != kStatusOk) {
+    // Without a graphics device nothing can be shown: the start ends here with
+    // the reason, instead of a loop whose every frame fails.
+    window_->ShowMessage("Error", LastError);
+    return kStatusFailed;
+  }
   renderer_->SetDisplayMode(settings.width, settings.height, settings.fullscreen != 0, settings.letterbox != 0);
 
   clock_ = std::make_unique<JCClock>();

@@ -44,7 +44,8 @@ class JCApplication {
   JCApplication& operator=(const JCApplication&) = delete;
 
   // Creates input, window, renderer, game clock, sound system and repository in
-  // this order, then answers the result of QOR::InitCallback.
+  // this order, then answers the result of QOR::InitCallback. When the renderer
+  // cannot be made it shows why and answers -1 without going on.
   int32_t Init(const std::string& title);
 
   // Starts the sound thread, then ticks logic and draw until running is 0.

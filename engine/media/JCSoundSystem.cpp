@@ -13,9 +13,14 @@ JCSoundSystem* Sound = nullptr;
 
 JIAppSound* CreateJCSoundSystem() { return new (std::nothrow) JCSoundSystem; }
 
-JCSoundSystem::JCSoundSystem() { Sound = this; }
+JCSoundSystem::JCSoundSystem() {
+  Sound = this;
+  InstallSoundLoader(this);
+}
 
 JCSoundSystem::~JCSoundSystem() {
+  // The repository must not hand bytes to, or free sounds through, a loader that is going away.
+  if (GetSoundLoader() == this) InstallSoundLoader(nullptr);
   Shutdown();
   if (Sound == this) Sound = nullptr;
 }

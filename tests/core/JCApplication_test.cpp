@@ -24,6 +24,7 @@ namespace QOR {
 namespace {
 
 struct RendererLog {
+  int initAnswer = 1;
   int beginAnswer = 1;
   int begins = 0;
   int ends = 0;
@@ -42,7 +43,8 @@ class FakeRenderer final : public JIAppRenderer {
     rendererLog.initHandle = handle;
     rendererLog.nearPlane = nearPlane;
     rendererLog.farPlane = farPlane;
-    return 1;
+    if (rendererLog.initAnswer != 1) ReportError("Failed to create the graphics device: no GL");
+    return rendererLog.initAnswer;
   }
   int SetDisplayMode(int width, int height, bool fullscreen, bool useDesktopSize) override {
     ++rendererLog.modeCalls;
@@ -197,6 +199,19 @@ TEST_F(ApplicationTest, MissingSoundDeviceShowsTheWarningAndGoesOn) {
   EXPECT_EQ(boxes[0].caption, "Warning");
   EXPECT_EQ(boxes[0].text, "No sound device has been detected. The game will continue without audio.");
   EXPECT_NE(app.GetSound(), nullptr);
+}
+
+// A renderer that cannot be made ends the start with its reason, before the
+// game's init callback, and the application shuts down cleanly afterwards.
+TEST_F(ApplicationTest, RendererThatCannotBeMadeEndsTheStartWithItsReason) {
+  rendererLog.initAnswer = -1;
+  EXPECT_EQ(app.Init("Title"), -1);
+  const auto boxes = platform.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text, "Failed to create the graphics device: no GL");
+  EXPECT_EQ(rendererLog.modeCalls, 0);
+  EXPECT_EQ(app.Shutdown(), 1);
 }
 
 TEST_F(ApplicationTest, PlaceholdersClearTheWindowAndReportASoundDevice) {
