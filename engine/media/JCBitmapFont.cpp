@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cwchar>
 #include <limits>
 
 #include "engine/core/JCFormatWide.h"
@@ -125,6 +126,8 @@ int JCBitmapFont::AlignOffsetY(const wchar_t* text) const {
 
 void JCBitmapFont::DrawText(int x, int y, const wchar_t* text) {
   if (!text || !*text) return;
+  // The same limit as a formatted text: what the text buffer can hold before its terminator.
+  if (std::wcslen(text) >= static_cast<size_t>(capacity_)) return;
   int offsetX = AlignOffsetX(text);
   const int offsetY = AlignOffsetY(text);
   int line = 0;

@@ -201,6 +201,8 @@ TEST_F(FontTest, BitmapFontDrawsQuestionMarkForMissingGlyphsAndSpacesLetters) {
   JCBitmapFont small(Description("tiny_font.xml"), texture, 1);
   EXPECT_TRUE(Frame([&] { small.DrawFormat(0, 0, L"%s", std::wstring(700, L'A').c_str()); }).empty());
   EXPECT_FALSE(Frame([&] { small.DrawFormat(0, 0, L"%d", 5); }).empty());  // "5" shows as "?"
+  EXPECT_FALSE(Frame([&] { small.DrawText(0, 0, std::wstring(599, L'A').c_str()); }).empty());
+  EXPECT_TRUE(Frame([&] { small.DrawText(0, 0, std::wstring(600, L'A').c_str()); }).empty());
 }
 
 TEST_F(FontTest, FontSetKeepsTheFirstOfTwoEqualNamesAndSkipsIncompleteEntries) {
