@@ -318,6 +318,19 @@ TEST(Animation, FrameTimeDelayAndRate) {
   FrameTime = 0.0f;
 }
 
+TEST(Animation, LargeFrameCountsDoNotOverflowTheEndTest) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<A><ANIMATION frames='2000000000' reverese='0' fps='10'/></A>"));
+  G_ANIMATION animation(doc.first_child());
+  animation.Play();
+  EXPECT_EQ(animation.GetFrame(), 1999999999);
+  FrameTime = 0.2f;
+  EXPECT_EQ(animation.Update(), 1);
+  EXPECT_EQ(animation.GetFrame(), 1999999998);
+  EXPECT_TRUE(animation.IsPlaying());
+  FrameTime = 0.0f;
+}
+
 TEST(TransformAuto, ScreenFraction) {
   JS_TRANSFORM3_AUTO transform;
   transform.SetScreenFraction(0.5f, 0.5f);
