@@ -203,6 +203,24 @@ TEST_F(SpriteTest, CopyOfLoadedSpriteOwnsItsVerticesAndTextureReference) {
   EXPECT_EQ(repository->ReleaseUnused(), 1);
 }
 
+TEST_F(SpriteTest, CopyOfSpriteWithHandBoundTextureReleasesOnlyItsOwnReference) {
+  // The sprite is handed a texture other than the one its name gives, with the
+  // reference taken for it.
+  G_SPRITE source("img yellow_8x8.png");
+  source.BindTexture(repository->AcquireTexture("img strip_4x2.png"));
+  ASSERT_EQ(source.GetTexture()->GetWidth(), 4);
+  {
+    G_SPRITE copy(source);
+    G_SPRITE assigned;
+    assigned = source;
+  }
+  // The copies gave back what they took (the named image); the source's texture stays.
+  EXPECT_EQ(repository->ReleaseUnused(), 1);
+  EXPECT_EQ(source.GetTexture()->GetWidth(), 4);
+  source.ReleaseResources();
+  EXPECT_EQ(repository->ReleaseUnused(), 1);
+}
+
 TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCall) {
   G_SPRITE a("img yellow_8x8.png");
   a.LoadResources();
