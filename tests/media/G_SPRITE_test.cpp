@@ -421,6 +421,21 @@ TEST_F(SpriteTest, TexturedQuadFramesCellsAndAlpha) {
   quad.SetHotSpot(8, 0, 0);
   EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.x, 40.0f);
   EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.y, 20.0f);
+  // With vertex 0 off the origin: the upper-right and lower-left anchors are
+  // measured extents, the middle-right, bottom-middle and bottom-right ones the
+  // absolute edges.
+  quad.mesh.vertices[0].x = quad.mesh.vertices[3].x = 10.0f;
+  quad.mesh.vertices[0].y = quad.mesh.vertices[1].y = 5.0f;
+  struct Anchor {
+    int id;
+    float px, py;
+  };
+  const Anchor anchors[] = {{2, 30, 0}, {5, 40, 7.5f}, {6, 0, 15}, {7, 15, 20}, {8, 40, 20}};
+  for (const Anchor& a : anchors) {
+    quad.SetHotSpot(a.id, 1, 2);
+    EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.x, a.px + 1) << a.id;
+    EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.y, a.py + 2) << a.id;
+  }
 
   // Before any texture the quad's colours are all 0: it draws nothing visible.
   JCTexturedQuad blank;
