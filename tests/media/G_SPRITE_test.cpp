@@ -239,6 +239,28 @@ TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCall) {
   EXPECT_EQ(device->draws[0].indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
 }
 
+TEST_F(SpriteTest, DrawAtDrawsThereAndRestoresTheTransform) {
+  G_SPRITE sprite;
+  sprite.SetSizeWH(10, 10);
+  sprite.SetHotSpot(0, 0, 0);
+  JS_TRANSFORM3& transform = *sprite.GetTransform();
+  transform.SetPosition(7, 8, 3);
+  transform.SetRotation(0, 0, 1);
+  transform.SetScale(2, 3, 4);
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  sprite.mesh.DrawAt(100, 200, 0, 1);
+  renderer->EndFrame();
+  ASSERT_EQ(device->draws.size(), 1u);
+  EXPECT_FLOAT_EQ(device->draws[0].vertices[2].x, 110.0f);
+  EXPECT_FLOAT_EQ(device->draws[0].vertices[2].y, 210.0f);
+  EXPECT_FLOAT_EQ(transform.position.x, 7.0f);
+  EXPECT_FLOAT_EQ(transform.position.y, 8.0f);
+  EXPECT_FLOAT_EQ(transform.position.z, 0.0f);
+  EXPECT_FLOAT_EQ(transform.rotation.z, 1.0f);
+  EXPECT_FLOAT_EQ(transform.scale.y, 3.0f);
+  EXPECT_FLOAT_EQ(transform.scale.z, 1.0f);
+}
+
 TEST_F(SpriteTest, AnimationGridFramesAndFlip) {
   pugi::xml_document doc;
   G_ANIMATION animation(
