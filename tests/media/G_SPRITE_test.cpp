@@ -292,6 +292,84 @@ TEST_F(SpriteTest, AnimationGridFramesAndFlip) {
   EXPECT_FALSE(none.Load(Parse(plain, "<A TEXTURE='x'/>")));
 }
 
+// The shipped loading screen, card sheets and button strips read as whole cells,
+// and every texture the sprites take is given back.
+TEST_F(SpriteTest, ShippedSpritesAndGridsReadTheirCells) {
+  JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+  for (const char* group : {"data/share/main/other", "data/share/image/title", "data/share/image/cards",
+                            "data/share/image/gui"}) {
+    ASSERT_EQ(repository->AddGroup(group), 1) << group;
+  }
+  const char* screenKey = "data/share/main/other screen_loading.xml";
+  pugi::xml_document* screen = repository->AcquireXml(screenKey);
+  ASSERT_NE(screen, nullptr);
+  const pugi::xml_node screenRoot = screen->document_element();
+  G_SPRITE background(screenRoot.child("background"));
+  G_SPRITE logo(screenRoot.child("logo"));
+  G_ANIMATION spinner(screenRoot.child("animation"));
+  repository->ReleaseByKey(screenKey);
+  int acquired = 1;
+  for (G_SPRITE* sprite : {&background, &logo, static_cast<G_SPRITE*>(&spinner)}) {
+    sprite->LoadResources();
+    EXPECT_TRUE(sprite->HoldsTexture()) << sprite->GetName();
+    ++acquired;
+  }
+  EXPECT_EQ(background.GetSize().x, 1024.0f);
+  EXPECT_EQ(background.GetTransform()->pivot.x, 0.0f);
+  EXPECT_EQ(logo.GetSize().y, 250.0f);
+  EXPECT_EQ(logo.GetTransform()->pivot.x, 320.0f);
+  EXPECT_EQ(spinner.GetFrameCount(), 8);
+  EXPECT_EQ(spinner.GetSize().x, 64.0f);
+  EXPECT_EQ(spinner.GetSize().y, 64.0f);
+  float rect[4] = {};
+  spinner.GetTexelRect(rect);
+  EXPECT_FLOAT_EQ(rect[2], 0.125f);
+
+  // Card faces: 13 by 6 whole cells; value 51 is the last cell of row 3.
+  std::vector<std::unique_ptr<G_SPRITE>> sheets;
+  for (const char* key : {"data/share/image/cards cards_classic.png", "data/share/image/cards cards_bright.png"}) {
+    auto sheet = std::make_unique<G_SPRITE>(key);
+    sheet->LoadResources();
+    ASSERT_TRUE(sheet->HoldsTexture()) << key;
+    ++acquired;
+    EXPECT_EQ(sheet->GetTexture()->GetWidth() % 13, 0) << key;
+    EXPECT_EQ(sheet->GetTexture()->GetHeight() % 6, 0) << key;
+    sheet->SetGridCell(13, 6, 51);
+    sheet->GetTexelRect(rect);
+    EXPECT_FLOAT_EQ(rect[0], 12.0f / 13.0f);
+    EXPECT_FLOAT_EQ(rect[1], 0.5f);
+    EXPECT_FLOAT_EQ(rect[3], 4.0f / 6.0f);
+    sheets.push_back(std::move(sheet));
+  }
+
+  // Button strips: five whole cells in a row; a quad shows one at a fifth of the width.
+  const fs::path gui = fs::path(QOR_TEST_SOURCE_DIR) / "Resources/data/share/image/gui";
+  int strips = 0;
+  for (const auto& file : fs::directory_iterator(gui)) {
+    const std::string name = file.path().filename().string();
+    if (name.rfind("button_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ++strips;
+    JCTexture* texture = repository->AcquireTexture("data/share/image/gui " + name);
+    ASSERT_NE(texture, renderer->GetDefaultTexture());
+    EXPECT_EQ(texture->GetWidth() % 5, 0);
+    JCTexturedQuad quad(texture, nullptr);
+    quad.SetGridCell(5, 1, 2, true);
+    EXPECT_FLOAT_EQ(quad.GetWidth(), static_cast<float>(texture->GetWidth() / 5));
+    EXPECT_FLOAT_EQ(quad.GetHeight(), static_cast<float>(texture->GetHeight()));
+    EXPECT_FLOAT_EQ(quad.GetVertices()[0].u, 0.4f);
+    EXPECT_FLOAT_EQ(quad.GetVertices()[2].u, 0.6f);
+    repository->ReleaseTexture(texture);
+  }
+  EXPECT_GT(strips, 0);
+  acquired += strips;
+
+  for (G_SPRITE* sprite : {&background, &logo, static_cast<G_SPRITE*>(&spinner)}) sprite->ReleaseResources();
+  for (auto& sheet : sheets) sheet->ReleaseResources();
+  EXPECT_EQ(repository->ReleaseUnused(), acquired);
+  JCFileSystem::Instance().Init(root.string());
+}
+
 TEST(Animation, StateMachineOverLoopPingPongAndDirection) {
   struct Case {
     bool loop, pingPong, forward;
