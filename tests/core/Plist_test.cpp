@@ -312,6 +312,10 @@ TEST(PlistBinaryErrors, ExactTextsAndHostileInput) {
       {"top not a dictionary", Document({0x09}, {8}, 1, 1, 1), "Plist: top object is not a dictionary"},
       {"key not text", Document({0xD1, 0x01, 0x01, 0x10, 0x05}, {8, 11}, 1, 1, 2),
        "Error parsing dictionary.  Key can't be parsed as a string"},
+      // A key object is read like any other before it must be a text.
+      {"utf-16 key", Document({0xD1, 0x01, 0x01, 0x61, 0x00, 0x41}, {8, 11}, 1, 1, 2), "This type is not supported"},
+      {"null byte key", Document({0xD1, 0x01, 0x01, 0x00}, {8, 11}, 1, 1, 2),
+       "Plist: null byte encountered, unsure how to parse"},
       {"table beyond the end", tableBeyondEnd, "Out of bounds getRange"},
       {"shorter than a trailer", tooShort, "Out of bounds getRange"},
       {"empty object area", emptyArea, "Plist::vecData trying to get pointer to empty std::vector"},
