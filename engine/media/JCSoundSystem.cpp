@@ -34,6 +34,7 @@ int JCSoundSystem::Init() {
 
 int JCSoundSystem::InitOnDevice(ALCdevice* device, const ALCint* contextAttributes) {
   if (!device) return kStatusFailed;
+  JCSoundLock lock;
   if (device_) {
     alcCloseDevice(device);
     return kStatusFailed;
@@ -104,8 +105,9 @@ int JCSoundSystem::RemoveSound(JCSound* sound) {
 }
 
 void JCSoundSystem::UpdateStreams() {
-  if (!device_) return;
+  // The device is asked under the lock, which Init and Shutdown hold while they change it.
   JCSoundLock lock;
+  if (!device_) return;
   const float dtSeconds = FrameTime;
   for (const std::unique_ptr<JCSound>& sound : sounds_) sound->Update(dtSeconds);
 }
