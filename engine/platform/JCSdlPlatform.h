@@ -28,8 +28,10 @@ class JCSdlPlatform final : public JIPlatform {
   void SleepMs(uint32_t ms) override;
   bool OpenWithDesktop(const std::string& fileOrAddress) override;
 
-  // The Win32 virtual-key code for an SDL key code; 0 for a key without one.
-  static int32_t VirtualKeyFromSdl(int32_t sdlKeycode);
+  // The Win32 virtual-key code for an SDL key code; 0 for a key without one. A
+  // key that types a character the key table does not know (another layout's
+  // punctuation or letters) takes the virtual key of its position (the scan code).
+  static int32_t VirtualKeyFromSdl(int32_t sdlKeycode, int32_t sdlScancode = 0);
   // The SDL key code for a virtual-key code (tests push real SDL events with it); 0 for none.
   static int32_t SdlKeycodeFromVirtualKey(int32_t virtualKey);
 
