@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -40,7 +41,9 @@ class JCSdlPlatform final : public JIPlatform {
   bool EnsureVideo();
 
   std::mutex videoMutex_;
-  int videoState_ = 0;  // 0 not tried, 1 ready, -1 failed
+  // 0 not tried, 1 ready, -1 failed. Atomic: the pump reads it without the
+  // mutex while a message box on another thread may be setting it.
+  std::atomic<int> videoState_{0};
 };
 
 }  // namespace QOR
