@@ -175,6 +175,17 @@ void JCSdlPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
   if (window) SDL_SetWindowTitle(AsWindow(window), titleUtf8.c_str());
 }
 
+void JCSdlPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  int sdlTop = 0, sdlLeft = 0, sdlBottom = 0, sdlRight = 0;
+  if (!window || SDL_GetWindowBordersSize(AsWindow(window), &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) {
+    sdlTop = sdlLeft = sdlBottom = sdlRight = 0;
+  }
+  left = sdlLeft;
+  top = sdlTop;
+  right = sdlRight;
+  bottom = sdlBottom;
+}
+
 bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
   if (videoState_ != 1) return false;
   SDL_Event sdlEvent{};

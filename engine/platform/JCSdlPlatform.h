@@ -21,6 +21,7 @@ class JCSdlPlatform final : public JIPlatform {
   void DestroyWindow(void* window) override;
   void SetWindowMode(void* window, const JS_WINDOW_MODE& mode) override;
   void SetWindowTitle(void* window, const std::string& titleUtf8) override;
+  void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
   bool PollEvent(JS_PLATFORM_EVENT& event) override;
   int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) override;
   void ShowSystemCursor(bool visible) override;
