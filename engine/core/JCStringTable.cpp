@@ -45,12 +45,11 @@ void JCStringTable::ReadRows(const pugi::xml_node& firstRow) {
       if (position == keyColumn_ || position == valueColumn_) {
         pugi::xml_node data = cell.first_child();
         while (data && data.type() != pugi::node_element) data = data.next_sibling();
-        // An empty cell (no "Data") leaves the text as it was.
-        if (data) {
-          const char* text = data.child_value();
-          if (position == keyColumn_) entry->key = text;
-          if (position == valueColumn_) entry->text = text;
-        }
+        // A cell that is there but empty (no "Data") is an empty text; only a
+        // cell missing from the row keeps "Value not loaded".
+        const char* text = data ? data.child_value() : "";
+        if (position == keyColumn_) entry->key = text;
+        if (position == valueColumn_) entry->text = text;
       }
       ++position;
     }

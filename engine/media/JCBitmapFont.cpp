@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cwchar>
+#include <limits>
 
 #include "engine/core/JCFormatWide.h"
 
@@ -13,6 +15,15 @@ namespace QOR {
 namespace {
 constexpr wchar_t kNewLine = 10;
 constexpr wchar_t kFallback = 63;  // "?"
+
+// Font files are data: sums and products of their numbers (places, advances,
+// line heights, spacings) are made in double and held to the int range, so
+// none of them can overflow.
+int ClampToInt(double value) {
+  constexpr double kMin = static_cast<double>(std::numeric_limits<int>::min());
+  constexpr double kMax = static_cast<double>(std::numeric_limits<int>::max());
+  return static_cast<int>(std::clamp(value, kMin, kMax));
+}
 }  // namespace
 
 JCBitmapFont::JCBitmapFont(const pugi::xml_document* document, JCTexture* texture, int capacity)
@@ -70,8 +81,9 @@ int JCBitmapFont::DrawChar(wchar_t character, int x, int y) {
   const Glyph* glyph = FindGlyph(character);
   if (!glyph) glyph = FindGlyph(kFallback);
   if (!glyph) return 0;
-  const int top = static_cast<int>(static_cast<float>(y) + static_cast<float>(glyph->yoffset) * ScaleY());
-  quad_->DrawRect(x + glyph->xoffset, top, glyph->texel[0], glyph->texel[1], glyph->texel[2], glyph->texel[3],
+  const int left = ClampToInt(static_cast<double>(x) + glyph->xoffset);
+  const int top = ClampToInt(std::trunc(static_cast<double>(y) + static_cast<double>(glyph->yoffset) * ScaleY()));
+  quad_->DrawRect(left, top, glyph->texel[0], glyph->texel[1], glyph->texel[2], glyph->texel[3],
                   glyph->width, glyph->height);
   return glyph->xadvance;
 }
@@ -81,9 +93,11 @@ int JCBitmapFont::TextWidth(const wchar_t* text) const {
   float width = 0.0f;
   for (const wchar_t* c = text; *c && *c != kNewLine; ++c) {
     const int advance = GlyphAdvance(*c);
-    if (advance > 0) width = std::trunc(width + static_cast<float>(letterSpacing_ + advance) * ScaleX());
+    if (advance > 0) {
+      width = std::trunc(width + (static_cast<float>(letterSpacing_) + static_cast<float>(advance)) * ScaleX());
+    }
   }
-  return static_cast<int>(width);
+  return ClampToInt(width);
 }
 
 int JCBitmapFont::AlignOffsetX(const wchar_t* text) const {
@@ -102,7 +116,7 @@ int JCBitmapFont::AlignOffsetY(const wchar_t* text) const {
   for (const wchar_t* c = text; *c; ++c) {
     if (*c == kNewLine) ++lines;
   }
-  const int height = lineHeight_ * lines;
+  const int height = ClampToInt(static_cast<double>(lineHeight_) * lines);
   switch (alignment_) {
     case 3: case 4: case 5: return -height / 2;
     case 6: case 7: case 8: return -height;
@@ -112,6 +126,8 @@ int JCBitmapFont::AlignOffsetY(const wchar_t* text) const {
 
 void JCBitmapFont::DrawText(int x, int y, const wchar_t* text) {
   if (!text || !*text) return;
+  // The same limit as a formatted text: what the text buffer can hold before its terminator.
+  if (std::wcslen(text) >= static_cast<size_t>(capacity_)) return;
   int offsetX = AlignOffsetX(text);
   const int offsetY = AlignOffsetY(text);
   int line = 0;
@@ -123,10 +139,11 @@ void JCBitmapFont::DrawText(int x, int y, const wchar_t* text) {
       offsetX = AlignOffsetX(c + 1);
       continue;
     }
-    const int drawX = static_cast<int>(std::trunc(static_cast<float>(x) + pen + static_cast<float>(offsetX)));
-    const int drawY = (lineHeight_ + lineSpacing_) * line + offsetY + y;
+    const int drawX = ClampToInt(std::trunc(static_cast<float>(x) + pen + static_cast<float>(offsetX)));
+    const int drawY =
+        ClampToInt((static_cast<double>(lineHeight_) + lineSpacing_) * line + static_cast<double>(offsetY) + y);
     const int advance = DrawChar(*c, drawX, drawY);
-    if (advance > 0) pen += static_cast<float>(letterSpacing_ + advance) * ScaleX();
+    if (advance > 0) pen += (static_cast<float>(letterSpacing_) + static_cast<float>(advance)) * ScaleX();
   }
 }
 

@@ -39,7 +39,8 @@ class JCBitmapFont {
 
   // Formats (QOR::FormatWideV) and draws; nothing when the result is empty or cut.
   void DrawFormat(int x, int y, const wchar_t* format, ...);
-  // Draws the text as it stands (never a format).
+  // Draws the text as it stands (never a format); nothing when it is longer than
+  // a formatted text could be (capacity - 1 characters).
   void DrawText(int x, int y, const wchar_t* text);
   // Draws one character (or "?" in its place); answers its advance, 0 when nothing was drawn.
   int DrawChar(wchar_t character, int x, int y);

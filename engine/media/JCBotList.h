@@ -25,7 +25,7 @@ class JCBotList {
 
   void Add(std::unique_ptr<JC_BASE> bot);
   // Takes the bot out without deleting it; null when the list does not hold it.
-  std::unique_ptr<JC_BASE> Detach(JC_BASE* bot);
+  [[nodiscard]] std::unique_ptr<JC_BASE> Detach(JC_BASE* bot);
   void DeleteAll();
 
   // One pass: ticks each bot passing the update filter, front to back (bots

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cwchar>
+#include <limits>
 
 #include "engine/core/JCFormatWide.h"
 #include "engine/media/JCRenderer.h"
@@ -70,10 +71,12 @@ bool JCFontText::Load(const pugi::xml_node& font, JCTexture* texture, int capaci
     glyph->xoffset = entry.attribute("xoffset").as_int();
     glyph->yoffset = entry.attribute("yoffset").as_int();
     glyph->xadvance = entry.attribute("xadvance").as_int();
+    // The file's numbers are data: the far edges are summed in floating point,
+    // where no place and size can overflow.
     glyph->leftU = static_cast<float>(x) / scaleW;
     glyph->topV = static_cast<float>(y) / scaleH;
-    glyph->rightU = static_cast<float>(x + glyph->width) / scaleW;
-    glyph->bottomV = static_cast<float>(y + glyph->height) / scaleH;
+    glyph->rightU = (static_cast<float>(x) + static_cast<float>(glyph->width)) / scaleW;
+    glyph->bottomV = (static_cast<float>(y) + static_cast<float>(glyph->height)) / scaleH;
     glyphs_[entry.attribute("id").as_int()] = std::move(glyph);
   }
   for (const pugi::xml_node pair : font.child("kernings").children()) {
@@ -114,11 +117,15 @@ const JCFontGlyph* JCFontText::FindGlyph(int32_t character) const {
 
 int JCFontText::TextWidth(const wchar_t* text) const {
   if (!loaded_ || !text) return 0;
-  int width = 0;
+  // Summed wide and held to the int range, so huge advances of a font file cannot overflow.
+  int64_t width = 0;
   for (const wchar_t* c = text; *c && *c != kNewLine; ++c) {
-    if (const JCFontGlyph* glyph = FindGlyph(static_cast<int32_t>(*c))) width += glyph->xadvance;
+    if (const JCFontGlyph* glyph = FindGlyph(static_cast<int32_t>(*c))) {
+      width = std::clamp<int64_t>(width + glyph->xadvance, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max());
+    }
   }
-  return width;
+  return static_cast<int>(width);
 }
 
 float JCFontText::AlignOffsetX(const wchar_t* text) const {
@@ -132,7 +139,7 @@ float JCFontText::AlignOffsetX(const wchar_t* text) const {
 
 float JCFontText::AlignOffsetY(const wchar_t* text) const {
   if (!loaded_ || !text) return 0.0f;
-  const float height = static_cast<float>(lineHeight_ * CountLines(text));
+  const float height = static_cast<float>(lineHeight_) * static_cast<float>(CountLines(text));
   switch (alignment_) {
     case 3: case 4: case 5: return -height / 2.0f;
     case 6: case 7: case 8: return -height;

@@ -47,9 +47,16 @@ TEST_F(StringTableFromWorkbook, ReadsEveryRowWithDefaultColumns) {
 TEST_F(StringTableFromWorkbook, UpperRowOfEqualKeysWins) { EXPECT_STREQ(table.Lookup("duplicate"), "first"); }
 
 TEST_F(StringTableFromWorkbook, MissingCellsLoadWhatTheyCan) {
-  // The export leaves empty cells out; a row with only its key keeps the
-  // placeholder text.
-  EXPECT_STREQ(table.Lookup("lonely_key"), "Value not loaded");
+  // Regression: a cell that is there but holds no "Data" (the export writes one
+  // for the blank text of this row) showed "Value not loaded"; it is an empty text.
+  EXPECT_STREQ(table.Lookup("lonely_key"), "");
+  // Only a cell missing from the row keeps the placeholder.
+  pugi::xml_document single;
+  ASSERT_TRUE(single.load_string(
+      "<Workbook><Worksheet><Table><Row><Cell><Data>only</Data></Cell></Row></Table></Worksheet></Workbook>"));
+  JCStringTable keyOnly;
+  ASSERT_TRUE(keyOnly.LoadWorkbook(single, 0, 0));
+  EXPECT_STREQ(keyOnly.Lookup("only"), "Value not loaded");
   // Cells count by position: an index that skips a position is not honoured,
   // so the third column's cell stands second here.
   EXPECT_STREQ(table.Lookup("only_key"), "note without text");
@@ -88,13 +95,29 @@ TEST(JCStringTable, ColumnsChosenByPosition) {
   EXPECT_EQ(none.GetEntryCount(), 0);
 }
 
+// The shipped table, loaded as the game does: the language folder is a group and
+// the workbook is the resource "data/en strings.xml".
 TEST(JCStringTable, ShippedEnglishStrings) {
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_file((std::string(QOR_TEST_SOURCE_DIR) + "/Resources/data/en/strings.xml").c_str()));
+  JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+  JCResourceRepository repository;
+  ASSERT_EQ(repository.AddRepository("data/en"), 1);
+  pugi::xml_document* document = repository.AcquireXml("data/en strings.xml");
+  ASSERT_NE(document, nullptr);
   JCStringTable table;
-  ASSERT_TRUE(table.LoadWorkbook(document, 0, 0));
+  ASSERT_TRUE(table.LoadWorkbook(*document, 0, 0));
+  repository.ReleaseByKey("data/en strings.xml");
   EXPECT_GT(table.GetEntryCount(), 10);
   EXPECT_STREQ(table.Lookup("game_title_pair"), "Tarnisk Solitaire");
+  EXPECT_STREQ(table.Lookup("key"), "en");  // the heading row is a row too
+  for (const auto& entry : table.Entries()) {
+    EXPECT_NE(entry->key, "Value not loaded") << "row " << entry->row;
+    EXPECT_NE(entry->text, "Value not loaded") << "row " << entry->row;
+    // No key is shadowed by an upper row of the same key.
+    EXPECT_EQ(table.Lookup(entry->key.c_str()), entry->text.c_str()) << entry->key;
+  }
+  const char* missing = "no_such_text_key";
+  EXPECT_EQ(table.Lookup(missing), missing);
+  EXPECT_EQ(table.GetWideC(missing), L"no_such_text_key");
 }
 
 // --- Editions -----------------------------------------------------------------
@@ -151,6 +174,30 @@ TEST_F(EditionStore, MissingOrBrokenFile) {
   EXPECT_FALSE(store.Load(repository, "data missing.plist", "full"));
   EXPECT_THROW(store.Load(repository, "data broken.plist", "full"), std::runtime_error);
   EXPECT_EQ(repository.FindEntry("data broken.plist")->useCount, 0);  // released all the same
+}
+
+// The shipped editions file, read through the repository as the game does.
+TEST(JCEditionStoreShipped, EveryShippedEditionSelects) {
+  JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+  JCResourceRepository repository;
+  ASSERT_EQ(repository.AddRepository("data/share/main/other"), 1);
+  const std::string key = "data/share/main/other editions.plist";
+  JCEditionStore store;
+  ASSERT_TRUE(store.Load(repository, key, ""));
+  EXPECT_EQ(repository.FindEntry(key)->useCount, 0);
+  ASSERT_FALSE(store.GetEditions().Entries().empty());
+  for (const auto& [name, edition] : store.GetEditions().Entries()) {
+    ASSERT_TRUE(store.SelectEdition(name)) << name;
+    const gPlist& selected = store.GetSelected();
+    EXPECT_FALSE(selected.GetString("company").empty()) << name;
+    EXPECT_FALSE(selected.GetString("product").empty()) << name;
+    EXPECT_FALSE(selected.GetString("window_title").empty()) << name;
+  }
+  ASSERT_TRUE(store.Load(repository, key, "chain"));
+  EXPECT_TRUE(store.GetSelected().GetBool("chain"));
+  EXPECT_FALSE(store.GetSelected().GetBool("bowling"));
+  EXPECT_FALSE(store.Load(repository, key, "no_such_edition"));
+  EXPECT_TRUE(store.GetSelected().GetBool("chain"));  // the selection stays
 }
 
 // --- The configuration XML guard ------------------------------------------------

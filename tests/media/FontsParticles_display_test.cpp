@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/JCCallback.h"
@@ -125,6 +127,29 @@ TEST_F(FontsParticlesDisplayTest, ShippedParticleEffectDraws) {
   for (const uint32_t p : above) litAbove += Lit(p) ? 1 : 0;
   EXPECT_GT(litAbove, 100);
   library.ReleaseResources();
+  repository->ReleaseByKey("data/share/fx fx.xml");
+}
+
+// An effect whose emission time is shorter than a slow frame would stop before
+// its first birth: the points of a match once never showed below 50 frames a second.
+TEST_F(FontsParticlesDisplayTest, EveryShippedEffectEmitsAtThirtyFramesASecond) {
+  const pugi::xml_document* fx = repository->AcquireXml("data/share/fx fx.xml");
+  ASSERT_NE(fx, nullptr);
+  JCFxLibrary library;
+  ASSERT_EQ(library.Load(fx), 6);
+  FrameTime = 1.0f / 30.0f;
+  for (const pugi::xml_node entry : fx->document_element().children("effect")) {
+    const std::string name = entry.attribute("name").as_string();
+    JCParticles* effect = library.Find(name);
+    ASSERT_NE(effect, nullptr) << name;
+    ASSERT_TRUE(effect->Start()) << name;
+    int born = 0;
+    for (int frame = 0; frame < 300 && effect->System().GetState() == JC_APARTICLE_SYSTEM::kRunning; ++frame) {
+      effect->Update();
+      born = std::max(born, effect->System().GetLiveCount());
+    }
+    EXPECT_GT(born, 0) << name;
+  }
   repository->ReleaseByKey("data/share/fx fx.xml");
 }
 

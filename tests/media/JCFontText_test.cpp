@@ -153,6 +153,31 @@ TEST_F(FontTest, BrokenFontFileDrawsWhatItCan) {
   EXPECT_FALSE(Frame([&] { bitmap.DrawText(0, 0, L"ABCD"); }).empty());
 }
 
+// Font files are data: numbers at the ends of the integer range (ids, places,
+// sizes, advances, the line height) must not overflow the layout's arithmetic.
+TEST_F(FontTest, HugeNumbersInAFontFileNeverOverflow) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(R"(<font><common lineHeight="2147483647" scaleW="64" scaleH="32"/><chars>)"
+                              R"(<char id="4294967296" x="2147483647" y="2147483647" width="2147483647")"
+                              R"( height="2147483647" xoffset="2147483647" yoffset="2147483647" xadvance="2147483647"/>)"
+                              R"(<char id="65" x="-2147483648" y="0" width="-2147483648" height="10" xoffset="-2147483648")"
+                              R"( yoffset="0" xadvance="2147483647"/></chars></font>)"));
+  JCFontText font;
+  ASSERT_TRUE(font.Load(&doc, texture, 10));
+  EXPECT_EQ(font.TextWidth(L"AAA"), 2147483647);
+  font.SetAlignment(8);
+  EXPECT_LT(font.AlignOffsetY(L"A\nA\nA"), -2147483647.0f);
+  EXPECT_EQ(Frame([&] { font.DrawText(0, 0, L"AA\nA"); }).size(), 1u);
+
+  JCBitmapFont bitmap(&doc, texture, 10);
+  bitmap.SetLineSpacing(2147483647);
+  bitmap.SetLetterSpacing(2147483647);
+  EXPECT_EQ(bitmap.TextWidth(L"AAA"), 2147483647);
+  bitmap.SetAlignment(8);
+  EXPECT_EQ(bitmap.AlignOffsetY(L"A\nA\nA"), -2147483647);
+  EXPECT_FALSE(Frame([&] { bitmap.DrawText(2147483647, 2147483647, L"AA\nA\nA"); }).empty());
+}
+
 TEST_F(FontTest, BitmapFontDrawsQuestionMarkForMissingGlyphsAndSpacesLetters) {
   JCBitmapFont font(Description("tiny_font.xml"), texture, 10);
   EXPECT_EQ(font.GetLineHeight(), 20);
@@ -176,6 +201,8 @@ TEST_F(FontTest, BitmapFontDrawsQuestionMarkForMissingGlyphsAndSpacesLetters) {
   JCBitmapFont small(Description("tiny_font.xml"), texture, 1);
   EXPECT_TRUE(Frame([&] { small.DrawFormat(0, 0, L"%s", std::wstring(700, L'A').c_str()); }).empty());
   EXPECT_FALSE(Frame([&] { small.DrawFormat(0, 0, L"%d", 5); }).empty());  // "5" shows as "?"
+  EXPECT_FALSE(Frame([&] { small.DrawText(0, 0, std::wstring(599, L'A').c_str()); }).empty());
+  EXPECT_TRUE(Frame([&] { small.DrawText(0, 0, std::wstring(600, L'A').c_str()); }).empty());
 }
 
 TEST_F(FontTest, FontSetKeepsTheFirstOfTwoEqualNamesAndSkipsIncompleteEntries) {
