@@ -73,6 +73,21 @@ TEST(AppWindowTest, PointerIsMappedThroughTheLetterboxOnlyWhenFullscreenWithLett
   EXPECT_EQ(platform.LastWindow()->mode.y, 1080 / 2 - 768 / 2);
 }
 
+// The whole window is centred, frame included, as the desktop draws it: a
+// client of 1024 by 768 with a 4-pixel frame and a 30-pixel caption on a
+// 1920 by 1080 screen has its outer corner at 444, 139 and its client at 448, 169.
+TEST(AppWindowTest, WindowedModeCentresTheWindowWithItsFrame) {
+  JCTestPlatform platform;
+  platform.SetScreenSize(1920, 1080);
+  platform.SetWindowFrame(4, 30, 4, 4);
+  JCAppWindow window;
+  ASSERT_TRUE(window.Create("Game"));
+  EXPECT_EQ(platform.LastWindow()->mode.x, 1920 / 2 - (1024 + 8) / 2 + 4);
+  EXPECT_EQ(platform.LastWindow()->mode.y, 1080 / 2 - (768 + 34) / 2 + 30);
+  EXPECT_EQ(platform.LastWindow()->mode.x, 448);
+  EXPECT_EQ(platform.LastWindow()->mode.y, 169);
+}
+
 TEST(AppWindowTest, ConstructorReadsTheScreenSize) {
   JCTestPlatform platform;
   platform.SetScreenSize(1600, 900);
