@@ -40,8 +40,10 @@ int32_t StartGame(uint32_t) {
   QOR::RunEndCallback = QOR::JCCallback::Create(OnRunEnd, "exit", 0);
 
   QOR::RegisterMediaFactories();
-  if (application.Init(kWindowTitle) != QOR::kStatusOk || !QOR::Window->GetHandle()) {
-    if (!QOR::Window->GetHandle()) QOR::Window->ShowMessage("Error", "Failed to open the game window.");
+  const int32_t initResult = application.Init(kWindowTitle);
+  if (initResult != QOR::kStatusOk || !QOR::Window->GetHandle()) {
+    // A failed Init has already told the player why; say nothing twice.
+    if (initResult == QOR::kStatusOk) QOR::Window->ShowMessage("Error", "Failed to open the game window.");
     application.Shutdown();
     return QOR::kExitRefused;
   }
