@@ -105,6 +105,14 @@ class BinaryReader {
   // The key object is read as any object first (so a broken or unsupported one
   // gives its own error) and must then be a text.
   std::string ReadKey(uint64_t index, int depth) {
+    // Keys are almost always plain texts: read those straight into the key,
+    // without a variant in between.
+    const uint8_t marker = *Marker(index, depth);
+    if ((marker >> 4) == 0x5) {
+      const uint64_t count = Count(marker);
+      const auto* text = reinterpret_cast<const char*>(objects_.Range(position_, count));
+      return std::string(text, count);
+    }
     gAny key = ReadObject(index, depth);
     std::string* text = key.As<std::string>();
     if (!text) Fail("Error parsing dictionary.  Key can't be parsed as a string");
