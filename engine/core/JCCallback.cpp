@@ -22,7 +22,7 @@ JCCallback* ErrorCallback = nullptr;
 JCCallback* ReleaseResourceCallback = nullptr;
 JCCallback* OneFrameCallback = nullptr;
 
-float FrameTime = 0.0f;
+std::atomic<float> FrameTime{0.0f};
 std::string LastError = "Created with Brisqor2";
 
 JCCallback* JCCallback::Create(Function function, const char* name, uint32_t defaultArgument) {

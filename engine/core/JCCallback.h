@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -38,8 +39,9 @@ extern JCCallback* ErrorCallback;
 extern JCCallback* ReleaseResourceCallback;
 extern JCCallback* OneFrameCallback;
 
-// Frame time in seconds, written by the game clock each logic tick.
-extern float FrameTime;
+// Frame time in seconds, written by the game clock each logic tick. Atomic
+// because the sound thread reads it beside the main thread.
+extern std::atomic<float> FrameTime;
 
 // The engine's one last-error text; file and resource code overwrite it when they fail.
 extern std::string LastError;

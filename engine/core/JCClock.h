@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace QOR {
@@ -19,12 +20,12 @@ class JCClock {
   double GetTimeSeconds() const { return static_cast<double>(now_) / 1000.0; }
 
   // Where each tick writes its step (the game clock writes QOR::FrameTime); null: nowhere.
-  void SetOutput(float* output) { output_ = output; }
+  void SetOutput(std::atomic<float>* output) { output_ = output; }
   // Length of the last step in seconds.
   float GetStep() const { return step_; }
 
  private:
-  float* output_ = nullptr;
+  std::atomic<float>* output_ = nullptr;
   uint32_t now_ = 0;   // ms at the last tick
   uint32_t last_ = 0;  // ms kept to measure the next step
   float step_ = 0.0f;  // seconds

@@ -20,7 +20,7 @@ TEST_P(ClockTest, TicksTheTrueStepAndPublishesIt) {
   JCTestPlatform platform;
   platform.SetTimeMs(c.startMs);
   JCClock clock;
-  float published = -1.0f;
+  std::atomic<float> published{-1.0f};
   clock.SetOutput(&published);
   platform.SetTimeMs(c.tickMs);
   EXPECT_FLOAT_EQ(clock.Tick(), c.stepSeconds);
