@@ -24,7 +24,8 @@ bool JCSdlQuadBench::Create(int width, int height, std::string& error) {
     return false;
   }
   window_ = window;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  // Vertical sync asked for, as the engine's device asks for swap interval 1.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     error = SDL_GetError();
     return false;
@@ -39,6 +40,8 @@ int JCSdlQuadBench::AddTexture(int width, int height, const uint32_t* pixels) {
   if (!texture) return -1;
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // The renderer's benchmark draws its sprites with linear filtering too.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   textures_.push_back(texture);
   return static_cast<int>(textures_.size()) - 1;
 }
