@@ -8,6 +8,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCStatus.h"
+#include "engine/media/JCMediaRegistration.h"
 
 namespace {
 
@@ -38,9 +39,11 @@ int32_t StartGame(uint32_t) {
   delete QOR::RunEndCallback;
   QOR::RunEndCallback = QOR::JCCallback::Create(OnRunEnd, "exit", 0);
 
-  application.Init(kWindowTitle);
-  if (!QOR::Window->GetHandle()) {
-    QOR::Window->ShowMessage("Error", "Failed to open the game window.");
+  QOR::RegisterMediaFactories();
+  const int32_t initResult = application.Init(kWindowTitle);
+  if (initResult != QOR::kStatusOk || !QOR::Window->GetHandle()) {
+    // A failed Init has already told the player why; say nothing twice.
+    if (initResult == QOR::kStatusOk) QOR::Window->ShowMessage("Error", "Failed to open the game window.");
     application.Shutdown();
     return QOR::kExitRefused;
   }

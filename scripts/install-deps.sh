@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
   xvfb xauth libgl1-mesa-dri
   # data tools and fixture makers
-  python3 python3-pil python3-lzo sox vorbis-tools zip unzip fonts-dejavu-core libxml2-utils
+  python3 python3-pil python3-lzo sox vorbis-tools zip unzip 7zip fonts-dejavu-core libxml2-utils
 )
 
 missing=()

@@ -38,12 +38,28 @@ void JCAppWindow::SetMode(int32_t width, int32_t height, bool fullscreen, bool l
   mode.width = width;
   mode.height = height;
   mode.fullscreen = fullscreen;
-  // Centred on the screen; each halving truncates toward zero.
   mode.x = ScreenWidth / 2 - width / 2;
   mode.y = ScreenHeight / 2 - height / 2;
   mode.decorated = decorated_;
   mode.resizable = resizable_;
-  if (handle_) PlatformBackend().SetWindowMode(handle_, mode);
+  if (handle_) {
+    JIPlatform& platform = PlatformBackend();
+    platform.SetWindowMode(handle_, mode);
+    if (!fullscreen) {
+      // The whole window, frame included, is centred on the screen (each
+      // halving truncated toward zero). The frame is known only once the
+      // windowed style is applied, so the window moves when it has one.
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      platform.GetWindowFrame(handle_, left, top, right, bottom);
+      const int32_t x = ScreenWidth / 2 - (width + left + right) / 2 + left;
+      const int32_t y = ScreenHeight / 2 - (height + top + bottom) / 2 + top;
+      if (x != mode.x || y != mode.y) {
+        mode.x = x;
+        mode.y = y;
+        platform.SetWindowMode(handle_, mode);
+      }
+    }
+  }
 
   UpdateLetterbox();
 }

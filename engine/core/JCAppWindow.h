@@ -30,7 +30,8 @@ class JCAppWindow {
   bool Create(const std::string& title);
 
   // Stores the four values and applies them: fullscreen covers the screen;
-  // windowed centres the client on the screen. Then updates the letterbox.
+  // windowed centres the window, frame included, on the screen. Then updates
+  // the letterbox.
   void SetMode(int32_t width, int32_t height, bool fullscreen, bool letterbox);
 
   // A modal box with an OK button over the window; answers the box's result.

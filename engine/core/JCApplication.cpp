@@ -9,6 +9,8 @@
 #include "engine/core/JCInput.h"
 #include "engine/core/JCPlaceholderServices.h"
 #include "engine/core/JCPropertyMap.h"
+#include "engine/core/JCResourceEntry.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCSystem.h"
 #include "engine/core/JCThread.h"
@@ -35,7 +37,7 @@ JCApplication::JCApplication() = default;
 JCApplication::~JCApplication() {
   // Reached at process exit; when the game did not shut down (the process was
   // ended from inside the loop), stop the sound thread before its objects go.
-  if (soundThread_ || input_ || window_ || renderer_ || clock_ || sound_ || commandLine_) Shutdown();
+  if (soundThread_ || input_ || window_ || renderer_ || clock_ || sound_ || repository_ || commandLine_) Shutdown();
 }
 
 int32_t JCApplication::Init(const std::string& title) {
@@ -60,7 +62,12 @@ int32_t JCApplication::Init(const std::string& title) {
 
   JIAppRenderer* renderer = CreateRenderer ? CreateRenderer() : nullptr;
   renderer_.reset(renderer ? renderer : new JCPlaceholderRenderer);
-  renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed);
+  if (renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed) != kStatusOk) {
+    // Without a graphics device nothing can be shown: the start ends here with
+    // the reason, instead of a loop whose every frame fails.
+    window_->ShowMessage("Error", LastError);
+    return kStatusFailed;
+  }
   renderer_->SetDisplayMode(settings.width, settings.height, settings.fullscreen != 0, settings.letterbox != 0);
 
   clock_ = std::make_unique<JCClock>();
@@ -72,6 +79,9 @@ int32_t JCApplication::Init(const std::string& title) {
   if (sound_->Init() != kStatusOk) {
     window_->ShowMessage("Warning", "No sound device has been detected. The game will continue without audio.");
   }
+
+  repository_ = std::make_unique<JCResourceRepository>();
+  Repository = repository_.get();
 
   delete ReleaseResourceCallback;
   ReleaseResourceCallback = JCCallback::Create(ReleaseResourceHandler, nullptr, 0);
@@ -182,6 +192,8 @@ int32_t JCApplication::Shutdown() {
   clock_.reset();
   Clock = nullptr;
   sound_.reset();
+  repository_.reset();
+  Repository = nullptr;
   commandLine_.reset();
   CommandLine = nullptr;
   delete ReleaseResourceCallback;
@@ -214,7 +226,27 @@ int32_t SoundThreadProc(void* sound) {
   return 0;
 }
 
-int32_t ReleaseResourceHandler(uint32_t) { return 0; }
+int32_t ReleaseResource(const void* data) {
+  if (!Repository || !data) return 0;
+  const JCResourceEntry* entry = Repository->FindEntryByData(data);
+  if (!entry) return 0;
+  switch (entry->kind) {
+    case kResourceTexture:
+      Repository->ReleaseTexture(static_cast<JCTexture*>(const_cast<void*>(data)));
+      break;
+    case kResourceXml:
+    case kResourceRaw:
+      Repository->ReleaseByData(data);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t ReleaseResourceHandler(uint32_t dataOrHandle) {
+  return ReleaseResource(reinterpret_cast<const void*>(static_cast<uintptr_t>(dataOrHandle)));
+}
 
 int32_t RunMain(int argc, const char* const* argv) {
   auto commandLine = std::make_unique<JCPropertyMap>();

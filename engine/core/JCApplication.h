@@ -11,6 +11,7 @@ namespace QOR {
 class JCAppWindow;
 class JCInput;
 class JCPropertyMap;
+class JCResourceRepository;
 class JCThread;
 class JIAppRenderer;
 class JIAppSound;
@@ -43,7 +44,8 @@ class JCApplication {
   JCApplication& operator=(const JCApplication&) = delete;
 
   // Creates input, window, renderer, game clock, sound system and repository in
-  // this order, then answers the result of QOR::InitCallback.
+  // this order, then answers the result of QOR::InitCallback. When the renderer
+  // cannot be made it shows why and answers -1 without going on.
   int32_t Init(const std::string& title);
 
   // Starts the sound thread, then ticks logic and draw until running is 0.
@@ -63,8 +65,8 @@ class JCApplication {
   // when all four equal the stored values.
   void SetScreenMode(int32_t width, int32_t height, bool fullscreen, bool letterbox);
 
-  // Stops and joins the sound thread, deletes what Init created and the command
-  // line, in the reverse order of need. Answers 1.
+  // Stops and joins the sound thread, then deletes input, renderer, window,
+  // clock, sound system, repository and command line, in this order. Answers 1.
   int32_t Shutdown();
 
   // The command line built by main; the application owns it from here on.
@@ -102,6 +104,7 @@ class JCApplication {
   std::unique_ptr<JIAppRenderer> renderer_;
   std::unique_ptr<JCClock> clock_;
   std::unique_ptr<JIAppSound> sound_;
+  std::unique_ptr<JCResourceRepository> repository_;
   std::unique_ptr<JCPropertyMap> commandLine_;
 };
 
@@ -123,8 +126,14 @@ inline constexpr int32_t kExitRefused = -100500;
 // the thread is asked to stop. Answers 0.
 int32_t SoundThreadProc(void* unused);
 
-// The function behind QOR::ReleaseResourceCallback: releases the repository
-// entry that holds the data pointer or handle. Always answers 0.
+// Releases the repository entry that holds the data: a texture through
+// ReleaseTexture, an XML document or raw bytes through ReleaseByData; any other
+// kind, or no entry, nothing. Always answers 0.
+int32_t ReleaseResource(const void* data);
+
+// The function behind QOR::ReleaseResourceCallback: ReleaseResource on the
+// argument read as an address. A callback argument has 32 bits, so this reaches
+// only data below 4 GiB; hosts call ReleaseResource with the pointer itself.
 int32_t ReleaseResourceHandler(uint32_t dataOrHandle);
 
 // The engine's part of main: builds QOR::CommandLine from the arguments, then

@@ -82,6 +82,12 @@ void JCEventBus::SendWithTwoArgs(int32_t id, const char* text, const gPlist* dic
   SendTyped<const char*, const gPlist*>(id, text, dictionary);
 }
 
+void JCEventBus::SendTrophy(int32_t id, bool /*queued*/, G_TROPHY* trophy) { SendTyped<G_TROPHY*>(id, trophy); }
+
+void JCEventBus::SendStep(int32_t id, bool /*queued*/, ::JCTutorialStep* step) {
+  SendTyped<::JCTutorialStep*>(id, step);
+}
+
 void JCEventBus::SendUInt(int32_t id, bool /*queued*/, unsigned int value) { SendTyped<unsigned int>(id, value); }
 
 void JCEventBus::SendIntVector(int32_t id, bool /*queued*/, std::vector<int>* values) {

@@ -6,8 +6,11 @@
 
 #include "engine/core/gListener.h"
 
+class JCTutorialStep;  // a step of the game's tutorial; only passed through
+
 namespace QOR {
 
+class G_TROPHY;  // a trophy of the trophy list; only passed through
 class gPlist;
 
 // The game-wide event bus: integer event ids delivered to every registered
@@ -34,6 +37,9 @@ class JCEventBus {
   // Delivers now to every listener with a handler for the id; a handler of
   // another signature raises BadClosureCast ("bad cast").
   void SendWithTwoArgs(int32_t id, const char* text, const gPlist* dictionary);
+  // The one-argument sends: delivered now whatever the queued flag says.
+  void SendTrophy(int32_t id, bool queued, G_TROPHY* trophy);
+  void SendStep(int32_t id, bool queued, ::JCTutorialStep* step);
   void SendUInt(int32_t id, bool queued, unsigned int value);
   void SendIntVector(int32_t id, bool queued, std::vector<int>* values);
 

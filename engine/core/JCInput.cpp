@@ -41,6 +41,24 @@ char32_t UnshiftedCharacter(int32_t key) {
   }
 }
 
+// The upper-case form of a lower-case letter of the Latin, Greek and Cyrillic
+// alphabets; any other character unchanged. Locale-free, so the case rule reads
+// the same everywhere.
+char32_t UpperCaseLetter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
+      (c >= 0x430 && c <= 0x44F)) {
+    return c - 0x20;  // Latin-1 (not the division sign), Greek, basic Cyrillic
+  }
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+  // Latin Extended-A: upper and lower case side by side, the lower one second.
+  const bool lowerOdd = (c >= 0x100 && c <= 0x137 && c != 0x131) || (c >= 0x14A && c <= 0x177);
+  const bool lowerEven = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  if ((lowerOdd && (c & 1) == 1) || (lowerEven && (c & 1) == 0)) return c - 1;
+  return c;
+}
+
 }  // namespace
 
 JCInput::JCInput() {
@@ -103,10 +121,10 @@ void JCInput::OnKeyDown(int32_t key, char32_t character) {
   CountPress(key);
   if (!IsControlKey(key)) {
     char32_t typed = character ? character : UnshiftedCharacter(key);
-    // Shift never counts as held here: letters follow the caps-lock entry, which
-    // is set when exactly one of caps lock and shift is on. Other keys type their
-    // unshifted character.
-    if (typed >= U'a' && typed <= U'z' && KeyState(kCapsLock) != 0) typed = typed - U'a' + U'A';
+    // Shift never counts as held here: letters (of any alphabet) follow the
+    // caps-lock entry, which is set when exactly one of caps lock and shift is
+    // on. Other keys type their unshifted character.
+    if (KeyState(kCapsLock) != 0) typed = UpperCaseLetter(typed);
     typedText_[0] = static_cast<wchar_t>(typed);
     typedText_[1] = 0;
   }

@@ -63,11 +63,11 @@ void JCPropertyMap::SetBool(const std::string& key, bool flag) {
   }
 }
 
-void JCPropertyMap::SetVector(const std::string& key, float x, float y) {
+void JCPropertyMap::SetVector(const std::string& key, const JS_VECTOR2& vector) {
   if (JCPropertyValue* value = Find(key)) {
-    value->SetVector(x, y);
+    value->SetVector(vector);
   } else {
-    Insert(key, JCPropertyValue(x, y));
+    Insert(key, JCPropertyValue(vector));
   }
 }
 

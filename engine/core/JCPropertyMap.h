@@ -34,7 +34,7 @@ class JCPropertyMap {
   void SetInt(const std::string& key, uint32_t number);
   void SetText(const std::string& key, const std::string& text);
   void SetBool(const std::string& key, bool flag);
-  void SetVector(const std::string& key, float x, float y);
+  void SetVector(const std::string& key, const JS_VECTOR2& vector);
 
   void Clear() { entries_.clear(); }
 

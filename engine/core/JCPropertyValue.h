@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/JS_VECTOR2.h"
+
 namespace QOR {
 
 // A value kept in several forms side by side (integer, unsigned, float, text and
@@ -17,7 +19,7 @@ class JCPropertyValue {
   explicit JCPropertyValue(int32_t number) { SetInt(static_cast<uint32_t>(number)); }
   explicit JCPropertyValue(const char* text) { SetText(text ? text : ""); }
   explicit JCPropertyValue(bool flag) { SetBool(flag); }
-  JCPropertyValue(float x, float y) { SetVector(x, y); }
+  explicit JCPropertyValue(const JS_VECTOR2& vector) { SetVector(vector); }
   // Copies every form and the owner callback.
   JCPropertyValue(const JCPropertyValue&) = default;
   JCPropertyValue& operator=(const JCPropertyValue&) = default;
@@ -31,15 +33,14 @@ class JCPropertyValue {
   // 1 or 0 in every number form, "1" or "0"; vector 0, 0. Does not call the owner.
   void SetBool(bool flag);
   // Numbers 0, text "x y" with 3 decimals. Calls the owner.
-  void SetVector(float x, float y);
+  void SetVector(const JS_VECTOR2& vector);
 
   int32_t GetInt() const { return int_; }
   uint32_t GetUInt() const { return unsigned_; }
   float GetFloat() const { return float_; }
   const std::string& GetText() const { return text_; }
   bool GetBool() const { return int_ != 0; }
-  float GetVectorX() const { return vectorX_; }
-  float GetVectorY() const { return vectorY_; }
+  const JS_VECTOR2& GetVector() const { return vector_; }
 
   void SetChangeCallback(void* ownerData, OwnerFunction ownerFunction) {
     ownerData_ = ownerData;
@@ -53,8 +54,7 @@ class JCPropertyValue {
   uint32_t unsigned_ = 0;
   float float_ = 0.0f;
   std::string text_;
-  float vectorX_ = 0.0f;
-  float vectorY_ = 0.0f;
+  JS_VECTOR2 vector_;
   void* ownerData_ = nullptr;
   OwnerFunction ownerFunction_ = nullptr;
 };

@@ -100,8 +100,9 @@ int JCResourceRepository::AddGroup(const std::string& path) {
   Lock lock(mutex_);
   JCResourceGroup* group = FindGroup(path);
   if (group) {
-    if (group->entries.size() == names.size()) return kStatusReset;
+    // Added again while it was asked to go: it stays, also when nothing changed.
     group->CancelRelease();
+    if (group->entries.size() == names.size()) return kStatusReset;
   } else {
     groups_.push_back(std::make_unique<JCResourceGroup>(path, archivePassword_));
     group = groups_.back().get();

@@ -12,6 +12,8 @@ void GetScreenSize(int32_t& width, int32_t& height) {
   height = ScreenHeight;
 }
 
+JS_POINT GetScreenSizePoint() { return JS_POINT(ScreenWidth, ScreenHeight); }
+
 int64_t GetUnixTime() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }

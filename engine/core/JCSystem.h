@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/JS_POINT.h"
+
 // Small platform questions the rest of the engine asks.
 namespace QOR {
 
 // The screen size read when the window was constructed.
 void GetScreenSize(int32_t& width, int32_t& height);
+JS_POINT GetScreenSizePoint();
 
 // Seconds since 1970.
 int64_t GetUnixTime();

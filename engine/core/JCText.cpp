@@ -24,7 +24,9 @@ Number ReadNumber(const char* text) {
   if (!text) return Number{};
   std::istringstream stream(text);
   Number value{};
-  if (!(stream >> value)) return Number{};
+  // The stream leaves 0 when nothing could be read, and the largest value of the
+  // type (with its sign) when the number is too large for it.
+  stream >> value;
   return value;
 }
 

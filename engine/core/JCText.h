@@ -19,7 +19,8 @@ std::deque<std::string> Split(const std::string& text, char delimiter, bool drop
 void SplitInto(const std::string& text, char delimiter, std::deque<std::string>& pieces, bool dropDelimiter);
 
 // The number at the start of the text, read as a string stream reads it; 0
-// when nothing can be read (or the text is null).
+// when nothing can be read (or the text is null), the type's limit when the
+// number is too large for it.
 int32_t StringToInt(const char* text);
 uint32_t StringToUInt(const char* text);
 float StringToFloat(const char* text);

@@ -102,12 +102,13 @@ class BinaryReader {
     return objects_.Range(position_, count * perEntry * referenceSize_);
   }
 
+  // The key object is read as any object first (so a broken or unsupported one
+  // gives its own error) and must then be a text.
   std::string ReadKey(uint64_t index, int depth) {
-    const uint8_t marker = *Marker(index, depth);
-    if ((marker >> 4) != 0x5) Fail("Error parsing dictionary.  Key can't be parsed as a string");
-    const uint64_t count = Count(marker);
-    const uint8_t* text = objects_.Range(position_, count);
-    return std::string(reinterpret_cast<const char*>(text), count);
+    gAny key = ReadObject(index, depth);
+    std::string* text = key.As<std::string>();
+    if (!text) Fail("Error parsing dictionary.  Key can't be parsed as a string");
+    return std::move(*text);
   }
 
   gAny ReadObject(uint64_t index, int depth) {

@@ -22,9 +22,15 @@ using namespace std::chrono;
 // 2001-01-01T00:00:00Z, the origin of property-list dates, in Unix seconds.
 constexpr int64_t kDateOrigin = 978307200;
 
+// The instants the text form can hold: years 0001 to 9999, in Unix seconds.
+constexpr double kFirstDate = -62135596800.0;  // 0001-01-01T00:00:00Z
+constexpr double kLastDate = 253402300799.0;   // 9999-12-31T23:59:59Z
+
+// Empty for a date the text form cannot hold (a binary file may carry any value).
 std::string DateText(const PlistDate& date) {
-  if (!std::isfinite(date.secondsSince2001)) return std::string();
-  const auto seconds = static_cast<int64_t>(std::floor(date.secondsSince2001)) + kDateOrigin;
+  const double unixSeconds = std::floor(date.secondsSince2001) + static_cast<double>(kDateOrigin);
+  if (!std::isfinite(unixSeconds) || unixSeconds < kFirstDate || unixSeconds > kLastDate) return std::string();
+  const auto seconds = static_cast<int64_t>(unixSeconds);
   const sys_seconds instant{std::chrono::seconds{seconds}};
   const sys_days day = floor<days>(instant);
   const year_month_day ymd{day};
@@ -37,13 +43,16 @@ std::string DateText(const PlistDate& date) {
   return text;
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ"; any other text (the empty one included) is the origin.
+// "YYYY-MM-DDTHH:MM:SSZ" of years 0001 to 9999; any other text (the empty one
+// included) is the origin.
 PlistDate DateFromText(const char* text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (std::sscanf(text, "%d-%d-%dT%d:%d:%dZ", &y, &mo, &d, &h, &mi, &s) != 6) return PlistDate{};
+  if (y < 1 || y > 9999 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return PlistDate{};
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok()) return PlistDate{};
-  const int64_t unixSeconds = sys_days{ymd}.time_since_epoch() / std::chrono::seconds{1} + h * 3600 + mi * 60 + s;
+  const int64_t unixSeconds = sys_days{ymd}.time_since_epoch() / std::chrono::seconds{1} + int64_t{h} * 3600 +
+                              int64_t{mi} * 60 + s;
   return PlistDate{static_cast<double>(unixSeconds - kDateOrigin)};
 }
 

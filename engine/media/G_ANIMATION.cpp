@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/JCCallback.h"
 #include "engine/media/JCRenderer.h"
@@ -55,7 +57,8 @@ void G_ANIMATION::SetGrid(int columns, int rows) {
 
 void G_ANIMATION::SetFrame(int index) {
   const int count = frameCount_ > 0 ? frameCount_ : 1;
-  currentFrame_ = ((index % count) + count) % count;
+  const int remainder = index % count;
+  currentFrame_ = remainder < 0 ? remainder + count : remainder;
   accumulator_ = 0.0f;
   const int column = currentFrame_ % columns_;
   const int row = currentFrame_ / columns_;
@@ -93,8 +96,10 @@ int G_ANIMATION::Update() {
   const int oldStep = step_;
   currentFrame_ += step_;
 
-  const int last = frameCount_ - 1;
-  if (currentFrame_ * currentFrame_ > last * last) {  // ran past an end
+  // Squares in 64 bits: a data file may give a frame count whose square does not fit in 32.
+  const int64_t frame = currentFrame_;
+  const int64_t last = static_cast<int64_t>(frameCount_) - 1;
+  if (frame * frame > last * last) {  // ran past an end
     if (pingPong_ && (loop_ || forward_)) {
       step_ = -step_;
       currentFrame_ -= 2 * oldStep;

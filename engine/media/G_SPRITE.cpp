@@ -13,9 +13,6 @@
 
 namespace QOR {
 
-namespace {
-
-// Four blank-separated numbers; fewer than four give 0, 0, 0, 0.
 void ParseFloat4(const std::string& text, float out[4]) {
   std::istringstream in(text);
   float values[4] = {};
@@ -24,6 +21,8 @@ void ParseFloat4(const std::string& text, float out[4]) {
   while (count < 4 && in >> piece) values[count++] = std::strtof(piece.c_str(), nullptr);
   for (int i = 0; i < 4; ++i) out[i] = count == 4 ? values[i] : 0.0f;
 }
+
+namespace {
 
 uint8_t AlphaByte(float alpha) {
   if (alpha >= 1.0f) return 255;
@@ -75,14 +74,13 @@ void G_SPRITE::CopyFrom(const G_SPRITE& other) {
     mesh.vertices = nullptr;
     mesh.vertexCount = 0;
   }
-  // Own reference: the copy takes one more user of the texture it shares, so
-  // each sprite releases exactly the reference it took.
+  // Own reference: the copy takes one more user of its texture by its name, so
+  // each sprite releases exactly the reference it took. When the name does not
+  // give the source's texture (one bound by hand), the copy holds what the name
+  // gave, or the default texture, never a texture it took no reference to.
   if (other.HoldsTexture()) {
     JCTexture* acquired = (Repository && !name_.empty()) ? Repository->AcquireTexture(name_) : nullptr;
-    if (acquired != other.mesh.texture && acquired && acquired != DefaultTexture()) {
-      Repository->ReleaseTexture(acquired);
-    }
-    mesh.texture = other.mesh.texture;
+    mesh.texture = acquired ? acquired : DefaultTexture();
   }
   if (other.ownTransform_) {
     ownTransform_ = std::make_unique<JS_TRANSFORM3>(*other.ownTransform_);

@@ -92,4 +92,7 @@ class G_SPRITE {
 // The renderer's default texture, or null without a renderer.
 JCTexture* DefaultTexture();
 
+// Four blank-separated numbers into out; fewer than four give 0, 0, 0, 0.
+void ParseFloat4(const std::string& text, float out[4]);
+
 }  // namespace QOR

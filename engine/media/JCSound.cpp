@@ -188,7 +188,43 @@ void JCSound::SetGain(float gain) {
   }
 }
 
+bool JCSound::IsMarkedPlaying() const {
+  JCSoundLock lock;
+  return playing_;
+}
+
+bool JCSound::HasSource() const {
+  JCSoundLock lock;
+  return source_ != 0;
+}
+
+ALuint JCSound::GetSource() const {
+  JCSoundLock lock;
+  return source_;
+}
+
+float JCSound::GetGain() const {
+  JCSoundLock lock;
+  return gain_;
+}
+
+void JCSound::SetLoop(bool loop) {
+  JCSoundLock lock;
+  loop_ = loop;
+}
+
+bool JCSound::IsLooping() const {
+  JCSoundLock lock;
+  return loop_;
+}
+
+void JCSound::SetStartDelay(float seconds) {
+  JCSoundLock lock;
+  startDelay_ = seconds;
+}
+
 int64_t JCSound::GetTotalSamples() const {
+  JCSoundLock lock;  // the sound thread may be decoding
   if (!decoder_) return 0;
   return static_cast<int64_t>(ov_pcm_total(decoder_.get(), -1));
 }

@@ -46,19 +46,21 @@ class JCSound {
   // A source exists, the sound is marked playing and OpenAL reports it playing.
   bool IsPlaying() const;
   // Set by Play, cleared by Stop (also true for a sound that got no source).
-  bool IsMarkedPlaying() const { return playing_; }
-  bool HasSource() const { return source_ != 0; }
+  // Like every question below about the state, it holds the sound lock: the
+  // sound thread stops sounds and deletes their sources while it refills.
+  bool IsMarkedPlaying() const;
+  bool HasSource() const;
 
   // Gain (1 = as recorded) for the current source and every later one; a
   // source gets it before it starts.
   void SetGain(float gain);
-  float GetGain() const { return gain_; }
+  float GetGain() const;
   // A looping stream starts again from its beginning at its end; a looping
   // whole sound is played again once it has finished.
-  void SetLoop(bool loop) { loop_ = loop; }
-  bool IsLooping() const { return loop_; }
+  void SetLoop(bool loop);
+  bool IsLooping() const;
   // The sound starts by itself after this many seconds of sound-thread passes.
-  void SetStartDelay(float seconds) { startDelay_ = seconds; }
+  void SetStartDelay(float seconds);
 
   // Decodes 16-bit signed little-endian PCM until the decode buffer is full or
   // the stream ends, and hands what was decoded to buffer (0: decode only).
@@ -73,7 +75,7 @@ class JCSound {
   int GetBufferSize() const { return bufferSize_; }
   int GetSampleRate() const { return sampleRate_; }
   ALenum GetFormat() const { return format_; }
-  ALuint GetSource() const { return source_; }
+  ALuint GetSource() const;
   // Samples per channel of the whole file as the decoder reports them.
   int64_t GetTotalSamples() const;
 

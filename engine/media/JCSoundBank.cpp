@@ -1,5 +1,7 @@
 #include "engine/media/JCSoundBank.h"
 
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStatus.h"
 #include "engine/media/JCSound.h"
 #include "engine/media/JCSoundLock.h"
@@ -8,9 +10,15 @@ namespace QOR {
 
 namespace {
 
-// Where the sounds of the records come from: the resource repository.
-JCSound* AcquireRecordSound(const JCSoundRecord& /*record*/) { return nullptr; }
-void ReleaseRecordSound(const JCSoundRecord& /*record*/) {}
+// The sounds of the records come from the resource repository, which owns them.
+JCSound* AcquireRecordSound(const JCSoundRecord& record) {
+  if (!Repository) return nullptr;
+  return Repository->AcquireSound(record.path, record.streamed, record.bufferCount);
+}
+
+void ReleaseRecordSound(const JCSoundRecord& record) {
+  if (Repository) Repository->ReleaseByData(record.sound);
+}
 
 }  // namespace
 

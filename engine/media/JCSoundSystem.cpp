@@ -13,9 +13,14 @@ JCSoundSystem* Sound = nullptr;
 
 JIAppSound* CreateJCSoundSystem() { return new (std::nothrow) JCSoundSystem; }
 
-JCSoundSystem::JCSoundSystem() { Sound = this; }
+JCSoundSystem::JCSoundSystem() {
+  Sound = this;
+  InstallSoundLoader(this);
+}
 
 JCSoundSystem::~JCSoundSystem() {
+  // The repository must not hand bytes to, or free sounds through, a loader that is going away.
+  if (GetSoundLoader() == this) InstallSoundLoader(nullptr);
   Shutdown();
   if (Sound == this) Sound = nullptr;
 }
@@ -29,6 +34,7 @@ int JCSoundSystem::Init() {
 
 int JCSoundSystem::InitOnDevice(ALCdevice* device, const ALCint* contextAttributes) {
   if (!device) return kStatusFailed;
+  JCSoundLock lock;
   if (device_) {
     alcCloseDevice(device);
     return kStatusFailed;
@@ -99,8 +105,9 @@ int JCSoundSystem::RemoveSound(JCSound* sound) {
 }
 
 void JCSoundSystem::UpdateStreams() {
-  if (!device_) return;
+  // The device is asked under the lock, which Init and Shutdown hold while they change it.
   JCSoundLock lock;
+  if (!device_) return;
   const float dtSeconds = FrameTime;
   for (const std::unique_ptr<JCSound>& sound : sounds_) sound->Update(dtSeconds);
 }

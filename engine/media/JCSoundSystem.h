@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/JIAppServices.h"
+#include "engine/core/JIResourceMedia.h"
 #include "engine/media/JCSound.h"
 
 namespace QOR {
@@ -16,11 +17,11 @@ namespace QOR {
 // Plays Ogg Vorbis sounds through OpenAL. One instance exists; the application
 // creates it, calls Init, and its sound thread calls UpdateStreams every 10 ms.
 // With no sound device Init fails, sounds are still made, and nothing is heard.
-class JCSoundSystem : public JIAppSound {
+class JCSoundSystem : public JIAppSound, public JISoundLoader {
  public:
-  // Stores the instance in QOR::Sound.
+  // Stores the instance in QOR::Sound and becomes the repository's sound loader.
   JCSoundSystem();
-  // Shuts down (deleting every sound left) and clears QOR::Sound.
+  // Leaves the repository, shuts down (deleting every sound left) and clears QOR::Sound.
   ~JCSoundSystem() override;
   JCSoundSystem(const JCSoundSystem&) = delete;
   JCSoundSystem& operator=(const JCSoundSystem&) = delete;
@@ -36,9 +37,9 @@ class JCSoundSystem : public JIAppSound {
 
   // Makes a sound over bytes that the caller keeps alive as long as the sound.
   // Null (and nothing kept) when the bytes do not decode.
-  JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool whole);
+  JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool whole) override;
   // Deletes a sound made here (stopping it first): 1; -1 when it is not in the list.
-  int RemoveSound(JCSound* sound);
+  int RemoveSound(JCSound* sound) override;
   // One pass of the sound thread over every sound, under the sound lock.
   void UpdateStreams() override;
 

@@ -102,11 +102,14 @@ void JCTexturedQuad::SetGridCell(int columns, int rows, int index, bool resize) 
 
 void JCTexturedQuad::SetHotSpot(int id, float dx, float dy) {
   if (!mesh.transform) return;
+  const float width = vertices_[1].x - vertices_[0].x;
+  const float height = vertices_[3].y - vertices_[0].y;
   JS_VECTOR2 point;
-  if (!JCHotSpot::Point(id, vertices_[1].x - vertices_[0].x, vertices_[3].y - vertices_[0].y, vertices_[1].x,
-                        vertices_[3].y, point)) {
-    return;
-  }
+  if (!JCHotSpot::Point(id, width, height, vertices_[1].x, vertices_[3].y, point)) return;
+  // Only the middle-right, bottom-middle and bottom-right anchors take the
+  // absolute edges; the upper-right and lower-left corners are measured extents.
+  if (id == 2) point.x = width;
+  if (id == 6) point.y = height;
   mesh.transform->SetPivot(point.x + dx, point.y + dy, 0.0f);
 }
 

@@ -28,6 +28,7 @@ void JC_MESH::DrawAt(float x, float y, float angle, float scaleX, float scaleY) 
   if (!Renderer) return;
   JS_TRANSFORM3 local;
   JS_TRANSFORM3& target = transform ? *transform : local;
+  const JS_VECTOR3 savedPosition = target.position;
   const JS_VECTOR3 savedRotation = target.rotation;
   const JS_VECTOR3 savedScale = target.scale;
   const float sy = scaleY == 0.0f ? scaleX : scaleY;
@@ -36,7 +37,7 @@ void JC_MESH::DrawAt(float x, float y, float angle, float scaleX, float scaleY) 
   target.SetScale(scaleX, sy, 1.0f);
   Renderer->SetWorldMatrix(target);
   DrawRaw();
-  target.SetPosition(x, y, 0.0f);
+  target.SetPosition(savedPosition.x, savedPosition.y, 0.0f);
   target.SetRotation(savedRotation);
   target.SetScale(savedScale.x, savedScale.y == 0.0f ? savedScale.x : savedScale.y, 1.0f);
 }

@@ -26,8 +26,7 @@ struct JC_MESH {
   // Sets the world matrix from the transform composed with its parents, then queues.
   void DrawComposed() const;
   // Draws at (x, y) turned by angle (radians) and scaled; scaleY 0 means scaleX.
-  // The transform's rotation and scale are restored afterwards; its position
-  // stays at (x, y, 0).
+  // The transform's position (with z 0), rotation and scale are restored afterwards.
   void DrawAt(float x, float y, float angle, float scaleX, float scaleY = 0.0f);
 
   void SetPosition(float x, float y, float z);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +30,8 @@ struct JS_VERTEX {
 static_assert(sizeof(JS_VERTEX) == 36, "a vertex is 36 bytes");
 static_assert(offsetof(JS_VERTEX, nx) == 12 && offsetof(JS_VERTEX, color) == 24 && offsetof(JS_VERTEX, u) == 28,
               "vertex fields are laid out as the device reads them");
+static_assert(std::endian::native == std::endian::little,
+              "a packed ARGB colour must lie in memory as blue, green, red, alpha");
 static_assert(sizeof(JS_VERTEX) == sizeof(JSDeviceVertex) && offsetof(JS_VERTEX, color) == offsetof(JSDeviceVertex, color) &&
                   offsetof(JS_VERTEX, u) == offsetof(JSDeviceVertex, u),
               "the renderer hands vertices to the device unchanged");

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace QOR {
@@ -13,23 +14,22 @@ namespace QOR {
 JCInstanceLock::~JCInstanceLock() { Release(); }
 
 std::string JCInstanceLock::LockFilePath(const std::string& name) {
-  std::filesystem::path folder;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) {
-    folder = runtime;
-  } else {
-    std::error_code error;
-    folder = std::filesystem::temp_directory_path(error);
-    if (error) folder = "/tmp";
-  }
-  return (folder / (name + ".lock")).string();
+  if (runtime && *runtime) return (std::filesystem::path(runtime) / (name + ".lock")).string();
+  // The temporary folder is shared by every user: the user's id in the name
+  // keeps one user's lock file (mode 0600, left behind) from refusing the game
+  // to everyone else, as the runtime folder, being the user's own, does anyway.
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) folder = "/tmp";
+  return (folder / (name + "-" + std::to_string(::getuid()) + ".lock")).string();
 }
 
 bool JCInstanceLock::Acquire(const std::string& name) {
   if (fd_ >= 0) return true;
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
   const std::string path = LockFilePath(name);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   // One atomic try: either this descriptor holds the lock now or someone else does.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

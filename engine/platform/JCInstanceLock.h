@@ -6,7 +6,8 @@ namespace QOR {
 
 // Keeps a second instance of the program from running. Acquire is one atomic
 // try: an exclusive, non-blocking lock on the file "<name>.lock" in
-// $XDG_RUNTIME_DIR (or the temporary folder when that is not set). The kernel
+// $XDG_RUNTIME_DIR (or "<name>-<user id>.lock" in the temporary folder when that
+// is not set; a symbolic link there is not followed). The kernel
 // releases it when the process ends, however it ends, so a crash never leaves
 // a stale lock. Two JCInstanceLock objects in one process also exclude each other.
 class JCInstanceLock {

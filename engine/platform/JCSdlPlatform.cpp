@@ -43,8 +43,36 @@ constexpr KeyPair kKeyTable[] = {
     {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
 };
 
-// Any other key that types a character (a letter of another alphabet, say).
+// Keys of the typing area by their position, for layouts whose characters are
+// not the ones of the table above (the digit row of a French layout types
+// "&" and accented letters; a German one has "+", "#" and "<" keys). Their virtual key
+// follows the position, as on the platform these codes come from.
+struct ScancodePair {
+  SDL_Scancode scancode;
+  int32_t vk;
+};
+
+constexpr ScancodePair kPositionTable[] = {
+    {SDL_SCANCODE_MINUS, 189},        {SDL_SCANCODE_EQUALS, 187},    {SDL_SCANCODE_LEFTBRACKET, 219},
+    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_BACKSLASH, 220}, {SDL_SCANCODE_NONUSHASH, 222},
+    {SDL_SCANCODE_SEMICOLON, 186},    {SDL_SCANCODE_APOSTROPHE, 222}, {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_COMMA, 188},        {SDL_SCANCODE_PERIOD, 190},    {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226},
+};
+
+// Any other key that types a character.
 constexpr int32_t kVirtualKeyOtherCharacter = 223;
+
+// The virtual key of a character key by its position; 0 when the position has none.
+int32_t VirtualKeyFromPosition(int32_t scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);
+  if (scancode == SDL_SCANCODE_0) return '0';
+  for (const ScancodePair& pair : kPositionTable) {
+    if (pair.scancode == scancode) return pair.vk;
+  }
+  return 0;
+}
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
@@ -68,9 +96,10 @@ void PrintMessageBox(const std::string& caption, const std::string& text) {
 
 }  // namespace
 
-JCSdlPlatform::~JCSdlPlatform() {
-  if (videoState_ == 1) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+// SDL's video stays up until the process ends: quitting it at exit unloads the
+// display and GL drivers while other static objects may still hold their
+// resources (and the leak checker could no longer read their stacks).
+JCSdlPlatform::~JCSdlPlatform() = default;
 
 bool JCSdlPlatform::EnsureVideo() {
   std::lock_guard<std::mutex> guard(videoMutex_);
@@ -82,13 +111,18 @@ bool JCSdlPlatform::EnsureVideo() {
   return videoState_ == 1;
 }
 
-int32_t JCSdlPlatform::VirtualKeyFromSdl(int32_t sdlKeycode) {
+int32_t JCSdlPlatform::VirtualKeyFromSdl(int32_t sdlKeycode, int32_t sdlScancode) {
   if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return 'A' + (sdlKeycode - SDLK_a);
   if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return sdlKeycode;
   for (const KeyPair& pair : kKeyTable) {
     if (pair.sdl == sdlKeycode) return pair.vk;
   }
-  if (sdlKeycode > 127 && (sdlKeycode & SDLK_SCANCODE_MASK) == 0) return kVirtualKeyOtherCharacter;
+  // Every other key that types a character reaches the game, so a name can be
+  // typed on any layout.
+  if (sdlKeycode > 32 && (sdlKeycode & SDLK_SCANCODE_MASK) == 0) {
+    const int32_t byPosition = VirtualKeyFromPosition(sdlScancode);
+    return byPosition != 0 ? byPosition : kVirtualKeyOtherCharacter;
+  }
   return 0;
 }
 
@@ -141,6 +175,17 @@ void JCSdlPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
   if (window) SDL_SetWindowTitle(AsWindow(window), titleUtf8.c_str());
 }
 
+void JCSdlPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  int sdlTop = 0, sdlLeft = 0, sdlBottom = 0, sdlRight = 0;
+  if (!window || SDL_GetWindowBordersSize(AsWindow(window), &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) {
+    sdlTop = sdlLeft = sdlBottom = sdlRight = 0;
+  }
+  left = sdlLeft;
+  top = sdlTop;
+  right = sdlRight;
+  bottom = sdlBottom;
+}
+
 bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
   if (videoState_ != 1) return false;
   SDL_Event sdlEvent{};
@@ -150,7 +195,7 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const SDL_Keysym& keysym = sdlEvent.key.keysym;
-        event.key = VirtualKeyFromSdl(keysym.sym);
+        event.key = VirtualKeyFromSdl(keysym.sym, keysym.scancode);
         if (event.key == 0) continue;
         event.kind = sdlEvent.type == SDL_KEYDOWN ? JS_PLATFORM_EVENT::Kind::KeyDown : JS_PLATFORM_EVENT::Kind::KeyUp;
         if (keysym.sym >= 32 && keysym.sym != SDLK_DELETE && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -13,13 +14,14 @@ namespace QOR {
 class JCSdlPlatform final : public JIPlatform {
  public:
   JCSdlPlatform() = default;
-  ~JCSdlPlatform() override;
+  ~JCSdlPlatform() override;  // leaves SDL video up
 
   bool GetScreenSize(int32_t& width, int32_t& height) override;
   void* CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) override;
   void DestroyWindow(void* window) override;
   void SetWindowMode(void* window, const JS_WINDOW_MODE& mode) override;
   void SetWindowTitle(void* window, const std::string& titleUtf8) override;
+  void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
   bool PollEvent(JS_PLATFORM_EVENT& event) override;
   int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) override;
   void ShowSystemCursor(bool visible) override;
@@ -28,8 +30,10 @@ class JCSdlPlatform final : public JIPlatform {
   void SleepMs(uint32_t ms) override;
   bool OpenWithDesktop(const std::string& fileOrAddress) override;
 
-  // The Win32 virtual-key code for an SDL key code; 0 for a key without one.
-  static int32_t VirtualKeyFromSdl(int32_t sdlKeycode);
+  // The Win32 virtual-key code for an SDL key code; 0 for a key without one. A
+  // key that types a character the key table does not know (another layout's
+  // punctuation or letters) takes the virtual key of its position (the scan code).
+  static int32_t VirtualKeyFromSdl(int32_t sdlKeycode, int32_t sdlScancode = 0);
   // The SDL key code for a virtual-key code (tests push real SDL events with it); 0 for none.
   static int32_t SdlKeycodeFromVirtualKey(int32_t virtualKey);
 
@@ -38,7 +42,9 @@ class JCSdlPlatform final : public JIPlatform {
   bool EnsureVideo();
 
   std::mutex videoMutex_;
-  int videoState_ = 0;  // 0 not tried, 1 ready, -1 failed
+  // 0 not tried, 1 ready, -1 failed. Atomic: the pump reads it without the
+  // mutex while a message box on another thread may be setting it.
+  std::atomic<int> videoState_{0};
 };
 
 }  // namespace QOR

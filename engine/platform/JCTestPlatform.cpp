@@ -13,6 +13,13 @@ void JCTestPlatform::SetScreenSize(int32_t width, int32_t height) {
 
 void JCTestPlatform::SetHasDisplay(bool hasDisplay) { hasDisplay_ = hasDisplay; }
 
+void JCTestPlatform::SetWindowFrame(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  frame_[0] = left;
+  frame_[1] = top;
+  frame_[2] = right;
+  frame_[3] = bottom;
+}
+
 void JCTestPlatform::PushEvent(const JS_PLATFORM_EVENT& event) { events_.push_back(event); }
 
 std::vector<uint32_t> JCTestPlatform::Sleeps() const {
@@ -64,6 +71,15 @@ void JCTestPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
 
 void JCTestPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
   if (window) static_cast<Window*>(window)->title = titleUtf8;
+}
+
+void JCTestPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  const auto* fake = static_cast<const Window*>(window);
+  const bool framed = fake && !fake->mode.fullscreen && fake->mode.decorated;
+  left = framed ? frame_[0] : 0;
+  top = framed ? frame_[1] : 0;
+  right = framed ? frame_[2] : 0;
+  bottom = framed ? frame_[3] : 0;
 }
 
 bool JCTestPlatform::PollEvent(JS_PLATFORM_EVENT& event) {

@@ -39,6 +39,8 @@ class JCTestPlatform final : public JIPlatform {
   // Test controls.
   void SetScreenSize(int32_t width, int32_t height);
   void SetHasDisplay(bool hasDisplay);  // false: no screen size and no window
+  // The frame around every decorated window (0 by default).
+  void SetWindowFrame(int32_t left, int32_t top, int32_t right, int32_t bottom);
   void PushEvent(const JS_PLATFORM_EVENT& event);
   void SetTimeMs(uint32_t ms) { nowMs_.store(ms); }
   void AdvanceMs(uint32_t ms) { nowMs_.fetch_add(ms); }
@@ -60,6 +62,7 @@ class JCTestPlatform final : public JIPlatform {
   void DestroyWindow(void* window) override;
   void SetWindowMode(void* window, const JS_WINDOW_MODE& mode) override;
   void SetWindowTitle(void* window, const std::string& titleUtf8) override;
+  void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
   bool PollEvent(JS_PLATFORM_EVENT& event) override;
   int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) override;
   void ShowSystemCursor(bool visible) override;
@@ -74,6 +77,7 @@ class JCTestPlatform final : public JIPlatform {
   int32_t screenWidth_ = 1280;
   int32_t screenHeight_ = 1024;
   bool hasDisplay_ = true;
+  int32_t frame_[4] = {0, 0, 0, 0};  // left, top, right, bottom
   std::deque<JS_PLATFORM_EVENT> events_;
   std::deque<std::unique_ptr<Window>> windows_;
   std::atomic<uint32_t> nowMs_{0};

@@ -68,6 +68,9 @@ class JIPlatform {
   virtual void DestroyWindow(void* window) = 0;
   virtual void SetWindowMode(void* window, const JS_WINDOW_MODE& mode) = 0;
   virtual void SetWindowTitle(void* window, const std::string& titleUtf8) = 0;
+  // The frame the desktop draws around the window's client, in pixels; all 0
+  // when the window has none or it cannot be known (no window manager yet).
+  virtual void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = 0;
 
   // Takes one pending event without waiting; false when the queue is empty.
   virtual bool PollEvent(JS_PLATFORM_EVENT& event) = 0;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCInput.h"
+#include "engine/core/JCSystem.h"
 #include "engine/platform/JCTestPlatform.h"
 
 namespace QOR {
@@ -69,12 +73,41 @@ TEST(AppWindowTest, PointerIsMappedThroughTheLetterboxOnlyWhenFullscreenWithLett
   EXPECT_EQ(platform.LastWindow()->mode.y, 1080 / 2 - 768 / 2);
 }
 
+// The whole window is centred, frame included, as the desktop draws it: a
+// client of 1024 by 768 with a 4-pixel frame and a 30-pixel caption on a
+// 1920 by 1080 screen has its outer corner at 444, 139 and its client at 448, 169.
+TEST(AppWindowTest, WindowedModeCentresTheWindowWithItsFrame) {
+  JCTestPlatform platform;
+  platform.SetScreenSize(1920, 1080);
+  platform.SetWindowFrame(4, 30, 4, 4);
+  JCAppWindow window;
+  ASSERT_TRUE(window.Create("Game"));
+  EXPECT_EQ(platform.LastWindow()->mode.x, 1920 / 2 - (1024 + 8) / 2 + 4);
+  EXPECT_EQ(platform.LastWindow()->mode.y, 1080 / 2 - (768 + 34) / 2 + 30);
+  EXPECT_EQ(platform.LastWindow()->mode.x, 448);
+  EXPECT_EQ(platform.LastWindow()->mode.y, 169);
+}
+
 TEST(AppWindowTest, ConstructorReadsTheScreenSize) {
   JCTestPlatform platform;
   platform.SetScreenSize(1600, 900);
   JCAppWindow window;
   EXPECT_EQ(ScreenWidth, 1600);
   EXPECT_EQ(ScreenHeight, 900);
+  int32_t width = 0, height = 0;
+  GetScreenSize(width, height);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 900);
+  EXPECT_EQ(GetScreenSizePoint().x, 1600);
+  EXPECT_EQ(GetScreenSizePoint().y, 900);
+  EXPECT_EQ(GetPlatform(), 0);
+  EXPECT_FALSE(IsHostDriven());
+  EXPECT_EQ(GetDeviceLanguage(), "no locale");
+  EXPECT_GT(GetUnixTime(), 1600000000);
+  EXPECT_TRUE(OpenUrl("https://example.org/"));
+  EXPECT_EQ(platform.OpenedAddresses(), (std::vector<std::string>{"https://example.org/"}));
+  SleepMs(5);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{5}));
   EXPECT_EQ(window.GetWidth(), 1024);
   EXPECT_EQ(window.GetHeight(), 768);
 }

@@ -12,15 +12,19 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCPlaceholderServices.h"
+#include "engine/core/JCResourceEntry.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCThread.h"
 #include "engine/core/JIAppServices.h"
 #include "engine/platform/JCTestPlatform.h"
+#include "tests/core/ResourceFixture.h"
 
 namespace QOR {
 namespace {
 
 struct RendererLog {
+  int initAnswer = 1;
   int beginAnswer = 1;
   int begins = 0;
   int ends = 0;
@@ -39,7 +43,8 @@ class FakeRenderer final : public JIAppRenderer {
     rendererLog.initHandle = handle;
     rendererLog.nearPlane = nearPlane;
     rendererLog.farPlane = farPlane;
-    return 1;
+    if (rendererLog.initAnswer != 1) ReportError("Failed to create the graphics device: no GL");
+    return rendererLog.initAnswer;
   }
   int SetDisplayMode(int width, int height, bool fullscreen, bool useDesktopSize) override {
     ++rendererLog.modeCalls;
@@ -160,6 +165,32 @@ TEST_F(ApplicationTest, InitCreatesEverythingAndAnswersTheInitCallback) {
   EXPECT_FALSE(platform.LastWindow()->alive);
 }
 
+TEST_F(ApplicationTest, ReleaseResourceHandlerReleasesByKind) {
+  qor_test::ResourceFolder folder;
+  app.Init("Title");
+  ASSERT_NE(Repository, nullptr);
+  ASSERT_EQ(Repository->AddRepository(""), kStatusOk);
+  ASSERT_EQ(Repository->AddRepository("data/share/font"), kStatusOk);
+  pugi::xml_document* document = Repository->AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(document, nullptr);
+  Repository->AcquireXml("data/share/font fonts.xml");
+  const uint8_t* bytes = Repository->AcquireRaw("main.txt");
+  ASSERT_NE(bytes, nullptr);
+  const int unknown = 0;
+
+  EXPECT_EQ(ReleaseResource(document), 0);
+  EXPECT_EQ(Repository->FindEntry("data/share/font fonts.xml")->useCount, 1);
+  EXPECT_EQ(ReleaseResource(bytes), 0);
+  EXPECT_EQ(Repository->FindEntry("main.txt")->useCount, 0);
+  EXPECT_EQ(ReleaseResource(&unknown), 0);
+  EXPECT_EQ(ReleaseResource(nullptr), 0);
+  EXPECT_EQ(Repository->FindEntry("data/share/font fonts.xml")->useCount, 1);
+  EXPECT_EQ(JCCallback::Invoke(ReleaseResourceCallback, 0), 0);
+
+  app.Shutdown();
+  EXPECT_EQ(Repository, nullptr);
+}
+
 TEST_F(ApplicationTest, MissingSoundDeviceShowsTheWarningAndGoesOn) {
   soundInitAnswer = 0;
   EXPECT_EQ(app.Init("Title"), 77);
@@ -168,6 +199,19 @@ TEST_F(ApplicationTest, MissingSoundDeviceShowsTheWarningAndGoesOn) {
   EXPECT_EQ(boxes[0].caption, "Warning");
   EXPECT_EQ(boxes[0].text, "No sound device has been detected. The game will continue without audio.");
   EXPECT_NE(app.GetSound(), nullptr);
+}
+
+// A renderer that cannot be made ends the start with its reason, before the
+// game's init callback, and the application shuts down cleanly afterwards.
+TEST_F(ApplicationTest, RendererThatCannotBeMadeEndsTheStartWithItsReason) {
+  rendererLog.initAnswer = -1;
+  EXPECT_EQ(app.Init("Title"), -1);
+  const auto boxes = platform.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text, "Failed to create the graphics device: no GL");
+  EXPECT_EQ(rendererLog.modeCalls, 0);
+  EXPECT_EQ(app.Shutdown(), 1);
 }
 
 TEST_F(ApplicationTest, PlaceholdersClearTheWindowAndReportASoundDevice) {

@@ -174,7 +174,12 @@ struct TypedListener {
     listener.SetHandler(7, Closure<void(const char*, const gPlist*)>::Bind<&TypedListener::OnText>(this));
     listener.SetHandler(8, Closure<void(unsigned int)>::Bind<&TypedListener::OnNumber>(this));
     listener.SetHandler(9, Closure<void(std::vector<int>*)>::Bind<&TypedListener::OnVector>(this));
+    listener.SetHandler(10, Closure<void(G_TROPHY*)>::Bind<&TypedListener::OnTrophy>(this));
+    listener.SetHandler(11, Closure<void(JCTutorialStep*)>::Bind<&TypedListener::OnStep>(this));
   }
+  void OnTrophy(G_TROPHY* trophy) { pointer = trophy; }
+  void OnStep(JCTutorialStep* step) { pointer = step; }
+  void* pointer = nullptr;
   void OnText(const char* text, const gPlist* dictionary) {
     seen = std::string(text) + "/" + std::to_string(dictionary->GetInt("n"));
   }
@@ -198,6 +203,13 @@ TEST(JCEventBus, TypedSendsPassTheirArguments) {
   bus.SendIntVector(9, false, &values);
   EXPECT_EQ(values, std::vector<int>{42});
   bus.SendTyped<unsigned int>(100, 1u);  // no handler: nothing
+  // The trophy and tutorial-step sends only pass their pointers through.
+  int trophy = 0;
+  int step = 0;
+  bus.SendTrophy(10, true, reinterpret_cast<G_TROPHY*>(&trophy));
+  EXPECT_EQ(typed.pointer, &trophy);
+  bus.SendStep(11, false, reinterpret_cast<JCTutorialStep*>(&step));
+  EXPECT_EQ(typed.pointer, &step);
 }
 
 TEST(JCEventBus, SignatureMismatchRaisesBadCast) {

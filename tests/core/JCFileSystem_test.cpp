@@ -133,14 +133,32 @@ TEST(JCFileSystemTest, FolderFileSizeMatchesArchiveEntry) {
 TEST(JCFileSystemTest, EncryptedEntriesNeedThePassword) {
   ResourceFolder folder;
   const std::string password = "TarniskCardsSecret";
-  for (const char* name : {"secret.txt", "secret_long.txt"}) {
+  struct Case {
+    const char* archive;
+    const char* name;
+    const char* start;
+    uint32_t size;
+  };
+  const Case cases[] = {
+      // Info-ZIP's entries: the password is checked against the time.
+      {"archives/cards.zip", "secret.txt", "the se", 16},
+      {"archives/cards.zip", "secret_long.txt", "a long", 600},
+      // minizip's entries: the password is checked against the checksum.
+      {"archives/crccheck.zip", "crc_secret.txt", "stored", 32},
+      {"archives/crccheck.zip", "crc_secret_long.txt", "checke", 1160},
+  };
+  for (const Case& c : cases) {
     JCResourceEntry entry;
-    ASSERT_EQ(Load(entry, "archives/cards.zip", name, password), kStatusOk) << name;
-    EXPECT_EQ(EntryText(entry).substr(0, 6), name == std::string("secret.txt") ? "the se" : "a long");
+    ASSERT_EQ(Load(entry, c.archive, c.name, password), kStatusOk) << c.name;
+    EXPECT_EQ(EntryText(entry).substr(0, 6), c.start) << c.name;
+    EXPECT_EQ(entry.size, c.size) << c.name;
     JCResourceEntry without;
-    EXPECT_NE(Load(without, "archives/cards.zip", name), kStatusOk) << name;
+    EXPECT_NE(Load(without, c.archive, c.name), kStatusOk) << c.name;
     EXPECT_EQ(without.kind, kResourceNone);
     EXPECT_FALSE(without.bytes);
+    JCResourceEntry wrong;
+    EXPECT_NE(Load(wrong, c.archive, c.name, "WrongPassword"), kStatusOk) << c.name;
+    EXPECT_FALSE(wrong.bytes);
   }
   // A plain entry opens without the password, and also when one is given.
   JCResourceEntry plain, plainWithPassword;

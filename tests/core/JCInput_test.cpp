@@ -145,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypedTextTest,
                                            CaseRuleCase{false, true, '1', 0, L"1"},
                                            CaseRuleCase{false, false, 32, 0, L" "},
                                            CaseRuleCase{false, true, 189, U'-', L"-"},
-                                           CaseRuleCase{true, false, 223, U'\u00e4', L"\u00e4"}));
+                                           // Regression: letters beyond a to z once ignored the case rule.
+                                           CaseRuleCase{true, false, 222, U'\u00e4', L"\u00c4"},
+                                           CaseRuleCase{false, false, 222, U'\u00e4', L"\u00e4"},
+                                           CaseRuleCase{false, true, 'Q', U'\u0439', L"\u0419"},
+                                           CaseRuleCase{true, false, 'E', U'\u0119', L"\u0118"},
+                                           CaseRuleCase{true, false, 191, U'\u00f7', L"\u00f7"}));
 
 TEST_F(InputTest, CapsLockEntryIsNeverAged) {
   JS_PLATFORM_EVENT press = Event(JS_PLATFORM_EVENT::Kind::KeyDown, 'B');

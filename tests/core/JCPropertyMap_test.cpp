@@ -28,8 +28,8 @@ TEST_P(PropertyTextTest, SetTextFillsEveryForm) {
   EXPECT_EQ(value.GetInt(), c.asInt);
   EXPECT_EQ(value.GetUInt(), c.asUInt);
   EXPECT_FLOAT_EQ(value.GetFloat(), c.asFloat);
-  EXPECT_FLOAT_EQ(value.GetVectorX(), c.x);
-  EXPECT_FLOAT_EQ(value.GetVectorY(), c.y);
+  EXPECT_FLOAT_EQ(value.GetVector().x, c.x);
+  EXPECT_FLOAT_EQ(value.GetVector().y, c.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PropertyTextTest,
@@ -52,10 +52,10 @@ TEST(PropertyValueTest, BoolAndVectorForms) {
   EXPECT_EQ(flag.GetText(), "1");
   EXPECT_EQ(flag.GetInt(), 1);
   EXPECT_FLOAT_EQ(flag.GetFloat(), 1.0f);
-  JCPropertyValue vector(1.0f, 2.5f);
+  JCPropertyValue vector(JS_VECTOR2(1.0f, 2.5f));
   EXPECT_EQ(vector.GetText(), "1.000 2.500");
   EXPECT_EQ(vector.GetInt(), 0);
-  EXPECT_FLOAT_EQ(vector.GetVectorY(), 2.5f);
+  EXPECT_FLOAT_EQ(vector.GetVector().y, 2.5f);
 }
 
 struct Change {
@@ -86,7 +86,7 @@ TEST(PropertyMapTest, OnlyChangesOfExistingKeysNotifyAndBoolsNever) {
   map.SetBool("a", false);
   EXPECT_EQ(changes.size(), 1u);
   map.SetInt("b", 3);
-  map.SetVector("c", 1.0f, 2.0f);
+  map.SetVector("c", JS_VECTOR2(1.0f, 2.0f));
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[1].key, "b");
   EXPECT_EQ(changes[2].key, "c");
@@ -130,7 +130,7 @@ TEST(PropertyMapTest, LoadFromXmlReadsKeyValuePairs) {
   EXPECT_EQ(map.Get("b").GetText(), "0");
   EXPECT_EQ(map.Get("c").GetText(), "True");
   EXPECT_FALSE(map.Get("c").GetBool());
-  EXPECT_FLOAT_EQ(map.Get("d").GetVectorY(), 3.0f);
+  EXPECT_FLOAT_EQ(map.Get("d").GetVector().y, 3.0f);
   EXPECT_TRUE(map.Has("e"));
   EXPECT_EQ(map.Get("e").GetText(), "");
 }

@@ -341,6 +341,21 @@ TEST_F(JCResourceRepositoryTest, RemovingGroupsAndMainEntries) {
   EXPECT_EQ(repo.RemoveRepository(nullptr), kStatusOk);
 }
 
+// A group removed while in use and then added again unchanged answered -110 but
+// stayed on its way out, so it vanished at the next ReleaseUnused.
+TEST_F(JCResourceRepositoryTest, ReAddedGroupStaysAfterRemoval) {
+  JCResourceRepository& repo = *repository_;
+  pugi::xml_document* document = repo.AcquireXml("data/share/font fonts.xml");
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(repo.RemoveRepository("data/share/font"), kStatusOk);
+  EXPECT_EQ(repo.AddRepository("data/share/font"), kStatusReset);  // unchanged
+  EXPECT_TRUE(repo.ReleaseByData(document));
+  EXPECT_EQ(repo.ReleaseUnused(), 1);
+  ASSERT_NE(repo.FindGroup("data/share/font"), nullptr);
+  EXPECT_NE(repo.FindEntry("data/share/font fonts.xml"), nullptr);
+  EXPECT_NE(repo.FindEntry("data/share/font broken.xml"), nullptr);
+}
+
 TEST_F(JCResourceRepositoryTest, MainRepositoryEmptyIsReported) {
   std::filesystem::remove(folder_.Path("main.txt"));
   std::filesystem::remove(folder_.Path("top.xml"));

@@ -52,6 +52,8 @@ TEST(JCTextTest, Numbers) {
   EXPECT_EQ(StringToInt("-45"), -45);
   EXPECT_EQ(StringToInt(nullptr), 0);
   EXPECT_EQ(StringToUInt("4000000000"), 4000000000u);
+  EXPECT_EQ(StringToInt("99999999999"), 2147483647);  // as the stream reads it: its limit
+  EXPECT_EQ(StringToInt("-99999999999"), -2147483647 - 1);
   EXPECT_FLOAT_EQ(StringToFloat("2.5x"), 2.5f);
   EXPECT_EQ(StringToFloat("x"), 0.0f);
   EXPECT_EQ(IntToString(-17), "-17");

@@ -312,6 +312,10 @@ TEST(PlistBinaryErrors, ExactTextsAndHostileInput) {
       {"top not a dictionary", Document({0x09}, {8}, 1, 1, 1), "Plist: top object is not a dictionary"},
       {"key not text", Document({0xD1, 0x01, 0x01, 0x10, 0x05}, {8, 11}, 1, 1, 2),
        "Error parsing dictionary.  Key can't be parsed as a string"},
+      // A key object is read like any other before it must be a text.
+      {"utf-16 key", Document({0xD1, 0x01, 0x01, 0x61, 0x00, 0x41}, {8, 11}, 1, 1, 2), "This type is not supported"},
+      {"null byte key", Document({0xD1, 0x01, 0x01, 0x00}, {8, 11}, 1, 1, 2),
+       "Plist: null byte encountered, unsure how to parse"},
       {"table beyond the end", tableBeyondEnd, "Out of bounds getRange"},
       {"shorter than a trailer", tooShort, "Out of bounds getRange"},
       {"empty object area", emptyArea, "Plist::vecData trying to get pointer to empty std::vector"},
@@ -410,6 +414,9 @@ TEST(PlistXml, ElementTable) {
   EXPECT_EQ(ValueAt<gData>(Read(Wrap("<data>YWJj</data>")), "v"), (gData{'a', 'b', 'c'}));
   EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date/>")), "v").secondsSince2001, 0.0);
   EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-02T00:00:01Z</date>")), "v").secondsSince2001, 86401.0);
+  // Regression: fields out of range overflowed the arithmetic; such a text is the origin.
+  EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-01T999999:00:00Z</date>")), "v").secondsSince2001, 0.0);
+  EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-01T00:99:00Z</date>")), "v").secondsSince2001, 0.0);
   EXPECT_TRUE(ValueAt<gDict>(Read(Wrap("<dict/>")), "v").empty());
   EXPECT_EQ(ValueAt<gArray>(Read(Wrap("<array><true/><integer>1</integer></array>")), "v").size(), 2u);
   EXPECT_EQ(ValueAt<int32_t>(Read(Wrap("<integer>1</integer><key>v</key><integer>2</integer>")), "v"), 2);
@@ -448,6 +455,10 @@ TEST(PlistXml, WrittenElements) {
   EXPECT_EQ(WriteXml(gAny("x<y")), "<string>x&lt;y</string>");
   EXPECT_EQ(WriteXml(gAny(gData{'a', 'b', 'c', 'd'})), "<data>YWJjZA==</data>");
   EXPECT_EQ(WriteXml(gAny(PlistDate{86401.0})), "<date>2001-01-02T00:00:01Z</date>");
+  // Regression: a date beyond the years the text can hold (as a binary file may
+  // carry) overflowed the conversion; it is written with no text.
+  EXPECT_EQ(WriteXml(gAny(PlistDate{1e300})), "<date/>");
+  EXPECT_EQ(WriteXml(gAny(PlistDate{-1e18})), "<date/>");
   EXPECT_EQ(WriteXml(gAny(gArray{gAny(true)})), "<array><true/></array>");
   EXPECT_EQ(WriteXml(gAny(gDict{{"b", gAny(false)}, {"a", gAny(true)}})),
             "<dict><key>a</key><true/><key>b</key><false/></dict>");

@@ -203,6 +203,24 @@ TEST_F(SpriteTest, CopyOfLoadedSpriteOwnsItsVerticesAndTextureReference) {
   EXPECT_EQ(repository->ReleaseUnused(), 1);
 }
 
+TEST_F(SpriteTest, CopyOfSpriteWithHandBoundTextureReleasesOnlyItsOwnReference) {
+  // The sprite is handed a texture other than the one its name gives, with the
+  // reference taken for it.
+  G_SPRITE source("img yellow_8x8.png");
+  source.BindTexture(repository->AcquireTexture("img strip_4x2.png"));
+  ASSERT_EQ(source.GetTexture()->GetWidth(), 4);
+  {
+    G_SPRITE copy(source);
+    G_SPRITE assigned;
+    assigned = source;
+  }
+  // The copies gave back what they took (the named image); the source's texture stays.
+  EXPECT_EQ(repository->ReleaseUnused(), 1);
+  EXPECT_EQ(source.GetTexture()->GetWidth(), 4);
+  source.ReleaseResources();
+  EXPECT_EQ(repository->ReleaseUnused(), 1);
+}
+
 TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCall) {
   G_SPRITE a("img yellow_8x8.png");
   a.LoadResources();
@@ -219,6 +237,28 @@ TEST_F(SpriteTest, SpritesOfOneTextureDrawInOneCall) {
   EXPECT_FLOAT_EQ(v[0].x, -4.0f);
   EXPECT_FLOAT_EQ(v[4].x, 96.0f);
   EXPECT_EQ(device->draws[0].indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+}
+
+TEST_F(SpriteTest, DrawAtDrawsThereAndRestoresTheTransform) {
+  G_SPRITE sprite;
+  sprite.SetSizeWH(10, 10);
+  sprite.SetHotSpot(0, 0, 0);
+  JS_TRANSFORM3& transform = *sprite.GetTransform();
+  transform.SetPosition(7, 8, 3);
+  transform.SetRotation(0, 0, 1);
+  transform.SetScale(2, 3, 4);
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  sprite.mesh.DrawAt(100, 200, 0, 1);
+  renderer->EndFrame();
+  ASSERT_EQ(device->draws.size(), 1u);
+  EXPECT_FLOAT_EQ(device->draws[0].vertices[2].x, 110.0f);
+  EXPECT_FLOAT_EQ(device->draws[0].vertices[2].y, 210.0f);
+  EXPECT_FLOAT_EQ(transform.position.x, 7.0f);
+  EXPECT_FLOAT_EQ(transform.position.y, 8.0f);
+  EXPECT_FLOAT_EQ(transform.position.z, 0.0f);
+  EXPECT_FLOAT_EQ(transform.rotation.z, 1.0f);
+  EXPECT_FLOAT_EQ(transform.scale.y, 3.0f);
+  EXPECT_FLOAT_EQ(transform.scale.z, 1.0f);
 }
 
 TEST_F(SpriteTest, AnimationGridFramesAndFlip) {
@@ -250,6 +290,84 @@ TEST_F(SpriteTest, AnimationGridFramesAndFlip) {
   pugi::xml_document plain;
   G_ANIMATION none;
   EXPECT_FALSE(none.Load(Parse(plain, "<A TEXTURE='x'/>")));
+}
+
+// The shipped loading screen, card sheets and button strips read as whole cells,
+// and every texture the sprites take is given back.
+TEST_F(SpriteTest, ShippedSpritesAndGridsReadTheirCells) {
+  JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+  for (const char* group : {"data/share/main/other", "data/share/image/title", "data/share/image/cards",
+                            "data/share/image/gui"}) {
+    ASSERT_EQ(repository->AddGroup(group), 1) << group;
+  }
+  const char* screenKey = "data/share/main/other screen_loading.xml";
+  pugi::xml_document* screen = repository->AcquireXml(screenKey);
+  ASSERT_NE(screen, nullptr);
+  const pugi::xml_node screenRoot = screen->document_element();
+  G_SPRITE background(screenRoot.child("background"));
+  G_SPRITE logo(screenRoot.child("logo"));
+  G_ANIMATION spinner(screenRoot.child("animation"));
+  repository->ReleaseByKey(screenKey);
+  int acquired = 1;
+  for (G_SPRITE* sprite : {&background, &logo, static_cast<G_SPRITE*>(&spinner)}) {
+    sprite->LoadResources();
+    EXPECT_TRUE(sprite->HoldsTexture()) << sprite->GetName();
+    ++acquired;
+  }
+  EXPECT_EQ(background.GetSize().x, 1024.0f);
+  EXPECT_EQ(background.GetTransform()->pivot.x, 0.0f);
+  EXPECT_EQ(logo.GetSize().y, 250.0f);
+  EXPECT_EQ(logo.GetTransform()->pivot.x, 320.0f);
+  EXPECT_EQ(spinner.GetFrameCount(), 8);
+  EXPECT_EQ(spinner.GetSize().x, 64.0f);
+  EXPECT_EQ(spinner.GetSize().y, 64.0f);
+  float rect[4] = {};
+  spinner.GetTexelRect(rect);
+  EXPECT_FLOAT_EQ(rect[2], 0.125f);
+
+  // Card faces: 13 by 6 whole cells; value 51 is the last cell of row 3.
+  std::vector<std::unique_ptr<G_SPRITE>> sheets;
+  for (const char* key : {"data/share/image/cards cards_classic.png", "data/share/image/cards cards_bright.png"}) {
+    auto sheet = std::make_unique<G_SPRITE>(key);
+    sheet->LoadResources();
+    ASSERT_TRUE(sheet->HoldsTexture()) << key;
+    ++acquired;
+    EXPECT_EQ(sheet->GetTexture()->GetWidth() % 13, 0) << key;
+    EXPECT_EQ(sheet->GetTexture()->GetHeight() % 6, 0) << key;
+    sheet->SetGridCell(13, 6, 51);
+    sheet->GetTexelRect(rect);
+    EXPECT_FLOAT_EQ(rect[0], 12.0f / 13.0f);
+    EXPECT_FLOAT_EQ(rect[1], 0.5f);
+    EXPECT_FLOAT_EQ(rect[3], 4.0f / 6.0f);
+    sheets.push_back(std::move(sheet));
+  }
+
+  // Button strips: five whole cells in a row; a quad shows one at a fifth of the width.
+  const fs::path gui = fs::path(QOR_TEST_SOURCE_DIR) / "Resources/data/share/image/gui";
+  int strips = 0;
+  for (const auto& file : fs::directory_iterator(gui)) {
+    const std::string name = file.path().filename().string();
+    if (name.rfind("button_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ++strips;
+    JCTexture* texture = repository->AcquireTexture("data/share/image/gui " + name);
+    ASSERT_NE(texture, renderer->GetDefaultTexture());
+    EXPECT_EQ(texture->GetWidth() % 5, 0);
+    JCTexturedQuad quad(texture, nullptr);
+    quad.SetGridCell(5, 1, 2, true);
+    EXPECT_FLOAT_EQ(quad.GetWidth(), static_cast<float>(texture->GetWidth() / 5));
+    EXPECT_FLOAT_EQ(quad.GetHeight(), static_cast<float>(texture->GetHeight()));
+    EXPECT_FLOAT_EQ(quad.GetVertices()[0].u, 0.4f);
+    EXPECT_FLOAT_EQ(quad.GetVertices()[2].u, 0.6f);
+    repository->ReleaseTexture(texture);
+  }
+  EXPECT_GT(strips, 0);
+  acquired += strips;
+
+  for (G_SPRITE* sprite : {&background, &logo, static_cast<G_SPRITE*>(&spinner)}) sprite->ReleaseResources();
+  for (auto& sheet : sheets) sheet->ReleaseResources();
+  EXPECT_EQ(repository->ReleaseUnused(), acquired);
+  JCFileSystem::Instance().Init(root.string());
 }
 
 TEST(Animation, StateMachineOverLoopPingPongAndDirection) {
@@ -315,6 +433,19 @@ TEST(Animation, FrameTimeDelayAndRate) {
   EXPECT_EQ(results, (std::vector<int>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
   animation.Stop();
   EXPECT_EQ(animation.Update(), 0);
+  FrameTime = 0.0f;
+}
+
+TEST(Animation, LargeFrameCountsDoNotOverflowTheEndTest) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<A><ANIMATION frames='2000000000' reverese='0' fps='10'/></A>"));
+  G_ANIMATION animation(doc.first_child());
+  animation.Play();
+  EXPECT_EQ(animation.GetFrame(), 1999999999);
+  FrameTime = 0.2f;
+  EXPECT_EQ(animation.Update(), 1);
+  EXPECT_EQ(animation.GetFrame(), 1999999998);
+  EXPECT_TRUE(animation.IsPlaying());
   FrameTime = 0.0f;
 }
 
@@ -390,6 +521,21 @@ TEST_F(SpriteTest, TexturedQuadFramesCellsAndAlpha) {
   quad.SetHotSpot(8, 0, 0);
   EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.x, 40.0f);
   EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.y, 20.0f);
+  // With vertex 0 off the origin: the upper-right and lower-left anchors are
+  // measured extents, the middle-right, bottom-middle and bottom-right ones the
+  // absolute edges.
+  quad.mesh.vertices[0].x = quad.mesh.vertices[3].x = 10.0f;
+  quad.mesh.vertices[0].y = quad.mesh.vertices[1].y = 5.0f;
+  struct Anchor {
+    int id;
+    float px, py;
+  };
+  const Anchor anchors[] = {{2, 30, 0}, {5, 40, 7.5f}, {6, 0, 15}, {7, 15, 20}, {8, 40, 20}};
+  for (const Anchor& a : anchors) {
+    quad.SetHotSpot(a.id, 1, 2);
+    EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.x, a.px + 1) << a.id;
+    EXPECT_FLOAT_EQ(quad.mesh.transform->pivot.y, a.py + 2) << a.id;
+  }
 
   // Before any texture the quad's colours are all 0: it draws nothing visible.
   JCTexturedQuad blank;

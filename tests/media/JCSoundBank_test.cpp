@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/media/JCSound.h"
 #include "engine/media/JCSoundBankSet.h"
 #include "tests/media/SoundTestSupport.h"
@@ -219,43 +222,79 @@ TEST_F(SoundBankTest, StartingAPlaylistWithoutRecordsFailsYetRunsTheTimer) {
 
 namespace {
 
+// Loads sounds the way the game does: "sound.xml" and the Ogg files come from
+// the resource repository, which makes each sound through the sound system.
+class RepositorySoundBankTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QOR::JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+    QOR::Repository = &repository;
+    for (const char* group : {"data/share/main/other", "data/share/sound", "data/share/music"}) {
+      ASSERT_EQ(repository.AddGroup(group), 1) << group;
+    }
+  }
+  void TearDown() override { QOR::Repository = nullptr; }
+
+  LoopbackSound audio;  // installs itself as the repository's sound loader
+  QOR::JCResourceRepository repository;
+};
+
 // The shipped "sound.xml": two banks, and every record's file decodes the way
-// its "streamed" word asks (read here straight from the data tree, the key's
-// group and file name joined as a path).
-TEST(ShippedSoundXml, EveryRecordDecodesAndPlays) {
-  const std::string root = std::string(QOR_TEST_SOURCE_DIR) + "/Resources/";
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_file((root + "data/share/main/other/sound.xml").c_str()));
+// its "streamed" word asks and plays.
+TEST_F(RepositorySoundBankTest, ShippedRecordsLoadThroughTheRepositoryAndPlay) {
+  pugi::xml_document* document = repository.AcquireXml("data/share/main/other sound.xml");
+  ASSERT_NE(document, nullptr);
   QOR::JCSoundBankSet banks;
-  banks.Load(document.document_element());
-  LoopbackSound audio;
+  banks.Load(document->document_element());
   for (const char* bankName : {"music", "sounds"}) {
     QOR::JCSoundBank* bank = banks.FindBank(bankName);
     ASSERT_NE(bank, nullptr) << bankName;
-    EXPECT_GT(bank->GetRecordCount(), 0u) << bankName;
+    ASSERT_GT(bank->GetRecordCount(), 0u) << bankName;
+    banks.LoadBank(bankName);
   }
-  std::vector<std::unique_ptr<std::vector<unsigned char>>> files;
-  for (const auto& bankElement : document.document_element().children()) {
-    QOR::JCSoundBank* bank = banks.FindBank(bankElement.attribute("name").as_string());
+  for (const auto& bankElement : document->document_element().children()) {
+    const std::string bankName = bankElement.attribute("name").as_string();
     for (const auto& element : bankElement.children()) {
-      JCSoundRecord* record = bank->FindRecord(element.attribute("name").as_string());
+      JCSoundRecord* record = banks.FindBank(bankName)->FindRecord(element.attribute("name").as_string());
       ASSERT_NE(record, nullptr);
-      std::string path = record->path;
-      const size_t blank = path.find(' ');
-      ASSERT_NE(blank, std::string::npos) << path;
-      path[blank] = '/';
-      std::ifstream in(root + path, std::ios::binary);
-      files.push_back(std::make_unique<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                  std::istreambuf_iterator<char>()));
-      record->sound = audio.system.CreateSound(files.back()->data(), files.back()->size(), record->bufferCount,
-                                               record->streamed);
-      ASSERT_NE(record->sound, nullptr) << path;
-      EXPECT_EQ(record->sound->IsWhole(), record->streamed) << path;
-      EXPECT_EQ(banks.Play(bankElement.attribute("name").as_string(), record->name), 1) << path;
-      EXPECT_TRUE(record->sound->IsMarkedPlaying()) << path;
+      ASSERT_NE(record->sound, nullptr) << record->path;
+      EXPECT_EQ(record->sound->IsWhole(), record->streamed) << record->path;
+      EXPECT_EQ(banks.Play(bankName, record->name), 1) << record->path;
+      EXPECT_TRUE(record->sound->IsMarkedPlaying()) << record->path;
       record->sound->Stop();
     }
   }
+  // Released sounds go back to the repository, which frees them when unused.
+  const size_t soundsBefore = audio.system.GetSoundCount();
+  EXPECT_GT(soundsBefore, 0u);
+  banks.ReleaseBank("music");
+  banks.ReleaseBank("sounds");
+  repository.ReleaseUnused();
+  EXPECT_EQ(audio.system.GetSoundCount(), 0u);
+  repository.ReleaseByData(document);
+}
+
+TEST_F(RepositorySoundBankTest, RecordNamingAMissingFileIsSkippedAndTheOthersPlay) {
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(R"(<sound><bank name="sounds">
+      <sound name="click" path="data/share/sound button_click.ogg" streamed="true"/>
+      <sound name="gone" path="data/share/sound no_such_file.ogg" streamed="true"/>
+      <sound name="match" path="data/share/sound card_match.ogg" streamed="true"/>
+    </bank></sound>)"));
+  QOR::JCSoundBankSet banks;
+  banks.Load(document.document_element());
+  banks.LoadBank("sounds");
+  QOR::JCSoundBank* bank = banks.FindBank("sounds");
+  EXPECT_EQ(bank->FindRecord("gone")->sound, nullptr);
+  EXPECT_EQ(banks.Play("sounds", "gone"), -1);
+  for (const char* name : {"click", "match"}) {
+    ASSERT_NE(bank->FindRecord(name)->sound, nullptr) << name;
+    EXPECT_EQ(banks.Play("sounds", name), 1) << name;
+  }
+  audio.RunPasses(2);
+  EXPECT_TRUE(bank->FindRecord("click")->sound->IsPlaying());
+  EXPECT_TRUE(bank->FindRecord("match")->sound->IsPlaying());
+  banks.ReleaseBank("sounds");
 }
 
 }  // namespace

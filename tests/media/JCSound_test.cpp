@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "engine/core/JCStatus.h"
 #include "engine/media/JCMemoryStream.h"
@@ -404,6 +406,65 @@ TEST(JCSoundSystem, StoresTheInstanceAndTheListener) {
   EXPECT_EQ(static_cast<QOR::JIAppSound*>(QOR::Sound), made);
   delete made;
   EXPECT_EQ(QOR::Sound, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's two threads on one sound system: the sound thread refills and
+// renders while the main thread plays, stops, changes gains, asks whether
+// sounds are playing, and the repository removes and makes sounds.
+TEST(JCSoundSystem, MainThreadAndSoundThreadShareSoundsSafely) {
+  LoopbackSound audio;
+  ASSERT_EQ(audio.initResult, 1);
+  const std::vector<unsigned char> click = soundtest::ReadFixture("click.ogg");
+  const std::vector<unsigned char> music = soundtest::ReadFixture("music_loop.ogg");
+  QOR::FrameTime = 0.01f;
+  std::atomic<bool> stop{false};
+  std::atomic<int> passes{0};
+  std::thread soundThread([&] {
+    while (!stop) {
+      audio.system.UpdateStreams();
+      audio.Render(soundtest::kFramesPerPass);
+      ++passes;
+    }
+  });
+
+  std::vector<JCSound*> sounds;
+  for (int round = 0; round < 60; ++round) {
+    // Made on this thread, as the repository does on acquiring.
+    for (int i = 0; i < 6; ++i) {
+      const bool whole = i % 2 == 0;
+      const std::vector<unsigned char>& bytes = i % 3 == 0 ? music : click;
+      JCSound* sound = audio.system.CreateSound(bytes.data(), static_cast<uint32_t>(bytes.size()), 2, whole);
+      ASSERT_NE(sound, nullptr);
+      sound->SetGain(0.5f);
+      sound->SetLoop(i == 3);
+      sound->Play();
+      sounds.push_back(sound);
+    }
+    // Let the sound thread work on them between the main thread's calls.
+    const int until = passes + 3;
+    while (passes < until) {
+      for (JCSound* sound : sounds) {
+        // What a playlist asks, while the sound thread may be stopping the sound.
+        if (!sound->IsMarkedPlaying() && !sound->HasSource()) sound->SetGain(0.25f);
+      }
+    }
+    sounds[round % sounds.size()]->Restart();
+    sounds.front()->Stop();
+    // Released by the repository while the sound thread runs.
+    while (sounds.size() > JCSound::kMaxSources) {
+      EXPECT_EQ(audio.system.RemoveSound(sounds.front()), 1);
+      sounds.erase(sounds.begin());
+    }
+  }
+  stop = true;
+  soundThread.join();
+  for (JCSound* sound : sounds) EXPECT_EQ(audio.system.RemoveSound(sound), 1);
+  EXPECT_EQ(JCSound::LiveSources(), 0);
+  EXPECT_EQ(audio.system.GetSoundCount(), 0u);
 }
 
 }  // namespace

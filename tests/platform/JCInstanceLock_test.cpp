@@ -66,5 +66,32 @@ TEST_F(InstanceLockTest, NamesThatAreNotPlainFileNamesAreRefused) {
   EXPECT_EQ(JCInstanceLock::LockFilePath("x"), (folder_ / "x.lock").string());
 }
 
+// Regression: without a runtime folder the lock file lay in the temporary
+// folder under the same name for every user, so one user's file (mode 0600,
+// left behind) kept everyone else from ever starting the game.
+TEST_F(InstanceLockTest, TheSharedTemporaryFolderHoldsOneLockFilePerUser) {
+  const char* previousTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = previousTmp ? previousTmp : "";
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("TMPDIR", folder_.c_str(), 1);
+  // Another user's lock file that this user cannot open (a folder stands in for
+  // it, as tests may run with every permission).
+  std::filesystem::create_directory(folder_ / "game.lock");
+
+  const std::filesystem::path path = JCInstanceLock::LockFilePath("game");
+  JCInstanceLock lock;
+  EXPECT_TRUE(lock.Acquire("game"));
+  EXPECT_EQ(path.parent_path(), folder_);
+  EXPECT_NE(path.filename(), "game.lock");
+  EXPECT_EQ(path.extension(), ".lock");
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+
+  if (previousTmp) {
+    setenv("TMPDIR", savedTmp.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
 }  // namespace
 }  // namespace QOR

@@ -44,6 +44,33 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyMapTest,
                                            KeyCase{'a', 'A'}, KeyCase{'z', 'Z'}, KeyCase{'0', '0'},
                                            KeyCase{'9', '9'}, KeyCase{' ', 32}));
 
+struct LayoutKeyCase {
+  int32_t sdlKeycode;  // the character the key types on its layout
+  int32_t scancode;    // its position (SDL scan code)
+  int32_t virtualKey;
+};
+
+class OtherLayoutKeyTest : public ::testing::TestWithParam<LayoutKeyCase> {};
+
+// Regression: keys typing characters the key table did not know (the digit row
+// of a French layout, the "<" and "+" keys of a German one) were dropped, so
+// names could not be typed on those layouts.
+TEST_P(OtherLayoutKeyTest, KeysOfOtherLayoutsTakeTheVirtualKeyOfTheirPosition) {
+  EXPECT_EQ(JCSdlPlatform::VirtualKeyFromSdl(GetParam().sdlKeycode, GetParam().scancode), GetParam().virtualKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OtherLayoutKeyTest,
+                         ::testing::Values(LayoutKeyCase{'&', 30, '1'},        // French digit row, 1
+                                           LayoutKeyCase{0xE9, 31, '2'},       // French digit row, 2
+                                           LayoutKeyCase{'(', 34, '5'},        // French digit row, 5
+                                           LayoutKeyCase{'+', 48, 221},        // German "+" key
+                                           LayoutKeyCase{'<', 100, 226},       // German "<" key
+                                           LayoutKeyCase{0xE4, 52, 222},       // German umlaut a
+                                           LayoutKeyCase{0x439, 20, 'Q'},      // Cyrillic short i
+                                           LayoutKeyCase{'!', 0, 223},         // a character of no known position
+                                           LayoutKeyCase{'a', 20, 'A'},        // the key code wins over the position
+                                           LayoutKeyCase{'-', 56, 189}));
+
 TEST(KeyMapTest, KeysWithoutAVirtualKey) {
   EXPECT_EQ(JCSdlPlatform::VirtualKeyFromSdl(kSdlScancodeBit | 300), 0);
   EXPECT_EQ(JCSdlPlatform::SdlKeycodeFromVirtualKey(255), 0);

@@ -1,0 +1,198 @@
+#include "engine/media/JC_APARTICLE_SYSTEM.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/JCCallback.h"
+#include "engine/media/JCParticleRandom.h"
+
+namespace QOR {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+constexpr float kLifeFloor = 0.001f;  // seconds
+
+void ReadRange(const pugi::xml_node& node, float& min, float& max) {
+  min = node.attribute("min").as_float();
+  max = node.attribute("max").as_float();
+}
+
+JS_COLORf ReadColor(const pugi::xml_attribute& attribute) {
+  return JS_COLORf(static_cast<uint32_t>(std::strtoul(attribute.as_string("0"), nullptr, 16)));
+}
+
+}  // namespace
+
+JC_APARTICLE_SYSTEM::~JC_APARTICLE_SYSTEM() = default;
+
+bool JC_APARTICLE_SYSTEM::LoadSystem(const pugi::xml_node& system) {
+  if (!system) return false;
+  name_ = system.attribute("name").as_string();
+  loop_ = system.attribute("loop").as_bool();
+  position_.Parse(system.attribute("position").as_string());
+  emissionTime_ = system.attribute("emission_time").as_float();
+  emissionDelay_ = system.attribute("emission_delay").as_float();
+  frameCount_ = std::max(1, system.attribute("frame_count").as_int(1));
+  rows_ = std::max(1, system.attribute("row").as_int(1));
+  columns_ = std::max(1, system.attribute("col").as_int(1));
+  framesPerSecond_ = std::max(1, system.attribute("frame_per_second").as_int(1));
+  SetCapacity(static_cast<int32_t>(std::min(system.attribute("count_max").as_uint(), 100000u)));
+  return true;
+}
+
+bool JC_APARTICLE_SYSTEM::LoadEmitter(const pugi::xml_node& emitter) {
+  if (!emitter) return false;
+  const pugi::xml_node emission = emitter.child("emission");
+  direction_ = emission.child("direction").attribute("value").as_float();
+  spread_ = emission.child("spread").attribute("value").as_float();
+  perSecond_ = emission.child("per_second").attribute("value").as_float();
+  const pugi::xml_node particle = emitter.child("particle");
+  ReadRange(particle.child("life_time"), lifeMin_, lifeMax_);
+  ReadRange(particle.child("speed"), speedMin_, speedMax_);
+  ReadRange(particle.child("acceleration"), accelerationMin_, accelerationMax_);
+  ReadRange(particle.child("acceleration_tangential"), tangentialMin_, tangentialMax_);
+  tangentialMin_ *= kRadiansPerDegree;
+  tangentialMax_ *= kRadiansPerDegree;
+  ReadRange(particle.child("gravitation"), gravitationMin_, gravitationMax_);
+  const pugi::xml_node size = particle.child("size");
+  startSize_.Set(size.attribute("start_x").as_float(), size.attribute("start_y").as_float());
+  endSize_.Set(size.attribute("end_x").as_float(), size.attribute("end_y").as_float());
+  sizeRandom_ = size.attribute("random").as_float();
+  ReadRange(particle.child("angle"), angleMin_, angleMax_);
+  ReadRange(particle.child("spin"), spinMin_, spinMax_);
+  const pugi::xml_node color = particle.child("color");
+  startColor_ = ReadColor(color.attribute("start"));
+  endColor_ = ReadColor(color.attribute("end"));
+  colorRandom_ = color.attribute("random").as_float();
+  return true;
+}
+
+void JC_APARTICLE_SYSTEM::LoadImpact(const pugi::xml_node& impact) {
+  impact_.reset();
+  if (!impact || impact.attribute("type").as_int() != 1) return;
+  JS_VECTOR2 position;
+  position.Parse(impact.attribute("position").as_string());
+  impact_ = std::make_unique<JC_APARTICLE_IMPACT_MAGNET>(impact.attribute("name").as_string(),
+                                                         impact.attribute("attraction").as_float(), position);
+}
+
+void JC_APARTICLE_SYSTEM::SetCapacity(int32_t capacity) {
+  capacity = std::max(0, capacity);
+  if (capacity == capacity_ && particles_.size() == static_cast<size_t>(capacity)) return;
+  std::vector<JSParticle> resized(static_cast<size_t>(capacity));
+  liveCount_ = std::min(liveCount_, capacity);
+  std::copy_n(particles_.begin(), liveCount_, resized.begin());
+  particles_.swap(resized);
+  capacity_ = capacity;
+}
+
+bool JC_APARTICLE_SYSTEM::Start() {
+  if (state_ == kRunning) return false;
+  if (state_ == kStopped) {
+    elapsed_ = 0.0f;
+    countdown_ = emissionDelay_;
+  }
+  state_ = kRunning;
+  return true;
+}
+
+bool JC_APARTICLE_SYSTEM::Stop() {
+  if (state_ == kStopped) return false;
+  state_ = kStopped;
+  return true;
+}
+
+bool JC_APARTICLE_SYSTEM::Pause() {
+  if (state_ != kRunning) return false;
+  state_ = kPaused;
+  return true;
+}
+
+void JC_APARTICLE_SYSTEM::Update() { Update(FrameTime); }
+
+void JC_APARTICLE_SYSTEM::Update(float dt) {
+  Age(dt);
+  if (state_ != kRunning) return;
+  elapsed_ += dt;
+  if (elapsed_ > emissionTime_ && !loop_) {
+    state_ = kStopped;
+    return;
+  }
+  // One birth a frame at most: a countdown that stays at or below zero (a zero
+  // frame time, a high rate) must neither fill the pool at once nor spin.
+  if (liveCount_ >= capacity_) return;
+  countdown_ -= dt;
+  if (countdown_ > 0.0f) return;
+  Emit();
+  countdown_ = perSecond_ > 0.0f ? 1.0f / perSecond_ : std::numeric_limits<float>::infinity();
+}
+
+void JC_APARTICLE_SYSTEM::Emit() {
+  if (liveCount_ >= capacity_) return;
+  JSParticle& p = particles_[static_cast<size_t>(liveCount_)];
+  const float direction = (direction_ + JCParticleRandom::Range(-spread_, spread_)) * kRadiansPerDegree;
+  p.life = std::max(JCParticleRandom::Range(lifeMin_, lifeMax_), kLifeFloor);
+  p.age = 0.0f;
+  const float speed = JCParticleRandom::Range(speedMin_, speedMax_);
+  p.acceleration = JCParticleRandom::Range(accelerationMin_, accelerationMax_);
+  p.tangentialAcceleration = JCParticleRandom::Range(tangentialMin_, tangentialMax_);
+  const float gravitation = JCParticleRandom::Range(gravitationMin_, gravitationMax_);
+  p.angle = JCParticleRandom::Range(angleMin_, angleMax_) * kRadiansPerDegree;
+  p.spin = JCParticleRandom::Range(spinMin_, spinMax_) * kRadiansPerDegree;
+  p.position = position_;
+  p.velocity.Set(speed * std::cos(direction), -speed * std::sin(direction));  // y grows downwards
+  p.gravity.Set(0.0f, gravitation);
+  p.birthSize = startSize_;
+  p.deathSize = endSize_;
+  if (sizeRandom_ > 0.0f) p.birthSize += (endSize_ - startSize_) * JCParticleRandom::Range(0.0f, sizeRandom_);
+  p.birthColor = startColor_;
+  p.deathColor = endColor_;
+  if (colorRandom_ > 0.0f) p.birthColor += (endColor_ - startColor_) * JCParticleRandom::Range(0.0f, colorRandom_);
+  p.size = p.birthSize;
+  p.color = p.birthColor;
+  p.frameCount = frameCount_;
+  p.frameIndex = 0;
+  p.framePeriod = 1.0f / static_cast<float>(framesPerSecond_);
+  p.frameTimer = 0.0f;
+  ++liveCount_;
+}
+
+void JC_APARTICLE_SYSTEM::Age(float dt) {
+  int32_t i = 0;
+  while (i < liveCount_) {
+    JSParticle& p = particles_[static_cast<size_t>(i)];
+    p.age += dt;
+    if (p.age > p.life) {
+      // The last live particle takes its place and is examined next.
+      p = particles_[static_cast<size_t>(liveCount_ - 1)];
+      --liveCount_;
+      continue;
+    }
+    JS_VECTOR2 along = p.velocity;
+    along.Normalize();
+    JS_VECTOR2 across = along;
+    across.Rotate(3.14159265358979f / 2.0f);
+    p.position += p.velocity * dt;
+    p.velocity += (along * p.acceleration + across * p.tangentialAcceleration + p.gravity) * dt;
+    const float t = p.age / p.life;
+    if (p.deathSize != p.birthSize) p.size = p.birthSize + (p.deathSize - p.birthSize) * t;
+    p.angle += p.spin * dt;
+    if (p.deathColor != p.birthColor) p.color = p.birthColor + (p.deathColor - p.birthColor) * t;
+    if (p.frameCount > 1) {
+      p.frameTimer += dt;
+      if (p.frameTimer > p.framePeriod) {
+        p.frameTimer = 0.0f;
+        p.frameIndex = (p.frameIndex + 1) % p.frameCount;
+      }
+    }
+    if (impact_) impact_->Apply(p, dt);
+    ++i;
+  }
+}
+
+}  // namespace QOR

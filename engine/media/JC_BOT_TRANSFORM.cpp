@@ -1,0 +1,80 @@
+#include "engine/media/JC_BOT_TRANSFORM.h"
+
+#include "engine/media/JCBotList.h"
+
+namespace QOR {
+
+namespace {
+JS_VECTOR3 Lerp(const JS_VECTOR3& a, const JS_VECTOR3& b, float t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+}  // namespace
+
+void InitDirectBot(JC_BASE& bot, const char* name) {
+  bot.name = name;
+  bot.priority = kDirectBotPriority;
+  bot.drawFlag = 0;
+}
+
+JC_BOT_TRANSFORM::JC_BOT_TRANSFORM(JS_TRANSFORM3* target, const JS_TRANSFORM3& end, float durationSeconds,
+                                   float delaySeconds)
+    : target_(target), end_(end.GetWorld()), duration_(durationSeconds), delay_(delaySeconds) {
+  InitDirectBot(*this, "bot_transform");
+  if (delay_ <= 0.0f) Begin();
+}
+
+void JC_BOT_TRANSFORM::Begin() {
+  if (target_) start_ = *target_;
+  JCCallback::Invoke(&startCallback_, 0);
+}
+
+void JC_BOT_TRANSFORM::SetStartCallback(const JCCallback& callback) {
+  startCallback_ = callback;
+  if (delay_ <= 0.0f) JCCallback::Invoke(&startCallback_, 0);
+}
+
+void JC_BOT_TRANSFORM::JumpToEnd() {
+  if (target_) {
+    target_->scale = end_.scale;
+    target_->position = end_.position;
+    target_->rotation = end_.rotation;
+    target_->pivot = end_.pivot;
+  }
+  target_ = nullptr;
+  JCCallback::Invoke(&finishCallback_, 0);
+}
+
+int32_t JC_BOT_TRANSFORM::OnMessage(int32_t message, float, float, float, void* d) {
+  switch (message) {
+    case kMsgUpdate: {
+      if (!target_) return kBotFinished;
+      if (delay_ > 0.0f) {
+        delay_ -= FrameTime;
+        if (delay_ > 0.0f) return 0;
+        delay_ = 0.0f;
+        Begin();
+      }
+      elapsed_ += FrameTime;
+      if (elapsed_ > duration_) {
+        JumpToEnd();
+        return kBotFinished;
+      }
+      const float t = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
+      target_->pivot = Lerp(start_.pivot, end_.pivot, t);
+      target_->rotation = Lerp(start_.rotation, end_.rotation, t);
+      target_->scale = Lerp(start_.scale, end_.scale, t);
+      target_->position = Lerp(start_.position, end_.position, t);
+      return 0;
+    }
+    case kMsgFinishNow:
+      if (target_) JumpToEnd();
+      return 0;
+    case kMsgSetFinishCallback:
+      if (d) finishCallback_ = *static_cast<const JCCallback*>(d);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace QOR

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace QOR {
+
+// What the show and hide bots need of a widget. The widgets live in a layer
+// above the bots, so they reach them through this: showing or hiding the widget
+// with its subtree, and setting the alpha of the widget and its subtree.
+class JIGuiBotTarget {
+ public:
+  virtual ~JIGuiBotTarget() = default;
+  virtual void BotSetVisible(bool visible) = 0;
+  virtual void BotSetAlpha(float alpha) = 0;
+};
+
+}  // namespace QOR

@@ -1,0 +1,78 @@
+#pragma once
+
+// A renderer on the recording device and a repository over a "fonts" group that
+// holds the font fixtures, for the font, cursor and particle tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCResourceRepository.h"
+#include "engine/media/JCRenderer.h"
+#include "engine/platform/JCRecordingDevice.h"
+
+namespace QOR {
+
+class RecordingMediaTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    namespace fs = std::filesystem;
+    root() = fs::temp_directory_path() /
+             ("qor_media_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_suite()->name());
+    fs::create_directories(root() / "Resources" / "fonts");
+    const fs::path fixtures = fs::path(QOR_TEST_SOURCE_DIR) / "tests/media/fixtures/fonts";
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+      fs::copy_file(entry.path(), root() / "Resources" / "fonts" / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+    }
+    JCFileSystem::Instance().Init(root().string());
+  }
+  static void TearDownTestSuite() {
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), error);
+    std::filesystem::remove_all(root(), error);
+  }
+  static std::filesystem::path& root() {
+    static std::filesystem::path path;
+    return path;
+  }
+
+  void SetUp() override {
+    renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
+      auto made = std::make_unique<JCRecordingDevice>();
+      device = made.get();
+      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
+    });
+    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
+    repository = std::make_unique<JCResourceRepository>();
+    Repository = repository.get();
+    ASSERT_EQ(repository->AddGroup("fonts"), 1);
+  }
+  void TearDown() override {
+    Repository = nullptr;
+    repository.reset();
+    renderer.reset();
+    FrameTime = 0.0f;
+  }
+
+  // Draws through `draw` inside one frame; answers the device's draws of it.
+  template <typename F>
+  std::vector<struct JCRecordingDevice::Draw> Frame(F draw) {
+    device->draws.clear();
+    EXPECT_EQ(renderer->BeginFrame(), 1);
+    draw();
+    EXPECT_EQ(renderer->EndFrame(), 0);
+    return device->draws;
+  }
+
+  std::unique_ptr<JCRenderer> renderer;
+  std::unique_ptr<JCResourceRepository> repository;
+  JCRecordingDevice* device = nullptr;
+};
+
+}  // namespace QOR
