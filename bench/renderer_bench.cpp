@@ -4,7 +4,8 @@
 // Run under xvfb-run (or SDL_VIDEODRIVER=offscreen).
 //
 // Both sides do the same work: a hidden 1024 by 768 window, a clear, the quads
-// sampled with linear filtering, one present with swap interval 1. "CPU" is the
+// sampled with linear filtering, one present that
+// never waits (no display here honours vertical sync). "CPU" is the
 // benchmark thread's own CPU time (where the engine and the driver's vertex work
 // run); the process_time rows add the driver's rasteriser threads; "Time" is
 // the wall clock. The sprites' own filter (anisotropic) is measured apart,

@@ -24,8 +24,9 @@ bool JCSdlQuadBench::Create(int width, int height, std::string& error) {
     return false;
   }
   window_ = window;
-  // Vertical sync asked for, as the engine's device asks for swap interval 1.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // No vertical sync: where the driver ignores it SDL would sleep in its present
+  // to imitate it, which the engine's device never does.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) {
     error = SDL_GetError();
     return false;
