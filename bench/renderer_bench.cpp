@@ -2,6 +2,14 @@
 // time per frame (which must take 4 draw calls), side by side with SDL2's own
 // renderer drawing the same textured quads through SDL_RenderGeometry.
 // Run under xvfb-run (or SDL_VIDEODRIVER=offscreen).
+//
+// Both sides do the same work: a hidden 1024 by 768 window, a clear, the quads
+// sampled with linear filtering, one present that
+// never waits (no display here honours vertical sync). "CPU" is the
+// benchmark thread's own CPU time (where the engine and the driver's vertex work
+// run); the process_time rows add the driver's rasteriser threads; "Time" is
+// the wall clock. The sprites' own filter (anisotropic) is measured apart,
+// since SDL's renderer has nothing like it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,6 +37,9 @@ std::vector<uint32_t> TexturePixels(int index) {
 float SpriteX(int i) { return static_cast<float>((i * 37) % (1024 - kSize)); }
 float SpriteY(int i) { return static_cast<float>((i * 53) % (768 - kSize)); }
 
+// Arguments: the number of sprites, and 1 to keep the sprites' anisotropic
+// filter (0: linear, as SDL's renderer draws them).
+
 void BM_RendererSprites(benchmark::State& state) {
   QOR::JCHiddenGLWindow window;
   std::string error;
@@ -53,6 +64,10 @@ void BM_RendererSprites(benchmark::State& state) {
     sprite->SetSizeWH(kSize, kSize);
     sprite->BindTexture(textures[i / kRun]);
     sprite->GetTransform()->SetPosition(SpriteX(i), SpriteY(i), 0);
+    if (state.range(1) == 0) {
+      uint32_t& flags = sprite->mesh.renderFlags;
+      flags = (flags & ~QOR::RenderFlag::kFilterMask) | (2u << QOR::RenderFlag::kFilterShift);
+    }
     sprites.push_back(std::move(sprite));
   }
   const int count = static_cast<int>(state.range(0));
@@ -68,7 +83,17 @@ void BM_RendererSprites(benchmark::State& state) {
   if (count == kSprites && drawCalls != kTextures) state.SkipWithError("the frame did not take 4 draw calls");
   for (auto& sprite : sprites) sprite->BindTexture(renderer.GetDefaultTexture());
 }
-BENCHMARK(BM_RendererSprites)->Arg(kSprites)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererSprites)
+    ->ArgNames({"sprites", "anisotropic"})
+    ->Args({kSprites, 0})
+    ->Args({0, 0})
+    ->Args({kSprites, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererSprites)
+    ->ArgNames({"sprites", "anisotropic"})
+    ->Args({kSprites, 0})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SdlRenderGeometry(benchmark::State& state) {
   QOR::JCSdlQuadBench bench;
@@ -87,6 +112,7 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
   state.SetLabel(bench.DriverName());
 }
 BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlRenderGeometry)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

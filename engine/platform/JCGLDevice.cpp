@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -55,8 +56,12 @@ void main() {
 }
 )";
 
-constexpr int kInitialVertexCapacity = 8192;
-constexpr int kInitialIndexCapacity = 8190 * 3;
+// Vertices and indices stream through two rings: each draw writes behind the
+// previous one without waiting for it, and the store is replaced only when the
+// ring is full, so a frame neither stalls on the rasteriser nor makes the driver
+// allocate (and clear) a new store per draw.
+constexpr GLsizeiptr kStreamVertexBytes = GLsizeiptr{2} << 20;
+constexpr GLsizeiptr kStreamIndexBytes = GLsizeiptr{512} << 10;
 
 struct GLTexture {
   GLuint name = 0;
@@ -112,6 +117,11 @@ class JCGLDevice final : public JIGraphicsDevice {
   void DeleteReleasedNames();
   GLuint PrepareTexture(JTDeviceTexture texture);
   void ApplySampler();
+  void SetViewport();
+  void UploadTransform();
+  // Copies bytes into the ring bound to target at a multiple of alignment; answers their offset.
+  GLsizeiptr Stream(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity,
+                    GLsizeiptr& used);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -126,6 +136,8 @@ class JCGLDevice final : public JIGraphicsDevice {
   GLuint indexBuffer_ = 0;
   GLsizeiptr vertexBufferBytes_ = 0;
   GLsizeiptr indexBufferBytes_ = 0;
+  GLsizeiptr vertexBufferUsed_ = 0;  // bytes of the ring written since its store was made
+  GLsizeiptr indexBufferUsed_ = 0;
   GLuint sampler_ = 0;
   float maxAnisotropy_ = 1.0f;
 
@@ -134,6 +146,11 @@ class JCGLDevice final : public JIGraphicsDevice {
   GLuint depthBuffer_ = 0;
   int backWidth_ = 0;
   int backHeight_ = 0;
+  // The viewport reaches guardX_ / guardY_ pixels past each edge of the back buffer (see SetViewport).
+  int guardX_ = 0;
+  int guardY_ = 0;
+  GLint maxViewport_[2] = {0, 0};
+  float transform_[16] = {};  // the last transform, in OpenGL clip space before the guard band
 
   JSDeviceStates states_;
   JTDeviceTexture boundTexture_ = 0;
@@ -219,11 +236,11 @@ bool JCGLDevice::Open(std::string& error) {
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  vertexBufferBytes_ = static_cast<GLsizeiptr>(kInitialVertexCapacity * sizeof(JSDeviceVertex));
+  vertexBufferBytes_ = kStreamVertexBytes;
   glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW);
   glGenBuffers(1, &indexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  indexBufferBytes_ = static_cast<GLsizeiptr>(kInitialIndexCapacity * sizeof(uint16_t));
+  indexBufferBytes_ = kStreamIndexBytes;
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
   const GLsizei stride = sizeof(JSDeviceVertex);
   glEnableVertexAttribArray(0);
@@ -241,6 +258,7 @@ bool JCGLDevice::Open(std::string& error) {
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
   }
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glActiveTexture(GL_TEXTURE0);
@@ -270,7 +288,7 @@ bool JCGLDevice::Reset(const JSDevicePresentation& presentation) {
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
   backWidth_ = presentation.backBufferWidth;
   backHeight_ = presentation.backBufferHeight;
-  glViewport(0, 0, backWidth_, backHeight_);
+  SetViewport();
   return true;
 }
 
@@ -289,7 +307,7 @@ bool JCGLDevice::BeginScene() {
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   DeleteReleasedNames();
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-  glViewport(0, 0, backWidth_, backHeight_);
+  SetViewport();
   return true;
 }
 
@@ -421,13 +439,40 @@ void JCGLDevice::SetTexture(JTDeviceTexture texture) { boundTexture_ = texture; 
 void JCGLDevice::SetTransform(const float matrix[16]) {
   // Direct3D's clip z runs from 0 to w, OpenGL's from -w to w: z' = 2z - w keeps
   // the same depth values and the same near plane.
-  float converted[16];
-  std::memcpy(converted, matrix, sizeof(converted));
+  std::memcpy(transform_, matrix, sizeof(transform_));
   for (int row = 0; row < 4; ++row) {
-    converted[row * 4 + 2] = 2.0f * matrix[row * 4 + 2] - matrix[row * 4 + 3];
+    transform_[row * 4 + 2] = 2.0f * matrix[row * 4 + 2] - matrix[row * 4 + 3];
+  }
+  UploadTransform();
+}
+
+// The screen's own edges lie a little outside clip space (the projection's
+// aspect is (width + 1) / (height + 1)), and a rasteriser that must clip a
+// triangle may take a much slower path for the whole draw. So the viewport
+// reaches past the back buffer by a guard band on every side and the transform
+// shrinks x and y by the same ratio: every pixel stays where it was, geometry
+// up to a band's width off the screen needs no clipping, and what lies outside
+// the back buffer is never drawn.
+void JCGLDevice::SetViewport() {
+  const int maxWidth = maxViewport_[0] > 0 ? maxViewport_[0] : backWidth_;
+  const int maxHeight = maxViewport_[1] > 0 ? maxViewport_[1] : backHeight_;
+  guardX_ = std::clamp((maxWidth - backWidth_) / 2, 0, backWidth_);
+  guardY_ = std::clamp((maxHeight - backHeight_) / 2, 0, backHeight_);
+  glViewport(-guardX_, -guardY_, backWidth_ + 2 * guardX_, backHeight_ + 2 * guardY_);
+  UploadTransform();
+}
+
+void JCGLDevice::UploadTransform() {
+  const float scaleX = static_cast<float>(backWidth_) / static_cast<float>(backWidth_ + 2 * guardX_);
+  const float scaleY = static_cast<float>(backHeight_) / static_cast<float>(backHeight_ + 2 * guardY_);
+  float scaled[16];
+  std::memcpy(scaled, transform_, sizeof(scaled));
+  for (int row = 0; row < 4; ++row) {
+    scaled[row * 4 + 0] *= scaleX;
+    scaled[row * 4 + 1] *= scaleY;
   }
   // Row-major data for row vectors is the column-major matrix for column vectors.
-  glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, converted);
+  glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, scaled);
 }
 
 void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices,
@@ -464,20 +509,41 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
     pointSpriteUniform_ = pointSprite;
   }
 
-  // A fresh store each draw lets the driver keep the previous one in flight.
   const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(JSDeviceVertex));
-  if (vertexBytes > vertexBufferBytes_) vertexBufferBytes_ = vertexBytes;
-  glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, vertices);
+  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexBytes, sizeof(JSDeviceVertex),
+                                         vertexBufferBytes_, vertexBufferUsed_);
+  const GLint firstVertex = static_cast<GLint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(JSDeviceVertex)));
   if (indices) {
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint16_t));
-    if (indexBytes > indexBufferBytes_) indexBufferBytes_ = indexBytes;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, indices);
-    glDrawRangeElements(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT, nullptr);
+    const GLsizeiptr indexOffset =
+        Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexBytes, sizeof(uint32_t), indexBufferBytes_, indexBufferUsed_);
+    glDrawRangeElementsBaseVertex(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(indexOffset), firstVertex);
   } else {
-    glDrawArrays(mode, 0, elements);
+    glDrawArrays(mode, firstVertex, elements);
   }
+}
+
+GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr alignment,
+                              GLsizeiptr& capacity, GLsizeiptr& used) {
+  GLsizeiptr offset = (used + alignment - 1) / alignment * alignment;
+  if (offset + bytes > capacity) {
+    // Full: a new store, while draws still queued keep reading the old one.
+    if (bytes > capacity) capacity = bytes;
+    glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    offset = 0;
+  }
+  // Nothing queued reads this range, so the write need not wait for the rasteriser.
+  void* mapped = glMapBufferRange(target, offset, bytes,
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (mapped) {
+    std::memcpy(mapped, data, static_cast<size_t>(bytes));
+    glUnmapBuffer(target);
+  } else {
+    glBufferSubData(target, offset, bytes, data);
+  }
+  used = offset + bytes;
+  return offset;
 }
 
 bool JCGLDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {

@@ -24,6 +24,8 @@ bool JCSdlQuadBench::Create(int width, int height, std::string& error) {
     return false;
   }
   window_ = window;
+  // No vertical sync: where the driver ignores it SDL would sleep in its present
+  // to imitate it, which the engine's device never does.
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) {
     error = SDL_GetError();
@@ -39,6 +41,8 @@ int JCSdlQuadBench::AddTexture(int width, int height, const uint32_t* pixels) {
   if (!texture) return -1;
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // The renderer's benchmark draws its sprites with linear filtering too.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   textures_.push_back(texture);
   return static_cast<int>(textures_.size()) - 1;
 }

@@ -173,6 +173,45 @@ TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuad) {
   EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
 }
 
+TEST_F(RendererDisplayTest, QuadsCrossingTheEdgesKeepTheirOnScreenPart) {
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(-5, 100, 10, 10, 0xFFFF0000u, nullptr, kUntextured);    // left edge
+  Rect(1019, 100, 10, 10, 0xFF00FF00u, nullptr, kUntextured);  // right edge
+  Rect(100, -5, 10, 10, 0xFF0000FFu, nullptr, kUntextured);    // top edge
+  Rect(100, 763, 10, 10, 0xFFFFFF00u, nullptr, kUntextured);   // bottom edge
+  Rect(-3000, 200, 6000, 4, 0xFFFF00FFu, nullptr, kUntextured);  // far past both sides
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  struct Probe {
+    int x, y;
+    uint32_t expected;
+  };
+  const Probe probes[] = {
+      {0, 100, 0xFFFF0000u},    {4, 109, 0xFFFF0000u},    {5, 100, 0xFF000000u},
+      {1019, 100, 0xFF00FF00u}, {1023, 109, 0xFF00FF00u}, {1018, 100, 0xFF000000u},
+      {100, 0, 0xFF0000FFu},    {109, 4, 0xFF0000FFu},    {100, 5, 0xFF000000u},
+      {100, 763, 0xFFFFFF00u},  {109, 767, 0xFFFFFF00u},  {100, 762, 0xFF000000u},
+      {0, 200, 0xFFFF00FFu},    {1023, 203, 0xFFFF00FFu}, {512, 204, 0xFF000000u},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(RendererDisplayTest, DrawsKeepTheirVerticesWhenTheStreamWraps) {
+  // Full batches of 2,048 quads, each ending with one visible quad of its own
+  // colour: enough vertices and indices to go round the device's streams.
+  constexpr int kBatches = 24;
+  constexpr int kQuads = JCRenderer::kVertexCapacity / 4;
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  for (int b = 0; b < kBatches; ++b) {
+    for (int q = 0; q + 1 < kQuads; ++q) Rect(0, 300, 0, 0, 0xFFFFFFFFu, nullptr, kUntextured);  // no area
+    Rect(10.0f * b, 300, 4, 4, 0xFF000000u | static_cast<uint32_t>(10 * (b + 1)), nullptr, kUntextured);
+  }
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(renderer->GetDrawCalls(), static_cast<uint32_t>(kBatches));
+  for (int b = 0; b < kBatches; ++b) {
+    EXPECT_EQ(Pixel(10 * b + 1, 301), 0xFF000000u | static_cast<uint32_t>(10 * (b + 1))) << b;
+  }
+}
+
 TEST_F(RendererDisplayTest, ManyFramesPresentWithoutWaiting) {
   for (int i = 0; i < 5; ++i) {
     ASSERT_EQ(renderer->BeginFrame(), 1);
