@@ -28,34 +28,16 @@ JS_MATRIX4 Scaling(float x, float y, float z) {
   return r;
 }
 
-// Rotations for row vectors; about z: x' = x cos - y sin, y' = x sin + y cos.
-JS_MATRIX4 RotationX(float a) {
+// A rotation by `a` radians that turns axis i towards axis j, for row vectors:
+// i' = i cos - j sin, j' = i sin + j cos. The planes (1, 2), (2, 0) and (0, 1)
+// turn about x, y and z.
+JS_MATRIX4 PlaneRotation(int i, int j, float a) {
   JS_MATRIX4 r = Identity();
   const float c = std::cos(a), s = std::sin(a);
-  r.m[1][1] = c;
-  r.m[1][2] = s;
-  r.m[2][1] = -s;
-  r.m[2][2] = c;
-  return r;
-}
-
-JS_MATRIX4 RotationY(float a) {
-  JS_MATRIX4 r = Identity();
-  const float c = std::cos(a), s = std::sin(a);
-  r.m[0][0] = c;
-  r.m[0][2] = -s;
-  r.m[2][0] = s;
-  r.m[2][2] = c;
-  return r;
-}
-
-JS_MATRIX4 RotationZ(float a) {
-  JS_MATRIX4 r = Identity();
-  const float c = std::cos(a), s = std::sin(a);
-  r.m[0][0] = c;
-  r.m[0][1] = s;
-  r.m[1][0] = -s;
-  r.m[1][1] = c;
+  r.m[i][i] = c;
+  r.m[i][j] = s;
+  r.m[j][i] = -s;
+  r.m[j][j] = c;
   return r;
 }
 
@@ -83,9 +65,9 @@ void JS_MATRIX4::Multiply(const JS_MATRIX4& other) { *this = Product(other, *thi
 
 void JS_MATRIX4::Rotate(float ax, float ay, float az) {
   JS_MATRIX4 rotation = Identity();
-  if (ax != 0.0f) rotation = Product(rotation, RotationX(ax));
-  if (ay != 0.0f) rotation = Product(rotation, RotationY(ay));
-  if (az != 0.0f) rotation = Product(rotation, RotationZ(az));
+  if (ax != 0.0f) rotation = Product(rotation, PlaneRotation(1, 2, ax));
+  if (ay != 0.0f) rotation = Product(rotation, PlaneRotation(2, 0, ay));
+  if (az != 0.0f) rotation = Product(rotation, PlaneRotation(0, 1, az));
   Multiply(rotation);
 }
 
