@@ -15,60 +15,23 @@
 #include "engine/media/JCTexturedQuad.h"
 #include "engine/media/JS_TRANSFORM3_AUTO.h"
 #include "engine/platform/JCRecordingDevice.h"
+#include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A renderer on the recording device and a repository over a "img" group
-// holding the fixture images.
-class SpriteTest : public ::testing::Test {
+// The "img" group holds the fixture images.
+class SpriteTest : public RecordingMediaTest {
  protected:
-  static void SetUpTestSuite() {
-    root = fs::temp_directory_path() / ("qor_sprite_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(root / "Resources" / "img");
-    const fs::path fixtures = fs::path(QOR_TEST_SOURCE_DIR) / "tests/media/fixtures";
-    for (const char* name : {"yellow_8x8.png", "strip_4x2.png", "corrupt.png"}) {
-      fs::copy_file(fixtures / name, root / "Resources" / "img" / name, fs::copy_options::overwrite_existing);
-    }
-    JCFileSystem::Instance().Init(root.string());
-  }
-  static void TearDownTestSuite() {
-    std::error_code error;
-    fs::current_path(fs::temp_directory_path(), error);
-    fs::remove_all(root, error);
-  }
-
-  void SetUp() override {
-    renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
-    repository = std::make_unique<JCResourceRepository>();
-    Repository = repository.get();
-    ASSERT_EQ(repository->AddGroup("img"), 1);
-  }
-  void TearDown() override {
-    Repository = nullptr;
-    repository.reset();
-    renderer.reset();
-    FrameTime = 0.0f;
-  }
+  static void SetUpTestSuite() { StageGroup("img", "", {"yellow_8x8.png", "strip_4x2.png", "corrupt.png"}); }
 
   static pugi::xml_node Parse(pugi::xml_document& doc, const char* xml) {
     EXPECT_TRUE(doc.load_string(xml));
     return doc.first_child();
   }
-
-  static fs::path root;
-  std::unique_ptr<JCRenderer> renderer;
-  std::unique_ptr<JCResourceRepository> repository;
-  JCRecordingDevice* device = nullptr;
 };
-fs::path SpriteTest::root;
 
 TEST(HotSpot, TableOfNamesAndPivots) {
   struct Row {
@@ -367,7 +330,7 @@ TEST_F(SpriteTest, ShippedSpritesAndGridsReadTheirCells) {
   for (G_SPRITE* sprite : {&background, &logo, static_cast<G_SPRITE*>(&spinner)}) sprite->ReleaseResources();
   for (auto& sheet : sheets) sheet->ReleaseResources();
   EXPECT_EQ(repository->ReleaseUnused(), acquired);
-  JCFileSystem::Instance().Init(root.string());
+  JCFileSystem::Instance().Init(root().string());
 }
 
 TEST(Animation, StateMachineOverLoopPingPongAndDirection) {

@@ -3,21 +3,21 @@
 #include "engine/media/JCCursor.h"
 
 #include "engine/core/JCInput.h"
-#include "tests/media/FontTestSupport.h"
+#include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
 namespace {
 
-class CursorTest : public RecordingMediaTest {
+class CursorTest : public FontMediaTest {
  protected:
   void SetUp() override {
-    RecordingMediaTest::SetUp();
+    FontMediaTest::SetUp();
     saved = PointerPosition;
     PointerPosition = pointer;
   }
   void TearDown() override {
     PointerPosition = saved;
-    RecordingMediaTest::TearDown();
+    FontMediaTest::TearDown();
   }
   int32_t pointer[2] = {300, 200};
   int32_t* saved = nullptr;

@@ -8,15 +8,15 @@
 #include "engine/media/JCBitmapFont.h"
 #include "engine/media/JCFontRef.h"
 #include "engine/media/JCFontSet.h"
-#include "tests/media/FontTestSupport.h"
+#include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
 namespace {
 
-class FontTest : public RecordingMediaTest {
+class FontTest : public FontMediaTest {
  protected:
   void SetUp() override {
-    RecordingMediaTest::SetUp();
+    FontMediaTest::SetUp();
     texture = renderer->CreateTexture(64, 32);
     ASSERT_NE(texture, nullptr);
   }

@@ -11,7 +11,7 @@
 #include "engine/media/JCParticleRandom.h"
 #include "engine/media/JCParticlesFont.h"
 #include "engine/media/JCParticlesSprite.h"
-#include "tests/media/FontTestSupport.h"
+#include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
 namespace {
@@ -216,7 +216,7 @@ TEST_F(ParticleTest, StartStopAndPause) {
   EXPECT_TRUE(effect->Stop());
 }
 
-class FxLibraryTest : public RecordingMediaTest {};
+class FxLibraryTest : public FontMediaTest {};
 
 TEST_F(FxLibraryTest, UnknownTypesAndMissingImagesAreSkippedAndTheFirstOfTwoNamesWins) {
   EffectText first;

@@ -1,12 +1,14 @@
 #pragma once
 
-// A renderer on the recording device and a repository over a "fonts" group that
-// holds the font fixtures, for the font, cursor and particle tests.
+// A renderer on the recording device and a repository over one resource group
+// that holds copies of fixture files, in a temporary data root per test suite.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -19,16 +21,25 @@ namespace QOR {
 
 class RecordingMediaTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // For a suite's SetUpTestSuite: makes the data root with Resources/<group>
+  // holding `files` from tests/media/fixtures/<fixtureDir> (every file there when
+  // `files` is empty) and points the file system at it.
+  static void StageGroup(const std::string& group, const std::string& fixtureDir,
+                         std::initializer_list<const char*> files = {}) {
     namespace fs = std::filesystem;
     root() = fs::temp_directory_path() /
              ("qor_media_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_suite()->name());
-    fs::create_directories(root() / "Resources" / "fonts");
-    const fs::path fixtures = fs::path(QOR_TEST_SOURCE_DIR) / "tests/media/fixtures/fonts";
-    for (const auto& entry : fs::directory_iterator(fixtures)) {
-      fs::copy_file(entry.path(), root() / "Resources" / "fonts" / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
+    stagedGroup() = group;
+    const fs::path target = root() / "Resources" / group;
+    fs::create_directories(target);
+    const fs::path fixtures = fs::path(QOR_TEST_SOURCE_DIR) / "tests/media/fixtures" / fixtureDir;
+    std::vector<fs::path> names(files.begin(), files.end());
+    if (names.empty()) {
+      for (const auto& entry : fs::directory_iterator(fixtures)) names.push_back(entry.path().filename());
+    }
+    for (const fs::path& name : names) {
+      fs::copy_file(fixtures / name, target / name, fs::copy_options::overwrite_existing);
     }
     JCFileSystem::Instance().Init(root().string());
   }
@@ -41,6 +52,10 @@ class RecordingMediaTest : public ::testing::Test {
     static std::filesystem::path path;
     return path;
   }
+  static std::string& stagedGroup() {
+    static std::string group;
+    return group;
+  }
 
   void SetUp() override {
     renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
@@ -51,7 +66,7 @@ class RecordingMediaTest : public ::testing::Test {
     ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
     repository = std::make_unique<JCResourceRepository>();
     Repository = repository.get();
-    ASSERT_EQ(repository->AddGroup("fonts"), 1);
+    ASSERT_EQ(repository->AddGroup(stagedGroup()), 1);
   }
   void TearDown() override {
     Repository = nullptr;
@@ -73,6 +88,12 @@ class RecordingMediaTest : public ::testing::Test {
   std::unique_ptr<JCRenderer> renderer;
   std::unique_ptr<JCResourceRepository> repository;
   JCRecordingDevice* device = nullptr;
+};
+
+// The "fonts" group over every font fixture, for the font, cursor and particle tests.
+class FontMediaTest : public RecordingMediaTest {
+ protected:
+  static void SetUpTestSuite() { StageGroup("fonts", "fonts"); }
 };
 
 }  // namespace QOR
