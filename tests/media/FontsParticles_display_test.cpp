@@ -14,19 +14,17 @@
 #include "engine/media/JCFontSet.h"
 #include "engine/media/JCFxLibrary.h"
 #include "engine/media/JCRenderer.h"
-#include "engine/platform/JCHiddenGLWindow.h"
+#include "tests/media/GLDisplayTest.h"
 
 namespace QOR {
 namespace {
 
-class FontsParticlesDisplayTest : public ::testing::Test {
+// The shipped data tree's fonts and effects, on the GL device.
+class FontsParticlesDisplayTest : public GLDisplayTest {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(window.Create(1024, 768, error)) << error;
-    renderer = std::make_unique<JCRenderer>();
-    ASSERT_EQ(renderer->Init(window.GetHandle(), 0.1f, 0.0f), 1) << LastError;
-    renderer->SetClearColor(0xFF000000u);
+    GLDisplayTest::SetUp();
+    if (HasFatalFailure()) return;
     JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);  // its Resources/ is the shipped tree
     repository = std::make_unique<JCResourceRepository>();
     Repository = repository.get();
@@ -36,20 +34,12 @@ class FontsParticlesDisplayTest : public ::testing::Test {
   void TearDown() override {
     Repository = nullptr;
     repository.reset();
-    renderer.reset();
+    GLDisplayTest::TearDown();
     FrameTime = 0.0f;
   }
 
-  // The lit pixels of the frame in a rectangle.
-  std::vector<uint32_t> Read(int x, int y, int w, int h) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    EXPECT_TRUE(renderer->GetDevice()->ReadPixels(x, y, w, h, pixels.data()));
-    return pixels;
-  }
   static bool Lit(uint32_t argb) { return (argb & 0x00FFFFFFu) != 0; }
 
-  JCHiddenGLWindow window;
-  std::unique_ptr<JCRenderer> renderer;
   std::unique_ptr<JCResourceRepository> repository;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/media/JCRenderer.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/JCHotSpot.h"
-#include "engine/platform/JCHiddenGLWindow.h"
+#include "tests/media/GLDisplayTest.h"
 
 namespace QOR {
 namespace {
@@ -26,17 +26,8 @@ std::vector<char> ReadFixture(const std::string& name) {
 
 int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
-class RendererDisplayTest : public ::testing::Test {
+class RendererDisplayTest : public GLDisplayTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(window.Create(1024, 768, error)) << error;
-    renderer = std::make_unique<JCRenderer>();
-    ASSERT_EQ(renderer->Init(window.GetHandle(), 0.1f, 0.0f), 1) << LastError;
-    renderer->SetClearColor(0xFF000000u);
-  }
-  void TearDown() override { renderer.reset(); }
-
   void Rect(float x, float y, float w, float h, uint32_t color, JCTexture* texture, uint32_t flags, float u0 = 0,
             float v0 = 0, float u1 = 1, float v1 = 1) {
     JS_VERTEX v[4];
@@ -52,15 +43,6 @@ class RendererDisplayTest : public ::testing::Test {
     static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     ASSERT_EQ(renderer->Queue(v, texture, flags, 4, indices, 6), 1);
   }
-
-  uint32_t Pixel(int x, int y) {
-    uint32_t value = 0;
-    EXPECT_TRUE(renderer->GetDevice()->ReadPixels(x, y, 1, 1, &value));
-    return value;
-  }
-
-  JCHiddenGLWindow window;
-  std::unique_ptr<JCRenderer> renderer;
 };
 
 TEST_F(RendererDisplayTest, ColouredQuadLandsOnItsPixelRectangle) {
