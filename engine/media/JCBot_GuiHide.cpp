@@ -9,10 +9,6 @@ namespace QOR {
 JCBot_GuiHide::JCBot_GuiHide(JIGuiBotTarget* target, float timeSeconds, float delaySeconds)
     : JCBot(delaySeconds), target_(target), time_(timeSeconds) {}
 
-void JCBot_GuiHide::SetAlpha(void* target, const float& alpha) {
-  if (target) static_cast<JIGuiBotTarget*>(target)->BotSetAlpha(alpha);
-}
-
 void JCBot_GuiHide::OnStart() {
   if (!target_) return;
   if (time_ == 0.0f) {
@@ -21,7 +17,7 @@ void JCBot_GuiHide::OnStart() {
     return;
   }
   target_->BotSetAlpha(1.0f);
-  Children().Add(std::make_unique<JCBot_LerpTick<float>>(1.0f, 0.0f, time_, target_, &JCBot_GuiHide::SetAlpha));
+  Children().Add(std::make_unique<JCBot_LerpTick<float>>(1.0f, 0.0f, time_, target_, &JIGuiBotTarget::SetAlphaOf));
 }
 
 int32_t JCBot_GuiHide::Step(float) {

@@ -14,15 +14,11 @@ JCBot_GuiShow::JCBot_GuiShow(JIGuiBotTarget* target, float timeSeconds, float de
   }
 }
 
-void JCBot_GuiShow::SetAlpha(void* target, const float& alpha) {
-  if (target) static_cast<JIGuiBotTarget*>(target)->BotSetAlpha(alpha);
-}
-
 void JCBot_GuiShow::OnStart() {
   if (!target_) return;
   target_->BotSetVisible(true);
   target_->BotSetAlpha(0.0f);
-  Children().Add(std::make_unique<JCBot_LerpTick<float>>(0.0f, 1.0f, time_, target_, &JCBot_GuiShow::SetAlpha));
+  Children().Add(std::make_unique<JCBot_LerpTick<float>>(0.0f, 1.0f, time_, target_, &JIGuiBotTarget::SetAlphaOf));
 }
 
 int32_t JCBot_GuiShow::Step(float) { return Children().Empty() ? kBotFinished : 0; }

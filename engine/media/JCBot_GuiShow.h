@@ -18,8 +18,6 @@ class JCBot_GuiShow : public JCBot {
   void Finish() override;
 
  private:
-  static void SetAlpha(void* target, const float& alpha);
-
   JIGuiBotTarget* target_ = nullptr;  // not owned
   float time_ = 0.0f;
 };

@@ -10,6 +10,12 @@ class JIGuiBotTarget {
   virtual ~JIGuiBotTarget() = default;
   virtual void BotSetVisible(bool visible) = 0;
   virtual void BotSetAlpha(float alpha) = 0;
+
+  // The setter the show and hide fades hand to their alpha lerp, `target` being
+  // a JIGuiBotTarget.
+  static void SetAlphaOf(void* target, const float& alpha) {
+    if (target) static_cast<JIGuiBotTarget*>(target)->BotSetAlpha(alpha);
+  }
 };
 
 }  // namespace QOR
