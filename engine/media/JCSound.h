@@ -91,7 +91,6 @@ class JCSound {
   // True, after stopping this sound, when an OpenAL call just failed.
   bool StopOnAlError();
   void RewindDecoder();
-  void ReleaseSource();
   void UpdateStream(float dtSeconds);
   void UpdateWhole();
 
