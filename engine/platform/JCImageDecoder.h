@@ -17,7 +17,14 @@ struct JSImage {
 // Image files (PNG, JPEG, BMP, TGA, GIF's first frame) decoded from memory. Safe on any thread.
 class JCImageDecoder {
  public:
-  // False with the reason in error for data that is not a whole image.
+  // Image files come from data that anyone can edit; a few bytes of header can
+  // claim a picture of gigabytes. Anything larger than these is refused from its
+  // header, before any pixel memory is taken (the shipped pictures are at most
+  // 1024 by 768).
+  static constexpr int kMaxSide = 8192;                        // pixels, either way
+  static constexpr int64_t kMaxPixels = int64_t{4096} * 4096;  // width x height
+
+  // False with the reason in error for data that is not a whole image, or one too large.
   static bool Decode(const void* bytes, size_t size, JSImage& image, std::string& error);
   // Reads only the size from the header.
   static bool ReadSize(const void* bytes, size_t size, int& width, int& height);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
+#include "engine/platform/JCImageDecoder.h"
 #include "engine/platform/JCRecordingDevice.h"
 
 namespace QOR {
@@ -253,6 +254,23 @@ TEST_F(RendererTest, MissingOrCorruptImageGivesTheDefaultTexture) {
   EXPECT_EQ(renderer->LoadTextureFile("/nonexistent/missing.png"), renderer->GetDefaultTexture());
   EXPECT_EQ(renderer->LoadTextureFile(""), renderer->GetDefaultTexture());
   EXPECT_EQ(renderer->LoadTextureMemory(nullptr, 0), renderer->GetDefaultTexture());
+  EXPECT_EQ(renderer->GetTextureCount(), before);
+}
+
+// A few bytes of header may claim a picture of gigabytes: such images are
+// refused from their size alone and fall back like any other bad image.
+TEST_F(RendererTest, ImageLargerThanTheLimitIsRefusedFromItsHeader) {
+  const size_t before = renderer->GetTextureCount();
+  for (const char* name : {"huge_4097x4097.png", "wide_8193x1.png"}) {
+    SCOPED_TRACE(name);
+    const std::vector<char> png = ReadFixture(name);
+    ASSERT_FALSE(png.empty());
+    JSImage image;
+    std::string error;
+    EXPECT_FALSE(JCImageDecoder::Decode(png.data(), png.size(), image, error));
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(renderer->LoadTextureMemory(png.data(), png.size()), renderer->GetDefaultTexture());
+  }
   EXPECT_EQ(renderer->GetTextureCount(), before);
 }
 
