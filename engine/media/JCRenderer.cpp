@@ -147,6 +147,7 @@ bool JCRenderer::ResetDevice() {
   // The next batch re-selects its states and camera.
   currentFlags_ = RenderFlag::kBlend | RenderFlag::kCamera;
   currentTexture_ = nullptr;
+  currentHandle_ = 0;
   device_->SetTexture(0);
   deviceStates_ = JSDeviceStates{};
   deviceStates_.blend = true;
@@ -343,8 +344,9 @@ int JCRenderer::ReleaseTexture(JCTexture* texture) {
   // Looked up by address only: a record that is not ours is never touched.
   auto found = textures_.find(texture);
   if (found == textures_.end()) return kStatusFailed;
+  // The batch state is left alone: it belongs to the main thread, and this may
+  // run on the loader thread. The next Queue sees a new handle and rebinds.
   if (device_) device_->ReleaseTexture(texture->GetHandle());
-  if (currentTexture_ == texture) currentTexture_ = nullptr;
   textures_.erase(found);
   return kStatusOk;
 }
@@ -366,7 +368,10 @@ int JCRenderer::Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t fl
   // Only a mesh drawn textured binds its texture, so a mesh with a texture but
   // without the textured bit batches with untextured ones.
   JCTexture* bound = (flags & RenderFlag::kTextured) ? texture : nullptr;
-  const bool stateChange = RenderFlagsDiffer(flags, currentFlags_) || bound != currentTexture_;
+  // Compared by device handle, which is never reused: a record freed (perhaps on
+  // the loader thread) and another made at its address still count as different.
+  const JTDeviceTexture boundHandle = bound ? bound->GetHandle() : 0;
+  const bool stateChange = RenderFlagsDiffer(flags, currentFlags_) || boundHandle != currentHandle_;
   // An indexed batch draws only what its indices name, so the two kinds never share one.
   const bool kindChange = pendingVertices_ > 0 && ((indexCount > 0) != (pendingIndices_ > 0));
   const bool full =
@@ -374,8 +379,9 @@ int JCRenderer::Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t fl
   if (stateChange || full || kindChange) {
     Flush();
     if (stateChange) {
-      device_->SetTexture(bound ? bound->GetHandle() : 0);
+      device_->SetTexture(boundHandle);
       currentTexture_ = bound;
+      currentHandle_ = boundHandle;
       ApplyRenderFlags(flags);
     }
   }

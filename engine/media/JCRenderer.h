@@ -140,7 +140,8 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
   uint32_t drawCalls_ = 0;
   uint32_t stateChanges_ = 0;
   uint32_t currentFlags_ = RenderFlag::kBlend | RenderFlag::kCamera;
-  JCTexture* currentTexture_ = nullptr;
+  JCTexture* currentTexture_ = nullptr;  // main thread only; may name a record released since (never dereferenced)
+  JTDeviceTexture currentHandle_ = 0;    // the device texture of the pending batch
   JCTexture* defaultTexture_ = nullptr;
   int frameState_ = 1;  // 1 ready, 0 inside a scene
   void* window_ = nullptr;

@@ -370,8 +370,10 @@ void JCGLDevice::ReleaseTexture(JTDeviceTexture texture) {
       releasedNames_.push_back(found->second.name);
     }
   }
+  // boundTexture_ belongs to the main thread and is not touched here: a handle
+  // is never reused, so a draw with a released one finds no texture and draws
+  // untextured.
   textures_.erase(found);
-  if (boundTexture_ == texture) boundTexture_ = 0;
 }
 
 void JCGLDevice::DeleteReleasedNames() {
