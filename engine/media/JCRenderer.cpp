@@ -306,10 +306,9 @@ JCTexture* JCRenderer::MakeTexture(int width, int height, const uint32_t* pixels
 }
 
 JCTexture* JCRenderer::CreateTexture(int width, int height) {
-  // Fully transparent until someone copies pixels in.
-  std::vector<uint32_t> pixels(static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0),
-                               0u);
-  return MakeTexture(width, height, pixels.data());
+  // Fully transparent until someone copies pixels in; the device refuses a size
+  // it cannot hold before any memory is taken for it.
+  return MakeTexture(width, height, nullptr);
 }
 
 JCTexture* JCRenderer::LoadTextureFile(const std::string& path) {

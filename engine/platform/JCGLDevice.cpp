@@ -140,6 +140,7 @@ class JCGLDevice final : public JIGraphicsDevice {
   GLsizeiptr indexBufferUsed_ = 0;
   GLuint sampler_ = 0;
   float maxAnisotropy_ = 1.0f;
+  GLint maxTextureSize_ = 0;  // read once in Open, before any other thread makes textures
 
   GLuint frameBuffer_ = 0;
   GLuint colorBuffer_ = 0;
@@ -259,6 +260,7 @@ bool JCGLDevice::Open(std::string& error) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
   }
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glActiveTexture(GL_TEXTURE0);
@@ -337,6 +339,9 @@ void JCGLDevice::Present() {
 
 JTDeviceTexture JCGLDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
   if (width <= 0 || height <= 0) return 0;
+  // Larger than the driver takes: the upload would fail later on the main thread
+  // and the texture sample as black, so it is refused now, before its pixels are copied.
+  if (width > maxTextureSize_ || height > maxTextureSize_) return 0;
   GLTexture texture;
   texture.width = width;
   texture.height = height;

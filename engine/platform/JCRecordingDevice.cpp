@@ -32,7 +32,7 @@ bool JCRecordingDevice::Clear(uint32_t argb, float, uint8_t) {
 }
 
 JTDeviceTexture JCRecordingDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
-  if (failCreateTexture || width <= 0 || height <= 0) return 0;
+  if (failCreateTexture || width <= 0 || height <= 0 || width > maxTextureSize || height > maxTextureSize) return 0;
   Texture texture;
   texture.width = width;
   texture.height = height;

@@ -34,6 +34,7 @@ class JCRecordingDevice : public JIGraphicsDevice {
   bool failBeginScene = false;
   bool failClear = false;
   bool failCreateTexture = false;
+  int maxTextureSize = 16384;  // pixels a side, as a device's capabilities say
   int desktopWidth = 1920;
   int desktopHeight = 1080;
 

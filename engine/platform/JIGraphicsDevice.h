@@ -67,8 +67,8 @@ class JIGraphicsDevice {
   // Shows the back buffer; never waits on vertical sync to be correct.
   virtual void Present() = 0;
 
-  // Textures may be made and filled on any thread; pixels may be null (contents undefined).
-  // Answers 0 when the texture cannot be made.
+  // Textures may be made and filled on any thread; pixels may be null (fully transparent).
+  // Answers 0 when the texture cannot be made, also for a size beyond what the device takes.
   virtual JTDeviceTexture CreateTexture(int width, int height, const uint32_t* pixels) = 0;
   // Replaces all width x height pixels; false for an unknown texture.
   virtual bool UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) = 0;

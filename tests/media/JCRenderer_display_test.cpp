@@ -63,6 +63,14 @@ TEST_F(RendererDisplayTest, ColouredQuadLandsOnItsPixelRectangle) {
   }
 }
 
+TEST_F(RendererDisplayTest, TextureLargerThanTheDriverTakesIsRefused) {
+  const size_t before = renderer->GetTextureCount();
+  EXPECT_EQ(renderer->CreateTexture(1 << 20, 1), nullptr);
+  EXPECT_EQ(renderer->CreateTexture(1, 1 << 20), nullptr);
+  EXPECT_EQ(renderer->GetTextureCount(), before);
+  EXPECT_NE(renderer->CreateTexture(64, 32), nullptr);
+}
+
 TEST_F(RendererDisplayTest, ScreenCornersAreTheBackBufferCorners) {
   ASSERT_EQ(renderer->BeginFrame(), 1);
   Rect(0, 0, 2, 2, 0xFFFF0000u, nullptr, kUntextured);
