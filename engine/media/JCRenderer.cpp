@@ -362,6 +362,11 @@ int JCRenderer::Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t fl
   if (indexCount < 0) return kStatusFailed;
   // A mesh larger than the whole buffer can never be drawn in one batch.
   if (vertexCount > kVertexCapacity || indexCount > kIndexCapacity) return kStatusFailed;
+  // Indices past the mesh's own vertices would read another mesh or past the
+  // batch; such a mesh is refused before it breaks the batch or counts.
+  for (int i = 0; i < indexCount; ++i) {
+    if (indices[i] >= vertexCount) return kStatusFailed;
+  }
   ++queuedMeshes_;
 
   // Only a mesh drawn textured binds its texture, so a mesh with a texture but
@@ -397,10 +402,7 @@ int JCRenderer::Queue(const JS_VERTEX* vertices, JCTexture* texture, uint32_t fl
   if (indexCount > 0) {
     uint16_t* outIndices = batchIndices_.data() + pendingIndices_;
     const uint16_t base = static_cast<uint16_t>(pendingVertices_);
-    for (int i = 0; i < indexCount; ++i) {
-      if (indices[i] >= vertexCount) return kStatusFailed;  // would read another mesh or past the batch
-      outIndices[i] = static_cast<uint16_t>(indices[i] + base);
-    }
+    for (int i = 0; i < indexCount; ++i) outIndices[i] = static_cast<uint16_t>(indices[i] + base);
     pendingIndices_ += indexCount;
   }
   pendingVertices_ += vertexCount;

@@ -141,6 +141,21 @@ TEST_F(RendererTest, QueueRefusesMeshLargerThanTheVertexBuffer) {
   renderer->EndFrame();
   ASSERT_EQ(device->draws.size(), 1u);
   EXPECT_EQ(device->draws[0].vertices.size(), static_cast<size_t>(JCRenderer::kVertexCapacity - 2));
+  EXPECT_EQ(renderer->GetQueuedMeshes(), 1u);  // refused meshes do not count
+}
+
+// An indexed draw shows only what its indices name: a plain mesh batched with
+// indexed ones would vanish, so the two kinds never share a batch.
+TEST_F(RendererTest, PlainAndIndexedMeshesNeverShareABatch) {
+  JS_VERTEX plain[3];
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  ASSERT_EQ(renderer->Queue(plain, textureA, kSpriteFlags, 3), 1);
+  ASSERT_EQ(QueueQuad(textureA, kSpriteFlags), 1);
+  renderer->EndFrame();
+  ASSERT_EQ(device->draws.size(), 2u);
+  EXPECT_EQ(device->draws[0].vertices.size(), 3u);
+  EXPECT_TRUE(device->draws[0].indices.empty());
+  EXPECT_EQ(device->draws[1].indices.size(), 6u);
 }
 
 TEST_F(RendererTest, QueueTransformsPositionsByTheWorldMatrix) {
