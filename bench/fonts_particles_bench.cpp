@@ -10,7 +10,7 @@
 #include "engine/media/JCFontText.h"
 #include "engine/media/JCParticles.h"
 #include "engine/media/JCRenderer.h"
-#include "engine/platform/JCRecordingDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/JCRenderer.h"
-#include "engine/platform/JCHiddenGLWindow.h"
-#include "engine/platform/JCSdlQuadBench.h"
+#include "engine/platform/testing/JCHiddenGLWindow.h"
+#include "engine/platform/testing/JCSdlQuadBench.h"
 
 namespace {
 

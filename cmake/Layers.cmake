@@ -1,9 +1,20 @@
-# qor_add_layer(<target> [DEPS <targets>...])
+# qor_add_layer(<target> FOLDER <folder> [DEPS <targets>...])
 # One static library per source folder, made of every .cpp in that folder.
-# The list of layers is kept in the global property QOR_LAYERS (lowest first),
-# so tests and programs can link the whole stack.
+#
+# A layer sees only its own headers and those of the layers it links to: each
+# layer's folder is staged alone under build/include/<target>/<folder> (a
+# symbolic link to the sources), and that staging root is the layer's only
+# include path. An include of a higher layer's header therefore fails to
+# compile; tests/structure/check_layers.py says the same for every file,
+# headers included.
+#
+# The list of shipped layers is kept in the global property QOR_LAYERS (lowest
+# first), so the game and benchmarks can link the whole stack.
 function(qor_add_layer target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "FOLDER" "DEPS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    message(FATAL_ERROR "qor_add_layer(${target}): FOLDER is required")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
@@ -11,12 +22,19 @@ function(qor_add_layer target)
     set(sources ${stub})
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+
+  set(stage ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${stage}/${ARG_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${ARG_FOLDER} ${stage}/${ARG_FOLDER} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${stage})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  set_property(GLOBAL APPEND PROPERTY QOR_LAYERS ${target})
+  if(NOT ARG_TEST_SUPPORT)
+    set_property(GLOBAL APPEND PROPERTY QOR_LAYERS ${target})
+  endif()
 endfunction()
 
-# Links a program or test with every layer. Types that register themselves
+# Links a program with every shipped layer. Types that register themselves
 # (window and particle types) are registered by an explicit call of their layer,
 # so no static initialiser can be dropped by the linker.
 function(qor_link_all_layers target)

@@ -7,7 +7,8 @@
 // Backends:
 //   JCSdlPlatform   SDL2 and POSIX; the default.
 //   JCTestPlatform  no display: fake window with a settable screen size,
-//                   recorded message boxes, synthetic events, injectable time.
+//                   recorded message boxes, synthetic events, injectable time
+//                   (engine/platform/testing/, linked by tests only).
 //
 // Provided by this layer beside the backends (same on every backend):
 //   JCLock          recursive lock with a try-lock          (engine/platform/JCLock.h)

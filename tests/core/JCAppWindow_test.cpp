@@ -8,7 +8,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCSystem.h"
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {

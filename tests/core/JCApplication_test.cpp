@@ -17,7 +17,7 @@
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCThread.h"
 #include "engine/core/JIAppServices.h"
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 #include "tests/core/ResourceFixture.h"
 
 namespace QOR {

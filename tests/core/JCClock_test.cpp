@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {

@@ -1,6 +1,10 @@
 # What the engine's property-list codec writes is read back by Python's plistlib.
 add_executable(plist_roundtrip_writer ${CMAKE_CURRENT_LIST_DIR}/plist_roundtrip_writer.cpp)
-qor_link_all_layers(plist_roundtrip_writer)
+target_link_libraries(plist_roundtrip_writer PRIVATE qor_core)
 add_test(NAME core_plist_roundtrip_plistlib
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/plist_roundtrip_check.py $<TARGET_FILE:plist_roundtrip_writer>)
 set_tests_properties(core_plist_roundtrip_plistlib PROPERTIES ENVIRONMENT "${QOR_TEST_ENV}" TIMEOUT 120)
+
+# This test drives the application through SDL's own event queue, so it alone
+# sees SDL's headers.
+target_link_libraries(core_JCSdlPlatform_display_test PRIVATE PkgConfig::SDL2)

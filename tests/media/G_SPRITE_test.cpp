@@ -14,7 +14,7 @@
 #include "engine/media/JCRenderer.h"
 #include "engine/media/JCTexturedQuad.h"
 #include "engine/media/JS_TRANSFORM3_AUTO.h"
-#include "engine/platform/JCRecordingDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 #include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {

@@ -9,7 +9,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/platform/JCImageDecoder.h"
-#include "engine/platform/JCRecordingDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 
 namespace QOR {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/media/JCRenderer.h"
-#include "engine/platform/JCRecordingDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 
 namespace QOR {
 

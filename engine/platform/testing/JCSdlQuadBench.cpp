@@ -1,4 +1,4 @@
-#include "engine/platform/JCSdlQuadBench.h"
+#include "engine/platform/testing/JCSdlQuadBench.h"
 
 #include <SDL.h>
 

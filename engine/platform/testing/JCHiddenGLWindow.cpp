@@ -1,4 +1,4 @@
-#include "engine/platform/JCHiddenGLWindow.h"
+#include "engine/platform/testing/JCHiddenGLWindow.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-// The SDL backend on a real (virtual) display: events pushed into SDL's own
+// The application on the SDL backend and a real (virtual) display: events pushed into SDL's own
 // queue reach the engine's key callbacks as virtual-key codes and buttons.
 #include <SDL.h>
 #include <gtest/gtest.h>

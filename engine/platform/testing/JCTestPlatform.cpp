@@ -1,4 +1,4 @@
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/JCRecordingDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 
 #include <algorithm>
 #include <cstring>

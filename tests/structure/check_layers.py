@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Checks that every source file includes only headers of its own layer or lower.
+
+The layers, lowest first, are the folders below; a file may include a header of
+its own folder or of any folder of a lower layer. Shipped code never includes
+the test-support folder, and only the platform layer includes SDL, OpenGL or
+POSIX headers. Tests follow the layer they test (tests/core sees up to the core,
+tests/game/shell up to the shell); benchmarks may see everything.
+
+Usage: check_layers.py <repository root>   (exit status 1 and one line per fault)
+"""
+import re
+import sys
+from pathlib import Path
+
+LAYERS = [
+    "engine/platform",
+    "engine/core",
+    "engine/media",
+    "engine/gui",
+    "engine/services",
+    "game/shell",
+    "game/gameplay",
+    "game/screens",
+    "game/app",
+]
+TEST_SUPPORT = "engine/platform/testing"
+TOP = len(LAYERS)  # game/main.cpp and anything else in game/ sees every layer
+
+# Headers of the operating system and the window/graphics libraries.
+PLATFORM_HEADER = re.compile(
+    r"^(SDL[^/]*\.h|SDL2/|GL/|epoxy/|X11/|unistd\.h|sys/|pthread\.h|dirent\.h|fcntl\.h|"
+    r"dlfcn\.h|spawn\.h|pwd\.h|signal\.h|poll\.h|termios\.h)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inl"}
+
+
+def layer_of_header(path):
+    """Layer index of an included project path, or None when it is not one."""
+    for index, folder in enumerate(LAYERS):
+        if path.startswith(folder + "/"):
+            return index
+    return None
+
+
+def rules_for(rel):
+    """(highest layer it may include, may it include test support, may it include platform headers)."""
+    if rel.startswith(TEST_SUPPORT + "/"):
+        return 0, True, True
+    for index, folder in enumerate(LAYERS):
+        if rel.startswith(folder + "/"):
+            return index, False, index == 0
+    if rel.startswith("game/"):
+        return TOP, False, False
+    parts = rel.split("/")
+    if parts[0] == "tests":
+        name = parts[2] if len(parts) > 2 and parts[1] == "game" else parts[1]
+        for index, folder in enumerate(LAYERS):
+            if folder.endswith("/" + name):
+                return index, True, True
+        return TOP, True, True
+    if parts[0] in ("bench", "fuzz"):
+        return TOP, True, True
+    return None
+
+
+def check(root):
+    faults = []
+    for top in ("engine", "game", "tests", "bench", "fuzz"):
+        base = root / top
+        if not base.is_dir():
+            continue
+        for file in sorted(base.rglob("*")):
+            if file.suffix not in SOURCE_SUFFIXES or not file.is_file():
+                continue
+            rel = file.relative_to(root).as_posix()
+            if "/fixtures/" in rel:
+                continue
+            rules = rules_for(rel)
+            if rules is None:
+                continue
+            highest, test_support_ok, platform_ok = rules
+            for number, line in enumerate(file.read_text(errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                bracket, path = match.groups()
+                where = f"{rel}:{number}: "
+                if bracket == "<":
+                    if not platform_ok and PLATFORM_HEADER.match(path):
+                        faults.append(where + f"<{path}> is a platform header; only engine/platform may include it")
+                    continue
+                if path.startswith(TEST_SUPPORT + "/") and not test_support_ok:
+                    faults.append(where + f'"{path}" is test support; shipped code never includes it')
+                    continue
+                if path.startswith("tests/") and not rel.startswith("tests/"):
+                    faults.append(where + f'"{path}" belongs to the tests')
+                    continue
+                target = layer_of_header(path)
+                if target is not None and target > highest:
+                    faults.append(where + f'"{path}" is in {LAYERS[target]}, a higher layer than this file\'s')
+    return faults
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    faults = check(Path(sys.argv[1]))
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

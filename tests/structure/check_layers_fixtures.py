@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""The layer checker must refuse each broken tree below and accept the clean one."""
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+CHECKER = Path(__file__).with_name("check_layers.py")
+
+# (name, {file: text}, should pass)
+CASES = [
+    ("clean", {
+        "engine/core/A.cpp": '#include "engine/core/A.h"\n#include "engine/platform/P.h"\n#include <vector>\n',
+        "engine/media/B.cpp": '#include "engine/core/A.h"\n',
+        "game/main.cpp": '#include "game/app/G.h"\n',
+        "tests/core/A_test.cpp": '#include "engine/platform/testing/T.h"\n#include "tests/core/F.h"\n',
+        "tests/game/shell/S_test.cpp": '#include "game/shell/S.h"\n',
+        "engine/platform/W.cpp": '#include <SDL.h>\n#include <unistd.h>\n',
+    }, True),
+    ("core includes media", {"engine/core/A.cpp": '#include "engine/media/JCRenderer.h"\n'}, False),
+    ("header of the gui includes the shell", {"engine/gui/W.h": '  #  include "game/shell/S.h"\n'}, False),
+    ("core includes SDL", {"engine/core/A.cpp": "#include <SDL.h>\n"}, False),
+    ("media includes a POSIX header", {"engine/media/A.cpp": "#include <sys/stat.h>\n"}, False),
+    ("game includes test support", {"game/main.cpp": '#include "engine/platform/testing/JCTestPlatform.h"\n'}, False),
+    ("engine includes a test fixture", {"engine/core/A.cpp": '#include "tests/core/ResourceFixture.h"\n'}, False),
+    ("core test includes media", {"tests/core/A_test.cpp": '#include "engine/media/JCSound.h"\n'}, False),
+    ("shell test includes gameplay", {"tests/game/shell/S_test.cpp": '#include "game/gameplay/C.h"\n'}, False),
+]
+
+
+def main():
+    failures = 0
+    for name, files, should_pass in CASES:
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder)
+            for rel, text in files.items():
+                (root / rel).parent.mkdir(parents=True, exist_ok=True)
+                (root / rel).write_text(text)
+            result = subprocess.run([sys.executable, str(CHECKER), str(root)], capture_output=True, text=True)
+            passed = result.returncode == 0
+            if passed != should_pass:
+                failures += 1
+                print(f"FAIL {name}: checker {'accepted' if passed else 'refused'} it\n{result.stdout}")
+    print(f"{len(CASES) - failures} of {len(CASES)} trees judged right")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
