@@ -3,6 +3,7 @@
 // A renderer on the recording device and a repository over one resource group
 // that holds copies of fixture files, in a temporary data root per test suite.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -27,8 +28,10 @@ class RecordingMediaTest : public ::testing::Test {
   static void StageGroup(const std::string& group, const std::string& fixtureDir,
                          std::initializer_list<const char*> files = {}) {
     namespace fs = std::filesystem;
+    // CTest runs each case in its own process, several at once: the folder is
+    // the process's own, so one case's teardown cannot remove another's files.
     root() = fs::temp_directory_path() /
-             ("qor_media_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ("qor_media_test_" + std::to_string(getpid()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_suite()->name());
     stagedGroup() = group;
     const fs::path target = root() / "Resources" / group;
