@@ -52,6 +52,7 @@ class SoundBankTest : public ::testing::Test {
 
   // Runs frames of 10 ms: the sound thread's pass, the output, the banks' update.
   void RunFrames(int frames) {
+    QOR::FrameTime = 0.01f;
     for (int i = 0; i < frames; ++i) {
       audio.RunPasses(1);
       banks.Update();
