@@ -95,7 +95,17 @@ int JCSoundBank::StartPlaylist() {
 
 void JCSoundBank::NextTrack() {
   if (!playlistOn_ || records_.empty()) return;
-  if (current_ && current_->sound && current_->sound->IsMarkedPlaying()) return;
+  if (current_ && current_->sound) {
+    // Asked in one go: the sound thread stops sounds and deletes their sources.
+    JCSoundLock lock;
+    JCSound& sound = *current_->sound;
+    if (sound.IsMarkedPlaying()) {
+      if (sound.HasSource()) return;
+      // Started while every source was taken: marked playing, yet never heard
+      // and never to end by itself. It counts as ended, and loses the mark.
+      sound.Stop();
+    }
+  }
   auto it = current_ ? records_.find(current_->name) : records_.end();
   if (it != records_.end()) ++it;
   if (it == records_.end()) it = records_.begin();

@@ -52,7 +52,8 @@ class JCSoundBank {
   // order, which is played when it has a sound and the volume is above 0; 1.
   int StartPlaylist();
   // When the playlist is on and the current record's sound has ended (or it has
-  // none): the next record in name order, wrapping, is played.
+  // none, or it got no source because every source was taken): the next record
+  // in name order, wrapping, is played.
   void NextTrack();
 
   bool IsPlaylistOn() const { return playlistOn_; }

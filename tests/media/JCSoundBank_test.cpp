@@ -32,6 +32,7 @@ const char* const kSoundXml = R"(<?xml version="1.0"?>
     <sound name="pop" path="sfx pop.ogg"/>
   </bank>
   <bank name="empty"/>
+  <bank name="solo"><sound name="only" path="music only.ogg"/></bank>
   <bank name="twice"><sound name="first"/></bank>
   <bank name="twice"><sound name="second"/></bank>
 </sound>)";
@@ -173,6 +174,61 @@ TEST_F(SoundBankTest, PlaylistSkipsARecordWithoutSound) {
     RunFrames(1);
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"a", "c", "a"}));
+}
+
+// A track started while every source is taken is marked playing but has no
+// source: it is never heard and never ends, and must not hold the playlist.
+TEST_F(SoundBankTest, PlaylistMovesOnFromATrackThatGotNoSource) {
+  const struct {
+    const char* bank;
+    std::vector<std::string> order;  // the current record at each poll, the first one first
+  } cases[] = {
+      {"music", {"a", "b", "c", "a"}},  // "c" has no sound: skipped as ended
+      {"solo", {"only", "only", "only", "only"}},
+  };
+  for (const auto& c : cases) {
+    JCSoundBankSet set;
+    set.Load(document.document_element());
+    JCSoundBank* bank = set.FindBank(c.bank);
+    for (const std::string& name : {"a", "b", "only"}) {
+      if (JCSoundRecord* record = bank->FindRecord(name)) record->sound = audio.Make("music_loop.ogg", false);
+    }
+    std::vector<JCSound*> effects;  // take every source
+    for (int i = 0; i < JCSound::kMaxSources; ++i) {
+      effects.push_back(audio.Make("click.ogg", true));
+      effects.back()->SetLoop(true);
+      ASSERT_TRUE(effects.back()->Play());
+    }
+    ASSERT_EQ(set.StartPlaylist(c.bank, 0.045f), 1);  // a poll every fifth frame
+    const auto poll = [&] {
+      QOR::FrameTime = 0.01f;
+      for (int i = 0; i < 5; ++i) {
+        audio.RunPasses(1);
+        set.Update();
+      }
+    };
+    std::vector<std::string> order{bank->GetCurrent()->name};
+    const JCSound* first = bank->GetCurrent()->sound;
+    ASSERT_FALSE(first->HasSource()) << c.bank;
+    poll();
+    order.push_back(bank->GetCurrent()->name);
+    // The silent track lost its mark; nothing else was started or stopped.
+    EXPECT_EQ(first->IsMarkedPlaying(), first == bank->GetCurrent()->sound) << c.bank;
+    EXPECT_EQ(JCSound::LiveSources(), JCSound::kMaxSources) << c.bank;
+    // A source comes free: the playlist goes on until a track gets it, and is heard.
+    effects.front()->Stop();
+    while (order.size() < c.order.size()) {
+      poll();
+      order.push_back(bank->GetCurrent()->name);
+    }
+    EXPECT_EQ(order, c.order) << c.bank;
+    audio.RunPasses(3);
+    EXPECT_TRUE(bank->GetCurrent()->sound->IsPlaying()) << c.bank;
+    for (JCSound* effect : effects) audio.system.RemoveSound(effect);
+    for (const std::string& name : {"a", "b", "only"}) {
+      if (JCSoundRecord* record = bank->FindRecord(name)) audio.system.RemoveSound(record->sound);
+    }
+  }
 }
 
 TEST_F(SoundBankTest, PlaylistAtVolumeZeroStepsButPlaysNothing) {
