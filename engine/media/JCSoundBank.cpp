@@ -61,19 +61,28 @@ JCSoundRecord* JCSoundBank::FindRecord(const std::string& name) {
   return it == records_.end() ? nullptr : it->second.get();
 }
 
-void JCSoundBank::PlayRecord(JCSoundRecord& record) {
+void JCSoundBank::PlayRecord(JCSoundRecord& record, bool loop) {
   if (!record.sound || volume_ <= 0.0f) return;
-  // The gain goes on before the source starts, under the lock the sound thread
-  // holds while it may delete sources.
+  // The gain and the loop flag go on before the source starts, under the lock
+  // the sound thread holds while it may delete sources.
   JCSoundLock lock;
   record.sound->SetGain(volume_);
+  record.sound->SetLoop(loop);
   record.sound->Restart();
+}
+
+bool JCSoundBank::PlaylistLoopsTrack() const {
+  // The playlist of one record repeats it. The sound itself loops it, without
+  // the silence that stopping at its end and waiting for the next poll would
+  // leave. With several records each track plays once, so the playlist goes on.
+  return records_.size() == 1;
 }
 
 int JCSoundBank::Play(const std::string& recordName) {
   JCSoundRecord* record = FindRecord(recordName);
   if (!record || !record->sound) return kStatusFailed;
-  PlayRecord(*record);
+  // Played by name, a sound plays once: nothing here could stop it otherwise.
+  PlayRecord(*record, false);
   return kStatusOk;
 }
 
@@ -88,7 +97,7 @@ void JCSoundBank::SetVolume(float volume) {
 int JCSoundBank::StartPlaylist() {
   if (records_.empty()) return kStatusFailed;
   current_ = records_.begin()->second.get();
-  PlayRecord(*current_);
+  PlayRecord(*current_, PlaylistLoopsTrack());
   playlistOn_ = true;
   return kStatusOk;
 }
@@ -110,7 +119,7 @@ void JCSoundBank::NextTrack() {
   if (it != records_.end()) ++it;
   if (it == records_.end()) it = records_.begin();
   current_ = it->second.get();
-  PlayRecord(*current_);
+  PlayRecord(*current_, PlaylistLoopsTrack());
 }
 
 }  // namespace QOR

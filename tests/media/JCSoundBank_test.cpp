@@ -126,8 +126,9 @@ TEST_F(SoundBankTest, GainIsSetBeforeTheSoundStarts) {
 
 TEST_F(SoundBankTest, VolumeZeroMutesWithoutStoppingAndSkipsLaterPlays) {
   JCSound* click = Attach("sounds", "click", "click.ogg", true);
-  click->SetLoop(true);
   ASSERT_EQ(banks.Play("sounds", "click"), 1);
+  EXPECT_FALSE(click->IsLooping());  // played by name, a sound plays once
+  click->SetLoop(true);               // here it is kept playing by hand
   ASSERT_EQ(banks.SetVolume("sounds", 0.0f), 1);
   ALfloat gain = 1.0f;
   alGetSourcef(click->GetSource(), AL_GAIN, &gain);
@@ -328,6 +329,40 @@ TEST_F(RepositorySoundBankTest, ShippedRecordsLoadThroughTheRepositoryAndPlay) {
   banks.ReleaseBank("sounds");
   repository.ReleaseUnused();
   EXPECT_EQ(audio.system.GetSoundCount(), 0u);
+  repository.ReleaseByData(document);
+}
+
+// The shipped music bank holds one track, which its playlist repeats: the
+// repeat follows the track's last sample at once, not at the next poll of the
+// playlist. Heard across the seam, nothing is silent for more than 50 ms.
+TEST_F(RepositorySoundBankTest, ShippedMusicOfOneTrackLoopsWithoutAGap) {
+  pugi::xml_document* document = repository.AcquireXml("data/share/main/other sound.xml");
+  ASSERT_NE(document, nullptr);
+  QOR::JCSoundBankSet banks;
+  banks.Load(document->document_element());
+  banks.LoadBank("music");
+  QOR::JCSoundBank* music = banks.FindBank("music");
+  ASSERT_NE(music, nullptr);
+  ASSERT_EQ(music->GetRecordCount(), 1u);
+  ASSERT_EQ(banks.StartPlaylist("music", 2.5f), 1);  // as the game starts it
+  JCSound* track = music->GetCurrent()->sound;
+  ASSERT_NE(track, nullptr);
+  EXPECT_FALSE(track->IsWhole());
+  const int64_t samples = track->GetTotalSamples();
+  ASSERT_GT(samples, 10 * soundtest::kRate);
+  // Frames of 10 ms until four seconds past the end of the first round.
+  QOR::FrameTime = 0.01f;
+  const int64_t frames = samples / soundtest::kFramesPerPass + 400;
+  for (int64_t i = 0; i < frames; ++i) {
+    audio.RunPasses(1);
+    banks.Update();
+  }
+  const auto span = soundtest::AudibleSpan(audio.heard);
+  ASSERT_GE(span.first, 0) << "nothing heard";
+  EXPECT_LE(soundtest::LongestSilence(audio.heard, span.first), soundtest::kRate / 20);
+  EXPECT_TRUE(track->IsPlaying());
+  EXPECT_EQ(music->GetCurrent()->sound, track);
+  banks.ReleaseBank("music");
   repository.ReleaseByData(document);
 }
 

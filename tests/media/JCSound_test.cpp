@@ -239,13 +239,7 @@ TEST(JCSound, LoopedStreamStartsAgainWithoutAGap) {
   ASSERT_GE(span.first, 0) << "nothing heard";
   EXPECT_EQ(span.last, static_cast<int64_t>(audio.heard.size() / 2) - 1);
   // No silence once it has begun.
-  int64_t run = 0;
-  int64_t longest = 0;
-  for (int64_t i = span.first; i <= span.last; ++i) {
-    run = soundtest::IsAudible(audio.heard, i) ? 0 : run + 1;
-    longest = std::max(longest, run);
-  }
-  EXPECT_LT(longest, 4);
+  EXPECT_LT(soundtest::LongestSilence(audio.heard, span.first), 4);
   // Each round is the track again, sample for sample, exactly one track length
   // after the last (the first round is left out: the output filters start from rest).
   const int64_t second = span.first + kMusicSamples;

@@ -89,6 +89,18 @@ inline Span AudibleSpan(const Frames& frames) {
   return span;
 }
 
+// The longest run of silent frames from frame first to the end.
+inline int64_t LongestSilence(const Frames& frames, int64_t first) {
+  int64_t run = 0;
+  int64_t longest = 0;
+  const int64_t count = static_cast<int64_t>(frames.size() / 2);
+  for (int64_t i = std::max<int64_t>(first, 0); i < count; ++i) {
+    run = IsAudible(frames, i) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 inline float PeakOf(const Frames& frames) {
   float peak = 0.0f;
   for (float s : frames) peak = std::max(peak, std::fabs(s));
