@@ -16,19 +16,38 @@ JCSound* AcquireRecordSound(const JCSoundRecord& record) {
   return Repository->AcquireSound(record.path, record.streamed, record.bufferCount);
 }
 
-void ReleaseRecordSound(const JCSoundRecord& record) {
+}  // namespace
+
+void JCSoundBank::ReleaseRecordSound(JCSoundRecord& record) {
+  if (!record.sound) return;
+  // Only the playlist loops a track; once forgotten here, nothing could stop
+  // that loop. It plays to its end instead.
+  if (&record == current_) record.sound->SetLoop(false);
   if (Repository) Repository->ReleaseByData(record.sound);
+  record.sound = nullptr;
 }
 
-}  // namespace
+JCSoundBank::~JCSoundBank() {
+  // A bank deleted without ReleaseSounds would otherwise keep its sounds in the
+  // repository for good. Only the references are given back: the sounds are not
+  // touched, since at teardown they may have gone with the sound system already.
+  if (!Repository) return;
+  for (const auto& [name, record] : records_) {
+    if (record->sound) Repository->ReleaseByData(record->sound);
+  }
+}
 
 void JCSoundBank::LoadRecords(const pugi::xml_node& bank) {
   for (const pugi::xml_node& element : bank.children()) {
     if (element.type() != pugi::node_element) continue;
     auto record = std::make_unique<JCSoundRecord>();
     ReadRecord(*record, element);
-    if (current_ && current_->name == record->name) current_ = nullptr;
-    records_[record->name] = std::move(record);
+    std::unique_ptr<JCSoundRecord>& slot = records_[record->name];
+    if (slot) {
+      ReleaseRecordSound(*slot);
+      if (current_ == slot.get()) current_ = nullptr;
+    }
+    slot = std::move(record);
   }
 }
 
@@ -49,10 +68,7 @@ int JCSoundBank::LoadSounds() {
 }
 
 int JCSoundBank::ReleaseSounds() {
-  for (const auto& [name, record] : records_) {
-    if (record->sound) ReleaseRecordSound(*record);
-    record->sound = nullptr;
-  }
+  for (const auto& [name, record] : records_) ReleaseRecordSound(*record);
   return kStatusOk;
 }
 

@@ -30,10 +30,14 @@ struct JCSoundRecord {
 class JCSoundBank {
  public:
   JCSoundBank() = default;
+  // Gives back to the repository the sounds its records still hold, without
+  // touching them (they may be gone already at teardown).
+  ~JCSoundBank();
   JCSoundBank(const JCSoundBank&) = delete;
   JCSoundBank& operator=(const JCSoundBank&) = delete;
 
-  // One record per child element of the bank element, stored under its "name".
+  // One record per child element of the bank element, stored under its "name";
+  // a record it replaces releases its sound.
   void LoadRecords(const pugi::xml_node& bank);
   // Reads the attributes of a record element with their defaults; sound null.
   static void ReadRecord(JCSoundRecord& record, const pugi::xml_node& element);
@@ -41,7 +45,9 @@ class JCSoundBank {
   // Acquires from the repository the sound of each record that has none; a file
   // that cannot be loaded leaves its record without a sound. 1.
   int LoadSounds();
-  // Releases each record's sound in the repository and forgets it. 1.
+  // Releases each record's sound in the repository and forgets it; a track the
+  // playlist loops stops looping (it plays to its end), since nothing could stop
+  // it any more. 1.
   int ReleaseSounds();
 
   // Restarts the record's sound at the bank's volume, once, not looping (nothing at volume 0). -1
@@ -72,6 +78,9 @@ class JCSoundBank {
   void PlayRecord(JCSoundRecord& record, bool loop);
   // Whether the playlist's tracks loop: only the track of a bank of one record.
   bool PlaylistLoopsTrack() const;
+  // Gives the record's sound back to the repository and forgets it; the
+  // playlist's current track stops looping first.
+  void ReleaseRecordSound(JCSoundRecord& record);
 
   std::map<std::string, std::unique_ptr<JCSoundRecord>> records_;  // name order = playlist order
   float volume_ = 1.0f;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -362,8 +364,55 @@ TEST_F(RepositorySoundBankTest, ShippedMusicOfOneTrackLoopsWithoutAGap) {
   EXPECT_LE(soundtest::LongestSilence(audio.heard, span.first), soundtest::kRate / 20);
   EXPECT_TRUE(track->IsPlaying());
   EXPECT_EQ(music->GetCurrent()->sound, track);
+  // Released, the track no longer loops: nothing could stop it any more.
   banks.ReleaseBank("music");
+  EXPECT_FALSE(track->IsLooping());
   repository.ReleaseByData(document);
+}
+
+// Every way a record can be replaced or dropped gives its sound back to the
+// repository, which can then free it: "sound.xml" loaded again, a bank name
+// repeated by a later document, a record name repeated by a later load of a
+// bank's records, and a set deleted without releasing its banks.
+TEST_F(RepositorySoundBankTest, ReplacedOrDroppedRecordsGiveTheirSoundsBack) {
+  pugi::xml_document first;
+  ASSERT_TRUE(first.load_string(R"(<sound><bank name="sounds">
+      <sound name="click" path="data/share/sound button_click.ogg" streamed="true"/>
+      <sound name="match" path="data/share/sound card_match.ogg" streamed="true"/>
+    </bank></sound>)"));
+  pugi::xml_document second;
+  ASSERT_TRUE(second.load_string(R"(<sound><bank name="sounds">
+      <sound name="click" path="data/share/sound card_deal.ogg" streamed="true"/>
+    </bank></sound>)"));
+  using SetPtr = std::unique_ptr<QOR::JCSoundBankSet>;
+  const struct {
+    const char* what;
+    std::function<void(SetPtr&)> replace;
+    size_t soundsLeft;  // still held by the set afterwards
+  } cases[] = {
+      {"loaded again", [&](SetPtr& set) { set->Load(first.document_element()); }, 0},
+      {"bank name repeated later", [&](SetPtr& set) { set->Load(second.document_element()); }, 0},
+      {"record name repeated later",
+       [&](SetPtr& set) { set->FindBank("sounds")->LoadRecords(second.document_element().first_child()); }, 1},
+      {"set deleted unreleased", [&](SetPtr& set) { set.reset(); }, 0},
+  };
+  for (const auto& c : cases) {
+    auto set = std::make_unique<QOR::JCSoundBankSet>();
+    set->Load(first.document_element());
+    set->LoadBank("sounds");
+    ASSERT_EQ(audio.system.GetSoundCount(), 2u) << c.what;
+    c.replace(set);
+    repository.ReleaseUnused();
+    EXPECT_EQ(audio.system.GetSoundCount(), c.soundsLeft) << c.what;
+    if (c.soundsLeft > 0) {
+      EXPECT_EQ(repository.FindEntry("data/share/sound card_match.ogg")->useCount, 1) << c.what;
+      EXPECT_EQ(set->Play("sounds", "match"), 1) << c.what;
+      EXPECT_EQ(set->Play("sounds", "click"), -1) << c.what;  // the new record has no sound yet
+    }
+    if (set) set->ReleaseBank("sounds");
+    repository.ReleaseUnused();
+    EXPECT_EQ(audio.system.GetSoundCount(), 0u) << c.what;
+  }
 }
 
 TEST_F(RepositorySoundBankTest, RecordNamingAMissingFileIsSkippedAndTheOthersPlay) {
