@@ -15,7 +15,7 @@ JCSoundSystem* Sound = nullptr;
 JIAppSound* CreateJCSoundSystem() { return new (std::nothrow) JCSoundSystem; }
 
 JCSoundSystem::JCSoundSystem() {
-  SetTimeSource([] { return PlatformBackend().NowMs(); });
+  SetTimeSource(nullptr);
   Sound = this;
   InstallSoundLoader(this);
 }
@@ -121,7 +121,7 @@ void JCSoundSystem::UpdateStreams() {
 
 void JCSoundSystem::SetTimeSource(TimeSourceMs nowMs) {
   JCSoundLock lock;
-  nowMs_ = std::move(nowMs);
+  nowMs_ = nowMs ? std::move(nowMs) : TimeSourceMs([] { return PlatformBackend().NowMs(); });
   lastPassMs_ = nowMs_();
 }
 

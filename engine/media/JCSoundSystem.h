@@ -49,8 +49,9 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
 
   // Milliseconds on a steady clock, wrapping at 2^32.
   using TimeSourceMs = std::function<uint32_t()>;
-  // Replaces the clock of the passes (the platform's steady clock by default;
-  // tests give one they move by hand). The next pass counts from now.
+  // Replaces the clock of the passes (the platform's steady clock by default,
+  // and again when given none; tests give one they move by hand). The next
+  // pass counts from now.
   void SetTimeSource(TimeSourceMs nowMs);
 
   bool HasDevice() const { return device_ != nullptr; }
