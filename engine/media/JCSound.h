@@ -59,7 +59,7 @@ class JCSound {
   // whole sound is played again once it has finished.
   void SetLoop(bool loop);
   bool IsLooping() const;
-  // The sound starts by itself after this many seconds of sound-thread passes.
+  // The sound starts by itself after this many seconds, as the sound thread's passes count them.
   void SetStartDelay(float seconds);
 
   // Decodes 16-bit signed little-endian PCM until the decode buffer is full or
@@ -67,7 +67,7 @@ class JCSound {
   // Answers the bytes decoded (0 at the end), or the decoder's negative error.
   int Refill(ALuint buffer);
 
-  // One pass of the sound thread; dtSeconds is the frame time.
+  // One pass of the sound thread; dtSeconds is the time since the previous pass.
   void Update(float dtSeconds);
 
   bool IsWhole() const { return whole_; }

@@ -16,19 +16,38 @@ JCSound* AcquireRecordSound(const JCSoundRecord& record) {
   return Repository->AcquireSound(record.path, record.streamed, record.bufferCount);
 }
 
-void ReleaseRecordSound(const JCSoundRecord& record) {
+}  // namespace
+
+void JCSoundBank::ReleaseRecordSound(JCSoundRecord& record) {
+  if (!record.sound) return;
+  // Only the playlist loops a track; once forgotten here, nothing could stop
+  // that loop. It plays to its end instead.
+  if (&record == current_) record.sound->SetLoop(false);
   if (Repository) Repository->ReleaseByData(record.sound);
+  record.sound = nullptr;
 }
 
-}  // namespace
+JCSoundBank::~JCSoundBank() {
+  // A bank deleted without ReleaseSounds would otherwise keep its sounds in the
+  // repository for good. Only the references are given back: the sounds are not
+  // touched, since at teardown they may have gone with the sound system already.
+  if (!Repository) return;
+  for (const auto& [name, record] : records_) {
+    if (record->sound) Repository->ReleaseByData(record->sound);
+  }
+}
 
 void JCSoundBank::LoadRecords(const pugi::xml_node& bank) {
   for (const pugi::xml_node& element : bank.children()) {
     if (element.type() != pugi::node_element) continue;
     auto record = std::make_unique<JCSoundRecord>();
     ReadRecord(*record, element);
-    if (current_ && current_->name == record->name) current_ = nullptr;
-    records_[record->name] = std::move(record);
+    std::unique_ptr<JCSoundRecord>& slot = records_[record->name];
+    if (slot) {
+      ReleaseRecordSound(*slot);
+      if (current_ == slot.get()) current_ = nullptr;
+    }
+    slot = std::move(record);
   }
 }
 
@@ -49,10 +68,7 @@ int JCSoundBank::LoadSounds() {
 }
 
 int JCSoundBank::ReleaseSounds() {
-  for (const auto& [name, record] : records_) {
-    if (record->sound) ReleaseRecordSound(*record);
-    record->sound = nullptr;
-  }
+  for (const auto& [name, record] : records_) ReleaseRecordSound(*record);
   return kStatusOk;
 }
 
@@ -61,19 +77,28 @@ JCSoundRecord* JCSoundBank::FindRecord(const std::string& name) {
   return it == records_.end() ? nullptr : it->second.get();
 }
 
-void JCSoundBank::PlayRecord(JCSoundRecord& record) {
+void JCSoundBank::PlayRecord(JCSoundRecord& record, bool loop) {
   if (!record.sound || volume_ <= 0.0f) return;
-  // The gain goes on before the source starts, under the lock the sound thread
-  // holds while it may delete sources.
+  // The gain and the loop flag go on before the source starts, under the lock
+  // the sound thread holds while it may delete sources.
   JCSoundLock lock;
   record.sound->SetGain(volume_);
+  record.sound->SetLoop(loop);
   record.sound->Restart();
+}
+
+bool JCSoundBank::PlaylistLoopsTrack() const {
+  // The playlist of one record repeats it. The sound itself loops it, without
+  // the silence that stopping at its end and waiting for the next poll would
+  // leave. With several records each track plays once, so the playlist goes on.
+  return records_.size() == 1;
 }
 
 int JCSoundBank::Play(const std::string& recordName) {
   JCSoundRecord* record = FindRecord(recordName);
   if (!record || !record->sound) return kStatusFailed;
-  PlayRecord(*record);
+  // Played by name, a sound plays once: nothing here could stop it otherwise.
+  PlayRecord(*record, false);
   return kStatusOk;
 }
 
@@ -88,19 +113,29 @@ void JCSoundBank::SetVolume(float volume) {
 int JCSoundBank::StartPlaylist() {
   if (records_.empty()) return kStatusFailed;
   current_ = records_.begin()->second.get();
-  PlayRecord(*current_);
+  PlayRecord(*current_, PlaylistLoopsTrack());
   playlistOn_ = true;
   return kStatusOk;
 }
 
 void JCSoundBank::NextTrack() {
   if (!playlistOn_ || records_.empty()) return;
-  if (current_ && current_->sound && current_->sound->IsMarkedPlaying()) return;
+  if (current_ && current_->sound) {
+    // Asked in one go: the sound thread stops sounds and deletes their sources.
+    JCSoundLock lock;
+    JCSound& sound = *current_->sound;
+    if (sound.IsMarkedPlaying()) {
+      if (sound.HasSource()) return;
+      // Started while every source was taken: marked playing, yet never heard
+      // and never to end by itself. It counts as ended, and loses the mark.
+      sound.Stop();
+    }
+  }
   auto it = current_ ? records_.find(current_->name) : records_.end();
   if (it != records_.end()) ++it;
   if (it == records_.end()) it = records_.begin();
   current_ = it->second.get();
-  PlayRecord(*current_);
+  PlayRecord(*current_, PlaylistLoopsTrack());
 }
 
 }  // namespace QOR

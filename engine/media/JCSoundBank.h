@@ -15,7 +15,10 @@ class JCSound;
 struct JCSoundRecord {
   std::string name;       // "name": the record's name within its bank
   std::string path;       // "path": repository key of the Ogg Vorbis file
-  bool looped = false;    // "looped": kept; nothing uses it
+  // "looped": kept, not used. Whether a track loops is the playlist's choice
+  // (its only record loops; with several, none does, or one would pin the
+  // playlist), and a sound played by name could never be stopped if it looped.
+  bool looped = false;
   bool streamed = false;  // "streamed": true decodes the file whole, false streams it
   int32_t bufferCount = 0;  // "cnt_buffers": handed to the sound system, which keeps it
   JCSound* sound = nullptr;  // null until loaded; the repository owns it
@@ -27,10 +30,14 @@ struct JCSoundRecord {
 class JCSoundBank {
  public:
   JCSoundBank() = default;
+  // Gives back to the repository the sounds its records still hold, without
+  // touching them (they may be gone already at teardown).
+  ~JCSoundBank();
   JCSoundBank(const JCSoundBank&) = delete;
   JCSoundBank& operator=(const JCSoundBank&) = delete;
 
-  // One record per child element of the bank element, stored under its "name".
+  // One record per child element of the bank element, stored under its "name";
+  // a record it replaces releases its sound.
   void LoadRecords(const pugi::xml_node& bank);
   // Reads the attributes of a record element with their defaults; sound null.
   static void ReadRecord(JCSoundRecord& record, const pugi::xml_node& element);
@@ -38,10 +45,12 @@ class JCSoundBank {
   // Acquires from the repository the sound of each record that has none; a file
   // that cannot be loaded leaves its record without a sound. 1.
   int LoadSounds();
-  // Releases each record's sound in the repository and forgets it. 1.
+  // Releases each record's sound in the repository and forgets it; a track the
+  // playlist loops stops looping (it plays to its end), since nothing could stop
+  // it any more. 1.
   int ReleaseSounds();
 
-  // Restarts the record's sound at the bank's volume (nothing at volume 0). -1
+  // Restarts the record's sound at the bank's volume, once, not looping (nothing at volume 0). -1
   // for an unknown record or one without a sound; otherwise 1.
   int Play(const std::string& recordName);
   // Stores the volume (a gain, 1 = as recorded) and sets it on every record's sound.
@@ -50,9 +59,12 @@ class JCSoundBank {
 
   // -1 without records. Else the playlist is on at its first record in name
   // order, which is played when it has a sound and the volume is above 0; 1.
+  // The track of a bank of one record loops, without a gap; in a bank of
+  // several records every track plays once.
   int StartPlaylist();
   // When the playlist is on and the current record's sound has ended (or it has
-  // none): the next record in name order, wrapping, is played.
+  // none, or it got no source because every source was taken): the next record
+  // in name order, wrapping, is played.
   void NextTrack();
 
   bool IsPlaylistOn() const { return playlistOn_; }
@@ -61,8 +73,14 @@ class JCSoundBank {
   size_t GetRecordCount() const { return records_.size(); }
 
  private:
-  // The record's sound, restarted at the bank's volume, when it has one and the volume is above 0.
-  void PlayRecord(JCSoundRecord& record);
+  // The record's sound, restarted at the bank's volume, looping or not, when it
+  // has one and the volume is above 0.
+  void PlayRecord(JCSoundRecord& record, bool loop);
+  // Whether the playlist's tracks loop: only the track of a bank of one record.
+  bool PlaylistLoopsTrack() const;
+  // Gives the record's sound back to the repository and forgets it; the
+  // playlist's current track stops looping first.
+  void ReleaseRecordSound(JCSoundRecord& record);
 
   std::map<std::string, std::unique_ptr<JCSoundRecord>> records_;  // name order = playlist order
   float volume_ = 1.0f;

@@ -12,7 +12,10 @@ void JCSoundBankSet::Load(const pugi::xml_node& root) {
     if (bankElement.type() != pugi::node_element) continue;
     auto bank = std::make_unique<JCSoundBank>();
     bank->LoadRecords(bankElement);
-    banks_[bankElement.attribute("name").as_string()] = std::move(bank);
+    std::unique_ptr<JCSoundBank>& slot = banks_[bankElement.attribute("name").as_string()];
+    // The bank it replaces (a repeated name, or a second load) gives its sounds back.
+    if (slot) slot->ReleaseSounds();
+    slot = std::move(bank);
   }
 }
 

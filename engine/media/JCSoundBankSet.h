@@ -21,7 +21,8 @@ class JCSoundBankSet {
 
   // root: the document's root element (a document is taken as its root
   // element). Every child element is a bank stored under its "name"; a repeated
-  // name replaces the earlier bank.
+  // name (in this document or a later one) replaces the earlier bank, which
+  // releases its sounds.
   void Load(const pugi::xml_node& root);
   JCSoundBank* FindBank(const std::string& name);
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
-#include "engine/core/JCCallback.h"
 #include "engine/core/JCStatus.h"
 #include "engine/media/JCSoundLock.h"
+#include "engine/platform/JIPlatform.h"
 
 namespace QOR {
 
@@ -14,6 +15,7 @@ JCSoundSystem* Sound = nullptr;
 JIAppSound* CreateJCSoundSystem() { return new (std::nothrow) JCSoundSystem; }
 
 JCSoundSystem::JCSoundSystem() {
+  SetTimeSource(nullptr);
   Sound = this;
   InstallSoundLoader(this);
 }
@@ -107,9 +109,20 @@ int JCSoundSystem::RemoveSound(JCSound* sound) {
 void JCSoundSystem::UpdateStreams() {
   // The device is asked under the lock, which Init and Shutdown hold while they change it.
   JCSoundLock lock;
+  // Counted on every pass, also without a device, so no pass ever sees a step
+  // that spans passes it did not run. Unsigned difference: a wrap of the
+  // millisecond counter still gives the true small step.
+  const uint32_t nowMs = nowMs_();
+  const float elapsedSeconds = static_cast<float>(nowMs - lastPassMs_) / 1000.0f;
+  lastPassMs_ = nowMs;
   if (!device_) return;
-  const float dtSeconds = FrameTime;
-  for (const std::unique_ptr<JCSound>& sound : sounds_) sound->Update(dtSeconds);
+  for (const std::unique_ptr<JCSound>& sound : sounds_) sound->Update(elapsedSeconds);
+}
+
+void JCSoundSystem::SetTimeSource(TimeSourceMs nowMs) {
+  JCSoundLock lock;
+  nowMs_ = nowMs ? std::move(nowMs) : TimeSourceMs([] { return PlatformBackend().NowMs(); });
+  lastPassMs_ = nowMs_();
 }
 
 size_t JCSoundSystem::GetSoundCount() const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,18 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
   JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool whole) override;
   // Deletes a sound made here (stopping it first): 1; -1 when it is not in the list.
   int RemoveSound(JCSound* sound) override;
-  // One pass of the sound thread over every sound, under the sound lock.
+  // One pass of the sound thread over every sound, under the sound lock. Start
+  // delays and play times advance by the time measured since the previous pass
+  // (or since the time source was set), not by the game's frame time: the
+  // passes run on their own 10 ms period, whatever the frame rate.
   void UpdateStreams() override;
+
+  // Milliseconds on a steady clock, wrapping at 2^32.
+  using TimeSourceMs = std::function<uint32_t()>;
+  // Replaces the clock of the passes (the platform's steady clock by default,
+  // and again when given none; tests give one they move by hand). The next
+  // pass counts from now.
+  void SetTimeSource(TimeSourceMs nowMs);
 
   bool HasDevice() const { return device_ != nullptr; }
   ALCdevice* GetDevice() const { return device_; }
@@ -58,6 +69,8 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
   float listenerOrientation_[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};  // "at", then "up"
   int lastContextError_ = 0;
   std::vector<std::unique_ptr<JCSound>> sounds_;
+  TimeSourceMs nowMs_;
+  uint32_t lastPassMs_ = 0;  // time of the previous pass, from nowMs_
 };
 
 // The one sound system; null when there is none.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ const char* const kSoundXml = R"(<?xml version="1.0"?>
     <sound name="pop" path="sfx pop.ogg"/>
   </bank>
   <bank name="empty"/>
+  <bank name="solo"><sound name="only" path="music only.ogg"/></bank>
   <bank name="twice"><sound name="first"/></bank>
   <bank name="twice"><sound name="second"/></bank>
 </sound>)";
@@ -52,6 +55,7 @@ class SoundBankTest : public ::testing::Test {
 
   // Runs frames of 10 ms: the sound thread's pass, the output, the banks' update.
   void RunFrames(int frames) {
+    QOR::FrameTime = 0.01f;
     for (int i = 0; i < frames; ++i) {
       audio.RunPasses(1);
       banks.Update();
@@ -124,8 +128,9 @@ TEST_F(SoundBankTest, GainIsSetBeforeTheSoundStarts) {
 
 TEST_F(SoundBankTest, VolumeZeroMutesWithoutStoppingAndSkipsLaterPlays) {
   JCSound* click = Attach("sounds", "click", "click.ogg", true);
-  click->SetLoop(true);
   ASSERT_EQ(banks.Play("sounds", "click"), 1);
+  EXPECT_FALSE(click->IsLooping());  // played by name, a sound plays once
+  click->SetLoop(true);               // here it is kept playing by hand
   ASSERT_EQ(banks.SetVolume("sounds", 0.0f), 1);
   ALfloat gain = 1.0f;
   alGetSourcef(click->GetSource(), AL_GAIN, &gain);
@@ -172,6 +177,61 @@ TEST_F(SoundBankTest, PlaylistSkipsARecordWithoutSound) {
     RunFrames(1);
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"a", "c", "a"}));
+}
+
+// A track started while every source is taken is marked playing but has no
+// source: it is never heard and never ends, and must not hold the playlist.
+TEST_F(SoundBankTest, PlaylistMovesOnFromATrackThatGotNoSource) {
+  const struct {
+    const char* bank;
+    std::vector<std::string> order;  // the current record at each poll, the first one first
+  } cases[] = {
+      {"music", {"a", "b", "c", "a"}},  // "c" has no sound: skipped as ended
+      {"solo", {"only", "only", "only", "only"}},
+  };
+  for (const auto& c : cases) {
+    JCSoundBankSet set;
+    set.Load(document.document_element());
+    JCSoundBank* bank = set.FindBank(c.bank);
+    for (const std::string& name : {"a", "b", "only"}) {
+      if (JCSoundRecord* record = bank->FindRecord(name)) record->sound = audio.Make("music_loop.ogg", false);
+    }
+    std::vector<JCSound*> effects;  // take every source
+    for (int i = 0; i < JCSound::kMaxSources; ++i) {
+      effects.push_back(audio.Make("click.ogg", true));
+      effects.back()->SetLoop(true);
+      ASSERT_TRUE(effects.back()->Play());
+    }
+    ASSERT_EQ(set.StartPlaylist(c.bank, 0.045f), 1);  // a poll every fifth frame
+    const auto poll = [&] {
+      QOR::FrameTime = 0.01f;
+      for (int i = 0; i < 5; ++i) {
+        audio.RunPasses(1);
+        set.Update();
+      }
+    };
+    std::vector<std::string> order{bank->GetCurrent()->name};
+    const JCSound* first = bank->GetCurrent()->sound;
+    ASSERT_FALSE(first->HasSource()) << c.bank;
+    poll();
+    order.push_back(bank->GetCurrent()->name);
+    // The silent track lost its mark; nothing else was started or stopped.
+    EXPECT_EQ(first->IsMarkedPlaying(), first == bank->GetCurrent()->sound) << c.bank;
+    EXPECT_EQ(JCSound::LiveSources(), JCSound::kMaxSources) << c.bank;
+    // A source comes free: the playlist goes on until a track gets it, and is heard.
+    effects.front()->Stop();
+    while (order.size() < c.order.size()) {
+      poll();
+      order.push_back(bank->GetCurrent()->name);
+    }
+    EXPECT_EQ(order, c.order) << c.bank;
+    audio.RunPasses(3);
+    EXPECT_TRUE(bank->GetCurrent()->sound->IsPlaying()) << c.bank;
+    for (JCSound* effect : effects) audio.system.RemoveSound(effect);
+    for (const std::string& name : {"a", "b", "only"}) {
+      if (JCSoundRecord* record = bank->FindRecord(name)) audio.system.RemoveSound(record->sound);
+    }
+  }
 }
 
 TEST_F(SoundBankTest, PlaylistAtVolumeZeroStepsButPlaysNothing) {
@@ -272,6 +332,87 @@ TEST_F(RepositorySoundBankTest, ShippedRecordsLoadThroughTheRepositoryAndPlay) {
   repository.ReleaseUnused();
   EXPECT_EQ(audio.system.GetSoundCount(), 0u);
   repository.ReleaseByData(document);
+}
+
+// The shipped music bank holds one track, which its playlist repeats: the
+// repeat follows the track's last sample at once, not at the next poll of the
+// playlist. Heard across the seam, nothing is silent for more than 50 ms.
+TEST_F(RepositorySoundBankTest, ShippedMusicOfOneTrackLoopsWithoutAGap) {
+  pugi::xml_document* document = repository.AcquireXml("data/share/main/other sound.xml");
+  ASSERT_NE(document, nullptr);
+  QOR::JCSoundBankSet banks;
+  banks.Load(document->document_element());
+  banks.LoadBank("music");
+  QOR::JCSoundBank* music = banks.FindBank("music");
+  ASSERT_NE(music, nullptr);
+  ASSERT_EQ(music->GetRecordCount(), 1u);
+  ASSERT_EQ(banks.StartPlaylist("music", 2.5f), 1);  // as the game starts it
+  JCSound* track = music->GetCurrent()->sound;
+  ASSERT_NE(track, nullptr);
+  EXPECT_FALSE(track->IsWhole());
+  const int64_t samples = track->GetTotalSamples();
+  ASSERT_GT(samples, 10 * soundtest::kRate);
+  // Frames of 10 ms until four seconds past the end of the first round.
+  QOR::FrameTime = 0.01f;
+  const int64_t frames = samples / soundtest::kFramesPerPass + 400;
+  for (int64_t i = 0; i < frames; ++i) {
+    audio.RunPasses(1);
+    banks.Update();
+  }
+  const auto span = soundtest::AudibleSpan(audio.heard);
+  ASSERT_GE(span.first, 0) << "nothing heard";
+  EXPECT_LE(soundtest::LongestSilence(audio.heard, span.first), soundtest::kRate / 20);
+  EXPECT_TRUE(track->IsPlaying());
+  EXPECT_EQ(music->GetCurrent()->sound, track);
+  // Released, the track no longer loops: nothing could stop it any more.
+  banks.ReleaseBank("music");
+  EXPECT_FALSE(track->IsLooping());
+  repository.ReleaseByData(document);
+}
+
+// Every way a record can be replaced or dropped gives its sound back to the
+// repository, which can then free it: "sound.xml" loaded again, a bank name
+// repeated by a later document, a record name repeated by a later load of a
+// bank's records, and a set deleted without releasing its banks.
+TEST_F(RepositorySoundBankTest, ReplacedOrDroppedRecordsGiveTheirSoundsBack) {
+  pugi::xml_document first;
+  ASSERT_TRUE(first.load_string(R"(<sound><bank name="sounds">
+      <sound name="click" path="data/share/sound button_click.ogg" streamed="true"/>
+      <sound name="match" path="data/share/sound card_match.ogg" streamed="true"/>
+    </bank></sound>)"));
+  pugi::xml_document second;
+  ASSERT_TRUE(second.load_string(R"(<sound><bank name="sounds">
+      <sound name="click" path="data/share/sound card_deal.ogg" streamed="true"/>
+    </bank></sound>)"));
+  using SetPtr = std::unique_ptr<QOR::JCSoundBankSet>;
+  const struct {
+    const char* what;
+    std::function<void(SetPtr&)> replace;
+    size_t soundsLeft;  // still held by the set afterwards
+  } cases[] = {
+      {"loaded again", [&](SetPtr& set) { set->Load(first.document_element()); }, 0},
+      {"bank name repeated later", [&](SetPtr& set) { set->Load(second.document_element()); }, 0},
+      {"record name repeated later",
+       [&](SetPtr& set) { set->FindBank("sounds")->LoadRecords(second.document_element().first_child()); }, 1},
+      {"set deleted unreleased", [&](SetPtr& set) { set.reset(); }, 0},
+  };
+  for (const auto& c : cases) {
+    auto set = std::make_unique<QOR::JCSoundBankSet>();
+    set->Load(first.document_element());
+    set->LoadBank("sounds");
+    ASSERT_EQ(audio.system.GetSoundCount(), 2u) << c.what;
+    c.replace(set);
+    repository.ReleaseUnused();
+    EXPECT_EQ(audio.system.GetSoundCount(), c.soundsLeft) << c.what;
+    if (c.soundsLeft > 0) {
+      EXPECT_EQ(repository.FindEntry("data/share/sound card_match.ogg")->useCount, 1) << c.what;
+      EXPECT_EQ(set->Play("sounds", "match"), 1) << c.what;
+      EXPECT_EQ(set->Play("sounds", "click"), -1) << c.what;  // the new record has no sound yet
+    }
+    if (set) set->ReleaseBank("sounds");
+    repository.ReleaseUnused();
+    EXPECT_EQ(audio.system.GetSoundCount(), 0u) << c.what;
+  }
 }
 
 TEST_F(RepositorySoundBankTest, RecordNamingAMissingFileIsSkippedAndTheOthersPlay) {

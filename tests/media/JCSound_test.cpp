@@ -239,13 +239,7 @@ TEST(JCSound, LoopedStreamStartsAgainWithoutAGap) {
   ASSERT_GE(span.first, 0) << "nothing heard";
   EXPECT_EQ(span.last, static_cast<int64_t>(audio.heard.size() / 2) - 1);
   // No silence once it has begun.
-  int64_t run = 0;
-  int64_t longest = 0;
-  for (int64_t i = span.first; i <= span.last; ++i) {
-    run = soundtest::IsAudible(audio.heard, i) ? 0 : run + 1;
-    longest = std::max(longest, run);
-  }
-  EXPECT_LT(longest, 4);
+  EXPECT_LT(soundtest::LongestSilence(audio.heard, span.first), 4);
   // Each round is the track again, sample for sample, exactly one track length
   // after the last (the first round is left out: the output filters start from rest).
   const int64_t second = span.first + kMusicSamples;
@@ -367,6 +361,41 @@ TEST(JCSound, StartDelayStartsTheSoundFromTheSoundThread) {
   audio.RunPasses(4);
   EXPECT_FALSE(click->IsMarkedPlaying());
   audio.RunPasses(1);
+  EXPECT_TRUE(click->IsPlaying());
+}
+
+// The sound thread's passes count their own time, whatever the game's frame
+// time: with frames of 1/60 s a delay used to run 1.67 times fast, and with no
+// frame time at all (nothing ticking the game clock) it never ran out.
+TEST(JCSoundSystem, StartDelayCountsTheSoundThreadsOwnTime) {
+  for (float frameTime : {1.0f / 60.0f, 0.0f, 0.25f}) {
+    LoopbackSound audio;
+    QOR::FrameTime = frameTime;
+    JCSound* music = audio.Make("music_loop.ogg", true);  // three seconds: still playing if started early
+    ASSERT_NE(music, nullptr);
+    music->SetStartDelay(0.495f);
+    audio.RunPasses(49);
+    EXPECT_FALSE(music->IsMarkedPlaying()) << "frame time " << frameTime;
+    audio.RunPasses(1);
+    EXPECT_TRUE(music->IsPlaying()) << "frame time " << frameTime;
+  }
+  QOR::FrameTime = 0.0f;
+}
+
+// A pass that comes late counts the time it really waited, and the clock's
+// wrap at 2^32 ms gives the true small step.
+TEST(JCSoundSystem, LatePassesAndAClockWrapCountTheTimeBetweenPasses) {
+  LoopbackSound audio;
+  audio.nowMs = 0xFFFFFFFFu - 100u;
+  audio.system.SetTimeSource([&audio] { return audio.nowMs.load(); });
+  JCSound* click = audio.Make("click.ogg", true);
+  ASSERT_NE(click, nullptr);
+  click->SetStartDelay(0.3f);
+  audio.nowMs += 250;  // across the wrap
+  audio.system.UpdateStreams();
+  EXPECT_FALSE(click->IsMarkedPlaying());
+  audio.nowMs += 60;
+  audio.system.UpdateStreams();
   EXPECT_TRUE(click->IsPlaying());
 }
 

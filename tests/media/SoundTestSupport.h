@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -88,16 +89,30 @@ inline Span AudibleSpan(const Frames& frames) {
   return span;
 }
 
+// The longest run of silent frames from frame first to the end.
+inline int64_t LongestSilence(const Frames& frames, int64_t first) {
+  int64_t run = 0;
+  int64_t longest = 0;
+  const int64_t count = static_cast<int64_t>(frames.size() / 2);
+  for (int64_t i = std::max<int64_t>(first, 0); i < count; ++i) {
+    run = IsAudible(frames, i) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 inline float PeakOf(const Frames& frames) {
   float peak = 0.0f;
   for (float s : frames) peak = std::max(peak, std::fabs(s));
   return peak;
 }
 
-// The sound system on a loopback device: 44100 Hz stereo, float samples.
+// The sound system on a loopback device: 44100 Hz stereo, float samples. The
+// passes run on a clock of its own that moves only when a test runs passes.
 class LoopbackSound {
  public:
   LoopbackSound() {
+    system.SetTimeSource([this] { return nowMs.load(); });
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                  ALC_FLOAT_SOFT, ALC_FREQUENCY, kRate, 0};
@@ -111,11 +126,11 @@ class LoopbackSound {
     return out;
   }
 
-  // Runs the sound thread's work for passes of 10 ms: one refill pass, then
-  // 10 ms of output. Appends the output to heard.
+  // Runs the sound thread's work for passes of 10 ms: the clock moves on by
+  // 10 ms, one refill pass, then 10 ms of output. Appends the output to heard.
   void RunPasses(int passes) {
-    QOR::FrameTime = 0.01f;
     for (int i = 0; i < passes; ++i) {
+      nowMs += 10;
       system.UpdateStreams();
       Frames chunk = Render(kFramesPerPass);
       heard.insert(heard.end(), chunk.begin(), chunk.end());
@@ -131,6 +146,7 @@ class LoopbackSound {
 
   // The bytes outlive the system's sounds: declared before the system.
   std::vector<std::unique_ptr<std::vector<unsigned char>>> kept;
+  std::atomic<uint32_t> nowMs{0};  // the passes' clock
   QOR::JCSoundSystem system;
   int initResult = 0;
   Frames heard;
