@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCPackedFile.h"
@@ -145,14 +147,34 @@ int ReadEncryptedZipEntry(unzFile zip, const unz_file_info64& info, const std::s
   return kStatusOk;
 }
 
+// Deflate codes a match of at most 258 bytes in no fewer than 2 bits, so one
+// byte of deflated data gives back at most 1032 bytes.
+constexpr uint64_t kMostDeflateExpansion = 1032;
+
+// Whether the entry's stored bytes can give back the size it declares: they
+// lie within the archive, a stored entry holds its bytes as they are, and a
+// deflated one expands them at most kMostDeflateExpansion times. A size beyond
+// that is a lie of the directory; nothing is allocated for it.
+bool SizesFit(const unz_file_info64& info, uint64_t archiveSize) {
+  if (info.compressed_size > archiveSize) return false;
+  const uint64_t most = info.compression_method == 0 ? info.compressed_size
+                                                     : info.compressed_size * kMostDeflateExpansion;
+  return info.uncompressed_size <= most;
+}
+
 int LoadFromArchive(const std::string& archivePath, JCResourceEntry& entry) {
   if (entry.name.empty()) return kStatusFailed;
+  std::error_code error;
+  const uint64_t archiveSize = std::filesystem::file_size(archivePath, error);
+  if (error) return kStatusFailed;
   ZipHandle zip(unzOpen64(archivePath.c_str()));
   if (!zip) return kStatusFailed;
   if (unzLocateFile(zip.get(), entry.name.c_str(), 1) != UNZ_OK) return kStatusFailed;
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return kStatusFailed;
   if (info.uncompressed_size > kLargestResourceSize) return kStatusFailed;
+  // Reading it would come up short, as a damaged entry does.
+  if (!SizesFit(info, archiveSize)) return kStatusNotRunning;
 
   // The entry's password first (only an encrypted entry can use one), then none.
   std::unique_ptr<uint8_t[]> bytes;

@@ -43,7 +43,8 @@ class JCFileSystem {
 
   // Appends the names in `folder` matching "*." + extension ("*" lists every
   // name): mode kListFiles keeps files, kListFolders sub-folders, any other
-  // mode nothing. "." and ".." are never listed.
+  // mode nothing. Only "." and ".." are never listed; other names beginning
+  // with "." are names like any other.
   static void ListFolder(const std::string& folder, const std::string& extension, int mode,
                          std::vector<std::string>& names);
 

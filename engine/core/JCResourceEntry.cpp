@@ -30,7 +30,7 @@ void JCResourceEntry::FreeLoaded() {
 }
 
 bool JCResourceEntry::Unload() {
-  if (useCount > 0) return false;
+  if (useCount > 0 || loading) return false;
   FreeLoaded();
   kind = kResourceNone;
   size = 0;

@@ -39,8 +39,8 @@ class JCResourceEntry {
   // or loader that made it, and only while that one is still installed.
   ~JCResourceEntry();
 
-  // Refused (false) while the entry has users. Otherwise frees what is loaded
-  // and resets kind, size, use count and loaded; true.
+  // Refused (false) while the entry has users or is being loaded. Otherwise
+  // frees what is loaded and resets kind, size, use count and loaded; true.
   bool Unload();
   // To be deleted once unloaded.
   void Mark() { marked = 1; }
@@ -60,6 +60,10 @@ class JCResourceEntry {
   int32_t kind = kResourceNone;
   uint8_t loaded = 0;    // the kind's object is held
   uint8_t marked = 0;    // to be deleted once unloaded
+  // One of the repository's acquisitions is loading it without the lock:
+  // meanwhile it is neither unloaded nor deleted, and other acquisitions of it
+  // wait for that load instead of making a second one.
+  uint8_t loading = 0;
 
   // The data, by kind. File, raw and sound kinds keep `bytes` (size bytes and a 0 after them).
   std::unique_ptr<uint8_t[]> bytes;

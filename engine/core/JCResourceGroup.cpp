@@ -31,7 +31,7 @@ int JCResourceGroup::UnloadUnused() {
     }
     // A group asked to go while some entries were in use lets each of them go
     // once it is unloaded, so the group itself can go when it is empty.
-    if (entry.marked && !entry.loaded) {
+    if (entry.marked && !entry.loaded && !entry.loading) {
       it = entries.erase(it);
     } else {
       ++it;
@@ -47,7 +47,7 @@ bool JCResourceGroup::RequestRelease() {
   bool anyLoaded = false;
   for (auto& [fileName, entry] : entries) {
     entry->Mark();
-    if (entry->loaded) anyLoaded = true;
+    if (entry->loaded || entry->loading) anyLoaded = true;
   }
   if (anyLoaded) return false;
   DeleteAll();

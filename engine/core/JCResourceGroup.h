@@ -24,8 +24,8 @@ class JCResourceGroup {
   // Unloads every loaded entry without users and deletes the marked ones that
   // are unloaded; answers how many entries were unloaded.
   int UnloadUnused();
-  // Asks for the group to go: marks all its entries. When none is loaded,
-  // deletes them all and answers true; false when any is loaded.
+  // Asks for the group to go: marks all its entries. When none is loaded (or
+  // being loaded), deletes them all and answers true; false otherwise.
   bool RequestRelease();
   // Takes back a release request: the flag and the entries' marks are cleared.
   void CancelRelease();

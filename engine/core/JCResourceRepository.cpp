@@ -15,19 +15,9 @@ namespace QOR {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 // Reads the entry's file; true when it now holds the bytes.
 bool ReadFile(JCResourceEntry& entry) {
   return JCFileSystem::Instance().LoadResource(entry) == kStatusOk;
-}
-
-// Forgets bytes that were just read and not kept.
-void DropBytes(JCResourceEntry& entry) {
-  entry.bytes.reset();
-  entry.size = 0;
-  entry.kind = kResourceNone;
-  entry.loaded = 0;
 }
 
 // A texture or sound made by a store or loader that has since been removed went
@@ -48,6 +38,8 @@ void ForgetOrphan(JCResourceEntry& entry) {
 
 JCResourceRepository::~JCResourceRepository() {
   Lock lock(mutex_);
+  // A load on another thread writes into its entry when it ends.
+  loadDone_.wait(lock, [this] { return loadsRunning_ == 0; });
   // Entries free their textures and sounds only through a store or loader that
   // is still installed, so a renderer or sound system already gone is never called.
   groups_.clear();
@@ -130,7 +122,7 @@ void JCResourceRepository::RemoveMainEntries() {
   Lock lock(mutex_);
   for (auto it = mainEntries_.begin(); it != mainEntries_.end();) {
     it->second->Mark();
-    if (it->second->loaded) {
+    if (it->second->loaded || it->second->loading) {
       ++it;
     } else {
       it = mainEntries_.erase(it);
@@ -185,6 +177,50 @@ JCResourceEntry* JCResourceRepository::FindMainEntry(const std::string& name) {
   return found == mainEntries_.end() ? nullptr : found->second.get();
 }
 
+JCResourceEntry* JCResourceRepository::FindSettledEntry(Lock& lock, const std::string& key) {
+  JCResourceEntry* entry = FindEntryLocked(key);
+  // Another thread is loading it: what it makes is what this acquisition wants,
+  // and when it fails this one tries for itself. Once that load is done the
+  // entry may already be gone, so it is looked up again.
+  while (entry && entry->loading) {
+    loadDone_.wait(lock);
+    entry = FindEntryLocked(key);
+  }
+  return entry;
+}
+
+template <typename Decode>
+bool JCResourceRepository::LoadUnlocked(Lock& lock, JCResourceEntry& entry, Decode&& decode) {
+  // The file goes into a record of its own, so nothing another thread can
+  // reach is written while the lock is away.
+  JCResourceEntry file;
+  file.name = entry.name;
+  file.path = entry.path;
+  file.password = entry.password;
+
+  entry.loading = 1;
+  ++loadsRunning_;
+  // Also when the decode throws: the entry is settled again under the lock and
+  // whoever waits for it is woken.
+  struct Settle {
+    Lock& lock;
+    JCResourceEntry& entry;
+    JCResourceRepository& repository;
+    ~Settle() {
+      if (!lock.owns_lock()) lock.lock();
+      entry.loading = 0;
+      --repository.loadsRunning_;
+      repository.loadDone_.notify_all();
+    }
+  } settle{lock, entry, *this};
+
+  lock.unlock();
+  const bool read = ReadFile(file);
+  if (read) decode(file);
+  lock.lock();
+  return read;
+}
+
 bool JCResourceRepository::ClearOtherKind(JCResourceEntry& entry, int32_t kind) {
   if (!entry.loaded || entry.kind == kind) return true;
   // One kind per entry: bytes handed out as raw data are never reinterpreted
@@ -194,14 +230,22 @@ bool JCResourceRepository::ClearOtherKind(JCResourceEntry& entry, int32_t kind) 
 
 const uint8_t* JCResourceRepository::AcquireRaw(const std::string& key, uint32_t* size) {
   Lock lock(mutex_);
-  JCResourceEntry* entry = FindEntryLocked(key);
+  JCResourceEntry* entry = FindSettledEntry(lock, key);
   if (!entry) return nullptr;
   if (!(entry->loaded && entry->kind == kResourceRaw)) {
     if (!ClearOtherKind(*entry, kResourceRaw)) return nullptr;
-    if (!ReadFile(*entry)) {
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t byteCount = 0;
+    const bool read = LoadUnlocked(lock, *entry, [&](JCResourceEntry& file) {
+      bytes = std::move(file.bytes);
+      byteCount = file.size;
+    });
+    if (!read) {
       ReportError("Cant load res ");
       return nullptr;
     }
+    entry->bytes = std::move(bytes);
+    entry->size = byteCount;
     entry->kind = kResourceRaw;
     entry->loaded = 1;
   }
@@ -212,9 +256,9 @@ const uint8_t* JCResourceRepository::AcquireRaw(const std::string& key, uint32_t
 
 JCTexture* JCResourceRepository::AcquireTexture(const std::string& key) {
   Lock lock(mutex_);
+  JCResourceEntry* entry = FindSettledEntry(lock, key);
   JITextureStore* store = GetTextureStore();
   JCTexture* fallback = store ? store->GetDefaultTexture() : nullptr;
-  JCResourceEntry* entry = FindEntryLocked(key);
   if (!entry) return fallback;
   ForgetOrphan(*entry);
   if (entry->loaded && entry->kind == kResourceTexture) {
@@ -222,10 +266,12 @@ JCTexture* JCResourceRepository::AcquireTexture(const std::string& key) {
     return entry->texture;
   }
   if (!store || !ClearOtherKind(*entry, kResourceTexture)) return fallback;
-  if (!ReadFile(*entry)) return fallback;
 
-  JCTexture* texture = store->LoadTextureMemory(entry->bytes.get(), entry->size, "unnamed");
-  DropBytes(*entry);
+  // The store decodes the image; its bytes go when the decode is done.
+  JCTexture* texture = nullptr;
+  LoadUnlocked(lock, *entry, [&](JCResourceEntry& file) {
+    texture = store->LoadTextureMemory(file.bytes.get(), file.size, "unnamed");
+  });
   if (!texture || texture == fallback) return fallback;
   entry->texture = texture;
   entry->textureStore = store;
@@ -237,7 +283,7 @@ JCTexture* JCResourceRepository::AcquireTexture(const std::string& key) {
 
 JCSound* JCResourceRepository::AcquireSound(const std::string& key, bool streamed, int bufferCount) {
   Lock lock(mutex_);
-  JCResourceEntry* entry = FindEntryLocked(key);
+  JCResourceEntry* entry = FindSettledEntry(lock, key);
   if (!entry) return nullptr;
   ForgetOrphan(*entry);
   if (entry->loaded && entry->kind == kResourceSound) {
@@ -246,14 +292,21 @@ JCSound* JCResourceRepository::AcquireSound(const std::string& key, bool streame
   }
   JISoundLoader* loader = GetSoundLoader();
   if (!loader || !ClearOtherKind(*entry, kResourceSound)) return nullptr;
-  if (!ReadFile(*entry)) return nullptr;
 
-  // The sound decodes from the entry's bytes for as long as it lives.
-  JCSound* sound = loader->CreateSound(entry->bytes.get(), entry->size, bufferCount, streamed);
-  if (!sound) {
-    DropBytes(*entry);
-    return nullptr;
-  }
+  // The sound decodes from the file's bytes for as long as it lives, so the
+  // entry takes them over; moving them keeps their address.
+  JCSound* sound = nullptr;
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t byteCount = 0;
+  LoadUnlocked(lock, *entry, [&](JCResourceEntry& file) {
+    sound = loader->CreateSound(file.bytes.get(), file.size, bufferCount, streamed);
+    if (!sound) return;
+    bytes = std::move(file.bytes);
+    byteCount = file.size;
+  });
+  if (!sound) return nullptr;
+  entry->bytes = std::move(bytes);
+  entry->size = byteCount;
   entry->sound = sound;
   entry->soundLoader = loader;
   entry->kind = kResourceSound;
@@ -264,20 +317,22 @@ JCSound* JCResourceRepository::AcquireSound(const std::string& key, bool streame
 
 pugi::xml_document* JCResourceRepository::AcquireXml(const std::string& key) {
   Lock lock(mutex_);
-  JCResourceEntry* entry = FindEntryLocked(key);
+  JCResourceEntry* entry = FindSettledEntry(lock, key);
   if (!entry) return nullptr;
   if (entry->loaded && entry->kind == kResourceXml) {
     ++entry->useCount;
     return entry->document.get();
   }
   if (!ClearOtherKind(*entry, kResourceXml)) return nullptr;
-  if (!ReadFile(*entry)) return nullptr;
 
-  auto document = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result parsed =
-      document->load_buffer(entry->bytes.get(), entry->size, pugi::parse_default, pugi::encoding_auto);
-  DropBytes(*entry);
-  if (!parsed) return nullptr;
+  std::unique_ptr<pugi::xml_document> document;
+  LoadUnlocked(lock, *entry, [&](JCResourceEntry& file) {
+    auto parsed = std::make_unique<pugi::xml_document>();
+    if (parsed->load_buffer(file.bytes.get(), file.size, pugi::parse_default, pugi::encoding_auto)) {
+      document = std::move(parsed);
+    }
+  });
+  if (!document) return nullptr;
   entry->document = std::move(document);
   entry->kind = kResourceXml;
   entry->loaded = 1;
@@ -321,7 +376,7 @@ int JCResourceRepository::ReleaseUnused() {
       if (entry.loaded) ++unloaded;
       entry.Unload();
     }
-    if (entry.marked && !entry.loaded) {
+    if (entry.marked && !entry.loaded && !entry.loading) {
       it = mainEntries_.erase(it);
     } else {
       ++it;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -26,8 +27,13 @@ class JCSound;
 // freed by ReleaseUnused once nobody uses them.
 //
 // The main thread and the loader thread use it at once: every operation takes
-// the repository's lock. Pointers it answers stay valid until the entry is
-// unloaded (ReleaseUnused after the last release) or removed.
+// the repository's lock, but an acquisition reads and decodes its file (zip
+// inflation, image or sound decoding, XML parsing) without it, so one thread
+// never waits behind another's decode. Meanwhile the entry is marked as
+// loading: it is neither unloaded nor deleted, and another acquisition of the
+// same entry waits for that load and shares its result. Pointers it answers
+// stay valid until the entry is unloaded (ReleaseUnused after the last
+// release) or removed.
 //
 // Textures and sounds are made by the texture store and sound loader installed
 // by the media layer (JIResourceMedia.h); without them those acquisitions
@@ -37,6 +43,7 @@ class JCResourceRepository {
   JCResourceRepository() = default;
   JCResourceRepository(const JCResourceRepository&) = delete;
   JCResourceRepository& operator=(const JCResourceRepository&) = delete;
+  // Waits for loads still running on other threads, then frees every entry.
   ~JCResourceRepository();
 
   // The password of the zip archives; copied into each group and entry made after it.
@@ -94,11 +101,23 @@ class JCResourceRepository {
  private:
   using EntryMap = JCResourceGroup::EntryMap;
 
+  using Lock = std::unique_lock<std::recursive_mutex>;
+
   JCResourceEntry* FindEntryLocked(const std::string& key);
+  // The entry named by key once no load of it runs (waiting for one if need
+  // be), or null. `lock` holds the repository's lock.
+  JCResourceEntry* FindSettledEntry(Lock& lock, const std::string& key);
+  // Reads the entry's file and hands it to `decode`, both without the lock;
+  // answers whether the file was read. The entry itself is not written: decode
+  // keeps what it makes, and the caller stores it once the lock is back.
+  template <typename Decode>
+  bool LoadUnlocked(Lock& lock, JCResourceEntry& entry, Decode&& decode);
   // Makes the entry free for loading as `kind`: false when it holds another kind in use.
   static bool ClearOtherKind(JCResourceEntry& entry, int32_t kind);
 
   std::recursive_mutex mutex_;
+  std::condition_variable_any loadDone_;  // a load without the lock has ended
+  int loadsRunning_ = 0;
   std::string archivePassword_;
   EntryMap mainEntries_;
   std::list<std::unique_ptr<JCResourceGroup>> groups_;

@@ -19,7 +19,8 @@ class JITextureStore {
   virtual ~JITextureStore() = default;
 
   // Makes a texture from an encoded image (PNG, JPEG...) in memory. May be called
-  // from the loader thread. The bytes are only borrowed for the call. `name` is a
+  // from the loader thread, and from two threads at once: the repository does
+  // not hold its lock while the image decodes. The bytes are only borrowed for the call. `name` is a
   // label ("unnamed" from the repository). Answers null or the default texture
   // when the image cannot be made; the repository treats both as a failed load.
   virtual JCTexture* LoadTextureMemory(const uint8_t* bytes, uint32_t size, const char* name) = 0;
@@ -36,8 +37,9 @@ class JISoundLoader {
  public:
   virtual ~JISoundLoader() = default;
 
-  // Makes a sound over Ogg Vorbis bytes. The bytes stay owned by the repository
-  // entry and stay valid until RemoveSound of that sound has returned.
+  // Makes a sound over Ogg Vorbis bytes; like LoadTextureMemory, called without
+  // the repository's lock, from any thread. The bytes stay owned by the
+  // repository entry and stay valid until RemoveSound of that sound has returned.
   // `streamedFlag` is the "streamed" value the caller gave AcquireSound, handed
   // on unchanged. Null when the bytes cannot be decoded.
   virtual JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool streamedFlag) = 0;

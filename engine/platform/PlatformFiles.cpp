@@ -40,7 +40,9 @@ bool PlatformFiles::ListFolder(const std::string& folder, const std::string& pat
   while (const dirent* item = ::readdir(dir.get())) {
     const std::string name = item->d_name;
     if (name == "." || name == "..") continue;
-    if (::fnmatch(match.c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
+    // A name that begins with "." is an ordinary name here: data files may be
+    // named so, and only "." and ".." (above) are not real entries.
+    if (::fnmatch(match.c_str(), name.c_str(), 0) != 0) continue;
     const Kind kind = GetKind(where + "/" + name);
     if (kind == kMissing) continue;
     const bool isFolder = kind == kFolder;

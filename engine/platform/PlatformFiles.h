@@ -24,11 +24,11 @@ class PlatformFiles {
   static bool MakeFolder(const std::string& path);
 
   // Appends to `names` the names (not paths) in `folder` that match `pattern`
-  // ("*" and "?" wildcards; a pattern of "*.*" matches every name, with or
-  // without a dot, except hidden names, which begin with "." and which no
-  // wildcard matches). kFilesOnly keeps files, kFoldersOnly keeps folders, any
-  // other mode keeps nothing; "." and ".." are never listed. Names come in
-  // ascending byte order. False when the folder cannot be read.
+  // ("*" and "?" wildcards, which also match a leading "."; a pattern of "*.*"
+  // matches every name, with or without a dot). kFilesOnly keeps files,
+  // kFoldersOnly keeps folders, any other mode keeps nothing; only "." and ".."
+  // are never listed. Names come in ascending byte order. False when the folder
+  // cannot be read.
   static bool ListFolder(const std::string& folder, const std::string& pattern, int mode,
                          std::vector<std::string>& names);
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,32 +25,77 @@ using qor_test::ResourceFolder;
 
 constexpr const char* kPassword = "TarniskCardsSecret";
 
-// A texture store that keeps the bytes it was given; "BROKEN" images fail.
+// Holds a decode until the test lets it go, so that the test can act while a
+// decode runs. A decode is let go anyway after a long while, so that a
+// repository that waits for it cannot hang the test; that is noted as a failure.
+class DecodeGate {
+ public:
+  // On the decoding thread: false when the test never let it go.
+  bool Pass() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++entered_;
+    changed_.notify_all();
+    const bool opened = changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+    if (!opened) timedOut_ = true;
+    return opened;
+  }
+  void WaitUntilEntered(int count = 1) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return entered_ >= count; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  bool TimedOut() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return timedOut_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int entered_ = 0;
+  bool open_ = false;
+  bool timedOut_ = false;
+};
+
+// A texture store that keeps the bytes it was given; "BROKEN" images fail and
+// "SLOW" images wait at the gate. Textures stay alive until released.
 class FakeTextureStore : public JITextureStore {
  public:
   struct Texture {
     std::string bytes;
   };
   JCTexture* LoadTextureMemory(const uint8_t* bytes, uint32_t size, const char* name) override {
+    std::string content(reinterpret_cast<const char*>(bytes), size);
+    if (gate && content.rfind("SLOW", 0) == 0) gate->Pass();  // a long decode, without the store's lock
+    std::lock_guard<std::mutex> lock(mutex);
     ++loads;
     lastName = name;
-    std::string content(reinterpret_cast<const char*>(bytes), size);
     if (content.rfind("BROKEN", 0) == 0) return nullptr;
     textures.push_back(std::make_unique<Texture>(Texture{content}));
+    ++live;
     return reinterpret_cast<JCTexture*>(textures.back().get());
   }
   int ReleaseTexture(JCTexture* texture) override {
+    std::lock_guard<std::mutex> lock(mutex);
     ++releases;
+    if (texture) --live;
     return texture ? 1 : -1;
   }
   JCTexture* GetDefaultTexture() override { return reinterpret_cast<JCTexture*>(&defaultTexture); }
   static const Texture& Of(JCTexture* texture) { return *reinterpret_cast<const Texture*>(texture); }
 
+  std::mutex mutex;
+  DecodeGate* gate = nullptr;
   Texture defaultTexture{"default"};
   std::vector<std::unique_ptr<Texture>> textures;
   std::string lastName;
   int loads = 0;
   int releases = 0;
+  int live = 0;  // made and not yet released
 };
 
 // A sound loader that reads its bytes again when the sound is removed, so a
@@ -60,15 +109,21 @@ class FakeSoundLoader : public JISoundLoader {
     bool streamed;
   };
   JCSound* CreateSound(const uint8_t* bytes, uint32_t size, int bufferCount, bool streamed) override {
+    const std::string content(reinterpret_cast<const char*>(bytes), size);
+    if (gate && content.rfind("SLOW", 0) == 0) gate->Pass();
+    std::lock_guard<std::mutex> lock(mutex);
     sounds.push_back(std::make_unique<Sound>(Sound{bytes, size, bufferCount, streamed}));
     return reinterpret_cast<JCSound*>(sounds.back().get());
   }
   int RemoveSound(JCSound* sound) override {
+    std::lock_guard<std::mutex> lock(mutex);
     const auto* s = reinterpret_cast<const Sound*>(sound);
     removedContent.assign(reinterpret_cast<const char*>(s->bytes), s->size);
     ++removals;
     return 1;
   }
+  std::mutex mutex;
+  DecodeGate* gate = nullptr;
   std::vector<std::unique_ptr<Sound>> sounds;
   std::string removedContent;
   int removals = 0;
@@ -386,6 +441,156 @@ TEST_F(JCResourceRepositoryTest, TwoThreadsAtOnce) {
   EXPECT_EQ(repo.FindEntry("data/share/font fonts.xml")->useCount, 0);
   EXPECT_EQ(repo.FindEntry("top.xml")->useCount, 0);
   EXPECT_EQ(repo.FindEntry("data/media card.png")->useCount, 0);
+}
+
+// Regression: the repository held its lock across file reads, inflation and
+// image and sound decoding, so the main thread waited behind the loader
+// thread's whole decode of a large image. Now the main thread acquires other
+// entries, of every kind and loading them as well, while the decode runs.
+TEST_F(JCResourceRepositoryTest, TheMainThreadAcquiresWhileAnotherThreadDecodes) {
+  JCResourceRepository& repo = *repository_;
+  folder_.Write("data/media/slow.png", "SLOW a large image");
+  ASSERT_EQ(repo.AddGroup("data/media"), kStatusOk);
+  ASSERT_EQ(repo.AddGroup("archives/cards.zip"), kStatusOk);
+  DecodeGate gate;
+  store_.gate = &gate;
+  JCTexture* slow = nullptr;
+  std::thread loader([&] { slow = repo.AcquireTexture("data/media slow.png"); });
+  gate.WaitUntilEntered();
+
+  pugi::xml_document* document = repo.AcquireXml("data/share/font fonts.xml");
+  const uint8_t* raw = repo.AcquireRaw("main.txt");
+  const uint8_t* inflated = repo.AcquireRaw("archives/cards.zip readme.txt");
+  JCTexture* card = repo.AcquireTexture("data/media card.png");
+  JCSound* sound = repo.AcquireSound("data/media beep.ogg", false, 2);
+  EXPECT_EQ(repo.AcquireXml("data/share/font fonts.xml"), document);
+  const bool mainWasFirst = !gate.TimedOut();
+  gate.Open();
+  loader.join();
+
+  EXPECT_TRUE(mainWasFirst) << "the main thread waited for the other thread's decode";
+  EXPECT_NE(document, nullptr);
+  EXPECT_NE(raw, nullptr);
+  EXPECT_NE(inflated, nullptr);
+  ASSERT_NE(card, store_.GetDefaultTexture());
+  EXPECT_EQ(FakeTextureStore::Of(card).bytes, "IMAGE card");
+  EXPECT_NE(sound, nullptr);
+  ASSERT_NE(slow, store_.GetDefaultTexture());
+  ASSERT_NE(slow, nullptr);
+  EXPECT_EQ(FakeTextureStore::Of(slow).bytes, "SLOW a large image");
+  EXPECT_EQ(repo.FindEntry("data/media slow.png")->useCount, 1);
+  EXPECT_EQ(repo.FindEntry("data/share/font fonts.xml")->useCount, 2);
+  EXPECT_EQ(store_.loads, 2);
+}
+
+// While one thread decodes an entry, another releases, unloads and removes
+// everything: the entry being decoded is neither freed nor deleted, the decode
+// lands in it, and it goes the ordinary way once its user lets it go.
+TEST_F(JCResourceRepositoryTest, ReleasingWhileAnEntryDecodes) {
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* file;
+    const char* group;  // "" for the main entries
+    bool sound;
+  };
+  const Case cases[] = {
+      {"texture of a group", "data/media slow.png", "data/media/slow.png", "data/media", false},
+      {"sound of a group", "data/media slow.ogg", "data/media/slow.ogg", "data/media", true},
+      {"texture of the main entries", "slow.png", "slow.png", "", false},
+      {"sound of the main entries", "slow.ogg", "slow.ogg", "", true},
+  };
+  for (const Case& c : cases) {
+    folder_.Write(c.file, "SLOW " + std::string(c.what));
+    JCResourceRepository repo;
+    ASSERT_EQ(repo.AddRepository(""), kStatusOk);
+    ASSERT_EQ(repo.AddRepository("data/media"), kStatusOk);
+    const int liveBefore = store_.live;
+    const int removalsBefore = sounds_.removals;
+    DecodeGate gate;
+    store_.gate = &gate;
+    sounds_.gate = &gate;
+    const void* made = nullptr;
+    std::thread loader([&] {
+      if (c.sound) {
+        made = repo.AcquireSound(c.key, false, 2);
+      } else {
+        made = repo.AcquireTexture(c.key);
+      }
+    });
+    gate.WaitUntilEntered();
+
+    JCResourceEntry* entry = repo.FindEntry(c.key);
+    ASSERT_NE(entry, nullptr) << c.what;
+    EXPECT_TRUE(entry->loading) << c.what;
+    repo.ReleaseByKey(c.key);
+    EXPECT_EQ(repo.ReleaseUnused(), 0) << c.what;
+    EXPECT_EQ(repo.RemoveRepository(c.group), kStatusOk) << c.what;
+    EXPECT_EQ(repo.ReleaseUnused(), 0) << c.what;
+    EXPECT_EQ(repo.FindEntry(c.key), entry) << c.what;  // still there
+    const bool mainWasFirst = !gate.TimedOut();
+    gate.Open();
+    loader.join();
+    store_.gate = nullptr;
+    sounds_.gate = nullptr;
+
+    EXPECT_TRUE(mainWasFirst) << c.what << ": the main thread waited for the decode";
+    ASSERT_NE(made, nullptr) << c.what;
+    EXPECT_NE(made, store_.GetDefaultTexture()) << c.what;
+    EXPECT_EQ(entry->GetData(), made) << c.what;
+    EXPECT_TRUE(entry->loaded) << c.what;
+    EXPECT_FALSE(entry->loading) << c.what;
+    EXPECT_EQ(entry->useCount, 1) << c.what;
+    EXPECT_TRUE(entry->marked) << c.what;  // removed meanwhile: goes once unused
+
+    EXPECT_TRUE(repo.ReleaseByData(made)) << c.what;
+    EXPECT_EQ(repo.ReleaseUnused(), 1) << c.what;
+    EXPECT_EQ(repo.FindEntry(c.key), nullptr) << c.what;
+    if (*c.group) {
+      EXPECT_EQ(repo.FindGroup(c.group), nullptr) << c.what;
+    }
+    EXPECT_EQ(store_.live, liveBefore) << c.what;
+    if (c.sound) {
+      EXPECT_EQ(sounds_.removals, removalsBefore + 1) << c.what;
+      EXPECT_EQ(sounds_.removedContent, "SLOW " + std::string(c.what));  // its bytes lived as long as it
+    }
+  }
+}
+
+// Threads that acquire one entry at once share one decode: one texture is
+// made, every thread gets it, and the use count counts them all.
+TEST_F(JCResourceRepositoryTest, OneEntryAcquiredAtOnceIsDecodedOnce) {
+  JCResourceRepository& repo = *repository_;
+  folder_.Write("data/media/slow.png", "SLOW shared");
+  ASSERT_EQ(repo.AddGroup("data/media"), kStatusOk);
+  DecodeGate gate;
+  store_.gate = &gate;
+  constexpr int kThreads = 8;
+  std::atomic<int> asking{0};
+  std::vector<JCTexture*> got(kThreads, nullptr);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      ++asking;
+      got[i] = repo.AcquireTexture("data/media slow.png");
+    });
+  }
+  gate.WaitUntilEntered();
+  while (asking.load() < kThreads) std::this_thread::yield();
+  gate.Open();
+  for (std::thread& thread : threads) thread.join();
+
+  EXPECT_FALSE(gate.TimedOut());
+  EXPECT_EQ(store_.loads, 1);
+  EXPECT_EQ(store_.live, 1);
+  ASSERT_NE(got[0], store_.GetDefaultTexture());
+  for (JCTexture* texture : got) EXPECT_EQ(texture, got[0]);
+  JCResourceEntry* entry = repo.FindEntry("data/media slow.png");
+  EXPECT_EQ(entry->useCount, kThreads);
+  for (int i = 1; i < kThreads; ++i) EXPECT_FALSE(repo.ReleaseTexture(got[0]));
+  EXPECT_TRUE(repo.ReleaseTexture(got[0]));
+  EXPECT_EQ(repo.ReleaseUnused(), 1);
+  EXPECT_EQ(store_.live, 0);
 }
 
 }  // namespace

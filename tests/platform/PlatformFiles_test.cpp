@@ -21,7 +21,8 @@ class PlatformFilesTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "sub" / "deeper");
     fs::create_directories(root_ / "other.dir");
-    for (const char* name : {"a.txt", "b.xml", "noext", "c.txt"}) std::ofstream(root_ / name) << name;
+    fs::create_directories(root_ / ".cache");
+    for (const char* name : {"a.txt", "b.xml", "noext", "c.txt", ".hidden.txt"}) std::ofstream(root_ / name) << name;
   }
   void TearDown() override { fs::remove_all(root_); }
   std::string Path(const std::string& rel = "") const { return (root_ / rel).string(); }
@@ -44,6 +45,8 @@ TEST_F(PlatformFilesTest, MakesOneFolderAtATime) {
   EXPECT_FALSE(PlatformFiles::MakeFolder(Path("a.txt")));  // a file is in the way
 }
 
+// Regression: names beginning with "." were hidden from every listing, so such
+// a data file or folder could never be found; only "." and ".." are left out.
 TEST_F(PlatformFilesTest, ListsByPatternAndMode) {
   struct Case {
     const char* pattern;
@@ -51,10 +54,10 @@ TEST_F(PlatformFilesTest, ListsByPatternAndMode) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"*.*", PlatformFiles::kFilesOnly, {"a.txt", "b.xml", "c.txt", "noext"}},
-      {"*", PlatformFiles::kFilesOnly, {"a.txt", "b.xml", "c.txt", "noext"}},
-      {"*.txt", PlatformFiles::kFilesOnly, {"a.txt", "c.txt"}},
-      {"*.*", PlatformFiles::kFoldersOnly, {"other.dir", "sub"}},
+      {"*.*", PlatformFiles::kFilesOnly, {".hidden.txt", "a.txt", "b.xml", "c.txt", "noext"}},
+      {"*", PlatformFiles::kFilesOnly, {".hidden.txt", "a.txt", "b.xml", "c.txt", "noext"}},
+      {"*.txt", PlatformFiles::kFilesOnly, {".hidden.txt", "a.txt", "c.txt"}},
+      {"*.*", PlatformFiles::kFoldersOnly, {".cache", "other.dir", "sub"}},
       {"*.dir", PlatformFiles::kFoldersOnly, {"other.dir"}},
       {"*.*", 7, {}},
   };
