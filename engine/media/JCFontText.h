@@ -71,6 +71,8 @@ class JCFontText {
 
   const std::string& GetName() const { return name_; }
   int GetLineHeight() const { return lineHeight_; }
+  // Replaces the font's own line height (pixels) until the next Load.
+  void SetLineHeight(int lineHeight) { lineHeight_ = lineHeight; }
   int GetBase() const { return base_; }
   int GetScaleWidth() const { return scaleWidth_; }
   int GetScaleHeight() const { return scaleHeight_; }
