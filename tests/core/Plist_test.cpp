@@ -435,6 +435,17 @@ TEST(PlistXml, ElementTable) {
   // Regression: fields out of range overflowed the arithmetic; such a text is the origin.
   EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-01T999999:00:00Z</date>")), "v").secondsSince2001, 0.0);
   EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-01T00:99:00Z</date>")), "v").secondsSince2001, 0.0);
+  // Regression: fields were read with sscanf's %d, whose result is undefined for a
+  // number no int holds (glibc kept its low 32 bits, so 2^32 + 1 hours read as 1).
+  const char* const outOfRange[] = {
+      "2001-01-01T4294967297:00:00Z",
+      "4294969298-01-01T00:00:00Z",
+      "2001-4294967298-01T00:00:00Z",
+      "2001-01-01T00:00:99999999999999999999999Z",
+  };
+  for (const char* text : outOfRange)
+    EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap(std::string("<date>") + text + "</date>")), "v").secondsSince2001, 0.0)
+        << text;
   EXPECT_TRUE(ValueAt<gDict>(Read(Wrap("<dict/>")), "v").empty());
   EXPECT_EQ(ValueAt<gArray>(Read(Wrap("<array><true/><integer>1</integer></array>")), "v").size(), 2u);
   EXPECT_EQ(ValueAt<int32_t>(Read(Wrap("<integer>1</integer><key>v</key><integer>2</integer>")), "v"), 2);
