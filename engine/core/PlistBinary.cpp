@@ -1,6 +1,7 @@
 // The binary property-list form: header "bplist00", objects, offset table and a
 // 32-byte trailer, every number big-endian.
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,6 +25,26 @@ double ReadDouble(const uint8_t* bytes) {
   double value = 0.0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
+}
+
+// What one document may produce, so that what a read holds stays proportional to
+// the bytes it read. Written without sharing, a document gives at most one value
+// per three of its bytes (each value takes a marker, an offset entry and a
+// reference) and at most one byte of text or data per byte of its own; writers
+// that share equal texts and numbers, or one container under many keys,
+// multiply that. A read may produce 4 values and 4 bytes of text and data per
+// byte of the document: twelve times the densest unshared document, yet, as a
+// value costs some 70 to 100 bytes of memory, a hostile document cannot make a
+// read hold more than about 400 bytes per byte it has. The fixed allowance lets
+// a small document (settings, editions: a few kilobytes) share freely within a
+// few megabytes.
+constexpr uint64_t kOutputPerInputByte = 4;
+constexpr uint64_t kValueAllowance = 64 * 1024;
+constexpr uint64_t kByteAllowance = 1024 * 1024;
+
+uint64_t Budget(std::size_t size, uint64_t allowance) {
+  const uint64_t limit = std::numeric_limits<uint64_t>::max();
+  return size > (limit - allowance) / kOutputPerInputByte ? limit : size * kOutputPerInputByte + allowance;
 }
 
 // A slice of the document that reads are checked against.
@@ -57,10 +78,8 @@ class BinaryReader {
     objects_ = Area{bytes, static_cast<std::size_t>(tableOffset)};
     table_ = Area{bytes + tableOffset, tableEnd - static_cast<std::size_t>(tableOffset)};
     tableEntries_ = table_.size / offsetSize_;
-    // Every reference takes at least one byte, so a document whose containers are
-    // not shared never yields more objects than it has bytes; this stops documents
-    // that reference the same container over and over from growing without end.
-    budget_ = size + 1;
+    valuesLeft_ = Budget(size, kValueAllowance);
+    bytesLeft_ = Budget(size, kByteAllowance);
   }
 
   gAny ReadTop() { return ReadObject(0, 0); }
@@ -69,8 +88,8 @@ class BinaryReader {
   const uint8_t* Marker(uint64_t index, int depth) {
     if (index >= objectCount_ || index >= tableEntries_) Fail("Plist: object reference out of range");
     if (depth > kMaxDepth) Fail("Plist: objects nested too deeply");
-    if (budget_ == 0) Fail("Plist: too many object references");
-    --budget_;
+    if (valuesLeft_ == 0) Fail("Plist: too many object references");
+    --valuesLeft_;
     const uint64_t offset = ReadBigEndian(table_.Range(index * offsetSize_, offsetSize_), offsetSize_);
     position_ = offset;
     return objects_.Range(offset, 1);
@@ -92,6 +111,14 @@ class BinaryReader {
     return count;
   }
 
+  // The body of a text or data object at position_, counted against the budget.
+  const char* Body(uint64_t count) {
+    const auto* body = reinterpret_cast<const char*>(objects_.Range(position_, count));
+    if (count > bytesLeft_) Fail("Plist: too much text and data for the document's size");
+    bytesLeft_ -= count;
+    return body;
+  }
+
   uint64_t Reference(const uint8_t* references, uint64_t i) const {
     return ReadBigEndian(references + i * referenceSize_, referenceSize_);
   }
@@ -110,8 +137,7 @@ class BinaryReader {
     const uint8_t marker = *Marker(index, depth);
     if ((marker >> 4) == 0x5) {
       const uint64_t count = Count(marker);
-      const auto* text = reinterpret_cast<const char*>(objects_.Range(position_, count));
-      return std::string(text, count);
+      return std::string(Body(count), count);
     }
     gAny key = ReadObject(index, depth);
     std::string* text = key.As<std::string>();
@@ -152,19 +178,19 @@ class BinaryReader {
         return gAny(PlistDate{ReadDouble(objects_.Range(position_ + 1, 8))});
       case 0x4: {
         const uint64_t count = Count(marker);
-        const auto* bytes = reinterpret_cast<const char*>(objects_.Range(position_, count));
+        const char* bytes = Body(count);
         return gAny(gData(bytes, bytes + count));
       }
       case 0x5: {
         const uint64_t count = Count(marker);
-        const auto* text = reinterpret_cast<const char*>(objects_.Range(position_, count));
-        return gAny(std::string(text, count), TextOfString);
+        return gAny(std::string(Body(count), count), TextOfString);
       }
       case 0xA: {
         const uint64_t count = Count(marker);
         const uint8_t* references = References(count, 1);
+        // No room is reserved for the count: an array that holds itself would
+        // reserve it again at every level of nesting before any element is read.
         gArray array;
-        array.reserve(count);
         for (uint64_t i = 0; i < count; ++i) array.push_back(ReadObject(Reference(references, i), depth + 1));
         return gAny(std::move(array));
       }
@@ -192,7 +218,8 @@ class BinaryReader {
   uint8_t offsetSize_ = 0;
   uint8_t referenceSize_ = 0;
   uint64_t position_ = 0;  // the marker of the object being read
-  uint64_t budget_ = 0;
+  uint64_t valuesLeft_ = 0;  // values (keys included) the read may still produce
+  uint64_t bytesLeft_ = 0;   // bytes of text and data it may still produce
 };
 
 // Bytes needed for a value with its high zero bytes removed, at least 1.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,11 +44,26 @@ std::string DateText(const PlistDate& date) {
   return text;
 }
 
+// One decimal field as "%d" reads it (blanks, a sign, digits), followed by the
+// separator when one is given. sscanf leaves a number that no int holds
+// undefined; such a field is refused here.
+bool DateField(const char*& text, int& field, char separator) {
+  char* end = nullptr;
+  const long long value = std::strtoll(text, &end, 10);
+  if (end == text || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+  if (separator != '\0' && *end++ != separator) return false;
+  field = static_cast<int>(value);
+  text = end;
+  return true;
+}
+
 // "YYYY-MM-DDTHH:MM:SSZ" of years 0001 to 9999; any other text (the empty one
 // included) is the origin.
 PlistDate DateFromText(const char* text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (std::sscanf(text, "%d-%d-%dT%d:%d:%dZ", &y, &mo, &d, &h, &mi, &s) != 6) return PlistDate{};
+  if (!DateField(text, y, '-') || !DateField(text, mo, '-') || !DateField(text, d, 'T') || !DateField(text, h, ':') ||
+      !DateField(text, mi, ':') || !DateField(text, s, '\0'))
+    return PlistDate{};
   if (y < 1 || y > 9999 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return PlistDate{};
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok()) return PlistDate{};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -23,6 +24,22 @@ class gPlist {
 
   gPlist() = default;
   explicit gPlist(gDict entries) : entries_(std::move(entries)) {}
+
+  // The observer belongs to the owner of one dictionary: a copy or a moved-to
+  // dictionary starts without one, and assigning entries to a dictionary keeps
+  // the observer it had. Otherwise a change to a copy would tell the owner of
+  // the original that its dictionary changed.
+  gPlist(const gPlist& other) : entries_(other.entries_) {}
+  gPlist(gPlist&& other) noexcept : entries_(std::move(other.entries_)) {}
+  gPlist& operator=(const gPlist& other) {
+    entries_ = other.entries_;
+    return *this;
+  }
+  gPlist& operator=(gPlist&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    return *this;
+  }
+  ~gPlist() = default;
 
   void SetObserver(Observer observer, void* data) {
     observer_ = observer;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -162,6 +163,23 @@ TEST(PlistFromPlistlib, ReadsBinaryWithExpectedValues) {
 // plistlib writes non-ASCII text in binary as UTF-16 objects; this format has none.
 TEST(PlistFromPlistlib, RefusesUtf16TextInBinary) {
   EXPECT_EQ(ReadError(ReadFixture("plistlib_utf16.bplist")), "This type is not supported");
+}
+
+// Regression: the reader allowed no more references than the file had bytes, so
+// plistlib's one array under 50 keys (2,100 values from 900 bytes) was refused.
+TEST(PlistFromPlistlib, ReadsOneArraySharedByFiftyKeys) {
+  const std::vector<char> bytes = ReadFixture("plistlib_shared.bplist");
+  gDict top;
+  ASSERT_NO_THROW(Plist::ReadFromBytes(bytes.data(), bytes.size(), top));
+  ASSERT_EQ(top.size(), 51u);
+  EXPECT_EQ(ValueAt<std::string>(top, "title"), "shared");
+  for (int level = 0; level < 50; ++level) {
+    char key[16] = {};
+    std::snprintf(key, sizeof key, "level%02d", level);
+    const gArray scores = ValueAt<gArray>(top, key);
+    ASSERT_EQ(scores.size(), 40u) << key;
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(*scores[i].As<int32_t>(), i * 25) << key;
+  }
 }
 
 // --- Binary layout -----------------------------------------------------------
@@ -331,9 +349,9 @@ TEST(PlistBinaryErrors, ExactTextsAndHostileInput) {
       {"offset size 0", Document({0xD0}, {8}, 0, 1, 1), "Plist: offset or reference size out of range"},
       {"reference size 9", Document({0xD0}, {8}, 1, 9, 1), "Plist: offset or reference size out of range"},
       {"array holding itself", Document({0xD1, 0x01, 0x02, 0x51, 'a', 0xA1, 0x02}, {8, 11, 13}, 1, 1, 3),
-       "Plist: too many object references"},
+       "Plist: objects nested too deeply"},
       {"dictionary holding itself", Document({0xD1, 0x01, 0x00, 0x51, 'a'}, {8, 11}, 1, 1, 2),
-       "Plist: too many object references"},
+       "Plist: objects nested too deeply"},
   };
   for (const BadCase& row : cases) EXPECT_EQ(ReadError(row.bytes), row.error) << row.name;
 }
@@ -417,6 +435,17 @@ TEST(PlistXml, ElementTable) {
   // Regression: fields out of range overflowed the arithmetic; such a text is the origin.
   EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-01T999999:00:00Z</date>")), "v").secondsSince2001, 0.0);
   EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap("<date>2001-01-01T00:99:00Z</date>")), "v").secondsSince2001, 0.0);
+  // Regression: fields were read with sscanf's %d, whose result is undefined for a
+  // number no int holds (glibc kept its low 32 bits, so 2^32 + 1 hours read as 1).
+  const char* const outOfRange[] = {
+      "2001-01-01T4294967297:00:00Z",
+      "4294969298-01-01T00:00:00Z",
+      "2001-4294967298-01T00:00:00Z",
+      "2001-01-01T00:00:99999999999999999999999Z",
+  };
+  for (const char* text : outOfRange)
+    EXPECT_EQ(ValueAt<PlistDate>(Read(Wrap(std::string("<date>") + text + "</date>")), "v").secondsSince2001, 0.0)
+        << text;
   EXPECT_TRUE(ValueAt<gDict>(Read(Wrap("<dict/>")), "v").empty());
   EXPECT_EQ(ValueAt<gArray>(Read(Wrap("<array><true/><integer>1</integer></array>")), "v").size(), 2u);
   EXPECT_EQ(ValueAt<int32_t>(Read(Wrap("<integer>1</integer><key>v</key><integer>2</integer>")), "v"), 2);

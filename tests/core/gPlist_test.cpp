@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Plist.h"
@@ -106,6 +107,62 @@ TEST(gPlist, GetDictCopiesWithoutObserver) {
   inner.SetInt("n", 5);
   EXPECT_TRUE(log.keys.empty());
   EXPECT_EQ(plist.GetDict("inner").GetInt("n"), 4);
+}
+
+// Regression: a plain copy kept the original's observer, so a change to the copy
+// told the original's owner that its dictionary had changed.
+TEST(gPlist, CopiesAndMovesCarryNoObserver) {
+  struct Way {
+    const char* name;
+    gPlist (*copy)(gPlist& original);
+  };
+  const Way ways[] = {
+      {"copy construction", [](gPlist& original) { return gPlist(original); }},
+      {"copy assignment",
+       [](gPlist& original) {
+         gPlist copy;
+         copy = original;
+         return copy;
+       }},
+      {"move construction", [](gPlist& original) { return gPlist(std::move(original)); }},
+      {"move assignment",
+       [](gPlist& original) {
+         gPlist copy;
+         copy = std::move(original);
+         return copy;
+       }},
+      {"copy in a vector", [](gPlist& original) { return std::vector<gPlist>{original}.front(); }},
+  };
+  for (const Way& way : ways) {
+    ObserverLog log;
+    gPlist original;
+    original.SetInt("n", 1);
+    original.SetObserver(&ObserverLog::Record, &log);
+    gPlist copy = way.copy(original);
+    EXPECT_EQ(copy.GetInt("n"), 1) << way.name;
+    copy.SetInt("n", 2);
+    copy.SetString("t", "x");
+    EXPECT_TRUE(log.keys.empty()) << way.name;
+  }
+}
+
+TEST(gPlist, AssignedEntriesKeepTheTargetsOwnObserver) {
+  ObserverLog sourceLog;
+  ObserverLog targetLog;
+  gPlist source;
+  source.SetInt("n", 1);
+  source.SetObserver(&ObserverLog::Record, &sourceLog);
+  gPlist target;
+  target.SetObserver(&ObserverLog::Record, &targetLog);
+  target = source;
+  EXPECT_EQ(target.GetInt("n"), 1);
+  target.SetInt("n", 3);
+  EXPECT_EQ(targetLog.keys, std::vector<std::string>{"n"});
+  EXPECT_TRUE(sourceLog.keys.empty());
+  EXPECT_EQ(source.GetInt("n"), 1);
+  target = gPlist();
+  target.SetBool("b", true);
+  EXPECT_EQ(targetLog.keys, (std::vector<std::string>{"n", "b"}));
 }
 
 TEST(gPlist, FloatComesBackAsDoubleFromEitherForm) {
