@@ -52,9 +52,9 @@ JC_GUI_OBJECT* JC_GUI_OBJECT::FindById(int32_t id) const {
 
 JS_GUI_EVENT* JC_GUI_OBJECT::Dispatch(PointerCall call) {
   if (!enabled_) return nullptr;
-  if (call == PointerCall::kMove && Input) {
-    pointerX_ = static_cast<float>(Input->GetPointerX());
-    pointerY_ = static_cast<float>(Input->GetPointerY());
+  if (call == PointerCall::kMove && InputInstance) {
+    pointerX_ = static_cast<float>(InputInstance->GetPointerX());
+    pointerY_ = static_cast<float>(InputInstance->GetPointerY());
   }
   JS_GUI_EVENT* result = nullptr;
   size_t answered = 0;

@@ -16,8 +16,8 @@ constexpr int32_t kLeftButton = 1;
 constexpr int kCentre = 4;
 constexpr int kTopLeft = 0;
 
-bool LeftPressed() { return Input && Input->IsKeyPressed(kLeftButton); }
-bool LeftReleased() { return Input && Input->IsKeyReleased(kLeftButton); }
+bool LeftPressed() { return InputInstance && InputInstance->IsKeyPressed(kLeftButton); }
+bool LeftReleased() { return InputInstance && InputInstance->IsKeyReleased(kLeftButton); }
 
 JCTexture* DefaultTexture() { return Renderer ? Renderer->GetDefaultTexture() : nullptr; }
 
@@ -74,8 +74,8 @@ JS_GUI_EVENT* JC_GUI_PANEL_BASE::OnPointerDown() {
     return nullptr;
   }
   const JS_TRANSFORM3& transform = *GetTransform();
-  const float x = Input ? static_cast<float>(Input->GetPointerX()) : pointerX_;
-  const float y = Input ? static_cast<float>(Input->GetPointerY()) : pointerY_;
+  const float x = InputInstance ? static_cast<float>(InputInstance->GetPointerX()) : pointerX_;
+  const float y = InputInstance ? static_cast<float>(InputInstance->GetPointerY()) : pointerY_;
   grabX_ = static_cast<int32_t>(x - transform.position.x);
   grabY_ = static_cast<int32_t>(y - transform.position.y);
   dragging_ = true;
