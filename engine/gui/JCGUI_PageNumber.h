@@ -40,7 +40,9 @@ class JCGUI_PageNumber : public JC_GUI_OBJECT {
   void SetCurrentPage(int32_t page);
   int32_t GetCurrentPage() const { return dots_.GetCurrent(); }
   uint32_t GetPageCount() const { return dots_.GetCount(); }
-  // Called with the context after a button changed the page.
+  // Called with the context after a button changed the page, as the last
+  // thing the click does; it may move the pages but must not destroy this
+  // widget, whose event record the click still answers.
   void SetCallback(void* context, Callback callback) {
     context_ = context;
     callback_ = callback;
