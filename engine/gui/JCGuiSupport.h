@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace QOR {
+
+class JCTexture;
+class JCTexturedQuad;
+
+// What the clickable widgets share: the left button of this tick, the input's
+// pointer, and textures taken from and given back to the repository.
+namespace GuiSupport {
+
+inline constexpr int kLeftButton = 1;
+inline constexpr int kGridColumns = 5;  // cells of a button or check-box strip
+inline constexpr int kCentre = 4;       // hot spot: the middle
+
+bool LeftPressed();
+bool LeftReleased();
+// The input's pointer (0, 0 without an input object).
+float PointerX();
+float PointerY();
+// One more user of the texture by its key; the default texture when there is
+// no repository or no such file.
+JCTexture* Acquire(const std::string& key);
+// Gives a held texture back and leaves the quad on the default texture; a
+// quad already on the default texture is left alone.
+void Release(JCTexturedQuad& quad);
+
+}  // namespace GuiSupport
+}  // namespace QOR
