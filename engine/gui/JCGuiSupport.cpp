@@ -8,11 +8,11 @@
 
 namespace QOR::GuiSupport {
 
-bool LeftPressed() { return Input && Input->IsKeyPressed(kLeftButton); }
-bool LeftReleased() { return Input && Input->IsKeyReleased(kLeftButton); }
+bool LeftPressed() { return InputInstance && InputInstance->IsKeyPressed(kLeftButton); }
+bool LeftReleased() { return InputInstance && InputInstance->IsKeyReleased(kLeftButton); }
 
-float PointerX() { return Input ? static_cast<float>(Input->GetPointerX()) : 0.0f; }
-float PointerY() { return Input ? static_cast<float>(Input->GetPointerY()) : 0.0f; }
+float PointerX() { return InputInstance ? static_cast<float>(InputInstance->GetPointerX()) : 0.0f; }
+float PointerY() { return InputInstance ? static_cast<float>(InputInstance->GetPointerY()) : 0.0f; }
 
 JCTexture* Acquire(const std::string& key) {
   JCTexture* texture = Repository ? Repository->AcquireTexture(key) : nullptr;

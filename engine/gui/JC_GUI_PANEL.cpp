@@ -3,36 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/JCCallback.h"
-#include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCInput.h"
-#include "engine/core/JCResourceRepository.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/gui/JCGuiSupport.h"
 
 namespace QOR {
 
+using GuiSupport::Acquire;
+using GuiSupport::LeftPressed;
+using GuiSupport::LeftReleased;
+using GuiSupport::Release;
+
 namespace {
 
-constexpr int32_t kLeftButton = 1;
-constexpr int kCentre = 4;
 constexpr int kTopLeft = 0;
-
-bool LeftPressed() { return InputInstance && InputInstance->IsKeyPressed(kLeftButton); }
-bool LeftReleased() { return InputInstance && InputInstance->IsKeyReleased(kLeftButton); }
-
-JCTexture* DefaultTexture() { return Renderer ? Renderer->GetDefaultTexture() : nullptr; }
-
-bool IsHeld(const JCTexture* texture) { return texture && texture != DefaultTexture(); }
-
-JCTexture* Acquire(const std::string& key) {
-  JCTexture* texture = Repository ? Repository->AcquireTexture(key) : nullptr;
-  return texture ? texture : DefaultTexture();
-}
-
-void Release(JCTexturedQuad& quad) {
-  if (!IsHeld(quad.mesh.texture)) return;
-  if (Repository) Repository->ReleaseTexture(quad.mesh.texture);
-  quad.mesh.SetTexture(DefaultTexture());
-}
 
 }  // namespace
 
@@ -74,8 +56,8 @@ JS_GUI_EVENT* JC_GUI_PANEL_BASE::OnPointerDown() {
     return nullptr;
   }
   const JS_TRANSFORM3& transform = *GetTransform();
-  const float x = InputInstance ? static_cast<float>(InputInstance->GetPointerX()) : pointerX_;
-  const float y = InputInstance ? static_cast<float>(InputInstance->GetPointerY()) : pointerY_;
+  const float x = GuiSupport::PointerX();
+  const float y = GuiSupport::PointerY();
   grabX_ = static_cast<int32_t>(x - transform.position.x);
   grabY_ = static_cast<int32_t>(y - transform.position.y);
   dragging_ = true;
@@ -114,7 +96,7 @@ JCTexture* JC_GUI_PANEL::GetTexture() const { return quad_ ? quad_->mesh.texture
 
 void JC_GUI_PANEL::ApplySize() {
   quad_->SetSizeWH(width_, height_);
-  quad_->SetHotSpot(kCentre, 0.0f, 0.0f);
+  quad_->SetHotSpot(GuiSupport::kCentre, 0.0f, 0.0f);
   hitArea_->SetWidth(width_);
   hitArea_->SetHeight(height_);
 }
