@@ -111,9 +111,8 @@ class JpegReader {
     errors_.manager.error_exit = OnJpegError;
     errors_.manager.emit_message = OnJpegMessage;
   }
-  ~JpegReader() {
-    if (created_) jpeg_destroy_decompress(&info_);
-  }
+  // Safe on a struct that was never (or only partly) made: it frees what was allocated.
+  ~JpegReader() { jpeg_destroy_decompress(&info_); }
   JpegReader(const JpegReader&) = delete;
   JpegReader& operator=(const JpegReader&) = delete;
 
@@ -143,7 +142,6 @@ class JpegReader {
   bool StartHeader(const unsigned char* bytes, unsigned long size) {
     if (setjmp(errors_.jump)) return false;
     jpeg_create_decompress(&info_);
-    created_ = true;
     jpeg_mem_src(&info_, bytes, size);
     return jpeg_read_header(&info_, TRUE) == JPEG_HEADER_OK;
   }
@@ -170,7 +168,6 @@ class JpegReader {
 
   jpeg_decompress_struct info_;
   JpegErrors errors_;
-  bool created_ = false;
 };
 
 // Reads the header, checks the size it claims, and only then allocates and decodes.
