@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   # engine libraries
   libsdl2-dev libepoxy-dev libpugixml-dev libminizip-dev zlib1g-dev liblzo2-dev
-  libboost-dev libopenal-dev libvorbis-dev libstb-dev
+  libboost-dev libopenal-dev libvorbis-dev libpng-dev libjpeg62-turbo-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
   xvfb xauth libgl1-mesa-dri
