@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/media/JCRenderer.h"
-#include "engine/platform/JCHiddenGLWindow.h"
+#include "engine/platform/testing/JCHiddenGLWindow.h"
 
 namespace {
 
