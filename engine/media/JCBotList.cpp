@@ -1,6 +1,7 @@
 #include "engine/media/JCBotList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace QOR {
@@ -23,11 +24,26 @@ void JCBotList::Add(std::unique_ptr<JC_BASE> bot) {
   bots_.push_back(std::move(bot));
 }
 
+std::unique_ptr<JC_BASE> JCBotList::TakeAt(size_t index) {
+  std::unique_ptr<JC_BASE> taken = std::move(bots_[index]);
+  bots_.erase(bots_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (updating_) {
+    if (current_ != kNoBot) {
+      if (index == current_) {
+        current_ = kNoBot;
+      } else if (index < current_) {
+        --current_;
+      }
+    }
+    if (index < next_) --next_;  // the bot that was next keeps its turn
+  }
+  return taken;
+}
+
 std::unique_ptr<JC_BASE> JCBotList::Detach(JC_BASE* bot) {
   const auto found = std::find_if(bots_.begin(), bots_.end(), [bot](const auto& held) { return held.get() == bot; });
   if (found == bots_.end()) return nullptr;
-  std::unique_ptr<JC_BASE> taken = std::move(*found);
-  bots_.erase(found);
+  std::unique_ptr<JC_BASE> taken = TakeAt(static_cast<size_t>(found - bots_.begin()));
   taken->ownerList = nullptr;
   return taken;
 }
@@ -36,52 +52,67 @@ void JCBotList::DeleteAll() {
   // Bots may touch the list while they are destroyed; empty it first.
   std::deque<std::unique_ptr<JC_BASE>> doomed;
   doomed.swap(bots_);
+  if (updating_) {
+    // The bot being ticked may be among them, still inside its own tick: they
+    // live on until the pass ends. Bots added from now on are ticked in this pass.
+    for (auto& bot : doomed) retired_.push_back(std::move(bot));
+    current_ = kNoBot;
+    next_ = 0;
+    return;
+  }
   doomed.clear();
 }
 
 void JCBotList::Update() {
-  if (bots_.empty() || paused_) return;
-  // The previous bot of the last pass may have been deleted since; each pass starts afresh.
-  previous_ = nullptr;
+  if (bots_.empty() || paused_ || updating_) return;
+  updating_ = true;
   outOfOrder_ = 0;
-  size_t index = 0;
-  while (index < bots_.size()) {
-    current_ = bots_[index].get();
-    if (previous_ && current_->priority > previous_->priority && outOfOrder_ < 255) ++outOfOrder_;
-    if (!Passes(filterMode_, current_->updateFlag, updateValue_)) {
-      previous_ = current_;
-      ++index;
+  // The previous bot's priority is kept by value: that bot may be gone by the time it is compared.
+  bool hasPrevious = false;
+  float previousPriority = 0.0f;
+  bool stopped = false;
+  next_ = 0;
+  // The size is read again for each bot, so bots added during the pass are ticked
+  // in it: a tween bot's start (run by its delay timer inside its child list's
+  // pass) adds the children that move it, and a loop adds its next leg while the
+  // last one ends; both take their first step in that same tick.
+  while (next_ < bots_.size()) {
+    current_ = next_;
+    next_ = current_ + 1;
+    JC_BASE* bot = bots_[current_].get();
+    const float priority = bot->priority;
+    if (hasPrevious && priority > previousPriority && outOfOrder_ < 255) ++outOfOrder_;
+    if (!Passes(filterMode_, bot->updateFlag, updateValue_)) {
+      hasPrevious = true;
+      previousPriority = priority;
       continue;
     }
-    const int32_t answer = current_->OnMessage(kMsgUpdate, 0.0f, 0.0f, 0.0f, nullptr);
-    if (answer == kBotFinished) {
-      // The bot may have moved if others were added or taken out during its tick.
-      const auto found = std::find_if(bots_.begin(), bots_.end(),
-                                      [this](const auto& held) { return held.get() == current_; });
-      if (found != bots_.end()) {
-        std::unique_ptr<JC_BASE> doomed = std::move(*found);
-        bots_.erase(found);
-        doomed.reset();
-      }
-      current_ = nullptr;
-      continue;  // the next bot now sits at this index
-    }
+    const int32_t answer = bot->OnMessage(kMsgUpdate, 0.0f, 0.0f, 0.0f, nullptr);
+    // From here on `bot` may be gone: only the list says what is left of it.
     if (answer == kBotStopPass) {
-      current_ = nullptr;
-      previous_ = nullptr;
-      outOfOrder_ = 0;
-      return;
+      stopped = true;
+      break;
     }
-    previous_ = current_;
-    ++index;
+    if (current_ == kNoBot) continue;  // it left the list during its tick; whoever took it owns it
+    if (answer == kBotFinished) {
+      // Taken out before it is destroyed, so its destructor finds the list whole.
+      TakeAt(current_).reset();
+      continue;
+    }
+    hasPrevious = true;
+    previousPriority = bots_[current_]->priority;
   }
-  current_ = nullptr;
-  previous_ = nullptr;
-  if (outOfOrder_ >= 1) {
+  current_ = kNoBot;
+  next_ = 0;
+  updating_ = false;
+  if (!stopped && outOfOrder_ >= 1) {
     std::stable_sort(bots_.begin(), bots_.end(),
                      [](const auto& a, const auto& b) { return a->priority > b->priority; });
-    outOfOrder_ = 0;
   }
+  outOfOrder_ = 0;
+  std::deque<std::unique_ptr<JC_BASE>> retired;
+  retired.swap(retired_);
+  retired.clear();
 }
 
 void JCBotList::DrawAll() {

@@ -25,12 +25,21 @@ class JCBotList {
 
   void Add(std::unique_ptr<JC_BASE> bot);
   // Takes the bot out without deleting it; null when the list does not hold it.
+  // During a pass the bot after it is still ticked in that pass.
   [[nodiscard]] std::unique_ptr<JC_BASE> Detach(JC_BASE* bot);
+  // Deletes every bot and empties the list; during a pass the bots are taken
+  // out at once and destroyed when the pass ends.
   void DeleteAll();
 
   // One pass: ticks each bot passing the update filter, front to back (bots
   // added during the pass are ticked in it); -113 deletes the bot, -109 ends
   // the pass. After a whole pass with bots out of order, sorts by priority.
+  // A tick may change the list in any way but delete the list itself: clear it,
+  // detach itself or any other bot, add bots. The pass goes on with the bot
+  // that follows the ticked one in the list as it now stands, no bot is ticked
+  // twice, and bots that DeleteAll takes out during the pass are destroyed when
+  // the pass ends, never under a running tick. An Update called from inside a
+  // pass of the same list does nothing.
   void Update();
   // From the last bot to the first, message 2 to each passing the draw filter;
   // stops at the first -109.
@@ -52,14 +61,23 @@ class JCBotList {
   JC_BASE* At(size_t index) const { return index < bots_.size() ? bots_[index].get() : nullptr; }
 
  private:
-  JC_BASE* current_ = nullptr;   // scratch of a pass
+  static constexpr size_t kNoBot = static_cast<size_t>(-1);
+
+  // Removes the bot at the index and hands it over, keeping a running pass in place.
+  std::unique_ptr<JC_BASE> TakeAt(size_t index);
+
+  // The pass works by index, never by a pointer kept across a tick: every
+  // removal during a pass moves these two so they keep naming the same bots.
+  size_t current_ = kNoBot;      // index of the bot being ticked; kNoBot once it has left the list
   uint8_t outOfOrder_ = 0;       // bots of a pass with a higher priority than the bot before them
-  JC_BASE* previous_ = nullptr;  // scratch of a pass; never outlives it
+  size_t next_ = 0;              // index of the next bot of the pass
   uint8_t updateValue_ = 1;
   int32_t filterMode_ = 5;
   uint8_t drawValue_ = 1;
   std::deque<std::unique_ptr<JC_BASE>> bots_;
   bool paused_ = false;
+  bool updating_ = false;                        // a pass is running
+  std::deque<std::unique_ptr<JC_BASE>> retired_;  // taken out by DeleteAll during a pass
 };
 
 }  // namespace QOR

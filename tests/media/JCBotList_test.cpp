@@ -180,6 +180,129 @@ TEST_F(BotTest, PreviousBotIsResetEachPassSoADeletedBotIsNeverCompared) {
   EXPECT_EQ(list.At(0)->priority, 1.0f);
 }
 
+// A bot whose tick runs a given change to its own list, then answers.
+class ChangingBot : public JC_BASE {
+ public:
+  using Change = std::function<void(JCBotList& list, ChangingBot& self)>;
+  ChangingBot(int32_t tag, std::vector<int32_t>* log, int* alive) : tag_(tag), log_(log), alive_(alive) { ++*alive_; }
+  ~ChangingBot() override { --*alive_; }
+  int32_t OnMessage(int32_t message, float, float, float, void*) override {
+    if (message != kMsgUpdate) return 0;
+    log_->push_back(tag_);
+    const int32_t answer = updateAnswer;  // read before the change, which may end this bot
+    if (change) {
+      Change run = std::move(change);  // once; and off the bot, which the change may destroy
+      run(*static_cast<JCBotList*>(ownerList), *this);
+    }
+    return answer;
+  }
+  int32_t tag() const { return tag_; }
+  Change change;
+  int32_t updateAnswer = 0;
+
+ private:
+  int32_t tag_;
+  std::vector<int32_t>* log_;
+  int* alive_;
+};
+
+// Every change a tick may make to its own list: the pass goes on with the bot
+// that now follows, never reads a bot that is gone (AddressSanitizer), never
+// ticks one twice, and bots added during the pass are ticked in it.
+TEST_F(BotTest, PassIsSafeAgainstAnyChangeATickMakesToItsList) {
+  struct Row {
+    const char* what;
+    int32_t changer;  // tag of the bot whose first tick changes the list (bots 1, 2, 3)
+    std::function<void(JCBotList&, ChangingBot&, std::vector<int32_t>&, int&,
+                       std::vector<std::unique_ptr<JC_BASE>>&)>
+        change;
+    int32_t answer;                  // the changer's answer to that tick
+    std::vector<int32_t> firstPass;  // tags ticked in the first pass
+    std::vector<int32_t> after;      // tags in the list after it
+    int aliveAfter;                  // bots not yet destroyed (list and kept ones)
+  };
+  const auto add = [](JCBotList& list, std::vector<int32_t>& log, int& alive, int32_t tag) {
+    list.Add(std::make_unique<ChangingBot>(tag, &log, &alive));
+  };
+  const auto find = [](JCBotList& list, int32_t tag) -> JC_BASE* {
+    for (size_t i = 0; i < list.Size(); ++i) {
+      if (static_cast<ChangingBot*>(list.At(i))->tag() == tag) return list.At(i);
+    }
+    return nullptr;
+  };
+  const std::vector<Row> rows = {
+      {"clears the list and adds two bots", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) {
+         list.DeleteAll();
+         add(list, log, alive, 4);
+         add(list, log, alive, 5);
+       },
+       0, {1, 4, 5}, {4, 5}, 2},
+      {"clears the list, adds a bot and finishes", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) {
+         list.DeleteAll();
+         add(list, log, alive, 4);
+       },
+       kBotFinished, {1, 2, 4}, {4}, 1},
+      {"detaches itself", 2,
+       [&](JCBotList& list, ChangingBot& self, std::vector<int32_t>&, int&, auto& kept) {
+         kept.push_back(list.Detach(&self));
+       },
+       0, {1, 2, 3}, {1, 3}, 3},
+      {"detaches itself and finishes: the taker owns it", 1,
+       [&](JCBotList& list, ChangingBot& self, std::vector<int32_t>&, int&, auto& kept) {
+         kept.push_back(list.Detach(&self));
+       },
+       kBotFinished, {1, 2, 3}, {2, 3}, 3},
+      {"removes the next bot", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 2)).reset(); },
+       0, {1, 3}, {1, 3}, 2},
+      {"removes the bot before it", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 1)).reset(); },
+       0, {1, 2, 3}, {2, 3}, 2},
+      {"removes the bot before it and finishes", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 1)).reset(); },
+       kBotFinished, {1, 2, 3}, {2}, 1},
+      {"adds a bot", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) { add(list, log, alive, 4); },
+       0, {1, 2, 3, 4}, {1, 2, 3, 4}, 4},
+      {"updates its own list again", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Update(); },
+       0, {1, 2, 3}, {1, 2, 3}, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> log;
+    int alive = 0;
+    std::vector<std::unique_ptr<JC_BASE>> kept;
+    {
+      JCBotList list;
+      for (int32_t tag = 1; tag <= 3; ++tag) {
+        auto bot = std::make_unique<ChangingBot>(tag, &log, &alive);
+        if (tag == row.changer) {
+          bot->updateAnswer = row.answer;
+          bot->change = [&, change = row.change](JCBotList& owner, ChangingBot& self) {
+            change(owner, self, log, alive, kept);
+          };
+        }
+        list.Add(std::move(bot));
+      }
+      list.Update();
+      EXPECT_EQ(log, row.firstPass);
+      std::vector<int32_t> after;
+      for (size_t i = 0; i < list.Size(); ++i) after.push_back(static_cast<ChangingBot*>(list.At(i))->tag());
+      EXPECT_EQ(after, row.after);
+      EXPECT_EQ(alive, row.aliveAfter);
+      // The next pass ticks exactly the bots left, once each.
+      log.clear();
+      list.Update();
+      EXPECT_EQ(log, row.after);
+    }
+    kept.clear();
+    EXPECT_EQ(alive, 0);
+  }
+}
+
 TEST_F(BotTest, DetachSendToMatchingAndDeleteAll) {
   JCBotList list;
   int alive = 0;
