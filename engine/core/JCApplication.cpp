@@ -103,8 +103,12 @@ int32_t JCApplication::Init(const std::string& title) {
   window_->Create(title);
   GetScreenSize(settings.screenWidth, settings.screenHeight);
 
-  JIAppRenderer* renderer = CreateRenderer ? CreateRenderer() : nullptr;
-  renderer_.reset(renderer ? renderer : new JCPlaceholderRenderer);
+  if (publishedWith_) {  // a second Init without Shutdown: the old ones go now
+    publishedWith_(nullptr, nullptr);
+    publishedWith_ = nullptr;
+  }
+  renderer_ = media_.makeRenderer ? media_.makeRenderer() : nullptr;
+  if (!renderer_) renderer_ = std::make_unique<JCPlaceholderRenderer>();
   if (renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed) != kStatusOk) {
     // Without a graphics device nothing can be shown: the start ends here with
     // the reason, instead of a loop whose every frame fails.
@@ -117,14 +121,20 @@ int32_t JCApplication::Init(const std::string& title) {
   clock_->SetOutput(&FrameTime);
   Clock = clock_.get();
 
-  JIAppSound* sound = CreateSound ? CreateSound() : nullptr;
-  sound_.reset(sound ? sound : new JCPlaceholderSound);
+  sound_ = media_.makeSound ? media_.makeSound() : nullptr;
+  if (!sound_) sound_ = std::make_unique<JCPlaceholderSound>();
   if (sound_->Init() != kStatusOk) {
     window_->ShowMessage("Warning", "No sound device has been detected. The game will continue without audio.");
   }
 
   repository_ = std::make_unique<JCResourceRepository>();
   Repository = repository_.get();
+
+  // From here on the engine finds them (the game's init callback loads data).
+  if (media_.publish) {
+    media_.publish(renderer_.get(), sound_.get());
+    publishedWith_ = media_.publish;
+  }
 
   delete ReleaseResourceCallback;
   ReleaseResourceCallback = JCCallback::Create(ReleaseResourceHandler, nullptr, 0);
@@ -230,6 +240,10 @@ int32_t JCApplication::Shutdown() {
   // A loader may still read the repository, make textures or sounds: every
   // engine thread ends before anything it uses is deleted.
   JCThread::StopAll();
+  if (publishedWith_) {
+    publishedWith_(nullptr, nullptr);
+    publishedWith_ = nullptr;
+  }
   JCInput::ClearInstance();
   input_.reset();
   Input = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/JCClock.h"
+#include "engine/core/JIAppServices.h"
 
 namespace QOR {
 
@@ -13,8 +14,6 @@ class JCInput;
 class JCPropertyMap;
 class JCResourceRepository;
 class JCThread;
-class JIAppRenderer;
-class JIAppSound;
 
 // The application's settings. The game writes the rates and the running flag
 // directly and reads the sizes.
@@ -74,6 +73,10 @@ class JCApplication {
   // system, repository and command line, in this order. Answers 1.
   int32_t Shutdown();
 
+  // How to make and publish the renderer and the sound system (the media layer
+  // registers them); used by the next Init. Empty: the placeholders.
+  void SetMediaServices(const JSMediaServices& services) { media_ = services; }
+
   // The command line built by main; the application owns it from here on.
   void AdoptCommandLine(std::unique_ptr<JCPropertyMap> commandLine);
 
@@ -103,6 +106,11 @@ class JCApplication {
   int32_t framesThisSecond_ = 0;
   int32_t updatesThisSecond_ = 0;
   JCThread* soundThread_ = nullptr;  // record kept by JCThread's list until stopped
+
+  JSMediaServices media_;
+  // The publish function that made the renderer and sound system the engine's;
+  // null while they are not published.
+  void (*publishedWith_)(JIAppRenderer*, JIAppSound*) = nullptr;
 
   std::unique_ptr<JCInput> input_;
   std::unique_ptr<JCAppWindow> window_;

@@ -5,24 +5,21 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStatus.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSoundLock.h"
 
 namespace QOR {
 
 JCSoundSystem* Sound = nullptr;
 
-JIAppSound* CreateJCSoundSystem() { return new (std::nothrow) JCSoundSystem; }
+std::unique_ptr<JIAppSound> CreateJCSoundSystem() { return std::unique_ptr<JIAppSound>(new (std::nothrow) JCSoundSystem); }
 
-JCSoundSystem::JCSoundSystem() {
-  Sound = this;
-  InstallSoundLoader(this);
-}
+JCSoundSystem::JCSoundSystem() = default;
 
 JCSoundSystem::~JCSoundSystem() {
   // The repository must not hand bytes to, or free sounds through, a loader that is going away.
-  if (GetSoundLoader() == this) InstallSoundLoader(nullptr);
+  if (Sound == this || GetSoundLoader() == this) PublishSound(nullptr);
   Shutdown();
-  if (Sound == this) Sound = nullptr;
 }
 
 int JCSoundSystem::Init() {
