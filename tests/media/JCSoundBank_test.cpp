@@ -10,6 +10,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSound.h"
 #include "engine/media/JCSoundBankSet.h"
 #include "tests/media/SoundTestSupport.h"
@@ -289,13 +290,14 @@ class RepositorySoundBankTest : public ::testing::Test {
   void SetUp() override {
     QOR::JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
     QOR::Repository = &repository;
+    QOR::PublishSound(&audio.system);  // the repository's sound loader
     for (const char* group : {"data/share/main/other", "data/share/sound", "data/share/music"}) {
       ASSERT_EQ(repository.AddGroup(group), 1) << group;
     }
   }
   void TearDown() override { QOR::Repository = nullptr; }
 
-  LoopbackSound audio;  // installs itself as the repository's sound loader
+  LoopbackSound audio;  // withdraws itself when it goes, after the repository
   QOR::JCResourceRepository repository;
 };
 
