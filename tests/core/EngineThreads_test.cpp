@@ -18,7 +18,7 @@
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCThread.h"
 #include "engine/core/JC_LOADER.h"
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {

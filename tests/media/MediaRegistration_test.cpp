@@ -10,8 +10,8 @@
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/media/JCSoundSystem.h"
-#include "engine/platform/JCRecordingDevice.h"
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {
