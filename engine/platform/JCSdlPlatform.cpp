@@ -1,16 +1,20 @@
 #include "engine/platform/JCSdlPlatform.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "engine/platform/JCX11Display.h"
 
 extern char** environ;
 
@@ -76,6 +80,10 @@ int32_t VirtualKeyFromPosition(int32_t scancode) {
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
+// The window, or null once the display is lost: after that every call into it
+// would wait forever for the X server's answer.
+SDL_Window* LiveWindow(void* window) { return JCX11Display::IsLost() ? nullptr : AsWindow(window); }
+
 int32_t ButtonFromSdl(uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -83,6 +91,36 @@ int32_t ButtonFromSdl(uint8_t button) {
     case SDL_BUTTON_MIDDLE: return 4;
     default: return 0;
   }
+}
+
+// SIGTERM and SIGINT ask the game to close, as the window's close button does:
+// the handler only counts them, and the next pump reports a close message.
+std::atomic<int> quitSignals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted from a signal handler");
+
+extern "C" void OnQuitSignal(int) { quitSignals.fetch_add(1); }
+
+void InstallQuitSignals() {
+  for (int signal : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    // A signal the parent made us ignore (a background job's SIGINT), or one
+    // the host handles itself, is left alone.
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should the close path itself hang.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+// True once for every close asked of the process from outside the window:
+// a quit signal, or the loss of the display (reported once).
+bool TakeOutsideClose() {
+  static std::atomic<bool> lossReported{false};
+  if (quitSignals.exchange(0) > 0) return true;
+  return JCX11Display::IsLost() && !lossReported.exchange(true);
 }
 
 bool PrintMessageBoxes() {
@@ -106,6 +144,10 @@ bool JCSdlPlatform::EnsureVideo() {
   if (videoState_ == 0) {
     // Closing the window is a message for the game, not a request to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The quit signals are ours: SDL's handlers only queue a message that is
+    // never read once the display is gone.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals();
     videoState_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
   }
   return videoState_ == 1;
@@ -147,17 +189,20 @@ bool JCSdlPlatform::GetScreenSize(int32_t& width, int32_t& height) {
 }
 
 void* JCSdlPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) {
-  if (!EnsureVideo()) return nullptr;
-  return SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!EnsureVideo() || JCX11Display::IsLost()) return nullptr;
+  SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  JCX11Display::Watch(window);
+  return window;
 }
 
 void JCSdlPlatform::DestroyWindow(void* window) {
-  if (window) SDL_DestroyWindow(AsWindow(window));
+  // A window of a lost display is left as it is: the process is ending anyway.
+  if (SDL_Window* sdlWindow = LiveWindow(window)) SDL_DestroyWindow(sdlWindow);
 }
 
 void JCSdlPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
-  SDL_Window* sdlWindow = AsWindow(window);
+  SDL_Window* sdlWindow = LiveWindow(window);
   if (!sdlWindow) return;
   if (mode.fullscreen) {
     SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -172,12 +217,13 @@ void JCSdlPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
 }
 
 void JCSdlPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
-  if (window) SDL_SetWindowTitle(AsWindow(window), titleUtf8.c_str());
+  if (SDL_Window* sdlWindow = LiveWindow(window)) SDL_SetWindowTitle(sdlWindow, titleUtf8.c_str());
 }
 
 void JCSdlPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
   int sdlTop = 0, sdlLeft = 0, sdlBottom = 0, sdlRight = 0;
-  if (!window || SDL_GetWindowBordersSize(AsWindow(window), &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) {
+  SDL_Window* sdlWindow = LiveWindow(window);
+  if (!sdlWindow || SDL_GetWindowBordersSize(sdlWindow, &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) {
     sdlTop = sdlLeft = sdlBottom = sdlRight = 0;
   }
   left = sdlLeft;
@@ -187,7 +233,12 @@ void JCSdlPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, in
 }
 
 bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
-  if (videoState_ != 1) return false;
+  if (TakeOutsideClose()) {
+    event = JS_PLATFORM_EVENT{};
+    event.kind = JS_PLATFORM_EVENT::Kind::Close;
+    return true;
+  }
+  if (videoState_ != 1 || JCX11Display::IsLost()) return false;
   SDL_Event sdlEvent{};
   while (SDL_PollEvent(&sdlEvent)) {
     event = JS_PLATFORM_EVENT{};
@@ -233,6 +284,12 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
         continue;
     }
   }
+  // The display may have gone while the queue was read.
+  if (TakeOutsideClose()) {
+    event = JS_PLATFORM_EVENT{};
+    event.kind = JS_PLATFORM_EVENT::Kind::Close;
+    return true;
+  }
   return false;
 }
 
@@ -245,11 +302,11 @@ int32_t JCSdlPlatform::ShowMessageBox(void* window, const std::string& caption, 
 }
 
 void JCSdlPlatform::ShowSystemCursor(bool visible) {
-  if (EnsureVideo()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (EnsureVideo() && !JCX11Display::IsLost()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void JCSdlPlatform::PresentColor(void* window, uint32_t argb) {
-  SDL_Window* sdlWindow = AsWindow(window);
+  SDL_Window* sdlWindow = LiveWindow(window);
   if (!sdlWindow) return;
   SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
   if (!surface) return;

@@ -31,7 +31,8 @@ struct JS_PLATFORM_EVENT {
     PointerMove,  // x, y
     Activate,     // the window gained the focus
     Deactivate,   // the window lost the focus
-    Close,        // the user asked to close the window (or the process was asked to quit)
+    Close,        // the user asked to close the window, the process was asked to quit
+                  // (SIGTERM, SIGINT), or the display went away
   };
 
   Kind kind = Kind::None;
@@ -73,6 +74,8 @@ class JIPlatform {
   virtual void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = 0;
 
   // Takes one pending event without waiting; false when the queue is empty.
+  // Once the display is lost the backend reports one Close and makes no
+  // further call into the window system (destroying the window included).
   virtual bool PollEvent(JS_PLATFORM_EVENT& event) = 0;
 
   // A modal box with an OK button over the window (window may be null); answers 1.
