@@ -294,8 +294,11 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
 }
 
 int32_t JCSdlPlatform::ShowMessageBox(void* window, const std::string& caption, const std::string& text) {
+  // SDL shows a box over a window only on the thread that made it; elsewhere
+  // the box stands alone.
+  SDL_Window* parent = OnMainThread() ? LiveWindow(window) : nullptr;
   if (PrintMessageBoxes() || !EnsureVideo() ||
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), AsWindow(window)) != 0) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), parent) != 0) {
     PrintMessageBox(caption, text);
   }
   return 1;

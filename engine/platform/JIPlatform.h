@@ -81,6 +81,9 @@ class JIPlatform {
   // A modal box with an OK button over the window (window may be null); answers 1.
   // With no display, or when QOR_MESSAGE_BOX=print is set (automated runs), the
   // caption and text go to stderr instead and nothing waits for a click.
+  // SDL shows a box over a window only on the thread that made the window (the
+  // main thread): from any other thread, pass null. The SDL backend drops such
+  // a parent itself; the test backend ends the program to show the fault.
   virtual int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) = 0;
 
   virtual void ShowSystemCursor(bool visible) = 0;
@@ -98,6 +101,10 @@ class JIPlatform {
   // text as one argument, never through a shell). True when the opener started.
   virtual bool OpenWithDesktop(const std::string& fileOrAddress) = 0;
 };
+
+// True on the process's main thread (the one that ran main), which makes the
+// window and runs the loop. Same on every backend.
+bool OnMainThread();
 
 // The backend in use: the SDL/POSIX one unless another was installed.
 JIPlatform& PlatformBackend();

@@ -129,3 +129,17 @@ TEST(SdlPlatformTest, MessageBoxesArePrintedWhenAskedTo) {
 
 }  // namespace
 }  // namespace QOR
+
+namespace QOR {
+namespace {
+
+TEST(PlatformThreadTest, OnlyTheThreadThatRanMainIsTheMainThread) {
+  EXPECT_TRUE(OnMainThread());
+  bool onOther = true;
+  std::thread other([&onOther] { onOther = OnMainThread(); });
+  other.join();
+  EXPECT_FALSE(onOther);
+}
+
+}  // namespace
+}  // namespace QOR
