@@ -10,7 +10,7 @@ packages=(
   libboost-dev libopenal-dev libvorbis-dev libstb-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
-  xvfb xauth libgl1-mesa-dri xdotool
+  xvfb xauth libgl1-mesa-dri xdotool x11-xkb-utils
   # data tools and fixture makers
   python3 python3-pil python3-lzo sox vorbis-tools zip unzip 7zip fonts-dejavu-core libxml2-utils
 )

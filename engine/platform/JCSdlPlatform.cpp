@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -149,6 +150,8 @@ bool JCSdlPlatform::EnsureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallQuitSignals();
     videoState_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
+    // Typed text comes from SDL's text input (dead keys, compose, input methods).
+    if (videoState_ == 1) SDL_StartTextInput();
   }
   return videoState_ == 1;
 }
@@ -238,6 +241,7 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
     event.kind = JS_PLATFORM_EVENT::Kind::Close;
     return true;
   }
+  if (TakePendingText(event)) return true;
   if (videoState_ != 1 || JCX11Display::IsLost()) return false;
   SDL_Event sdlEvent{};
   while (SDL_PollEvent(&sdlEvent)) {
@@ -249,13 +253,17 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
         event.key = VirtualKeyFromSdl(keysym.sym, keysym.scancode);
         if (event.key == 0) continue;
         event.kind = sdlEvent.type == SDL_KEYDOWN ? JS_PLATFORM_EVENT::Kind::KeyDown : JS_PLATFORM_EVENT::Kind::KeyUp;
-        if (keysym.sym >= 32 && keysym.sym != SDLK_DELETE && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {
-          event.character = static_cast<char32_t>(keysym.sym);
-        }
         event.capsLock = (keysym.mod & KMOD_CAPS) != 0;
         event.shift = (keysym.mod & KMOD_SHIFT) != 0;
+        if (sdlEvent.type == SDL_KEYDOWN) TakeTextOfPress(event);
         return true;
       }
+      case SDL_TEXTINPUT:
+        // Text with no key press right before it: an input method's, or a key
+        // without a code; each character is typed on its own.
+        pendingText_ += DecodeUtf8(sdlEvent.text.text);
+        if (TakePendingText(event)) return true;
+        continue;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         event.key = ButtonFromSdl(sdlEvent.button.button);
@@ -291,6 +299,73 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
     return true;
   }
   return false;
+}
+
+void JCSdlPlatform::TakeTextOfPress(JS_PLATFORM_EVENT& event) {
+  // SDL queues the text of a key press right behind the press itself. A
+  // press that types nothing (a dead key, a key inside a compose sequence)
+  // has none behind it.
+  SDL_Event next{};
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) return;
+  if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return;
+  const std::u32string text = DecodeUtf8(next.text.text);
+  const size_t count = std::min<size_t>(text.size(), JS_PLATFORM_EVENT::kTextCapacity);
+  std::copy_n(text.begin(), count, event.text);
+  event.text[count] = 0;
+  // More than one press can type is typed after it, character by character.
+  pendingText_ += text.substr(count);
+}
+
+bool JCSdlPlatform::TakePendingText(JS_PLATFORM_EVENT& event) {
+  if (pendingText_.empty()) return false;
+  event = JS_PLATFORM_EVENT{};
+  event.kind = JS_PLATFORM_EVENT::Kind::Text;
+  event.text[0] = pendingText_.front();
+  pendingText_.erase(0, 1);
+  const SDL_Keymod mod = SDL_GetModState();
+  event.capsLock = (mod & KMOD_CAPS) != 0;
+  event.shift = (mod & KMOD_SHIFT) != 0;
+  return true;
+}
+
+std::u32string JCSdlPlatform::DecodeUtf8(const char* text) {
+  std::u32string result;
+  if (!text) return result;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (*bytes) {
+    const unsigned char lead = *bytes;
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      length = 1;
+      c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      c = lead & 0x07;
+    }
+    int taken = length > 0 ? 1 : 0;
+    while (taken > 0 && taken < length && (bytes[taken] & 0xC0) == 0x80) {
+      c = (c << 6) | (bytes[taken] & 0x3F);
+      ++taken;
+    }
+    // Malformed, overlong, surrogate or out-of-range sequences are skipped
+    // byte by byte; the text stays valid and nothing reads past its end.
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    const bool valid = length > 0 && taken == length && !overlong && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    if (!valid) {
+      ++bytes;
+      continue;
+    }
+    result += c;
+    bytes += length;
+  }
+  return result;
 }
 
 int32_t JCSdlPlatform::ShowMessageBox(void* window, const std::string& caption, const std::string& text) {

@@ -33,14 +33,23 @@ struct JS_PLATFORM_EVENT {
     Deactivate,   // the window lost the focus
     Close,        // the user asked to close the window, the process was asked to quit
                   // (SIGTERM, SIGINT), or the display went away
+    Text,         // text typed without a key press of its own (an input method's, or a
+                  // key the window system has no code for): text
   };
 
+  // Most characters one key press types (a dead key followed by a key it does
+  // not combine with types two).
+  static constexpr int kTextCapacity = 6;
+
   Kind kind = Kind::None;
-  int32_t key = 0;         // Win32 virtual-key code (8 backspace, 13 enter, 27 escape, 37-40 arrows, 'A'..'Z', '0'..'9', ...)
-  char32_t character = 0;  // for key presses: the key's unshifted character in the current layout, 0 for none
-  bool capsLock = false;   // for key presses: caps lock was on
-  bool shift = false;      // for key presses: a shift key was held
-  int32_t x = 0;           // pointer position in client coordinates of the window
+  int32_t key = 0;        // Win32 virtual-key code (8 backspace, 13 enter, 27 escape, 37-40 arrows, 'A'..'Z', '0'..'9', ...)
+  // For KeyDown and Text: the characters typed, as the window system's text
+  // input gives them (layout, shift, dead keys, compose and input methods
+  // applied), zero-terminated; empty when the press types nothing (a dead key).
+  char32_t text[kTextCapacity + 1] = {};
+  bool capsLock = false;  // for KeyDown and Text: caps lock was on
+  bool shift = false;     // for KeyDown and Text: a shift key was held
+  int32_t x = 0;          // pointer position in client coordinates of the window
   int32_t y = 0;
 };
 
