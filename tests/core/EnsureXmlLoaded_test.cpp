@@ -9,7 +9,7 @@
 
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCEngineGlobals.h"
-#include "engine/platform/JCTestPlatform.h"
+#include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {
