@@ -208,10 +208,13 @@ class DeadKeyLayout {
 // dead key, a compose sequence, and caps lock with shift each type their
 // text, and it is there when the key-down callback of its press runs.
 TEST_F(SdlDisplayTest, RealKeyboardTextReachesTheKeyDownCallbacks) {
-  DeadKeyLayout layout;
-  ASSERT_TRUE(layout.Ok());
+  // The layout changes while the window is open: under Xvfb, composing works
+  // only for a layout the program was told of after it started (see the issue
+  // notes); a layout set before the start is not covered here yet.
   JCAppWindow window;
   ASSERT_TRUE(window.Create("Typing"));
+  DeadKeyLayout layout;
+  ASSERT_TRUE(layout.Ok());
   JCInput input;
   input.PumpMessages(&window);
   downs.clear();
