@@ -469,6 +469,62 @@ TEST_F(BotTest, QueueDeletesTwoBotsThatEndOnTheSameTickInOneRun) {
   EXPECT_FALSE(queue.Run());
 }
 
+// A tick may change the queue that runs it: the running bot is never destroyed
+// under its own tick, and a run started from inside a run does nothing.
+TEST_F(BotTest, QueueRunIsSafeAgainstAnyChangeATickMakesToItsQueue) {
+  struct Row {
+    const char* what;
+    std::function<void(JCBotQueue&, std::vector<int32_t>&, int&)> change;  // made by bot 1's first tick
+    int32_t answer;                 // bot 1's answer to its ticks; bots 2 and 3 go on (0)
+    std::vector<int32_t> firstRun;  // tags ticked in the first run
+    size_t sizeAfter;
+    int aliveAfter;
+    std::vector<int32_t> secondRun;
+  };
+  const auto push = [](JCBotQueue& queue, std::vector<int32_t>& log, int& alive, int32_t tag) {
+    queue.Push(std::make_unique<ChangingBot>(tag, &log, &alive));
+  };
+  const std::vector<Row> rows = {
+      {"clears the queue", [](JCBotQueue& queue, auto&, int&) { queue.DeleteAll(); }, 0, {1}, 0, 0, {}},
+      {"clears the queue, pushes a bot and finishes",
+       [&](JCBotQueue& queue, std::vector<int32_t>& log, int& alive) {
+         queue.DeleteAll();
+         push(queue, log, alive, 4);
+       },
+       kBotFinished, {1, 4}, 1, 1, {4}},
+      {"pushes a bot and finishes",
+       [&](JCBotQueue& queue, std::vector<int32_t>& log, int& alive) { push(queue, log, alive, 4); },
+       kBotFinished, {1, 2}, 3, 3, {2}},
+      {"runs its queue again", [](JCBotQueue& queue, auto&, int&) { EXPECT_TRUE(queue.Run()); }, 0, {1}, 3, 3, {1}},
+      {"runs its queue again and finishes", [](JCBotQueue& queue, auto&, int&) { EXPECT_TRUE(queue.Run()); },
+       kBotFinished, {1, 2}, 2, 2, {2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> log;
+    int alive = 0;
+    {
+      JCBotQueue queue;
+      for (int32_t tag = 1; tag <= 3; ++tag) {
+        auto bot = std::make_unique<ChangingBot>(tag, &log, &alive);
+        if (tag == 1) {
+          bot->updateAnswer = row.answer;
+          bot->change = [&, change = row.change](ChangingBot&) { change(queue, log, alive); };
+        }
+        queue.Push(std::move(bot));
+      }
+      EXPECT_TRUE(queue.Run());
+      EXPECT_EQ(log, row.firstRun);
+      EXPECT_EQ(queue.Size(), row.sizeAfter);
+      EXPECT_EQ(alive, row.aliveAfter);
+      log.clear();
+      EXPECT_EQ(queue.Run(), row.sizeAfter > 0);
+      EXPECT_EQ(log, row.secondRun);
+    }
+    EXPECT_EQ(alive, 0);
+  }
+}
+
 void CountTimer(void* context) { ++*static_cast<int*>(context); }
 
 TEST_F(BotTest, TimerFiresOnceItsPeriodIsReachedAndAtOnceAfterFinishNow) {
