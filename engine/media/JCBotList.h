@@ -37,7 +37,9 @@ class JCBotList {
   // follows the visited one in the list as it now stands and visits no bot
   // twice; bots that DeleteAll takes out during a pass are destroyed when the
   // pass ends, never under a running handler. A pass from the front visits the
-  // bots added during it; a draw visits only the bots present at its start. Update and DrawAll called from inside any pass of
+  // bots added during it (after those present at its start, and only those
+  // added while it visited the latter, so that it ends); a draw visits only the
+  // bots present at its start. Update and DrawAll called from inside any pass of
   // the same list do nothing (a nested update could delete the bot whose handler
   // called it); SendToMatching always delivers.
 

@@ -21,9 +21,10 @@ class JCBotQueue {
   void DeleteAll();
   // False when empty. Otherwise ticks the front bot; each one that finishes is
   // deleted and the next is ticked in the same call, until one goes on or none
-  // is left; bots pushed during the run join it. A run called from inside a run
-  // of the same queue ticks nothing (the front bot is the one running) and
-  // answers whether the queue holds bots.
+  // is left. Bots pushed during the run join it after the bots present at its
+  // start, but only those pushed while the latter ran, so that a run ends. A run
+  // called from inside a run of the same queue ticks nothing (the front bot is
+  // the one running) and answers whether the queue holds bots.
   bool Run();
   size_t Size() const { return bots_.Size(); }
   bool Empty() const { return bots_.Empty(); }

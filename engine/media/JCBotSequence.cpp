@@ -43,7 +43,11 @@ void JCBotSequence::SortByPriority() {
 
 JCBotSequence::Walk::Walk(JCBotSequence& sequence, Direction direction)
     : sequence_(sequence), outer_(sequence.innermost_), direction_(direction) {
-  if (direction_ == Direction::kBackToFront) next_ = sequence_.bots_.size();
+  if (direction_ == Direction::kFrontToBack) {
+    end_ = sequence_.bots_.size();
+  } else {
+    next_ = sequence_.bots_.size();
+  }
   sequence_.innermost_ = this;
 }
 
@@ -62,7 +66,12 @@ JC_BASE* JCBotSequence::Walk::Next() {
     current_ = --next_;
     return sequence_.bots_[current_].get();
   }
-  if (next_ >= sequence_.bots_.size()) return nullptr;
+  if (next_ >= end_ && !addedRound_) {
+    // The bots present at the start are done; the ones added since get one round.
+    addedRound_ = true;
+    end_ = sequence_.bots_.size();
+  }
+  if (next_ >= end_) return nullptr;
   current_ = next_++;
   return sequence_.bots_[current_].get();
 }
@@ -81,12 +90,15 @@ void JCBotSequence::Walk::Removed(size_t index) {
     }
   }
   if (index < next_) --next_;  // the bot that was next keeps its turn
+  if (direction_ == Direction::kFrontToBack && index < end_) --end_;
 }
 
 void JCBotSequence::Walk::Cleared() {
-  // Bots added from now on are visited from the front, and lie behind a walk from the back.
+  // Bots added from now on join the added round of a walk from the front, and
+  // lie behind a walk from the back.
   current_ = kNoBot;
   next_ = 0;
+  end_ = 0;
 }
 
 }  // namespace QOR

@@ -51,11 +51,12 @@ class JCBotSequence {
 // One walk of a sequence, kept on the stack of the pass that runs it (walks of
 // one sequence end in the reverse order of their start).
 //
-// A walk from the front reads the size again for each bot, so it visits the
-// bots added during it: bots added during a pass take their first step in it
-// (a tween bot's start adds the children that move it; a move loop adds its
-// next leg as the last one ends). A walk from the back visits only the bots
-// present at its start: bots added meanwhile lie behind it.
+// A walk from the front visits the bots present at its start, then, once, the
+// bots added while it visited those: bots added during a pass take their first
+// step in it (a tween bot's start adds the children that move it; a move loop
+// adds its next leg as the last one ends), yet a bot that adds another on every
+// visit cannot keep the walk going for ever. A walk from the back visits only
+// the bots present at its start: bots added meanwhile lie behind it.
 class JCBotSequence::Walk {
  public:
   enum class Direction { kFrontToBack, kBackToFront };
@@ -86,6 +87,8 @@ class JCBotSequence::Walk {
   // From the front: the index of the next bot. From the back: one past it
   // (the number of bots still ahead).
   size_t next_ = 0;
+  size_t end_ = 0;         // from the front: where the current round of bots ends
+  bool addedRound_ = false;  // from the front: the round of the bots added during the walk has begun
 };
 
 }  // namespace QOR

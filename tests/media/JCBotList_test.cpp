@@ -525,6 +525,63 @@ TEST_F(BotTest, QueueRunIsSafeAgainstAnyChangeATickMakesToItsQueue) {
   }
 }
 
+// On each message it takes, adds another bot of its kind through the given
+// function and answers its answer. It gives up after a number of bots so that
+// a pass that would never end still ends the test.
+class BreedingBot : public JC_BASE {
+ public:
+  using Breed = std::function<void(std::unique_ptr<JC_BASE>)>;
+  static constexpr int32_t kGiveUp = 50;
+  BreedingBot(int32_t tag, std::vector<int32_t>* log, Breed breed, int32_t answer)
+      : tag_(tag), log_(log), breed_(std::move(breed)), answer_(answer) {}
+  int32_t OnMessage(int32_t, float, float, float, void*) override {
+    log_->push_back(tag_);
+    const int32_t answer = answer_;
+    if (tag_ < kGiveUp) breed_(std::make_unique<BreedingBot>(tag_ + 1, log_, breed_, answer_));
+    return answer;
+  }
+
+ private:
+  int32_t tag_;
+  std::vector<int32_t>* log_;
+  Breed breed_;
+  int32_t answer_;
+};
+
+// Bots added during a pass take their first step in it, but a pass still ends:
+// it visits the bots present at its start, then once the bots added meanwhile;
+// bots those add wait for the next pass. A draw visits only the bots present at its start.
+TEST_F(BotTest, APassEndsWhenEveryBotAddsAnotherOnEachMessage) {
+  struct Row {
+    const char* what;
+    std::function<void(JCBotList&)> pass;
+    std::vector<int32_t> visited;
+    size_t sizeAfter;
+  };
+  const std::vector<Row> rows = {
+      {"update", [](JCBotList& list) { list.Update(); }, {1, 2}, 3},
+      {"send", [](JCBotList& list) { RunPass(list, Pass::kSend); }, {1, 2}, 3},
+      {"draw", [](JCBotList& list) { list.DrawAll(); }, {1}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> log;
+    JCBotList list;
+    list.Add(std::make_unique<BreedingBot>(1, &log, [&list](std::unique_ptr<JC_BASE> bot) { list.Add(std::move(bot)); }, 0));
+    row.pass(list);
+    EXPECT_EQ(log, row.visited);
+    EXPECT_EQ(list.Size(), row.sizeAfter);
+  }
+  // A queue's bots that each push the next and finish.
+  std::vector<int32_t> log;
+  JCBotQueue queue;
+  queue.Push(std::make_unique<BreedingBot>(1, &log, [&queue](std::unique_ptr<JC_BASE> bot) { queue.Push(std::move(bot)); },
+                                           kBotFinished));
+  EXPECT_TRUE(queue.Run());
+  EXPECT_EQ(log, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(queue.Size(), 1u);
+}
+
 void CountTimer(void* context) { ++*static_cast<int*>(context); }
 
 TEST_F(BotTest, TimerFiresOnceItsPeriodIsReachedAndAtOnceAfterFinishNow) {
