@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 #include "engine/core/JC_BASE.h"
+#include "engine/media/JCBotSequence.h"
 
 namespace QOR {
 
@@ -31,15 +31,21 @@ class JCBotList {
   // out at once and destroyed when the pass ends.
   void DeleteAll();
 
-  // One pass: ticks each bot passing the update filter, front to back (bots
-  // added during the pass are ticked in it); -113 deletes the bot, -109 ends
-  // the pass. After a whole pass with bots out of order, sorts by priority.
-  // A tick may change the list in any way but delete the list itself: clear it,
-  // detach itself or any other bot, add bots. The pass goes on with the bot
-  // that follows the ticked one in the list as it now stands, no bot is ticked
-  // twice, and bots that DeleteAll takes out during the pass are destroyed when
-  // the pass ends, never under a running tick. An Update called from inside a
-  // pass of the same list does nothing.
+  // Every pass below may meet any change that the bots it visits make to the
+  // list, short of deleting the list itself: a bot may clear the list, detach
+  // itself or any other bot, or add bots. The pass goes on with the bot that
+  // follows the visited one in the list as it now stands and visits no bot
+  // twice; bots that DeleteAll takes out during a pass are destroyed when the
+  // pass ends, never under a running handler. A pass from the front visits the
+  // bots added during it (after those present at its start, and only those
+  // added while it visited the latter, so that it ends); a draw visits only the
+  // bots present at its start. Update and DrawAll called from inside any pass of
+  // the same list do nothing (a nested update could delete the bot whose handler
+  // called it); SendToMatching always delivers.
+
+  // One pass: ticks each bot passing the update filter, front to back; -113
+  // deletes the bot, -109 ends the pass. After a whole pass with bots out of
+  // order, sorts by priority.
   void Update();
   // From the last bot to the first, message 2 to each passing the draw filter;
   // stops at the first -109.
@@ -56,28 +62,17 @@ class JCBotList {
   void SetFilterMode(int32_t mode) { filterMode_ = mode; }
   void SetUpdateValue(uint8_t value) { updateValue_ = value; }
   void SetDrawValue(uint8_t value) { drawValue_ = value; }
-  size_t Size() const { return bots_.size(); }
-  bool Empty() const { return bots_.empty(); }
-  JC_BASE* At(size_t index) const { return index < bots_.size() ? bots_[index].get() : nullptr; }
+  size_t Size() const { return bots_.Size(); }
+  bool Empty() const { return bots_.Empty(); }
+  JC_BASE* At(size_t index) const { return bots_.At(index); }
 
  private:
-  static constexpr size_t kNoBot = static_cast<size_t>(-1);
-
-  // Removes the bot at the index and hands it over, keeping a running pass in place.
-  std::unique_ptr<JC_BASE> TakeAt(size_t index);
-
-  // The pass works by index, never by a pointer kept across a tick: every
-  // removal during a pass moves these two so they keep naming the same bots.
-  size_t current_ = kNoBot;      // index of the bot being ticked; kNoBot once it has left the list
-  uint8_t outOfOrder_ = 0;       // bots of a pass with a higher priority than the bot before them
-  size_t next_ = 0;              // index of the next bot of the pass
+  uint8_t outOfOrder_ = 0;  // bots of a pass with a higher priority than the bot before them
   uint8_t updateValue_ = 1;
   int32_t filterMode_ = 5;
   uint8_t drawValue_ = 1;
-  std::deque<std::unique_ptr<JC_BASE>> bots_;
+  JCBotSequence bots_;
   bool paused_ = false;
-  bool updating_ = false;                        // a pass is running
-  std::deque<std::unique_ptr<JC_BASE>> retired_;  // taken out by DeleteAll during a pass
 };
 
 }  // namespace QOR
