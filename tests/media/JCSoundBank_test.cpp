@@ -194,7 +194,7 @@ TEST_F(SoundBankTest, PlaylistMovesOnFromATrackThatGotNoSource) {
     JCSoundBankSet set;
     set.Load(document.document_element());
     JCSoundBank* bank = set.FindBank(c.bank);
-    for (const std::string& name : {"a", "b", "only"}) {
+    for (const char* name : {"a", "b", "only"}) {
       if (JCSoundRecord* record = bank->FindRecord(name)) record->sound = audio.Make("music_loop.ogg", false);
     }
     std::vector<JCSound*> effects;  // take every source
@@ -229,7 +229,7 @@ TEST_F(SoundBankTest, PlaylistMovesOnFromATrackThatGotNoSource) {
     audio.RunPasses(3);
     EXPECT_TRUE(bank->GetCurrent()->sound->IsPlaying()) << c.bank;
     for (JCSound* effect : effects) audio.system.RemoveSound(effect);
-    for (const std::string& name : {"a", "b", "only"}) {
+    for (const char* name : {"a", "b", "only"}) {
       if (JCSoundRecord* record = bank->FindRecord(name)) audio.system.RemoveSound(record->sound);
     }
   }
