@@ -9,6 +9,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/media/JCFontText.h"
 #include "engine/media/JCParticles.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 
@@ -44,6 +45,7 @@ void BM_FrameWith1000GlyphsAnd500Particles(benchmark::State& state) {
     state.SkipWithError("no renderer");
     return;
   }
+  PublishRenderer(&renderer);  // the meshes draw through the engine's renderer
   auto* device = static_cast<JCRecordingDevice*>(renderer.GetDevice());
   pugi::xml_document fontDoc;
   fontDoc.load_string(FontXml().c_str());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/media/G_SPRITE.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 #include "engine/platform/testing/JCSdlQuadBench.h"
@@ -52,6 +53,7 @@ void BM_RendererSprites(benchmark::State& state) {
     state.SkipWithError("no renderer");
     return;
   }
+  QOR::PublishRenderer(&renderer);  // the sprites draw through the engine's renderer
   QOR::JCTexture* textures[kTextures] = {};
   for (int t = 0; t < kTextures; ++t) {
     textures[t] = renderer.CreateTexture(64, 64);

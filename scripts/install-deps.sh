@@ -6,11 +6,11 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
   # engine libraries
-  libsdl2-dev libepoxy-dev libpugixml-dev libminizip-dev zlib1g-dev liblzo2-dev
-  libboost-dev libopenal-dev libvorbis-dev libstb-dev
+  libsdl2-dev libx11-dev libepoxy-dev libpugixml-dev libminizip-dev zlib1g-dev liblzo2-dev
+  libboost-dev libopenal-dev libvorbis-dev libpng-dev libjpeg62-turbo-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool x11-xkb-utils
   # data tools and fixture makers
   python3 python3-pil python3-lzo sox vorbis-tools zip unzip 7zip fonts-dejavu-core libxml2-utils
 )

@@ -16,7 +16,10 @@ std::string XmlLoadErrorText(const std::string& path) {
 void EnsureXmlLoaded(const pugi::xml_document* document, const std::string& path) {
   if (document) return;
   const std::string text = XmlLoadErrorText(path);
-  if (Window) {
+  // The box stands over the game window only on the main thread: SDL shows a
+  // box with a parent only on the thread that made the window, and the loader
+  // thread must not touch the window, which the main thread may be deleting.
+  if (OnMainThread() && Window) {
     Window->ShowMessage(path, text);
   } else {
     PlatformBackend().ShowMessageBox(nullptr, path, text);

@@ -1,8 +1,10 @@
 #include "engine/core/JCApplication.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -15,6 +17,7 @@
 #include "engine/core/JCSystem.h"
 #include "engine/core/JCThread.h"
 #include "engine/core/JIAppServices.h"
+#include "engine/platform/JIPlatform.h"
 
 namespace QOR {
 namespace {
@@ -24,6 +27,36 @@ constexpr float kFarPlaneComputed = 0.0f;  // the renderer computes it
 constexpr uint32_t kSoundPeriodMs = 10;
 
 int32_t RunOneFrameProc(uint32_t) { return JCApplication::Instance().RunOneFrame(); }
+
+// A thread that died of an exception ends the run as a malformed data file does:
+// a box that names the file (or, when no file is known, gives the error), then
+// the status of -1 at once. Called on the main thread, which owns the window.
+void EndOnThreadFailure() {
+  JCThread::Failure failure;
+  if (!JCThread::TakeFailure(failure)) return;
+  if (!failure.file.empty()) EnsureXmlLoaded(nullptr, failure.file);  // does not return
+  if (Window) {
+    Window->ShowMessage("Error", failure.text);
+  } else {
+    PlatformBackend().ShowMessageBox(nullptr, "Error", failure.text);
+  }
+  std::fflush(nullptr);
+  // As for a malformed file: other threads may still run, so no destructors.
+  std::_Exit(-1);
+}
+
+// What the game left standing when the process ends: handed to the system,
+// which reclaims a process's memory as it ends. Never destroyed, and reachable,
+// so leak checkers do not count it.
+struct LeftAtExit {
+  std::unique_ptr<JCInput> input;
+  std::unique_ptr<JCAppWindow> window;
+  std::unique_ptr<JIAppRenderer> renderer;
+  std::unique_ptr<JCClock> clock;
+  std::unique_ptr<JIAppSound> sound;
+  std::unique_ptr<JCResourceRepository> repository;
+  std::unique_ptr<JCPropertyMap> commandLine;
+};
 
 }  // namespace
 
@@ -35,9 +68,19 @@ JCApplication& JCApplication::Instance() {
 JCApplication::JCApplication() = default;
 
 JCApplication::~JCApplication() {
-  // Reached at process exit; when the game did not shut down (the process was
-  // ended from inside the loop), stop the sound thread before its objects go.
-  if (soundThread_ || input_ || window_ || renderer_ || clock_ || sound_ || repository_ || commandLine_) Shutdown();
+  // Reached at process exit, among the other static objects in no set order, so
+  // it frees only the application's own texts. Whatever the game did not shut
+  // down (a window closed while loading) is not torn down here: the platform
+  // and the locks it needs may be gone already. Every engine thread has been
+  // stopped before the process got here (RunMain, ExitApplication).
+  static auto* left = new LeftAtExit;
+  left->input = std::move(input_);
+  left->window = std::move(window_);
+  left->renderer = std::move(renderer_);
+  left->clock = std::move(clock_);
+  left->sound = std::move(sound_);
+  left->repository = std::move(repository_);
+  left->commandLine = std::move(commandLine_);
 }
 
 int32_t JCApplication::Init(const std::string& title) {
@@ -60,8 +103,12 @@ int32_t JCApplication::Init(const std::string& title) {
   window_->Create(title);
   GetScreenSize(settings.screenWidth, settings.screenHeight);
 
-  JIAppRenderer* renderer = CreateRenderer ? CreateRenderer() : nullptr;
-  renderer_.reset(renderer ? renderer : new JCPlaceholderRenderer);
+  if (publishedWith_) {  // a second Init without Shutdown: the old ones go now
+    publishedWith_(nullptr, nullptr);
+    publishedWith_ = nullptr;
+  }
+  renderer_ = media_.makeRenderer ? media_.makeRenderer() : nullptr;
+  if (!renderer_) renderer_ = std::make_unique<JCPlaceholderRenderer>();
   if (renderer_->Init(window_->GetHandle(), kNearPlane, kFarPlaneComputed) != kStatusOk) {
     // Without a graphics device nothing can be shown: the start ends here with
     // the reason, instead of a loop whose every frame fails.
@@ -74,14 +121,20 @@ int32_t JCApplication::Init(const std::string& title) {
   clock_->SetOutput(&FrameTime);
   Clock = clock_.get();
 
-  JIAppSound* sound = CreateSound ? CreateSound() : nullptr;
-  sound_.reset(sound ? sound : new JCPlaceholderSound);
+  sound_ = media_.makeSound ? media_.makeSound() : nullptr;
+  if (!sound_) sound_ = std::make_unique<JCPlaceholderSound>();
   if (sound_->Init() != kStatusOk) {
     window_->ShowMessage("Warning", "No sound device has been detected. The game will continue without audio.");
   }
 
   repository_ = std::make_unique<JCResourceRepository>();
   Repository = repository_.get();
+
+  // From here on the engine finds them (the game's init callback loads data).
+  if (media_.publish) {
+    media_.publish(renderer_.get(), sound_.get());
+    publishedWith_ = media_.publish;
+  }
 
   delete ReleaseResourceCallback;
   ReleaseResourceCallback = JCCallback::Create(ReleaseResourceHandler, nullptr, 0);
@@ -120,6 +173,7 @@ bool JCApplication::WaitForLogicSlot() {
 }
 
 void JCApplication::LogicTick() {
+  EndOnThreadFailure();
   if (!WaitForLogicSlot()) return;
   ++updatesThisSecond_;
   if (logicAccumulator_ >= 1.0f) {
@@ -183,6 +237,13 @@ int32_t JCApplication::Shutdown() {
     JCThread::StopAndJoin(soundThread_);
     soundThread_ = nullptr;
   }
+  // A loader may still read the repository, make textures or sounds: every
+  // engine thread ends before anything it uses is deleted.
+  JCThread::StopAll();
+  if (publishedWith_) {
+    publishedWith_(nullptr, nullptr);
+    publishedWith_ = nullptr;
+  }
   JCInput::ClearInstance();
   input_.reset();
   Input = nullptr;
@@ -215,7 +276,12 @@ JCApplicationRegistrar::JCApplicationRegistrar(int32_t (*startFunction)(uint32_t
   CloseCallback = JCCallback::Create(ExitApplication, nullptr, 0);
 }
 
-int32_t ExitApplication(uint32_t) { std::exit(ToProcessStatus(kExitRefused)); }
+int32_t ExitApplication(uint32_t) {
+  // The process ends from inside the loop, perhaps while the loader runs: every
+  // engine thread ends before static objects are destroyed.
+  JCThread::StopAll();
+  std::exit(ToProcessStatus(kExitRefused));
+}
 
 int32_t SoundThreadProc(void* sound) {
   auto* soundSystem = static_cast<JIAppSound*>(sound);
@@ -266,7 +332,13 @@ int32_t RunMain(int argc, const char* const* argv) {
   }
   if (openKey) commandLine->SetBool(*openKey, true);
   JCApplication::Instance().AdoptCommandLine(std::move(commandLine));
-  return JCCallback::Invoke(StartCallback, 0);
+  const int32_t result = JCCallback::Invoke(StartCallback, 0);
+  // The game may return with its loader still running (the window closed while
+  // loading leaves the engine standing): it ends here, before main returns and
+  // static objects go. A failure it ended with is still told.
+  JCThread::StopAll();
+  EndOnThreadFailure();
+  return result;
 }
 
 int ToProcessStatus(int32_t result) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/JCClock.h"
+#include "engine/core/JIAppServices.h"
 
 namespace QOR {
 
@@ -13,8 +14,6 @@ class JCInput;
 class JCPropertyMap;
 class JCResourceRepository;
 class JCThread;
-class JIAppRenderer;
-class JIAppSound;
 
 // The application's settings. The game writes the rates and the running flag
 // directly and reads the sizes.
@@ -39,6 +38,8 @@ class JCApplication {
   // The static application object, constructed on the first call.
   static JCApplication& Instance();
 
+  // Runs at process exit and frees only the application's own texts; what the
+  // game did not shut down is left to the system.
   ~JCApplication();
   JCApplication(const JCApplication&) = delete;
   JCApplication& operator=(const JCApplication&) = delete;
@@ -53,7 +54,9 @@ class JCApplication {
   void Run();
 
   // One logic tick: waits for its slot, ticks the game clock, runs the update
-  // callback, ages the input and pumps the window messages.
+  // callback, ages the input and pumps the window messages. First, when an
+  // engine thread died of an exception, tells the player as for a malformed
+  // data file (a box naming the file) and ends the process with -1.
   void LogicTick();
   // One draw tick when its slot is due: begins a frame, runs the draw callback, ends it.
   void DrawTick();
@@ -65,9 +68,14 @@ class JCApplication {
   // when all four equal the stored values.
   void SetScreenMode(int32_t width, int32_t height, bool fullscreen, bool letterbox);
 
-  // Stops and joins the sound thread, then deletes input, renderer, window,
-  // clock, sound system, repository and command line, in this order. Answers 1.
+  // Stops and joins the sound thread and stops every other engine thread (a
+  // loader still running), then deletes input, renderer, window, clock, sound
+  // system, repository and command line, in this order. Answers 1.
   int32_t Shutdown();
+
+  // How to make and publish the renderer and the sound system (the media layer
+  // registers them); used by the next Init. Empty: the placeholders.
+  void SetMediaServices(const JSMediaServices& services) { media_ = services; }
 
   // The command line built by main; the application owns it from here on.
   void AdoptCommandLine(std::unique_ptr<JCPropertyMap> commandLine);
@@ -99,6 +107,11 @@ class JCApplication {
   int32_t updatesThisSecond_ = 0;
   JCThread* soundThread_ = nullptr;  // record kept by JCThread's list until stopped
 
+  JSMediaServices media_;
+  // The publish function that made the renderer and sound system the engine's;
+  // null while they are not published.
+  void (*publishedWith_)(JIAppRenderer*, JIAppSound*) = nullptr;
+
   std::unique_ptr<JCInput> input_;
   std::unique_ptr<JCAppWindow> window_;
   std::unique_ptr<JIAppRenderer> renderer_;
@@ -119,7 +132,8 @@ class JCApplicationRegistrar {
 inline constexpr int32_t kExitNormal = 100500;
 inline constexpr int32_t kExitRefused = -100500;
 
-// Ends the process with the status of -100500; never returns.
+// Stops every engine thread, then ends the process with the status of -100500;
+// never returns. Called on the main thread (it is the default close callback).
 [[noreturn]] int32_t ExitApplication(uint32_t unused);
 
 // The body of the sound thread: refills the streaming sources every 10 ms until
@@ -137,7 +151,8 @@ int32_t ReleaseResource(const void* data);
 int32_t ReleaseResourceHandler(uint32_t dataOrHandle);
 
 // The engine's part of main: builds QOR::CommandLine from the arguments, then
-// invokes QOR::StartCallback with 0 and answers its result.
+// invokes QOR::StartCallback with 0 and answers its result, after stopping
+// every engine thread still running (and telling a failure one ended with).
 int32_t RunMain(int argc, const char* const* argv);
 
 // The process status for a start function's result: 100500 gives 0, any other

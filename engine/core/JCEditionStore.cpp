@@ -1,6 +1,9 @@
 #include "engine/core/JCEditionStore.h"
 
+#include <exception>
+
 #include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCFileError.h"
 #include "engine/core/JCResourceRepository.h"
 
 namespace QOR {
@@ -19,7 +22,12 @@ bool JCEditionStore::Load(JCResourceRepository& repository, const std::string& k
     const std::string& key;
     ~Release() { repository.ReleaseByKey(key); }
   } release{repository, key};
-  editions_.LoadFromBuffer(bytes, size);
+  try {
+    editions_.LoadFromBuffer(bytes, size);
+  } catch (const std::exception& error) {
+    // The codec's error does not say which file; whoever tells the player must.
+    throw JCFileError(key, error.what());
+  }
   return edition.empty() ? true : SelectEdition(edition);
 }
 

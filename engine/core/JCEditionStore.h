@@ -15,7 +15,8 @@ class JCEditionStore {
   // Reads the property list under the resource key from the engine's repository
   // (QOR::Repository) into the editions, releases the resource, and selects the
   // named edition when a name is given (its result); true without a name. False
-  // when the resource cannot be had. Codec errors pass to the caller.
+  // when the resource cannot be had. Codec errors pass to the caller as a
+  // JCFileError that carries the key (a std::runtime_error with the same text).
   bool Load(const std::string& key, const std::string& edition);
   bool Load(JCResourceRepository& repository, const std::string& key, const std::string& edition);
 

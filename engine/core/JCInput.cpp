@@ -59,6 +59,30 @@ char32_t UpperCaseLetter(char32_t c) {
   return c;
 }
 
+// The lower-case form of the upper-case letters UpperCaseLetter makes; any
+// other character unchanged.
+char32_t LowerCaseLetter(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) ||
+      (c >= 0x410 && c <= 0x42F)) {
+    return c + 0x20;  // Latin-1 (not the multiplication sign), Greek, basic Cyrillic
+  }
+  if (c == 0x178) return 0xFF;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  const bool upperEven = (c >= 0x100 && c <= 0x137 && c != 0x130) || (c >= 0x14A && c <= 0x177);
+  const bool upperOdd = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  if ((upperEven && (c & 1) == 0) || (upperOdd && (c & 1) == 1)) return c + 1;
+  return c;
+}
+
+// The case rule for text the window system typed: exactly one of caps lock
+// and shift makes letters upper case, both make them lower case; with neither
+// the text keeps its case (a compose sequence or an input method chose it).
+void ApplyCaseRule(char32_t* text, bool capsLock, bool shift) {
+  if (!capsLock && !shift) return;
+  for (; *text; ++text) *text = capsLock != shift ? UpperCaseLetter(*text) : LowerCaseLetter(*text);
+}
+
 }  // namespace
 
 JCInput::JCInput() {
@@ -116,28 +140,46 @@ void JCInput::Release(int32_t key) {
   if (InTable(key) && key != kCapsLock) keys_[static_cast<size_t>(key)] = 255;
 }
 
-void JCInput::OnKeyDown(int32_t key, char32_t character) {
+void JCInput::Press(int32_t key, const char32_t* typed) {
   lastKey_ = key;
   CountPress(key);
   if (!IsControlKey(key)) {
-    char32_t typed = character ? character : UnshiftedCharacter(key);
-    // Shift never counts as held here: letters (of any alphabet) follow the
-    // caps-lock entry, which is set when exactly one of caps lock and shift is
-    // on. Other keys type their unshifted character.
-    if (KeyState(kCapsLock) != 0) typed = UpperCaseLetter(typed);
-    typedText_[0] = static_cast<wchar_t>(typed);
-    typedText_[1] = 0;
+    int count = 0;
+    for (; count < kTypedTextCapacity && typed[count]; ++count) typedText_[count] = static_cast<wchar_t>(typed[count]);
+    typedText_[count] = 0;
   }
+  // After the text: the callback is where the line box reads it.
   JCCallback::Invoke(KeyDownCallback, static_cast<uint32_t>(key));
+}
+
+void JCInput::OnKeyDown(int32_t key) {
+  // Shift never counts as held here: letters (of any alphabet) follow the
+  // caps-lock entry, which is set when exactly one of caps lock and shift is
+  // on. Other keys type their unshifted character.
+  char32_t typed[2] = {UnshiftedCharacter(key), 0};
+  if (KeyState(kCapsLock) != 0) typed[0] = UpperCaseLetter(typed[0]);
+  Press(key, typed);
 }
 
 void JCInput::HandleEvent(const JS_PLATFORM_EVENT& event, JCAppWindow* window) {
   using Kind = JS_PLATFORM_EVENT::Kind;
   switch (event.kind) {
     case Kind::KeyDown:
+    case Kind::Text: {
       keys_[kCapsLock] = (event.capsLock != event.shift) ? 1 : 0;
-      OnKeyDown(event.key, event.character);
+      char32_t typed[JS_PLATFORM_EVENT::kTextCapacity + 1] = {};
+      for (int i = 0; i < JS_PLATFORM_EVENT::kTextCapacity && event.text[i]; ++i) typed[i] = event.text[i];
+      ApplyCaseRule(typed, event.capsLock, event.shift);
+      if (event.kind == Kind::KeyDown) Press(event.key, typed);
+      // Text of its own, or text that came with a control key (which types
+      // nothing): typed by a press of the other-character key.
+      if (typed[0] && (event.kind == Kind::Text || IsControlKey(event.key))) {
+        Press(kOtherCharacterKey, typed);
+        Release(kOtherCharacterKey);
+        JCCallback::Invoke(KeyUpCallback, static_cast<uint32_t>(kOtherCharacterKey));
+      }
       break;
+    }
     case Kind::KeyUp:
       Release(event.key);
       JCCallback::Invoke(KeyUpCallback, static_cast<uint32_t>(event.key));

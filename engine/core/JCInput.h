@@ -21,7 +21,10 @@ class JCInput {
  public:
   static constexpr int kKeyCount = 256;
   static constexpr int kCapsLock = 20;
-  static constexpr int kTypedTextCapacity = 6;
+  static constexpr int kTypedTextCapacity = JS_PLATFORM_EVENT::kTextCapacity;
+  // The virtual key of a press that types text without a key code of its own
+  // (an input method's text): pressed and released at once.
+  static constexpr int32_t kOtherCharacterKey = 223;
 
   // All keys up, no typed text, pointer at 0, 0. Publishes itself in
   // QOR::InputInstance and the pointer in QOR::PointerPosition.
@@ -37,13 +40,19 @@ class JCInput {
   // cleared; 255 becomes 0; other non-zero entries (but caps lock) count up.
   void Update();
 
-  // One key press: counts the entry, types its character unless it is a control
-  // key, then calls QOR::KeyDownCallback with the key. character: the key's
-  // unshifted character, 0 to derive it from the key code.
-  void OnKeyDown(int32_t key, char32_t character = 0);
+  // One key press made without the window system's text (the engine's own):
+  // counts the entry, types the key's character on a standard layout unless it
+  // is a control key (letters upper case when the caps-lock entry is set), then
+  // calls QOR::KeyDownCallback with the key.
+  void OnKeyDown(int32_t key);
 
-  // Handles one platform event: keys, buttons and the pointer here, window
-  // messages by the window. window may be null.
+  // Handles one platform event: keys, buttons, text and the pointer here,
+  // window messages by the window. window may be null. A key press types the
+  // text that came with it, under the case rule: letters are upper case when
+  // exactly one of caps lock and shift is on and lower case when both are;
+  // with neither, the text stays as the window system gave it. Text without a
+  // key press is typed by a press and release of kOtherCharacterKey, so it
+  // reaches the key-down callback like any typed character.
   void HandleEvent(const JS_PLATFORM_EVENT& event, JCAppWindow* window);
 
   // Handles every pending platform event without waiting; answers 0.
@@ -68,6 +77,9 @@ class JCInput {
  private:
   void CountPress(int32_t key);
   void Release(int32_t key);
+  // The press itself: typed is what it types (zero-terminated, at most
+  // kTypedTextCapacity characters taken), ignored for a control key.
+  void Press(int32_t key, const char32_t* typed);
 
   std::array<uint8_t, kKeyCount> keys_{};
   std::array<wchar_t, kTypedTextCapacity + 1> typedText_{};

@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/JCFileError.h"
+#include "engine/core/JCStatus.h"
 
 namespace QOR {
 namespace {
 
 // The records of every thread started and not yet stopped. Kept for the whole
 // life of the process (never destroyed), so a record's owner may still stop its
-// thread from a static destructor at exit.
+// thread from a static destructor at exit. Shared, so StopAll can wait for a
+// thread outside the list's lock while its owner frees the record.
 struct ThreadList {
   std::mutex mutex;
-  std::vector<std::unique_ptr<JCThread>> records;
+  std::vector<std::shared_ptr<JCThread>> records;
+  std::deque<JCThread::Failure> failures;  // not yet taken by the main thread
 };
 
 ThreadList& List() {
@@ -24,6 +31,12 @@ ThreadList& List() {
 
 thread_local JCThread* currentThread = nullptr;
 
+void PostFailure(JCThread::Failure failure) {
+  ThreadList& list = List();
+  std::lock_guard<std::mutex> guard(list.mutex);
+  list.failures.push_back(std::move(failure));
+}
+
 }  // namespace
 
 JCThread::JCThread(Function function, void* argument) : function_(function), argument_(argument) {}
@@ -31,17 +44,33 @@ JCThread::JCThread(Function function, void* argument) : function_(function), arg
 JCThread::~JCThread() {
   RequestStop();
   Join();
+  // The last owner let go on the thread itself: it cannot wait for itself.
+  if (thread_.joinable()) thread_.detach();
 }
 
 void JCThread::Body() {
   currentThread = this;
-  const int32_t result = function_ ? function_(argument_) : 0;
+  int32_t result = 0;
+  // An exception must not leave the thread (that ends the whole process at
+  // once, without a word): the thread ends, and the main thread hears why.
+  try {
+    result = function_ ? function_(argument_) : 0;
+  } catch (const JCFileError& error) {
+    PostFailure({error.what(), error.path()});
+    result = kStatusLoadFailed;
+  } catch (const std::exception& error) {
+    PostFailure({error.what(), std::string()});
+    result = kStatusLoadFailed;
+  } catch (...) {
+    PostFailure({"Unknown error", std::string()});
+    result = kStatusLoadFailed;
+  }
   exitCode_.store(result);
   currentThread = nullptr;
 }
 
 JCThread* JCThread::Start(Function function, void* argument) {
-  std::unique_ptr<JCThread> record(new JCThread(function, argument));
+  std::shared_ptr<JCThread> record(new JCThread(function, argument));
   JCThread* raw = record.get();
   {
     ThreadList& list = List();
@@ -65,23 +94,49 @@ void JCThread::RequestStop() {
 }
 
 void JCThread::Join() {
+  std::lock_guard<std::mutex> guard(joinMutex_);
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 bool JCThread::StopAndJoin(JCThread* thread) {
   if (!thread || thread == currentThread) return false;
-  std::unique_ptr<JCThread> record;
+  std::shared_ptr<JCThread> record;
   {
     ThreadList& list = List();
     std::lock_guard<std::mutex> guard(list.mutex);
     auto it = std::find_if(list.records.begin(), list.records.end(),
-                           [thread](const std::unique_ptr<JCThread>& r) { return r.get() == thread; });
+                           [thread](const std::shared_ptr<JCThread>& r) { return r.get() == thread; });
     if (it == list.records.end()) return false;
     record = std::move(*it);
     list.records.erase(it);
   }
   record->RequestStop();
   record->Join();
+  return true;
+}
+
+void JCThread::StopAll() {
+  std::vector<std::shared_ptr<JCThread>> records;
+  {
+    ThreadList& list = List();
+    std::lock_guard<std::mutex> guard(list.mutex);
+    records = list.records;
+  }
+  // Every thread hears the request before the first wait, so they wind down together.
+  for (const auto& record : records) {
+    if (record.get() != currentThread) record->RequestStop();
+  }
+  for (const auto& record : records) {
+    if (record.get() != currentThread) record->Join();
+  }
+}
+
+bool JCThread::TakeFailure(Failure& failure) {
+  ThreadList& list = List();
+  std::lock_guard<std::mutex> guard(list.mutex);
+  if (list.failures.empty()) return false;
+  failure = std::move(list.failures.front());
+  list.failures.pop_front();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/platform/JCLock.h"
@@ -14,12 +15,23 @@ namespace QOR {
 // owns it until JCThread::StopAndJoin frees it. Threads are never killed: a
 // thread is asked to stop and joined. Its body sees the request through
 // JCThread::StopRequested or JCThread::SleepUnlessStopped.
+//
+// An exception that leaves a thread's function ends that thread only: it is
+// caught, the thread's exit code becomes -112 (data failed to load), and the
+// failure waits in a process-wide queue for the main thread (JCThread::TakeFailure),
+// which tells the player (JCApplication).
 class JCThread {
  public:
   using Function = int32_t (*)(void* argument);
 
   // Exit code while the thread runs (the Win32 "still active").
   static constexpr int32_t kStillRunning = 259;
+
+  // What ended a thread by an exception.
+  struct Failure {
+    std::string text;  // the exception's text
+    std::string file;  // the resource key of the file being read (JCFileError); empty when unknown
+  };
 
   // Starts function(argument) on a new thread; its result becomes the exit code.
   // Answers the record (owned by the list). When the thread cannot be created the
@@ -30,6 +42,16 @@ class JCThread {
   // the list and frees it. Answers false (and frees nothing) for a record not in
   // the list; a null record answers false. Must not be called from the thread itself.
   static bool StopAndJoin(JCThread* thread);
+
+  // Asks every listed thread to stop, then waits until each has ended; the
+  // calling thread's own record is skipped. The records stay listed (their
+  // owners free them with StopAndJoin, and can still read their exit codes).
+  // Called before the engine destroys what threads use: at shutdown, after the
+  // start function returned, and before the process is ended from inside the loop.
+  static void StopAll();
+
+  // Takes the oldest failure not yet taken; false when there is none.
+  static bool TakeFailure(Failure& failure);
 
   // For the body of a thread started here: true once its stop was requested.
   // False on any other thread.
@@ -60,6 +82,7 @@ class JCThread {
   void Body();
   void Join();
 
+  std::mutex joinMutex_;  // two threads never join the same thread at once
   Function function_ = nullptr;
   void* argument_ = nullptr;
   std::atomic<int32_t> exitCode_{kStillRunning};

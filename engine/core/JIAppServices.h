@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
+
 // What the application object needs of the renderer and the sound system. Both
-// live in the media layer above; the application creates them through the
-// factories that layer registers (QOR::RegisterMediaFactories), so the core
-// never includes media headers.
+// live in the media layer above, which registers with the application, in one
+// piece, how to make them and how to publish them (QOR::RegisterMediaFactories,
+// JCApplication::SetMediaServices); the core never includes media headers.
 namespace QOR {
 
 class JIAppRenderer {
@@ -27,12 +29,17 @@ class JIAppSound {
   virtual void UpdateStreams() = 0;
 };
 
-using RendererFactory = JIAppRenderer* (*)();
-using SoundFactory = JIAppSound* (*)();
-
-// Filled by the media layer's registration; while empty, the application uses
-// placeholders that clear the window and report a working sound device.
-extern RendererFactory CreateRenderer;
-extern SoundFactory CreateSound;
+// The one path by which the engine comes to its renderer and sound system. The
+// application makes both with these, owns them, and publishes them (makes them
+// the ones the rest of the engine finds) once Init has made them, and withdraws
+// them at Shutdown, after every engine thread has stopped and before either is
+// deleted. A maker left null, or one that answers null, gives the placeholder:
+// a renderer that clears the window, a sound system that reports a device.
+struct JSMediaServices {
+  std::unique_ptr<JIAppRenderer> (*makeRenderer)() = nullptr;
+  std::unique_ptr<JIAppSound> (*makeSound)() = nullptr;
+  // Called with the application's two objects, and with two nulls to withdraw them.
+  void (*publish)(JIAppRenderer* renderer, JIAppSound* sound) = nullptr;
+};
 
 }  // namespace QOR

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 // What the resource repository needs of the media layer above it. The renderer
-// implements the texture store and the sound system the sound loader; each
-// installs itself here when it starts and removes itself (installs null) before
-// it goes away. The repository looks the current one up at every call, so it
-// never calls into a renderer or sound system that is already gone: entries
-// whose texture or sound belonged to a store that left are simply forgotten
-// (that store freed them itself).
+// implements the texture store and the sound system the sound loader; the
+// application's renderer and sound system are installed here when the
+// application publishes them (JCApplication::Init, through the media layer's
+// registration) and removed (null installed) before they go away. The
+// repository looks the current one up at every call, so it never calls into a
+// renderer or sound system that is already gone: entries whose texture or sound
+// belonged to a store that left are simply forgotten (that store freed them itself).
 namespace QOR {
 
 class JCTexture;  // the renderer's texture record (media layer)

@@ -8,7 +8,8 @@ namespace {
 
 uint32_t ToByte(float c) {
   if (c >= 1.0f) return 255;
-  if (c <= 0.0f) return 0;
+  // Written so that NaN lands here too: converting it to an integer is undefined.
+  if (!(c > 0.0f)) return 0;
   return static_cast<uint32_t>(std::trunc(c * 255.0f + 0.5f));
 }
 

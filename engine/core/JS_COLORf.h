@@ -16,7 +16,8 @@ struct JS_COLORf {
   // Each byte of a packed ARGB value divided by 255.
   explicit JS_COLORf(uint32_t argb);
 
-  // Packed ARGB: each component clamped to 0..1, times 255, rounded.
+  // Packed ARGB: each component clamped to 0..1, times 255, rounded; a NaN
+  // component gives 0.
   uint32_t ToInt() const;
 
   JS_COLORf operator+(const JS_COLORf& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }

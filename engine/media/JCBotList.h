@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 
 #include "engine/core/JC_BASE.h"
+#include "engine/media/JCBotSequence.h"
 
 namespace QOR {
 
@@ -25,12 +25,27 @@ class JCBotList {
 
   void Add(std::unique_ptr<JC_BASE> bot);
   // Takes the bot out without deleting it; null when the list does not hold it.
+  // During a pass the bot after it is still ticked in that pass.
   [[nodiscard]] std::unique_ptr<JC_BASE> Detach(JC_BASE* bot);
+  // Deletes every bot and empties the list; during a pass the bots are taken
+  // out at once and destroyed when the pass ends.
   void DeleteAll();
 
-  // One pass: ticks each bot passing the update filter, front to back (bots
-  // added during the pass are ticked in it); -113 deletes the bot, -109 ends
-  // the pass. After a whole pass with bots out of order, sorts by priority.
+  // Every pass below may meet any change that the bots it visits make to the
+  // list, short of deleting the list itself: a bot may clear the list, detach
+  // itself or any other bot, or add bots. The pass goes on with the bot that
+  // follows the visited one in the list as it now stands and visits no bot
+  // twice; bots that DeleteAll takes out during a pass are destroyed when the
+  // pass ends, never under a running handler. A pass from the front visits the
+  // bots added during it (after those present at its start, and only those
+  // added while it visited the latter, so that it ends); a draw visits only the
+  // bots present at its start. Update and DrawAll called from inside any pass of
+  // the same list do nothing (a nested update could delete the bot whose handler
+  // called it); SendToMatching always delivers.
+
+  // One pass: ticks each bot passing the update filter, front to back; -113
+  // deletes the bot, -109 ends the pass. After a whole pass with bots out of
+  // order, sorts by priority.
   void Update();
   // From the last bot to the first, message 2 to each passing the draw filter;
   // stops at the first -109.
@@ -47,18 +62,16 @@ class JCBotList {
   void SetFilterMode(int32_t mode) { filterMode_ = mode; }
   void SetUpdateValue(uint8_t value) { updateValue_ = value; }
   void SetDrawValue(uint8_t value) { drawValue_ = value; }
-  size_t Size() const { return bots_.size(); }
-  bool Empty() const { return bots_.empty(); }
-  JC_BASE* At(size_t index) const { return index < bots_.size() ? bots_[index].get() : nullptr; }
+  size_t Size() const { return bots_.Size(); }
+  bool Empty() const { return bots_.Empty(); }
+  JC_BASE* At(size_t index) const { return bots_.At(index); }
 
  private:
-  JC_BASE* current_ = nullptr;   // scratch of a pass
-  uint8_t outOfOrder_ = 0;       // bots of a pass with a higher priority than the bot before them
-  JC_BASE* previous_ = nullptr;  // scratch of a pass; never outlives it
+  uint8_t outOfOrder_ = 0;  // bots of a pass with a higher priority than the bot before them
   uint8_t updateValue_ = 1;
   int32_t filterMode_ = 5;
   uint8_t drawValue_ = 1;
-  std::deque<std::unique_ptr<JC_BASE>> bots_;
+  JCBotSequence bots_;
   bool paused_ = false;
 };
 

@@ -6,21 +6,22 @@ namespace QOR {
 
 JCBotQueue::~JCBotQueue() = default;
 
-void JCBotQueue::Push(std::unique_ptr<JC_BASE> bot) {
-  if (bot) bots_.push_back(std::move(bot));
-}
+void JCBotQueue::Push(std::unique_ptr<JC_BASE> bot) { bots_.Append(std::move(bot)); }
 
-void JCBotQueue::DeleteAll() {
-  std::deque<std::unique_ptr<JC_BASE>> doomed;
-  doomed.swap(bots_);
-}
+void JCBotQueue::DeleteAll() { bots_.DeleteAll(); }
 
 bool JCBotQueue::Run() {
-  if (bots_.empty()) return false;
-  while (!bots_.empty()) {
-    JC_BASE* front = bots_.front().get();
+  if (bots_.Empty()) return false;
+  if (bots_.Walking()) return true;
+  // Only the front bot is ever ticked: the walk stops at the first bot that goes
+  // on, and every one before it has been taken out.
+  JCBotSequence::Walk walk(bots_, JCBotSequence::Walk::Direction::kFrontToBack);
+  while (JC_BASE* front = walk.Next()) {
     if (front->OnMessage(kMsgUpdate, 0.0f, 0.0f, 0.0f, nullptr) != kBotFinished) break;
-    if (!bots_.empty() && bots_.front().get() == front) bots_.pop_front();
+    // Found by the walk's index, not by address: a bot that DeleteAll took out is
+    // not in the queue any more (it dies when the run ends), and a new bot may not
+    // be mistaken for it.
+    walk.TakeCurrent().reset();
   }
   return true;
 }

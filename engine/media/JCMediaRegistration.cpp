@@ -1,14 +1,34 @@
 #include "engine/media/JCMediaRegistration.h"
 
+#include "engine/core/JCApplication.h"
 #include "engine/core/JIAppServices.h"
+#include "engine/core/JIResourceMedia.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/media/JCSoundSystem.h"
 
 namespace QOR {
 
 void RegisterMediaFactories() {
-  CreateRenderer = CreateJCRenderer;
-  CreateSound = CreateJCSoundSystem;
+  JSMediaServices services;
+  services.makeRenderer = CreateJCRenderer;
+  services.makeSound = CreateJCSoundSystem;
+  services.publish = PublishMedia;
+  JCApplication::Instance().SetMediaServices(services);
+}
+
+void PublishRenderer(JCRenderer* renderer) {
+  Renderer = renderer;
+  InstallTextureStore(renderer);
+}
+
+void PublishSound(JCSoundSystem* sound) {
+  Sound = sound;
+  InstallSoundLoader(sound);
+}
+
+void PublishMedia(JIAppRenderer* renderer, JIAppSound* sound) {
+  PublishRenderer(dynamic_cast<JCRenderer*>(renderer));
+  PublishSound(dynamic_cast<JCSoundSystem*>(sound));
 }
 
 }  // namespace QOR

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/JCCallback.h"
 #include "engine/media/JCParticlesFont.h"
 #include "engine/media/JCParticlesSprite.h"
 
@@ -30,7 +31,18 @@ JCParticles::~JCParticles() = default;
 
 bool JCParticles::Load(const pugi::xml_node& effect) {
   if (!effect || effect.empty()) return false;
-  if (!system_->LoadSystem(effect.child("system"))) return false;
+  const std::string name = effect.attribute("name").as_string();
+  // Checked before anything is read, so a refused effect changes nothing.
+  std::string where;
+  if (!JC_APARTICLE_SYSTEM::CheckNumbers(effect, &where)) {
+    LastError = "Effect \"" + name + "\" refused: " + where + " is not a finite number";
+    return false;
+  }
+  if (!effect.child("system") || !effect.child("emitter")) return false;
+  if (!system_->LoadSystem(effect.child("system"))) {
+    LastError = "Effect \"" + name + "\" refused: its \"count_max\" does not fit the particle budget";
+    return false;
+  }
   if (!system_->LoadEmitter(effect.child("emitter"))) return false;
   system_->LoadImpact(effect.child("impact"));
   return LoadKind(effect);

@@ -25,7 +25,11 @@ class JCParticles {
   virtual JS_TRANSFORM3* GetTransform() = 0;
 
   // False for an empty element, a missing "system" or "emitter", or a kind part
-  // that cannot be read.
+  // that cannot be read. Also false, with LastError naming the effect and the
+  // cause, before anything is read when a number is not finite (see
+  // JC_APARTICLE_SYSTEM::CheckNumbers), and with the system unchanged when its
+  // "count_max" does not fit the particle budget. An effect that answers false
+  // is not to be used; the effect library drops it.
   bool Load(const pugi::xml_node& effect);
   // The kind's image is acquired while the effect still shows the default texture.
   void LoadResources() { LoadResourcesKind(); }
@@ -40,7 +44,8 @@ class JCParticles {
   int Draw() { return system_->Draw(); }
   void SetPosition(float x, float y) { system_->SetPosition(x, y); }
   JS_VECTOR2 GetPosition() const { return system_->GetPosition(); }
-  // The text every particle of a font effect draws (bytes widened); others ignore it.
+  // The text every particle of a font effect draws (UTF-8, decoded as the string
+  // table decodes it); others ignore it.
   virtual void SetText(const std::string& text);
 
   JC_APARTICLE_SYSTEM& System() { return *system_; }

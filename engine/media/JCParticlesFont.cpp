@@ -17,10 +17,9 @@ JCParticlesFont::~JCParticlesFont() = default;
 std::unique_ptr<JCParticles> JCParticlesFont::CreateInstance() { return std::make_unique<JCParticlesFont>(); }
 
 void JCParticlesFont::SetText(const std::string& text) {
-  std::wstring wide;
-  wide.reserve(text.size());
-  for (const char c : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-  Renderer().SetText(wide);
+  // The same UTF-8 decoding as the string table's texts ("+250 €" is one
+  // character for the euro sign, not three bytes widened one by one).
+  Renderer().SetText(pugi::as_wide(text));
 }
 
 bool JCParticlesFont::LoadKind(const pugi::xml_node& effect) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStatus.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/platform/JCImageDecoder.h"
 
 namespace QOR {
@@ -55,11 +56,11 @@ JCRenderer::JCRenderer(DeviceFactory factory) : factory_(std::move(factory)) {
   viewMirror_.SetIdentity();
   viewMirror_.m[1][1] = -1.0f;
   viewMirror_.m[2][2] = -1.0f;
-  Renderer = this;
 }
 
 JCRenderer::~JCRenderer() {
-  if (GetTextureStore() == this) InstallTextureStore(nullptr);
+  // Never left behind as the engine's renderer or texture store.
+  if (Renderer == this || GetTextureStore() == this) PublishRenderer(nullptr);
   {
     std::lock_guard<std::recursive_mutex> guard(texturesLock_);
     if (device_) {
@@ -69,7 +70,6 @@ JCRenderer::~JCRenderer() {
     defaultTexture_ = nullptr;
   }
   device_.reset();
-  if (Renderer == this) Renderer = nullptr;
 }
 
 int JCRenderer::Init(void* window, float nearPlane, float farPlane) {
@@ -97,7 +97,6 @@ int JCRenderer::Init(void* window, float nearPlane, float farPlane) {
   Flush();
   SetProjection();
   activeCamera_ = cameraSet_.get();
-  InstallTextureStore(this);
   return kStatusOk;
 }
 
@@ -482,6 +481,6 @@ bool JCRenderer::ApplyRenderFlags(uint32_t flags) {
   return true;
 }
 
-JIAppRenderer* CreateJCRenderer() { return new JCRenderer(); }
+std::unique_ptr<JIAppRenderer> CreateJCRenderer() { return std::make_unique<JCRenderer>(); }
 
 }  // namespace QOR

@@ -175,10 +175,11 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
   std::string deviceError_;
 };
 
-// The one renderer, set by its constructor and cleared by its destructor.
+// The engine's renderer: the one the application owns, published by it
+// (PublishRenderer, engine/media/JCMediaRegistration.h); null when none is.
 extern JCRenderer* Renderer;
 
 // Makes the renderer the application starts (the OpenGL one).
-JIAppRenderer* CreateJCRenderer();
+std::unique_ptr<JIAppRenderer> CreateJCRenderer();
 
 }  // namespace QOR

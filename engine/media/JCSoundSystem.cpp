@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/JCStatus.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSoundLock.h"
 #include "engine/platform/JIPlatform.h"
 
@@ -12,19 +13,14 @@ namespace QOR {
 
 JCSoundSystem* Sound = nullptr;
 
-JIAppSound* CreateJCSoundSystem() { return new (std::nothrow) JCSoundSystem; }
+std::unique_ptr<JIAppSound> CreateJCSoundSystem() { return std::unique_ptr<JIAppSound>(new (std::nothrow) JCSoundSystem); }
 
-JCSoundSystem::JCSoundSystem() {
-  SetTimeSource(nullptr);
-  Sound = this;
-  InstallSoundLoader(this);
-}
+JCSoundSystem::JCSoundSystem() { SetTimeSource(nullptr); }
 
 JCSoundSystem::~JCSoundSystem() {
   // The repository must not hand bytes to, or free sounds through, a loader that is going away.
-  if (GetSoundLoader() == this) InstallSoundLoader(nullptr);
+  if (Sound == this || GetSoundLoader() == this) PublishSound(nullptr);
   Shutdown();
-  if (Sound == this) Sound = nullptr;
 }
 
 int JCSoundSystem::Init() {

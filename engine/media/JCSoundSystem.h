@@ -20,9 +20,9 @@ namespace QOR {
 // With no sound device Init fails, sounds are still made, and nothing is heard.
 class JCSoundSystem : public JIAppSound, public JISoundLoader {
  public:
-  // Stores the instance in QOR::Sound and becomes the repository's sound loader.
+  // Publishes nothing: the application makes it the engine's (PublishSound).
   JCSoundSystem();
-  // Leaves the repository, shuts down (deleting every sound left) and clears QOR::Sound.
+  // Withdraws itself when published, then shuts down (deleting every sound left).
   ~JCSoundSystem() override;
   JCSoundSystem(const JCSoundSystem&) = delete;
   JCSoundSystem& operator=(const JCSoundSystem&) = delete;
@@ -73,10 +73,11 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
   uint32_t lastPassMs_ = 0;  // time of the previous pass, from nowMs_
 };
 
-// The one sound system; null when there is none.
+// The engine's sound system: the one the application owns, published by it
+// (PublishSound, engine/media/JCMediaRegistration.h); null when none is.
 extern JCSoundSystem* Sound;
 
-// Makes the sound system for the application (the value of QOR::CreateSound).
-JIAppSound* CreateJCSoundSystem();
+// Makes the sound system for the application (its media registration).
+std::unique_ptr<JIAppSound> CreateJCSoundSystem();
 
 }  // namespace QOR

@@ -3,8 +3,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/JCCallback.h"
@@ -26,12 +29,100 @@ JS_COLORf ReadColor(const pugi::xml_attribute& attribute) {
   return JS_COLORf(static_cast<uint32_t>(std::strtoul(attribute.as_string("0"), nullptr, 16)));
 }
 
+// Particle records held by every living system together.
+std::atomic<int64_t> reservedParticles{0};
+
+// Takes `count` records (negative: gives them back); false when they do not fit.
+bool Reserve(int64_t count) {
+  int64_t held = reservedParticles.load();
+  do {
+    if (count > 0 && held + count > JC_APARTICLE_SYSTEM::kParticleBudget) return false;
+  } while (!reservedParticles.compare_exchange_weak(held, held + count));
+  return true;
+}
+
+bool FiniteFloat(double value) { return std::isfinite(value) && std::fabs(value) <= static_cast<double>(FLT_MAX); }
+
+// The attributes an effect reads as numbers (blank-separated when there are two);
+// the integers ("count_max", "row", ...) cannot be anything but finite.
+constexpr const char* kNumberAttributes[] = {
+    "position", "emission_time", "emission_delay", "value", "min", "max", "start_x", "start_y", "end_x",
+    "end_y", "random", "attraction", "texX1", "texY1", "texX2", "texY2"};
+
+bool IsNumberAttribute(const char* name) {
+  for (const char* number : kNumberAttributes) {
+    if (std::strcmp(name, number) == 0) return true;
+  }
+  return false;
+}
+
+// Each blank-separated piece of the text read as a number, as the loaders read it.
+bool AllPiecesFinite(const char* text) {
+  const char* cursor = text;
+  while (*cursor != '\0') {
+    char* end = nullptr;
+    const double value = std::strtod(cursor, &end);
+    if (!FiniteFloat(value)) return false;
+    if (end == cursor) {  // not a number: read as 0; skip the piece
+      while (*cursor != '\0' && *cursor != ' ') ++cursor;
+    } else {
+      cursor = end;
+    }
+    while (*cursor == ' ') ++cursor;
+  }
+  return true;
+}
+
+double Number(const pugi::xml_node& node, const char* name) { return node.attribute(name).as_double(); }
+
+// A span the emitter scales a random fraction by; its ends are finite already.
+bool SpanFinite(double from, double to) {
+  return FiniteFloat(static_cast<double>(static_cast<float>(to) - static_cast<float>(from)));
+}
+
+bool CheckNode(const pugi::xml_node& node, const std::string& path, std::string* where) {
+  const auto fail = [&](const std::string& what) {
+    if (where) *where = path + " " + what;
+    return false;
+  };
+  for (const pugi::xml_attribute attribute : node.attributes()) {
+    if (IsNumberAttribute(attribute.name()) && !AllPiecesFinite(attribute.value())) {
+      return fail(std::string("\"") + attribute.name() + "\"");
+    }
+  }
+  if (node.attribute("min") && node.attribute("max") && !SpanFinite(Number(node, "min"), Number(node, "max"))) {
+    return fail("max - min");
+  }
+  if (std::strcmp(node.name(), "spread") == 0 && !SpanFinite(-Number(node, "value"), Number(node, "value"))) {
+    return fail("2 x value");
+  }
+  if (std::strcmp(node.name(), "size") == 0 && (!SpanFinite(Number(node, "start_x"), Number(node, "end_x")) ||
+                                                !SpanFinite(Number(node, "start_y"), Number(node, "end_y")))) {
+    return fail("end - start");
+  }
+  for (const pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!CheckNode(child, path + "/" + child.name(), where)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-JC_APARTICLE_SYSTEM::~JC_APARTICLE_SYSTEM() = default;
+int64_t JC_APARTICLE_SYSTEM::ReservedParticles() { return reservedParticles.load(); }
+
+bool JC_APARTICLE_SYSTEM::CheckNumbers(const pugi::xml_node& effect, std::string* where) {
+  return CheckNode(effect, effect.name(), where);
+}
+
+JC_APARTICLE_SYSTEM::~JC_APARTICLE_SYSTEM() { Reserve(-static_cast<int64_t>(particles_.size())); }
 
 bool JC_APARTICLE_SYSTEM::LoadSystem(const pugi::xml_node& system) {
   if (!system) return false;
+  // More than the whole budget is refused here rather than wrapped or cut.
+  const unsigned long long wanted = system.attribute("count_max").as_ullong();
+  if (wanted > static_cast<unsigned long long>(kParticleBudget)) return false;
+  if (!SetCapacity(static_cast<int32_t>(wanted))) return false;
   name_ = system.attribute("name").as_string();
   loop_ = system.attribute("loop").as_bool();
   position_.Parse(system.attribute("position").as_string());
@@ -41,7 +132,6 @@ bool JC_APARTICLE_SYSTEM::LoadSystem(const pugi::xml_node& system) {
   rows_ = std::max(1, system.attribute("row").as_int(1));
   columns_ = std::max(1, system.attribute("col").as_int(1));
   framesPerSecond_ = std::max(1, system.attribute("frame_per_second").as_int(1));
-  SetCapacity(static_cast<int32_t>(std::min(system.attribute("count_max").as_uint(), 100000u)));
   return true;
 }
 
@@ -81,14 +171,17 @@ void JC_APARTICLE_SYSTEM::LoadImpact(const pugi::xml_node& impact) {
                                                          impact.attribute("attraction").as_float(), position);
 }
 
-void JC_APARTICLE_SYSTEM::SetCapacity(int32_t capacity) {
+bool JC_APARTICLE_SYSTEM::SetCapacity(int32_t capacity) {
   capacity = std::max(0, capacity);
-  if (capacity == capacity_ && particles_.size() == static_cast<size_t>(capacity)) return;
+  if (capacity == capacity_ && particles_.size() == static_cast<size_t>(capacity)) return true;
+  const int64_t growth = static_cast<int64_t>(capacity) - static_cast<int64_t>(particles_.size());
+  if (!Reserve(growth)) return false;
   std::vector<JSParticle> resized(static_cast<size_t>(capacity));
   liveCount_ = std::min(liveCount_, capacity);
   std::copy_n(particles_.begin(), liveCount_, resized.begin());
   particles_.swap(resized);
   capacity_ = capacity;
+  return true;
 }
 
 bool JC_APARTICLE_SYSTEM::Start() {
@@ -136,7 +229,9 @@ void JC_APARTICLE_SYSTEM::Emit() {
   if (liveCount_ >= capacity_) return;
   JSParticle& p = particles_[static_cast<size_t>(liveCount_)];
   const float direction = (direction_ + JCParticleRandom::Range(-spread_, spread_)) * kRadiansPerDegree;
-  p.life = std::max(JCParticleRandom::Range(lifeMin_, lifeMax_), kLifeFloor);
+  // Written so that a NaN, too, gives the shortest life rather than one that never ends.
+  const float life = JCParticleRandom::Range(lifeMin_, lifeMax_);
+  p.life = life > kLifeFloor ? life : kLifeFloor;
   p.age = 0.0f;
   const float speed = JCParticleRandom::Range(speedMin_, speedMax_);
   p.acceleration = JCParticleRandom::Range(accelerationMin_, accelerationMax_);

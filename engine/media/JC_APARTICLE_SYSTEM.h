@@ -15,7 +15,7 @@ class xml_node;
 
 namespace QOR {
 
-// One particle of a system's fixed pool.
+// One particle of a system's fixed pool (136 bytes).
 struct JSParticle {
   float life = 0.0f;  // seconds
   float age = 0.0f;   // seconds
@@ -52,7 +52,15 @@ class JC_APARTICLE_SYSTEM {
   // -1 without a drawing object, else 1.
   virtual int Draw() = 0;
 
+  // Every number an effect element holds must be finite as a float, and so must
+  // the spans the emitter draws from (max - min, the spread both ways, end size -
+  // start size): anything else would give particles of infinite or NaN life,
+  // place or colour. False names the first offender in `where` (may be null).
+  static bool CheckNumbers(const pugi::xml_node& effect, std::string* where);
+
   // The parts of an effect element; false when the element is missing.
+  // LoadSystem is also false, with nothing changed, when the particle budget
+  // cannot take its "count_max".
   bool LoadSystem(const pugi::xml_node& system);
   bool LoadEmitter(const pugi::xml_node& emitter);
   // Only "type" 1 (a magnet) makes an impact; anything else leaves none.
@@ -64,8 +72,20 @@ class JC_APARTICLE_SYSTEM {
   bool Start();
   bool Stop();
   bool Pause();
-  // Keeps the live particles that fit.
-  void SetCapacity(int32_t capacity);
+  // Keeps the live particles that fit. False, with nothing changed, when the
+  // growth does not fit the particle budget shared by all systems.
+  bool SetCapacity(int32_t capacity);
+
+  // Particle records all systems together may hold. Every record costs memory
+  // from load on (136 bytes), whether or not it ever lives, so the bound is on
+  // all pools together. The shipped effects hold 181 records and a frame can
+  // sensibly draw a few thousand particles; 65536 records (under 9 MB) leaves
+  // ample room for richer data, while a small, hand-edited or damaged "fx.xml"
+  // can no longer make the game ask for gigabytes ("count_max" alone could ask
+  // for four billion records per effect).
+  static constexpr int64_t kParticleBudget = 65536;
+  // Particle records the living systems hold now.
+  static int64_t ReservedParticles();
 
   void SetPosition(float x, float y) { position_.Set(x, y); }
   const JS_VECTOR2& GetPosition() const { return position_; }

@@ -63,11 +63,14 @@ void main() {
 constexpr GLsizeiptr kStreamVertexBytes = GLsizeiptr{2} << 20;
 constexpr GLsizeiptr kStreamIndexBytes = GLsizeiptr{512} << 10;
 
+// GL takes pixels only on the main thread, so a texture made on another one
+// keeps a copy of its pixels until the next frame start uploads it; the copy is
+// freed then, so a picture is not held twice for as long as it is not drawn.
 struct GLTexture {
   GLuint name = 0;
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pending;  // pixels waiting for their upload on the main thread
+  std::vector<uint32_t> pending;  // pixels waiting for their upload; empty: fully transparent
   bool uploadPending = true;
 };
 
@@ -105,6 +108,7 @@ class JCGLDevice final : public JIGraphicsDevice {
   JTDeviceTexture CreateTexture(int width, int height, const uint32_t* pixels) override;
   bool UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) override;
   void ReleaseTexture(JTDeviceTexture texture) override;
+  bool QueryTexture(JTDeviceTexture texture, JSDeviceTextureState& state) override;
   void SetStates(const JSDeviceStates& states) override;
   void SetTexture(JTDeviceTexture texture) override;
   void SetTransform(const float matrix[16]) override;
@@ -115,6 +119,9 @@ class JCGLDevice final : public JIGraphicsDevice {
  private:
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
   void DeleteReleasedNames();
+  void UploadPendingTextures();
+  // Main thread, texturesLock_ held: makes the GL texture and uploads its waiting pixels, then frees them.
+  void Upload(GLTexture& record);
   GLuint PrepareTexture(JTDeviceTexture texture);
   void ApplySampler();
   void SetViewport();
@@ -161,6 +168,7 @@ class JCGLDevice final : public JIGraphicsDevice {
   std::mutex texturesLock_;  // textures are made on the loader thread too
   std::map<JTDeviceTexture, GLTexture> textures_;
   std::vector<GLuint> releasedNames_;  // released off the main thread, deleted on it
+  std::vector<JTDeviceTexture> uploads_;  // textures whose pixels wait; some may be released or uploaded since
   JTDeviceTexture nextTexture_ = 1;
 };
 
@@ -308,6 +316,7 @@ bool JCGLDevice::BeginScene() {
   // Another context (a second window, SDL's own renderer) may have been made current.
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   DeleteReleasedNames();
+  UploadPendingTextures();
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   SetViewport();
   return true;
@@ -345,11 +354,12 @@ JTDeviceTexture JCGLDevice::CreateTexture(int width, int height, const uint32_t*
   GLTexture texture;
   texture.width = width;
   texture.height = height;
-  texture.pending.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-  if (pixels) std::memcpy(texture.pending.data(), pixels, texture.pending.size() * sizeof(uint32_t));
+  // A transparent texture keeps no copy: its zeros are made when it is uploaded.
+  if (pixels) texture.pending.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
   std::lock_guard<std::mutex> guard(texturesLock_);
   const JTDeviceTexture id = nextTexture_++;
   textures_.emplace(id, std::move(texture));
+  uploads_.push_back(id);
   return id;
 }
 
@@ -360,7 +370,10 @@ bool JCGLDevice::UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) 
   if (found == textures_.end()) return false;
   GLTexture& record = found->second;
   record.pending.assign(pixels, pixels + static_cast<size_t>(record.width) * static_cast<size_t>(record.height));
-  record.uploadPending = true;
+  if (!record.uploadPending) {
+    record.uploadPending = true;
+    uploads_.push_back(texture);
+  }
   return true;
 }
 
@@ -388,27 +401,50 @@ void JCGLDevice::DeleteReleasedNames() {
   releasedNames_.clear();
 }
 
-// Main thread only: makes the GL texture and uploads pixels that are waiting.
+bool JCGLDevice::QueryTexture(JTDeviceTexture texture, JSDeviceTextureState& state) {
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  auto found = textures_.find(texture);
+  if (found == textures_.end()) return false;
+  state.uploaded = found->second.name != 0 && !found->second.uploadPending;
+  state.pendingBytes = found->second.pending.capacity() * sizeof(uint32_t);
+  return true;
+}
+
+// At the frame start, on the main thread: every texture made or filled since
+// the last one reaches GL, so no copy outlives a frame.
+void JCGLDevice::UploadPendingTextures() {
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  for (JTDeviceTexture texture : uploads_) {
+    auto found = textures_.find(texture);
+    if (found != textures_.end() && found->second.uploadPending) Upload(found->second);
+  }
+  uploads_.clear();
+}
+
+void JCGLDevice::Upload(GLTexture& record) {
+  const bool made = record.name != 0;
+  if (!made) glGenTextures(1, &record.name);
+  glBindTexture(GL_TEXTURE_2D, record.name);
+  std::vector<uint32_t> zeros;
+  if (record.pending.empty()) zeros.assign(static_cast<size_t>(record.width) * static_cast<size_t>(record.height), 0u);
+  const uint32_t* pixels = record.pending.empty() ? zeros.data() : record.pending.data();
+  if (made) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record.width, record.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  }
+  std::vector<uint32_t>().swap(record.pending);  // frees the copy
+  record.uploadPending = false;
+}
+
+// Main thread only: a texture made or filled during this frame is uploaded when first drawn.
 GLuint JCGLDevice::PrepareTexture(JTDeviceTexture texture) {
   std::lock_guard<std::mutex> guard(texturesLock_);
   auto found = textures_.find(texture);
   if (found == textures_.end()) return 0;
-  GLTexture& record = found->second;
-  if (!record.name) {
-    glGenTextures(1, &record.name);
-    glBindTexture(GL_TEXTURE_2D, record.name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  }
-  if (record.uploadPending) {
-    glBindTexture(GL_TEXTURE_2D, record.name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record.width, record.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                    record.pending.data());
-    record.pending.clear();
-    record.pending.shrink_to_fit();
-    record.uploadPending = false;
-  }
-  return record.name;
+  if (found->second.uploadPending) Upload(found->second);
+  return found->second.name;
 }
 
 void JCGLDevice::SetStates(const JSDeviceStates& states) {

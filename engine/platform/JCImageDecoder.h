@@ -14,7 +14,9 @@ struct JSImage {
   std::vector<uint32_t> pixels;
 };
 
-// Image files (PNG, JPEG, BMP, TGA, GIF's first frame) decoded from memory. Safe on any thread.
+// PNG and JPEG files decoded from memory by libpng and libjpeg-turbo; any other
+// format is refused. Safe on any thread, and on any bytes: a damaged or hostile
+// file is refused with a reason, never read past its end.
 class JCImageDecoder {
  public:
   // Image files come from data that anyone can edit; a few bytes of header can

@@ -1,16 +1,21 @@
 #include "engine/platform/JCSdlPlatform.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "engine/platform/JCX11Display.h"
 
 extern char** environ;
 
@@ -76,6 +81,10 @@ int32_t VirtualKeyFromPosition(int32_t scancode) {
 
 SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
 
+// The window, or null once the display is lost: after that every call into it
+// would wait forever for the X server's answer.
+SDL_Window* LiveWindow(void* window) { return JCX11Display::IsLost() ? nullptr : AsWindow(window); }
+
 int32_t ButtonFromSdl(uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -83,6 +92,36 @@ int32_t ButtonFromSdl(uint8_t button) {
     case SDL_BUTTON_MIDDLE: return 4;
     default: return 0;
   }
+}
+
+// SIGTERM and SIGINT ask the game to close, as the window's close button does:
+// the handler only counts them, and the next pump reports a close message.
+std::atomic<int> quitSignals{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted from a signal handler");
+
+extern "C" void OnQuitSignal(int) { quitSignals.fetch_add(1); }
+
+void InstallQuitSignals() {
+  for (int signal : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    // A signal the parent made us ignore (a background job's SIGINT), or one
+    // the host handles itself, is left alone.
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, should the close path itself hang.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+// True once for every close asked of the process from outside the window:
+// a quit signal, or the loss of the display (reported once).
+bool TakeOutsideClose() {
+  static std::atomic<bool> lossReported{false};
+  if (quitSignals.exchange(0) > 0) return true;
+  return JCX11Display::IsLost() && !lossReported.exchange(true);
 }
 
 bool PrintMessageBoxes() {
@@ -106,7 +145,13 @@ bool JCSdlPlatform::EnsureVideo() {
   if (videoState_ == 0) {
     // Closing the window is a message for the game, not a request to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The quit signals are ours: SDL's handlers only queue a message that is
+    // never read once the display is gone.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals();
     videoState_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
+    // Typed text comes from SDL's text input (dead keys, compose, input methods).
+    if (videoState_ == 1) SDL_StartTextInput();
   }
   return videoState_ == 1;
 }
@@ -147,17 +192,20 @@ bool JCSdlPlatform::GetScreenSize(int32_t& width, int32_t& height) {
 }
 
 void* JCSdlPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) {
-  if (!EnsureVideo()) return nullptr;
-  return SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!EnsureVideo() || JCX11Display::IsLost()) return nullptr;
+  SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  JCX11Display::Watch(window);
+  return window;
 }
 
 void JCSdlPlatform::DestroyWindow(void* window) {
-  if (window) SDL_DestroyWindow(AsWindow(window));
+  // A window of a lost display is left as it is: the process is ending anyway.
+  if (SDL_Window* sdlWindow = LiveWindow(window)) SDL_DestroyWindow(sdlWindow);
 }
 
 void JCSdlPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
-  SDL_Window* sdlWindow = AsWindow(window);
+  SDL_Window* sdlWindow = LiveWindow(window);
   if (!sdlWindow) return;
   if (mode.fullscreen) {
     SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -172,12 +220,13 @@ void JCSdlPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
 }
 
 void JCSdlPlatform::SetWindowTitle(void* window, const std::string& titleUtf8) {
-  if (window) SDL_SetWindowTitle(AsWindow(window), titleUtf8.c_str());
+  if (SDL_Window* sdlWindow = LiveWindow(window)) SDL_SetWindowTitle(sdlWindow, titleUtf8.c_str());
 }
 
 void JCSdlPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
   int sdlTop = 0, sdlLeft = 0, sdlBottom = 0, sdlRight = 0;
-  if (!window || SDL_GetWindowBordersSize(AsWindow(window), &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) {
+  SDL_Window* sdlWindow = LiveWindow(window);
+  if (!sdlWindow || SDL_GetWindowBordersSize(sdlWindow, &sdlTop, &sdlLeft, &sdlBottom, &sdlRight) != 0) {
     sdlTop = sdlLeft = sdlBottom = sdlRight = 0;
   }
   left = sdlLeft;
@@ -187,7 +236,13 @@ void JCSdlPlatform::GetWindowFrame(void* window, int32_t& left, int32_t& top, in
 }
 
 bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
-  if (videoState_ != 1) return false;
+  if (TakeOutsideClose()) {
+    event = JS_PLATFORM_EVENT{};
+    event.kind = JS_PLATFORM_EVENT::Kind::Close;
+    return true;
+  }
+  if (TakePendingText(event)) return true;
+  if (videoState_ != 1 || JCX11Display::IsLost()) return false;
   SDL_Event sdlEvent{};
   while (SDL_PollEvent(&sdlEvent)) {
     event = JS_PLATFORM_EVENT{};
@@ -198,13 +253,17 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
         event.key = VirtualKeyFromSdl(keysym.sym, keysym.scancode);
         if (event.key == 0) continue;
         event.kind = sdlEvent.type == SDL_KEYDOWN ? JS_PLATFORM_EVENT::Kind::KeyDown : JS_PLATFORM_EVENT::Kind::KeyUp;
-        if (keysym.sym >= 32 && keysym.sym != SDLK_DELETE && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {
-          event.character = static_cast<char32_t>(keysym.sym);
-        }
         event.capsLock = (keysym.mod & KMOD_CAPS) != 0;
         event.shift = (keysym.mod & KMOD_SHIFT) != 0;
+        if (sdlEvent.type == SDL_KEYDOWN) TakeTextOfPress(event);
         return true;
       }
+      case SDL_TEXTINPUT:
+        // Text with no key press right before it: an input method's, or a key
+        // without a code; each character is typed on its own.
+        pendingText_ += DecodeUtf8(sdlEvent.text.text);
+        if (TakePendingText(event)) return true;
+        continue;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         event.key = ButtonFromSdl(sdlEvent.button.button);
@@ -233,23 +292,99 @@ bool JCSdlPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
         continue;
     }
   }
+  // The display may have gone while the queue was read.
+  if (TakeOutsideClose()) {
+    event = JS_PLATFORM_EVENT{};
+    event.kind = JS_PLATFORM_EVENT::Kind::Close;
+    return true;
+  }
   return false;
 }
 
+void JCSdlPlatform::TakeTextOfPress(JS_PLATFORM_EVENT& event) {
+  // SDL queues the text of a key press right behind the press itself. A
+  // press that types nothing (a dead key, a key inside a compose sequence)
+  // has none behind it.
+  SDL_Event next{};
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) return;
+  if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return;
+  const std::u32string text = DecodeUtf8(next.text.text);
+  const size_t count = std::min<size_t>(text.size(), JS_PLATFORM_EVENT::kTextCapacity);
+  std::copy_n(text.begin(), count, event.text);
+  event.text[count] = 0;
+  // More than one press can type is typed after it, character by character.
+  pendingText_ += text.substr(count);
+}
+
+bool JCSdlPlatform::TakePendingText(JS_PLATFORM_EVENT& event) {
+  if (pendingText_.empty()) return false;
+  event = JS_PLATFORM_EVENT{};
+  event.kind = JS_PLATFORM_EVENT::Kind::Text;
+  event.text[0] = pendingText_.front();
+  pendingText_.erase(0, 1);
+  const SDL_Keymod mod = SDL_GetModState();
+  event.capsLock = (mod & KMOD_CAPS) != 0;
+  event.shift = (mod & KMOD_SHIFT) != 0;
+  return true;
+}
+
+std::u32string JCSdlPlatform::DecodeUtf8(const char* text) {
+  std::u32string result;
+  if (!text) return result;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (*bytes) {
+    const unsigned char lead = *bytes;
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      length = 1;
+      c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      c = lead & 0x07;
+    }
+    int taken = length > 0 ? 1 : 0;
+    while (taken > 0 && taken < length && (bytes[taken] & 0xC0) == 0x80) {
+      c = (c << 6) | (bytes[taken] & 0x3F);
+      ++taken;
+    }
+    // Malformed, overlong, surrogate or out-of-range sequences are skipped
+    // byte by byte; the text stays valid and nothing reads past its end.
+    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+    const bool valid = length > 0 && taken == length && !overlong && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    if (!valid) {
+      ++bytes;
+      continue;
+    }
+    result += c;
+    bytes += length;
+  }
+  return result;
+}
+
 int32_t JCSdlPlatform::ShowMessageBox(void* window, const std::string& caption, const std::string& text) {
+  // SDL shows a box over a window only on the thread that made it; elsewhere
+  // the box stands alone.
+  SDL_Window* parent = OnMainThread() ? LiveWindow(window) : nullptr;
   if (PrintMessageBoxes() || !EnsureVideo() ||
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), AsWindow(window)) != 0) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), parent) != 0) {
     PrintMessageBox(caption, text);
   }
   return 1;
 }
 
 void JCSdlPlatform::ShowSystemCursor(bool visible) {
-  if (EnsureVideo()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (EnsureVideo() && !JCX11Display::IsLost()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void JCSdlPlatform::PresentColor(void* window, uint32_t argb) {
-  SDL_Window* sdlWindow = AsWindow(window);
+  SDL_Window* sdlWindow = LiveWindow(window);
   if (!sdlWindow) return;
   SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
   if (!surface) return;

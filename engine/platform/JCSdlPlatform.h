@@ -37,7 +37,16 @@ class JCSdlPlatform final : public JIPlatform {
   // The SDL key code for a virtual-key code (tests push real SDL events with it); 0 for none.
   static int32_t SdlKeycodeFromVirtualKey(int32_t virtualKey);
 
+  // The characters of a UTF-8 text; malformed bytes are skipped.
+  static std::u32string DecodeUtf8(const char* text);
+
  private:
+  // Moves the text SDL typed for a key press (queued right behind it) into the
+  // press; what does not fit waits in pendingText_.
+  void TakeTextOfPress(JS_PLATFORM_EVENT& event);
+  // Makes a Text event of the next waiting character; false when none waits.
+  bool TakePendingText(JS_PLATFORM_EVENT& event);
+
   // Initialises SDL's video once; false when there is no display.
   bool EnsureVideo();
 
@@ -45,6 +54,8 @@ class JCSdlPlatform final : public JIPlatform {
   // 0 not tried, 1 ready, -1 failed. Atomic: the pump reads it without the
   // mutex while a message box on another thread may be setting it.
   std::atomic<int> videoState_{0};
+  // Typed characters not yet handed out, one per Text event (main thread only).
+  std::u32string pendingText_;
 };
 
 }  // namespace QOR

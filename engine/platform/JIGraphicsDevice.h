@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ struct JSDeviceStates {
 // Pixels are 32-bit ARGB words, i.e. bytes blue, green, red, alpha, rows top first.
 using JTDeviceTexture = uint32_t;  // 0 = none
 
+struct JSDeviceTextureState {
+  bool uploaded = false;    // the device holds the pixels
+  size_t pendingBytes = 0;  // pixels kept in main memory until their upload
+};
+
 enum class JEDeviceStatus : uint8_t { Ok, Lost, NotReset };
 
 struct JSDevicePresentation {
@@ -69,10 +75,14 @@ class JIGraphicsDevice {
 
   // Textures may be made and filled on any thread; pixels may be null (fully transparent).
   // Answers 0 when the texture cannot be made, also for a size beyond what the device takes.
+  // A device that can take pixels only on the main thread keeps a copy of them
+  // until the next BeginScene (or a draw with the texture) uploads it, and then frees it.
   virtual JTDeviceTexture CreateTexture(int width, int height, const uint32_t* pixels) = 0;
   // Replaces all width x height pixels; false for an unknown texture.
   virtual bool UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) = 0;
   virtual void ReleaseTexture(JTDeviceTexture texture) = 0;
+  // Where a texture's pixels are now; false for an unknown texture (tests, memory checks).
+  virtual bool QueryTexture(JTDeviceTexture texture, JSDeviceTextureState& state) = 0;
 
   // Drawing, main thread only.
   virtual void SetStates(const JSDeviceStates& states) = 0;

@@ -1,5 +1,7 @@
 #include "engine/platform/JIPlatform.h"
 
+#include <unistd.h>
+
 #include "engine/platform/JCSdlPlatform.h"
 
 namespace QOR {
@@ -13,6 +15,9 @@ JIPlatform& DefaultBackend() {
 JIPlatform* current = nullptr;
 
 }  // namespace
+
+// The main thread is the one whose thread id is the process id.
+bool OnMainThread() { return gettid() == getpid(); }
 
 JIPlatform& PlatformBackend() { return current ? *current : DefaultBackend(); }
 

@@ -32,15 +32,25 @@ struct JS_PLATFORM_EVENT {
     PointerMove,  // x, y
     Activate,     // the window gained the focus
     Deactivate,   // the window lost the focus
-    Close,        // the user asked to close the window (or the process was asked to quit)
+    Close,        // the user asked to close the window, the process was asked to quit
+                  // (SIGTERM, SIGINT), or the display went away
+    Text,         // text typed without a key press of its own (an input method's, or a
+                  // key the window system has no code for): text
   };
 
+  // Most characters one key press types (a dead key followed by a key it does
+  // not combine with types two).
+  static constexpr int kTextCapacity = 6;
+
   Kind kind = Kind::None;
-  int32_t key = 0;         // Win32 virtual-key code (8 backspace, 13 enter, 27 escape, 37-40 arrows, 'A'..'Z', '0'..'9', ...)
-  char32_t character = 0;  // for key presses: the key's unshifted character in the current layout, 0 for none
-  bool capsLock = false;   // for key presses: caps lock was on
-  bool shift = false;      // for key presses: a shift key was held
-  int32_t x = 0;           // pointer position in client coordinates of the window
+  int32_t key = 0;        // Win32 virtual-key code (8 backspace, 13 enter, 27 escape, 37-40 arrows, 'A'..'Z', '0'..'9', ...)
+  // For KeyDown and Text: the characters typed, as the window system's text
+  // input gives them (layout, shift, dead keys, compose and input methods
+  // applied), zero-terminated; empty when the press types nothing (a dead key).
+  char32_t text[kTextCapacity + 1] = {};
+  bool capsLock = false;  // for KeyDown and Text: caps lock was on
+  bool shift = false;     // for KeyDown and Text: a shift key was held
+  int32_t x = 0;          // pointer position in client coordinates of the window
   int32_t y = 0;
 };
 
@@ -74,11 +84,16 @@ class JIPlatform {
   virtual void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) = 0;
 
   // Takes one pending event without waiting; false when the queue is empty.
+  // Once the display is lost the backend reports one Close and makes no
+  // further call into the window system (destroying the window included).
   virtual bool PollEvent(JS_PLATFORM_EVENT& event) = 0;
 
   // A modal box with an OK button over the window (window may be null); answers 1.
   // With no display, or when QOR_MESSAGE_BOX=print is set (automated runs), the
   // caption and text go to stderr instead and nothing waits for a click.
+  // SDL shows a box over a window only on the thread that made the window (the
+  // main thread): from any other thread, pass null. The SDL backend drops such
+  // a parent itself; the test backend ends the program to show the fault.
   virtual int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) = 0;
 
   virtual void ShowSystemCursor(bool visible) = 0;
@@ -96,6 +111,10 @@ class JIPlatform {
   // text as one argument, never through a shell). True when the opener started.
   virtual bool OpenWithDesktop(const std::string& fileOrAddress) = 0;
 };
+
+// True on the process's main thread (the one that ran main), which makes the
+// window and runs the loop. Same on every backend.
+bool OnMainThread();
 
 // The backend in use: the SDL/POSIX one unless another was installed.
 JIPlatform& PlatformBackend();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,8 @@ class FakeSound final : public JIAppSound {
   void UpdateStreams() override { ++soundUpdates; }
 };
 
-JIAppRenderer* MakeRenderer() { return new FakeRenderer; }
-JIAppSound* MakeSound() { return new FakeSound; }
+std::unique_ptr<JIAppRenderer> MakeRenderer() { return std::make_unique<FakeRenderer>(); }
+std::unique_ptr<JIAppSound> MakeSound() { return std::make_unique<FakeSound>(); }
 
 int updates = 0;
 int draws = 0;
@@ -106,8 +107,7 @@ class ApplicationTest : public ::testing::Test {
     soundUpdates = 0;
     updates = draws = runEnds = 0;
     onUpdate = nullptr;
-    CreateRenderer = MakeRenderer;
-    CreateSound = MakeSound;
+    app.SetMediaServices({MakeRenderer, MakeSound, nullptr});
     UpdateCallback = JCCallback::Create(CountUpdate, nullptr, 0);
     DrawCallback = JCCallback::Create(CountDraw, nullptr, 0);
     RunEndCallback = JCCallback::Create(CountRunEnd, nullptr, 0);
@@ -118,8 +118,7 @@ class ApplicationTest : public ::testing::Test {
 
   void TearDown() override {
     app.Shutdown();
-    CreateRenderer = nullptr;
-    CreateSound = nullptr;
+    app.SetMediaServices({});
     for (JCCallback** slot : {&UpdateCallback, &DrawCallback, &RunEndCallback, &InitCallback}) {
       delete *slot;
       *slot = nullptr;
@@ -215,8 +214,7 @@ TEST_F(ApplicationTest, RendererThatCannotBeMadeEndsTheStartWithItsReason) {
 }
 
 TEST_F(ApplicationTest, PlaceholdersClearTheWindowAndReportASoundDevice) {
-  CreateRenderer = nullptr;
-  CreateSound = nullptr;
+  app.SetMediaServices({});
   app.Init("Title");
   EXPECT_TRUE(platform.MessageBoxes().empty());
   app.settings.drawRate = 0;

@@ -12,6 +12,7 @@ namespace QOR {
 namespace {
 
 std::vector<uint32_t> downs;
+std::vector<std::wstring> typedAtDown;  // the typed text as each key-down callback saw it
 std::vector<uint32_t> ups;
 int moves = 0;
 
@@ -19,9 +20,16 @@ class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     downs.clear();
+    typedAtDown.clear();
     ups.clear();
     moves = 0;
-    KeyDownCallback = JCCallback::Create([](uint32_t k) -> int32_t { downs.push_back(k); return 0; }, nullptr, 99);
+    KeyDownCallback = JCCallback::Create(
+        [](uint32_t k) -> int32_t {
+          downs.push_back(k);
+          typedAtDown.push_back(InputInstance ? InputInstance->GetTypedText() : L"");
+          return 0;
+        },
+        nullptr, 99);
     KeyUpCallback = JCCallback::Create([](uint32_t k) -> int32_t { ups.push_back(k); return 0; }, nullptr, 98);
     PointerMoveCallback = JCCallback::Create([](uint32_t) -> int32_t { return ++moves; }, nullptr, 0);
   }
@@ -32,10 +40,11 @@ class InputTest : public ::testing::Test {
     }
   }
 
-  static JS_PLATFORM_EVENT Event(JS_PLATFORM_EVENT::Kind kind, int32_t key) {
+  static JS_PLATFORM_EVENT Event(JS_PLATFORM_EVENT::Kind kind, int32_t key, const std::u32string& text = U"") {
     JS_PLATFORM_EVENT event;
     event.kind = kind;
     event.key = key;
+    for (size_t i = 0; i < text.size() && i < JS_PLATFORM_EVENT::kTextCapacity; ++i) event.text[i] = text[i];
     return event;
   }
 
@@ -117,20 +126,22 @@ struct CaseRuleCase {
   bool capsLock;
   bool shift;
   int32_t key;
-  char32_t character;
-  const wchar_t* typed;
+  const char32_t* text;  // what the window system typed
+  const wchar_t* typed;  // what the input state holds
 };
 
 class TypedTextTest : public InputTest, public ::testing::WithParamInterface<CaseRuleCase> {};
 
-TEST_P(TypedTextTest, LettersFollowExactlyOneOfCapsLockAndShift) {
+// A key press types the text that came with it, letters under the case rule,
+// and the text is there when the key-down callback runs.
+TEST_P(TypedTextTest, PressTypesItsTextUnderTheCaseRule) {
   const CaseRuleCase& c = GetParam();
-  JS_PLATFORM_EVENT press = Event(JS_PLATFORM_EVENT::Kind::KeyDown, c.key);
+  JS_PLATFORM_EVENT press = Event(JS_PLATFORM_EVENT::Kind::KeyDown, c.key, c.text);
   press.capsLock = c.capsLock;
   press.shift = c.shift;
-  press.character = c.character;
   input.HandleEvent(press, nullptr);
   EXPECT_EQ(std::wstring(input.GetTypedText()), std::wstring(c.typed));
+  EXPECT_EQ(typedAtDown, (std::vector<std::wstring>{c.typed}));
   EXPECT_EQ(input.KeyState(JCInput::kCapsLock), c.capsLock != c.shift ? 1 : 0);
   input.Update();
   EXPECT_EQ(std::wstring(input.GetTypedText()), L"");
@@ -138,19 +149,72 @@ TEST_P(TypedTextTest, LettersFollowExactlyOneOfCapsLockAndShift) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypedTextTest,
-                         ::testing::Values(CaseRuleCase{false, false, 'A', 0, L"a"},
-                                           CaseRuleCase{true, false, 'A', 0, L"A"},
-                                           CaseRuleCase{false, true, 'A', 0, L"A"},
-                                           CaseRuleCase{true, true, 'A', 0, L"a"},
-                                           CaseRuleCase{false, true, '1', 0, L"1"},
-                                           CaseRuleCase{false, false, 32, 0, L" "},
-                                           CaseRuleCase{false, true, 189, U'-', L"-"},
-                                           // Regression: letters beyond a to z once ignored the case rule.
-                                           CaseRuleCase{true, false, 222, U'\u00e4', L"\u00c4"},
-                                           CaseRuleCase{false, false, 222, U'\u00e4', L"\u00e4"},
-                                           CaseRuleCase{false, true, 'Q', U'\u0439', L"\u0419"},
-                                           CaseRuleCase{true, false, 'E', U'\u0119', L"\u0118"},
-                                           CaseRuleCase{true, false, 191, U'\u00f7', L"\u00f7"}));
+                         ::testing::Values(CaseRuleCase{false, false, 'A', U"a", L"a"},
+                                           CaseRuleCase{true, false, 'A', U"A", L"A"},
+                                           CaseRuleCase{false, true, 'A', U"A", L"A"},
+                                           // Caps lock with shift types lower case, also where the
+                                           // layout made caps lock a shift lock.
+                                           CaseRuleCase{true, true, 'A', U"A", L"a"},
+                                           CaseRuleCase{true, true, 'A', U"a", L"a"},
+                                           CaseRuleCase{true, false, 'A', U"a", L"A"},
+                                           CaseRuleCase{false, false, 32, U" ", L" "},
+                                           CaseRuleCase{false, true, 189, U"_", L"_"},
+                                           CaseRuleCase{true, false, 222, U"\u00e4", L"\u00c4"},
+                                           CaseRuleCase{false, false, 222, U"\u00e4", L"\u00e4"},
+                                           CaseRuleCase{false, true, 'Q', U"\u0439", L"\u0419"},
+                                           CaseRuleCase{true, false, 'E', U"\u0119", L"\u0118"},
+                                           CaseRuleCase{true, true, 'E', U"\u0118", L"\u0119"},
+                                           CaseRuleCase{true, true, 'L', U"\u0141", L"\u0142"},
+                                           CaseRuleCase{true, true, 'S', U"\u03a3", L"\u03c3"},
+                                           CaseRuleCase{true, true, 'E', U"\u0401", L"\u0451"},
+                                           CaseRuleCase{true, false, 191, U"\u00f7", L"\u00f7"},
+                                           // Regression: dead keys, compose and input methods typed
+                                           // the key's own character, or nothing.
+                                           CaseRuleCase{false, false, 'E', U"\u00e9", L"\u00e9"},  // dead acute, e
+                                           CaseRuleCase{false, false, 222, U"", L""},              // the dead key itself
+                                           CaseRuleCase{false, false, 'X', U"\u00b4x", L"\u00b4x"},  // dead acute, x
+                                           // A compose sequence keeps the case it chose.
+                                           CaseRuleCase{false, false, 'E', U"\u00c6", L"\u00c6"},
+                                           CaseRuleCase{false, false, 'A', U"abcdef", L"abcdef"}));
+
+// Presses the engine makes itself carry no text: the key's own character,
+// letters upper case when the caps-lock entry is set.
+TEST_F(InputTest, EnginePressesTypeTheKeysCharacter) {
+  input.OnKeyDown('A');
+  EXPECT_EQ(std::wstring(input.GetTypedText()), L"a");
+  input.OnKeyDown('1');
+  EXPECT_EQ(std::wstring(input.GetTypedText()), L"1");
+  JS_PLATFORM_EVENT shifted = Event(JS_PLATFORM_EVENT::Kind::KeyDown, 16);
+  shifted.shift = true;
+  input.HandleEvent(shifted, nullptr);
+  input.OnKeyDown('B');
+  EXPECT_EQ(std::wstring(input.GetTypedText()), L"B");
+}
+
+// Regression: text typed without a key press (an input method's) was lost.
+// Each piece lands in a key-down tick of the other-character key.
+TEST_F(InputTest, TextWithoutAKeyPressIsTypedByTheOtherCharacterKey) {
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::Text, 0, U"\u65e5"), nullptr);
+  JS_PLATFORM_EVENT shifted = Event(JS_PLATFORM_EVENT::Kind::Text, 0, U"\u00fc");
+  shifted.shift = true;
+  input.HandleEvent(shifted, nullptr);
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::Text, 0, U""), nullptr);  // nothing to type
+  const uint32_t other = JCInput::kOtherCharacterKey;
+  EXPECT_EQ(downs, (std::vector<uint32_t>{other, other}));
+  EXPECT_EQ(typedAtDown, (std::vector<std::wstring>{L"\u65e5", L"\u00dc"}));
+  EXPECT_EQ(ups, (std::vector<uint32_t>{other, other}));
+  EXPECT_TRUE(input.IsKeyReleased(JCInput::kOtherCharacterKey));
+  input.Update();
+  EXPECT_EQ(input.KeyState(JCInput::kOtherCharacterKey), 0);
+}
+
+// A control key types nothing; text that came with it is typed after it.
+TEST_F(InputTest, TextThatCameWithAControlKeyIsTypedOnItsOwn) {
+  input.HandleEvent(Event(JS_PLATFORM_EVENT::Kind::KeyDown, 13, U"x"), nullptr);
+  EXPECT_EQ(downs, (std::vector<uint32_t>{13, JCInput::kOtherCharacterKey}));
+  EXPECT_EQ(typedAtDown, (std::vector<std::wstring>{L"", L"x"}));
+  EXPECT_TRUE(input.IsKeyPressed(13));
+}
 
 TEST_F(InputTest, CapsLockEntryIsNeverAged) {
   JS_PLATFORM_EVENT press = Event(JS_PLATFORM_EVENT::Kind::KeyDown, 'B');

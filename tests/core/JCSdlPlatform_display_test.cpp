@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/JCAppWindow.h"
@@ -11,11 +18,13 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/platform/JCSdlPlatform.h"
+#include "tests/ChildProcess.h"
 
 namespace QOR {
 namespace {
 
 std::vector<uint32_t> downs;
+std::vector<std::wstring> typedAtDown;  // the typed text as each key-down callback saw it
 std::vector<uint32_t> ups;
 int closes = 0;
 
@@ -25,7 +34,14 @@ class SdlDisplayTest : public ::testing::Test {
     downs.clear();
     ups.clear();
     closes = 0;
-    KeyDownCallback = JCCallback::Create([](uint32_t k) -> int32_t { downs.push_back(k); return 0; }, nullptr, 0);
+    typedAtDown.clear();
+    KeyDownCallback = JCCallback::Create(
+        [](uint32_t k) -> int32_t {
+          downs.push_back(k);
+          typedAtDown.push_back(InputInstance ? InputInstance->GetTypedText() : L"");
+          return 0;
+        },
+        nullptr, 0);
     KeyUpCallback = JCCallback::Create([](uint32_t k) -> int32_t { ups.push_back(k); return 0; }, nullptr, 0);
     savedClose_ = CloseCallback;
     CloseCallback = JCCallback::Create(
@@ -51,6 +67,13 @@ class SdlDisplayTest : public ::testing::Test {
     event.key.keysym.sym = JCSdlPlatform::SdlKeycodeFromVirtualKey(virtualKey);
     event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
     event.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+
+  static void PushText(const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof(event.text.text) - 1);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
   }
 
@@ -107,12 +130,121 @@ TEST_F(SdlDisplayTest, TypedLettersFollowCapsLock) {
   JCInput input;
   input.PumpMessages(&window);
   PushKey(SDL_KEYDOWN, 'G', KMOD_CAPS);
+  PushText("G");
   input.PumpMessages(&window);
   EXPECT_EQ(std::wstring(input.GetTypedText()), L"G");
   input.Update();
+  // Caps lock with shift types lower case, whatever the layout made of it.
   PushKey(SDL_KEYDOWN, 'G', KMOD_CAPS | KMOD_LSHIFT);
+  PushText("G");
   input.PumpMessages(&window);
   EXPECT_EQ(std::wstring(input.GetTypedText()), L"g");
+}
+
+// Regression: typed text was the key's unshifted character and SDL's text
+// events were ignored, so dead keys, compose and input methods typed nothing
+// (or the wrong character). Each case is the queue SDL fills on X11 and the
+// text every key-down callback saw.
+struct TextQueueCase {
+  const char* name;
+  std::vector<std::pair<int32_t, const char*>> queue;  // a key press (0: none) and the text behind it (null: none)
+  std::vector<uint32_t> downs;
+  std::vector<std::wstring> typed;
+};
+
+void PrintTo(const TextQueueCase& c, std::ostream* out) { *out << c.name; }
+
+class SdlTextTest : public SdlDisplayTest, public ::testing::WithParamInterface<TextQueueCase> {};
+
+TEST_P(SdlTextTest, TextOfSdlReachesTheKeyDownCallback) {
+  JCAppWindow window;
+  ASSERT_TRUE(window.Create("Text"));
+  JCInput input;
+  input.PumpMessages(&window);
+  downs.clear();
+  typedAtDown.clear();
+  for (const auto& [key, text] : GetParam().queue) {
+    if (key != 0) PushKey(SDL_KEYDOWN, key);
+    if (text) PushText(text);
+  }
+  input.PumpMessages(&window);
+  EXPECT_EQ(downs, GetParam().downs);
+  EXPECT_EQ(typedAtDown, GetParam().typed);
+}
+
+constexpr uint32_t kOther = JCInput::kOtherCharacterKey;
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, SdlTextTest,
+    ::testing::Values(
+        TextQueueCase{"DeadKeyThenE", {{222, nullptr}, {'E', "\xc3\xa9"}}, {222, 'E'}, {L"", L"\u00e9"}},
+        TextQueueCase{"ComposeQuoteA", {{222, nullptr}, {'A', "\xc3\xa4"}}, {222, 'A'}, {L"", L"\u00e4"}},
+        TextQueueCase{"InputMethodText", {{0, "\xc3\xbc\xe6\x97\xa5"}}, {kOther, kOther}, {L"\u00fc", L"\u65e5"}},
+        TextQueueCase{"MoreThanSixCharacters", {{'A', "abcdefgh"}}, {'A', kOther, kOther},
+                      {L"abcdef", L"g", L"h"}},
+        TextQueueCase{"BadBytesAreSkipped", {{'A', "\xff" "a\xc3"}}, {'A'}, {L"a"}}),
+    [](const ::testing::TestParamInfo<TextQueueCase>& info) { return std::string(info.param.name); });
+
+// The keyboard of the X server switched to a layout with dead keys and a
+// compose key for one test, and back to the plain one afterwards.
+class DeadKeyLayout {
+ public:
+  DeadKeyLayout() {
+    ok_ = test::ChildProcess::Run({"setxkbmap", "-layout", "us", "-variant", "intl", "-option", "", "-option",
+                                   "compose:rctrl"},
+                                  test::ChildProcess::Environment({})) == 0;
+  }
+  ~DeadKeyLayout() {
+    test::ChildProcess::Run({"setxkbmap", "-layout", "us", "-variant", "", "-option", ""},
+                            test::ChildProcess::Environment({}));
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+// Regression, with real X key events (xdotool) through SDL's text input: a
+// dead key, a compose sequence, and caps lock with shift each type their
+// text, and it is there when the key-down callback of its press runs.
+TEST_F(SdlDisplayTest, RealKeyboardTextReachesTheKeyDownCallbacks) {
+  // The layout changes while the window is open: under Xvfb, composing works
+  // only for a layout the program was told of after it started (see the issue
+  // notes); a layout set before the start is not covered here yet.
+  JCAppWindow window;
+  ASSERT_TRUE(window.Create("Typing"));
+  DeadKeyLayout layout;
+  ASSERT_TRUE(layout.Ok());
+  JCInput input;
+  input.PumpMessages(&window);
+  downs.clear();
+  typedAtDown.clear();
+  // Caps lock is switched back off in the same command, so no later test
+  // finds it on.
+  ASSERT_EQ(test::ChildProcess::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(getpid()),
+                                     "--name", "^Typing$", "windowfocus", "--sync", "key", "dead_acute", "e", "key",
+                                     "Multi_key", "a", "e", "key", "Caps_Lock", "shift+b", "Caps_Lock"},
+                                    test::ChildProcess::Environment({})),
+            0);
+
+  const std::vector<std::pair<uint32_t, std::wstring>> expected = {{'E', L"\u00e9"}, {'E', L"\u00e6"}, {'B', L"b"}};
+  std::vector<std::pair<uint32_t, std::wstring>> typed;
+  // The events are on their way to this process; pump until they all came (the
+  // limit only guards against a hang).
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (typed.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+    input.Update();
+    input.PumpMessages(&window);
+    typed.clear();
+    // Control keys type nothing (the text of the tick's last typing press stays).
+    for (size_t i = 0; i < downs.size(); ++i) {
+      if (!JCInput::IsControlKey(static_cast<int32_t>(downs[i])) && !typedAtDown[i].empty()) {
+        typed.emplace_back(downs[i], typedAtDown[i]);
+      }
+    }
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(typed, expected);
 }
 
 TEST_F(SdlDisplayTest, FullscreenCoversTheDesktopAndLetterboxes) {

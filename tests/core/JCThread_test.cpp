@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
+
+#include "engine/core/JCFileError.h"
+#include "engine/core/JCStatus.h"
 
 namespace QOR {
 namespace {
@@ -51,6 +56,57 @@ TEST(ThreadTest, StopAndJoinWakesASleepingThreadAndWaitsForIt) {
   EXPECT_EQ(JCThread::Count(), before);
   EXPECT_FALSE(JCThread::StopAndJoin(thread));  // already gone
   EXPECT_FALSE(JCThread::StopAndJoin(nullptr));
+}
+
+struct ThrowCase {
+  int32_t (*body)(void*);
+  std::string text;
+  std::string file;
+};
+
+class ThreadExceptionTest : public ::testing::TestWithParam<ThrowCase> {};
+
+// Regression: an exception leaving a thread's function ended the whole process
+// (std::terminate) with no word to anyone. Now it ends that thread only, with
+// the status of data that failed to load, and waits for the main thread.
+TEST_P(ThreadExceptionTest, EndsOnlyItsThreadAndWaitsForTheMainThread) {
+  JCThread::Failure failure;
+  while (JCThread::TakeFailure(failure)) {
+  }
+  JCThread* thread = JCThread::Start(GetParam().body, nullptr);
+  while (thread->GetExitCode() == JCThread::kStillRunning) std::this_thread::yield();
+  EXPECT_EQ(thread->GetExitCode(), kStatusLoadFailed);
+  ASSERT_TRUE(JCThread::TakeFailure(failure));
+  EXPECT_EQ(failure.text, GetParam().text);
+  EXPECT_EQ(failure.file, GetParam().file);
+  EXPECT_FALSE(JCThread::TakeFailure(failure));  // taken once
+  EXPECT_TRUE(JCThread::StopAndJoin(thread));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, ThreadExceptionTest,
+    ::testing::Values(
+        ThrowCase{[](void*) -> int32_t { throw JCFileError("data/editions.plist", "Plist: Empty plist data"); },
+                  "Plist: Empty plist data", "data/editions.plist"},
+        ThrowCase{[](void*) -> int32_t { throw std::runtime_error("Out of bounds getRange"); },
+                  "Out of bounds getRange", ""},
+        ThrowCase{[](void*) -> int32_t { throw 7; }, "Unknown error", ""}));
+
+// Shutdown waits for every engine thread before deleting what they use; the
+// owners still hold their records and read the exit codes afterwards.
+TEST(ThreadTest, StopAllWaitsForEveryThreadAndKeepsTheRecords) {
+  std::atomic<int> passes{0};
+  const size_t before = JCThread::Count();
+  JCThread* first = JCThread::Start(RunUntilStopped, &passes);
+  JCThread* second = JCThread::Start(RunUntilStopped, &passes);
+  JCThread::StopAll();
+  EXPECT_EQ(first->GetExitCode(), 5);
+  EXPECT_EQ(second->GetExitCode(), 5);
+  EXPECT_EQ(JCThread::Count(), before + 2);
+  JCThread::StopAll();  // nothing left to wait for
+  EXPECT_TRUE(JCThread::StopAndJoin(first));
+  EXPECT_TRUE(JCThread::StopAndJoin(second));
+  EXPECT_EQ(JCThread::Count(), before);
 }
 
 TEST(ThreadTest, StopIsSeenOnlyByTheThreadsOwnBody) {

@@ -13,6 +13,7 @@
 #include "engine/core/JCResourceRepository.h"
 #include "engine/media/JCFontSet.h"
 #include "engine/media/JCFxLibrary.h"
+#include "engine/media/JCParticlesFont.h"
 #include "engine/media/JCRenderer.h"
 #include "tests/media/GLDisplayTest.h"
 
@@ -140,6 +141,52 @@ TEST_F(FontsParticlesDisplayTest, EveryShippedEffectEmitsAtThirtyFramesASecond) 
     }
     EXPECT_GT(born, 0) << name;
   }
+  repository->ReleaseByKey("data/share/fx fx.xml");
+}
+
+// The points of a match with a currency sign: the font particle once widened
+// "+250 €" byte by byte and drew the three bytes of the euro sign as other
+// glyphs. It must put on screen exactly what the font draws for the decoded text.
+TEST_F(FontsParticlesDisplayTest, FontParticleDrawsUtf8TextAsTheFontDrawsItsWideText) {
+  const pugi::xml_document* fx = repository->AcquireXml("data/share/fx fx.xml");
+  ASSERT_NE(fx, nullptr);
+  JCFxLibrary library;
+  ASSERT_EQ(library.Load(fx), 6);
+  library.LoadResources();
+  auto* points = dynamic_cast<JCParticlesFont*>(library.Find("pair_font"));
+  ASSERT_NE(points, nullptr);
+  JCFontText& font = points->GetFont();
+  ASSERT_NE(font.GetTexture(), renderer->GetDefaultTexture());
+  const wchar_t* wide = L"+250 \u20AC";
+  ASSERT_GT(font.TextWidth(L"\u20AC"), 0);  // the shipped font has the euro sign
+
+  points->SetText("+250 \xE2\x82\xAC");
+  points->SetPosition(512.0f, 384.0f);
+  ASSERT_TRUE(points->Start());
+  points->System().Update(1.0f / 60.0f);
+  ASSERT_TRUE(points->Stop());
+  ASSERT_EQ(points->System().GetLiveCount(), 1);
+  const JSParticle particle = points->System().GetParticle(0);
+
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  library.DrawAll();
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  const std::vector<uint32_t> drawn = Read(312, 284, 400, 200);
+
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  font.GetTransform().rotation.z = particle.angle;
+  font.SetColor(particle.color.ToInt());
+  font.DrawText(particle.position.x, particle.position.y, wide);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  const std::vector<uint32_t> expected = Read(312, 284, 400, 200);
+
+  int lit = 0;
+  for (const uint32_t p : expected) lit += Lit(p) ? 1 : 0;
+  EXPECT_GT(lit, 200);
+  int differing = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  library.ReleaseResources();
   repository->ReleaseByKey("data/share/fx fx.xml");
 }
 

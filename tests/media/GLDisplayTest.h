@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 
@@ -22,9 +23,13 @@ class GLDisplayTest : public ::testing::Test {
     ASSERT_TRUE(window.Create(1024, 768, error)) << error;
     renderer = std::make_unique<JCRenderer>();
     ASSERT_EQ(renderer->Init(window.GetHandle(), 0.1f, 0.0f), 1) << LastError;
+    PublishRenderer(renderer.get());
     renderer->SetClearColor(0xFF000000u);
   }
-  void TearDown() override { renderer.reset(); }
+  void TearDown() override {
+    PublishRenderer(nullptr);
+    renderer.reset();
+  }
 
   // The pixels of the frame in a rectangle, packed ARGB.
   std::vector<uint32_t> Read(int x, int y, int w, int h) {

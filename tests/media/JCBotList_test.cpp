@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -180,6 +181,249 @@ TEST_F(BotTest, PreviousBotIsResetEachPassSoADeletedBotIsNeverCompared) {
   EXPECT_EQ(list.At(0)->priority, 1.0f);
 }
 
+// A bot that logs the tag of every message it takes and, on the first message of
+// one kind, runs a given change to its container, then answers. It reports a
+// test failure when the change destroys it: its handler is still running then.
+class ChangingBot : public JC_BASE {
+ public:
+  using Change = std::function<void(ChangingBot& self)>;
+  ChangingBot(int32_t tag, std::vector<int32_t>* log, int* alive) : tag_(tag), log_(log), alive_(alive) { ++*alive_; }
+  ~ChangingBot() override {
+    --*alive_;
+    if (destroyed_) *destroyed_ = true;
+  }
+  int32_t OnMessage(int32_t message, float, float, float, void*) override {
+    log_->push_back(tag_);
+    const int32_t answer = message == kMsgUpdate ? updateAnswer : 0;  // read before the change
+    if (change && message == changeOn) {
+      Change run = std::move(change);  // once; and off the bot, which the change may destroy
+      change = nullptr;
+      const int32_t tag = tag_;
+      bool destroyed = false;
+      destroyed_ = &destroyed;
+      run(*this);
+      if (destroyed) {
+        ADD_FAILURE() << "bot " << tag << " was destroyed while it handled message " << message;
+        return answer;
+      }
+      destroyed_ = nullptr;
+    }
+    return answer;
+  }
+  int32_t tag() const { return tag_; }
+  Change change;
+  int32_t changeOn = kMsgUpdate;  // the message whose first arrival runs the change
+  int32_t updateAnswer = 0;
+
+ private:
+  int32_t tag_;
+  std::vector<int32_t>* log_;
+  int* alive_;
+  bool* destroyed_ = nullptr;  // set while the change runs
+};
+
+void AddChanging(JCBotList& list, std::vector<int32_t>& log, int& alive, int32_t tag) {
+  list.Add(std::make_unique<ChangingBot>(tag, &log, &alive));
+}
+
+JC_BASE* FindTag(JCBotList& list, int32_t tag) {
+  for (size_t i = 0; i < list.Size(); ++i) {
+    if (static_cast<ChangingBot*>(list.At(i))->tag() == tag) return list.At(i);
+  }
+  return nullptr;
+}
+
+// The passes of a list: an update, a draw, and a send of "finish now" to every bot
+// (as a window forwards it).
+enum class Pass { kUpdate, kDraw, kSend };
+
+int32_t MessageOf(Pass pass) {
+  switch (pass) {
+    case Pass::kUpdate: return kMsgUpdate;
+    case Pass::kDraw: return kMsgDraw;
+    case Pass::kSend: return kMsgFinishNow;
+  }
+  return 0;
+}
+
+void RunPass(JCBotList& list, Pass pass) {
+  switch (pass) {
+    case Pass::kUpdate: list.Update(); break;
+    case Pass::kDraw: list.DrawAll(); break;
+    case Pass::kSend: list.SendToMatching(kMsgFinishNow, 0, 0, 0, nullptr, nullptr, nullptr, 0); break;
+  }
+}
+
+using ListChange = std::function<void(JCBotList&, ChangingBot&, std::vector<int32_t>&, int&,
+                                      std::vector<std::unique_ptr<JC_BASE>>&)>;
+
+struct ListChangeRow {
+  const char* what;
+  int32_t changer;  // tag of the bot whose first message of the pass changes the list (bots 1, 2, 3)
+  ListChange change;
+  int32_t answer;                  // the changer's answer to its ticks
+  std::vector<int32_t> firstPass;  // tags of the messages taken in the first pass
+  std::vector<int32_t> after;      // tags in the list after it
+  int aliveAfter;                  // bots not yet destroyed (list and kept ones)
+  Pass pass = Pass::kUpdate;
+};
+
+// Each row: bots 1, 2, 3 in a list, one pass of the row's kind in which the
+// changer changes the list, then a second pass of that kind, which must visit
+// exactly the bots left, once each (a draw from the last to the first).
+void CheckListChanges(const std::vector<ListChangeRow>& rows) {
+  for (const ListChangeRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> log;
+    int alive = 0;
+    std::vector<std::unique_ptr<JC_BASE>> kept;
+    {
+      JCBotList list;
+      for (int32_t tag = 1; tag <= 3; ++tag) {
+        auto bot = std::make_unique<ChangingBot>(tag, &log, &alive);
+        if (tag == row.changer) {
+          bot->updateAnswer = row.answer;
+          bot->changeOn = MessageOf(row.pass);
+          bot->change = [&, change = row.change](ChangingBot& self) { change(list, self, log, alive, kept); };
+        }
+        list.Add(std::move(bot));
+      }
+      RunPass(list, row.pass);
+      EXPECT_EQ(log, row.firstPass);
+      std::vector<int32_t> after;
+      for (size_t i = 0; i < list.Size(); ++i) after.push_back(static_cast<ChangingBot*>(list.At(i))->tag());
+      EXPECT_EQ(after, row.after);
+      EXPECT_EQ(alive, row.aliveAfter);
+      log.clear();
+      RunPass(list, row.pass);
+      if (row.pass == Pass::kDraw) std::reverse(after.begin(), after.end());
+      EXPECT_EQ(log, after);
+    }
+    kept.clear();
+    EXPECT_EQ(alive, 0);
+  }
+}
+
+// Every change a tick may make to its own list: the pass goes on with the bot
+// that now follows, never reads a bot that is gone (AddressSanitizer), never
+// ticks one twice, and bots added during the pass are ticked in it.
+TEST_F(BotTest, PassIsSafeAgainstAnyChangeATickMakesToItsList) {
+  const auto add = AddChanging;
+  const auto find = FindTag;
+  CheckListChanges({
+      {"clears the list and adds two bots", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) {
+         list.DeleteAll();
+         add(list, log, alive, 4);
+         add(list, log, alive, 5);
+       },
+       0, {1, 4, 5}, {4, 5}, 2},
+      {"clears the list, adds a bot and finishes", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) {
+         list.DeleteAll();
+         add(list, log, alive, 4);
+       },
+       kBotFinished, {1, 2, 4}, {4}, 1},
+      {"detaches itself", 2,
+       [&](JCBotList& list, ChangingBot& self, std::vector<int32_t>&, int&, auto& kept) {
+         kept.push_back(list.Detach(&self));
+       },
+       0, {1, 2, 3}, {1, 3}, 3},
+      {"detaches itself and finishes: the taker owns it", 1,
+       [&](JCBotList& list, ChangingBot& self, std::vector<int32_t>&, int&, auto& kept) {
+         kept.push_back(list.Detach(&self));
+       },
+       kBotFinished, {1, 2, 3}, {2, 3}, 3},
+      {"removes the next bot", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 2)).reset(); },
+       0, {1, 3}, {1, 3}, 2},
+      {"removes the bot before it", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 1)).reset(); },
+       0, {1, 2, 3}, {2, 3}, 2},
+      {"removes the bot before it and finishes", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 1)).reset(); },
+       kBotFinished, {1, 2, 3}, {2}, 1},
+      {"adds a bot", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) { add(list, log, alive, 4); },
+       0, {1, 2, 3, 4}, {1, 2, 3, 4}, 4},
+      {"updates its own list again", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Update(); },
+       0, {1, 2, 3}, {1, 2, 3}, 3},
+  });
+}
+
+// The draw pass (from the last bot to the first) and the send pass (front to
+// back; windows forward "finish now" this way, and a finishing bot often leaves
+// its list) keep the rules of the update pass: no bot is destroyed while it
+// handles its message, none is skipped or visited twice, nested updates and
+// draws do nothing. Messages sent from inside a pass are delivered. Bots added
+// during a send take the message; a bot added during a draw lies behind it and
+// is drawn from the next frame on.
+TEST_F(BotTest, DrawAndSendPassesAreSafeAgainstAnyChangeAHandlerMakesToItsList) {
+  const auto add = AddChanging;
+  const auto find = FindTag;
+  const auto kDraw = Pass::kDraw;
+  const auto kSend = Pass::kSend;
+  CheckListChanges({
+      {"draw: clears the list", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.DeleteAll(); },
+       0, {3, 2}, {}, 0, kDraw},
+      {"draw: clears the list and adds a bot", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) {
+         list.DeleteAll();
+         add(list, log, alive, 4);
+       },
+       0, {3}, {4}, 1, kDraw},
+      {"draw: removes the bot drawn next", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 2)).reset(); },
+       0, {3, 1}, {1, 3}, 2, kDraw},
+      {"draw: removes a bot drawn already", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 3)).reset(); },
+       0, {3, 2, 1}, {1, 2}, 2, kDraw},
+      {"draw: detaches itself", 2,
+       [&](JCBotList& list, ChangingBot& self, std::vector<int32_t>&, int&, auto& kept) {
+         kept.push_back(list.Detach(&self));
+       },
+       0, {3, 2, 1}, {1, 3}, 3, kDraw},
+      {"draw: draws its own list again", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.DrawAll(); },
+       0, {3, 2, 1}, {1, 2, 3}, 3, kDraw},
+      {"draw: updates its own list, where it would finish", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Update(); },
+       kBotFinished, {3, 2, 1}, {1, 2, 3}, 3, kDraw},
+      {"send: clears the list", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.DeleteAll(); },
+       0, {1}, {}, 0, kSend},
+      {"send: clears the list and adds two bots", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) {
+         list.DeleteAll();
+         add(list, log, alive, 4);
+         add(list, log, alive, 5);
+       },
+       0, {1, 4, 5}, {4, 5}, 2, kSend},
+      {"send: detaches itself", 2,
+       [&](JCBotList& list, ChangingBot& self, std::vector<int32_t>&, int&, auto& kept) {
+         kept.push_back(list.Detach(&self));
+       },
+       0, {1, 2, 3}, {1, 3}, 3, kSend},
+      {"send: removes the bot before it", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 1)).reset(); },
+       0, {1, 2, 3}, {2, 3}, 2, kSend},
+      {"send: removes the next bot", 1,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Detach(find(list, 2)).reset(); },
+       0, {1, 3}, {1, 3}, 2, kSend},
+      {"send: adds a bot", 3,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>& log, int& alive, auto&) { add(list, log, alive, 4); },
+       0, {1, 2, 3, 4}, {1, 2, 3, 4}, 4, kSend},
+      {"send: sends to its own list again", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { RunPass(list, Pass::kSend); },
+       0, {1, 2, 1, 2, 3, 3}, {1, 2, 3}, 3, kSend},
+      {"send: updates its own list, where it would finish", 2,
+       [&](JCBotList& list, ChangingBot&, std::vector<int32_t>&, int&, auto&) { list.Update(); },
+       kBotFinished, {1, 2, 3}, {1, 2, 3}, 3, kSend},
+  });
+}
+
 TEST_F(BotTest, DetachSendToMatchingAndDeleteAll) {
   JCBotList list;
   int alive = 0;
@@ -225,6 +469,118 @@ TEST_F(BotTest, QueueDeletesTwoBotsThatEndOnTheSameTickInOneRun) {
   EXPECT_FALSE(queue.Run());
 }
 
+// A tick may change the queue that runs it: the running bot is never destroyed
+// under its own tick, and a run started from inside a run does nothing.
+TEST_F(BotTest, QueueRunIsSafeAgainstAnyChangeATickMakesToItsQueue) {
+  struct Row {
+    const char* what;
+    std::function<void(JCBotQueue&, std::vector<int32_t>&, int&)> change;  // made by bot 1's first tick
+    int32_t answer;                 // bot 1's answer to its ticks; bots 2 and 3 go on (0)
+    std::vector<int32_t> firstRun;  // tags ticked in the first run
+    size_t sizeAfter;
+    int aliveAfter;
+    std::vector<int32_t> secondRun;
+  };
+  const auto push = [](JCBotQueue& queue, std::vector<int32_t>& log, int& alive, int32_t tag) {
+    queue.Push(std::make_unique<ChangingBot>(tag, &log, &alive));
+  };
+  const std::vector<Row> rows = {
+      {"clears the queue", [](JCBotQueue& queue, auto&, int&) { queue.DeleteAll(); }, 0, {1}, 0, 0, {}},
+      {"clears the queue, pushes a bot and finishes",
+       [&](JCBotQueue& queue, std::vector<int32_t>& log, int& alive) {
+         queue.DeleteAll();
+         push(queue, log, alive, 4);
+       },
+       kBotFinished, {1, 4}, 1, 1, {4}},
+      {"pushes a bot and finishes",
+       [&](JCBotQueue& queue, std::vector<int32_t>& log, int& alive) { push(queue, log, alive, 4); },
+       kBotFinished, {1, 2}, 3, 3, {2}},
+      {"runs its queue again", [](JCBotQueue& queue, auto&, int&) { EXPECT_TRUE(queue.Run()); }, 0, {1}, 3, 3, {1}},
+      {"runs its queue again and finishes", [](JCBotQueue& queue, auto&, int&) { EXPECT_TRUE(queue.Run()); },
+       kBotFinished, {1, 2}, 2, 2, {2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> log;
+    int alive = 0;
+    {
+      JCBotQueue queue;
+      for (int32_t tag = 1; tag <= 3; ++tag) {
+        auto bot = std::make_unique<ChangingBot>(tag, &log, &alive);
+        if (tag == 1) {
+          bot->updateAnswer = row.answer;
+          bot->change = [&, change = row.change](ChangingBot&) { change(queue, log, alive); };
+        }
+        queue.Push(std::move(bot));
+      }
+      EXPECT_TRUE(queue.Run());
+      EXPECT_EQ(log, row.firstRun);
+      EXPECT_EQ(queue.Size(), row.sizeAfter);
+      EXPECT_EQ(alive, row.aliveAfter);
+      log.clear();
+      EXPECT_EQ(queue.Run(), row.sizeAfter > 0);
+      EXPECT_EQ(log, row.secondRun);
+    }
+    EXPECT_EQ(alive, 0);
+  }
+}
+
+// On each message it takes, adds another bot of its kind through the given
+// function and answers its answer. It gives up after a number of bots so that
+// a pass that would never end still ends the test.
+class BreedingBot : public JC_BASE {
+ public:
+  using Breed = std::function<void(std::unique_ptr<JC_BASE>)>;
+  static constexpr int32_t kGiveUp = 50;
+  BreedingBot(int32_t tag, std::vector<int32_t>* log, Breed breed, int32_t answer)
+      : tag_(tag), log_(log), breed_(std::move(breed)), answer_(answer) {}
+  int32_t OnMessage(int32_t, float, float, float, void*) override {
+    log_->push_back(tag_);
+    const int32_t answer = answer_;
+    if (tag_ < kGiveUp) breed_(std::make_unique<BreedingBot>(tag_ + 1, log_, breed_, answer_));
+    return answer;
+  }
+
+ private:
+  int32_t tag_;
+  std::vector<int32_t>* log_;
+  Breed breed_;
+  int32_t answer_;
+};
+
+// Bots added during a pass take their first step in it, but a pass still ends:
+// it visits the bots present at its start, then once the bots added meanwhile;
+// bots those add wait for the next pass. A draw visits only the bots present at its start.
+TEST_F(BotTest, APassEndsWhenEveryBotAddsAnotherOnEachMessage) {
+  struct Row {
+    const char* what;
+    std::function<void(JCBotList&)> pass;
+    std::vector<int32_t> visited;
+    size_t sizeAfter;
+  };
+  const std::vector<Row> rows = {
+      {"update", [](JCBotList& list) { list.Update(); }, {1, 2}, 3},
+      {"send", [](JCBotList& list) { RunPass(list, Pass::kSend); }, {1, 2}, 3},
+      {"draw", [](JCBotList& list) { list.DrawAll(); }, {1}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<int32_t> log;
+    JCBotList list;
+    list.Add(std::make_unique<BreedingBot>(1, &log, [&list](std::unique_ptr<JC_BASE> bot) { list.Add(std::move(bot)); }, 0));
+    row.pass(list);
+    EXPECT_EQ(log, row.visited);
+    EXPECT_EQ(list.Size(), row.sizeAfter);
+  }
+  // A queue's bots that each push the next and finish.
+  std::vector<int32_t> log;
+  JCBotQueue queue;
+  queue.Push(std::make_unique<BreedingBot>(1, &log, [&queue](std::unique_ptr<JC_BASE> bot) { queue.Push(std::move(bot)); },
+                                           kBotFinished));
+  EXPECT_TRUE(queue.Run());
+  EXPECT_EQ(log, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(queue.Size(), 1u);
+}
 
 void CountTimer(void* context) { ++*static_cast<int*>(context); }
 

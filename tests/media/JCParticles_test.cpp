@@ -5,12 +5,18 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCStringTable.h"
+#include "engine/core/JS_COLORf.h"
 #include "engine/media/JCFxLibrary.h"
 #include "engine/media/JCParticleRandom.h"
 #include "engine/media/JCParticlesFont.h"
 #include "engine/media/JCParticlesSprite.h"
+#include "engine/media/JC_APARTICLE_SYSTEM_FONT.h"
 #include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
@@ -60,6 +66,14 @@ std::unique_ptr<JCParticles> Make(const EffectText& text) {
     EXPECT_TRUE(effect->Load(doc.first_child()));
   }
   return effect;
+}
+
+// The text with the first occurrence of `from` replaced by `to`.
+std::string With(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
 }
 
 class ParticleTest : public ::testing::Test {
@@ -216,7 +230,150 @@ TEST_F(ParticleTest, StartStopAndPause) {
   EXPECT_TRUE(effect->Stop());
 }
 
+// A life time of 1e39 once loaded as infinity: its particles drew NaN colours
+// (an undefined conversion) and never died. Every number that is not finite as a
+// float, or a range whose span is not, is refused before anything is read.
+TEST_F(ParticleTest, NonFiniteNumbersAreRefusedAtLoadWithNothingBuilt) {
+  struct Row {
+    const char* from;
+    const char* to;
+  };
+  const Row rows[] = {
+      {R"(<life_time min="5.000000" max="5.000000"/>)", R"(<life_time min="5" max="1e39"/>)"},
+      {R"(<life_time min="5.000000" max="5.000000"/>)", R"(<life_time min="nan" max="5"/>)"},
+      {R"(<life_time min="5.000000" max="5.000000"/>)", R"(<life_time min="-3e38" max="3e38"/>)"},
+      {R"(<speed min="60.000000")", R"(<speed min="inf")"},
+      {R"(position="100 200")", R"(position="100 1e39")"},
+      {R"(emission_time="10.000000")", R"(emission_time="-infinity")"},
+      {R"(<spread value="0.000000"/>)", R"(<spread value="3e38"/>)"},
+      {R"(<per_second value="100.000000"/>)", R"(<per_second value="NAN"/>)"},
+      {R"(start_x="10" start_y="10" end_x="2")", R"(start_x="-3e38" start_y="10" end_x="3e38")"},
+      {R"(end_y="2")", R"(end_y="5e38")"},
+      {R"(<color start="FFFFFFFF" end="00FF0000" random="0"/>)", R"(<color start="FFFFFFFF" end="00FF0000" random="1e300"/>)"},
+      {R"(<texture image)", R"(<texture texX1="inf" image)"},
+  };
+  EffectText text;
+  text.name = "broken";
+  text.impact = R"(<impact type="1" name="m" attraction="50" position="200 200"/>)";
+  RegisterParticleTypes();
+  const int64_t reserved = JC_APARTICLE_SYSTEM::ReservedParticles();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.to);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(With(text.Xml(), row.from, row.to).c_str()));
+    auto effect = CreateParticles("sprite");
+    LastError.clear();
+    EXPECT_FALSE(effect->Load(doc.first_child()));
+    EXPECT_NE(LastError.find("\"broken\""), std::string::npos) << LastError;
+    EXPECT_NE(LastError.find("not a finite number"), std::string::npos) << LastError;
+    // Refused before the system was read: no pool, no name.
+    EXPECT_EQ(effect->System().GetCapacity(), 0);
+    EXPECT_EQ(effect->System().GetName(), "");
+    EXPECT_EQ(JC_APARTICLE_SYSTEM::ReservedParticles(), reserved);
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(With(text.Xml(), "attraction=\"50\"", "attraction=\"nan\"").c_str()));
+  EXPECT_FALSE(CreateParticles("sprite")->Load(doc.first_child()));
+  // Large but finite numbers still load and live their (long) lives.
+  ASSERT_TRUE(doc.load_string(
+      With(text.Xml(), R"(<life_time min="5.000000" max="5.000000"/>)", R"(<life_time min="1e30" max="3e38"/>)")
+          .c_str()));
+  auto lasting = CreateParticles("sprite");
+  ASSERT_TRUE(lasting->Load(doc.first_child()));
+  lasting->Start();
+  lasting->System().Update(0.1f);
+  ASSERT_EQ(lasting->System().GetLiveCount(), 1);
+  EXPECT_TRUE(std::isfinite(lasting->System().GetParticle(0).life));
+  EXPECT_TRUE(std::isfinite(lasting->System().GetParticle(0).color.a));
+}
+
+TEST_F(ParticleTest, ColourConversionGivesDefinedBytesForNaNAndInfinities) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    JS_COLORf colour;
+    uint32_t packed;
+  };
+  const Row rows[] = {
+      {JS_COLORf(nan, nan, nan, nan), 0x00000000u},
+      {JS_COLORf(1.0f, nan, 0.0f, 1.0f), 0xFFFF0000u},
+      {JS_COLORf(inf, -inf, 0.0f, inf), 0xFFFF0000u},
+      {JS_COLORf(-nan, 0.5f, 0.0f, 1.0f), 0xFF008000u},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.colour.ToInt(), row.packed);
+}
+
+// "count_max" was only capped per effect, so a small "fx.xml" with many effects
+// asked for gigabytes. The pools of all systems together stay within one budget.
+TEST_F(ParticleTest, PoolsOfAllEffectsTogetherStayWithinTheBudget) {
+  const int64_t before = JC_APARTICLE_SYSTEM::ReservedParticles();
+  std::string xml = "<fx>";
+  std::vector<std::string> names;
+  for (int i = 0; xml.size() < 24 * 1024; ++i) {
+    EffectText text;
+    text.name = "greedy" + std::to_string(i);
+    text.capacity = 30000;
+    names.push_back(text.name);
+    xml += With(text.Xml(), "count_max=\"30000\"", i % 2 == 0 ? "count_max=\"30000\"" : "count_max=\"4294967295\"");
+  }
+  xml += "</fx>";
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str()));
+  {
+    JCFxLibrary library;
+    LastError.clear();
+    EXPECT_EQ(library.Load(&doc), 2);  // two pools of 30000 fit, a third does not
+    int64_t total = 0;
+    for (const std::string& name : names) {
+      if (const JCParticles* effect = library.Find(name)) total += effect->System().GetCapacity();
+    }
+    EXPECT_EQ(total, 60000);
+    EXPECT_LE(JC_APARTICLE_SYSTEM::ReservedParticles(), JC_APARTICLE_SYSTEM::kParticleBudget);
+    EXPECT_NE(LastError.find("particle budget"), std::string::npos) << LastError;
+
+    // A capacity change that does not fit leaves the system as it was.
+    JCParticles* effect = library.Find("greedy0");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->System().SetCapacity(40000));
+    EXPECT_EQ(effect->System().GetCapacity(), 30000);
+    EXPECT_TRUE(effect->System().SetCapacity(100));
+    EXPECT_TRUE(effect->System().SetCapacity(35000));
+    EXPECT_EQ(effect->System().GetCapacity(), 35000);
+  }
+  // Deleted effects give their records back.
+  EXPECT_EQ(JC_APARTICLE_SYSTEM::ReservedParticles(), before);
+}
+
 class FxLibraryTest : public FontMediaTest {};
+
+// Font particles widened their text byte by byte, so "+250 €" showed three
+// characters where the euro sign belongs.
+TEST_F(FxLibraryTest, FontEffectDecodesItsTextAsTheStringTableDoes) {
+  EffectText text;
+  text.name = "points";
+  text.type = "font";
+  text.kind = R"(<font xml="fonts tiny_font.xml" image="fonts tiny.png"/>)";
+  auto effect = Make(text);
+  ASSERT_NE(effect, nullptr);
+  const auto& renderer = static_cast<const JC_APARTICLE_SYSTEM_FONT&>(effect->System());
+  const JCStringTable table;  // empty: a lookup gives the key, decoded
+  struct Row {
+    std::string utf8;
+    std::wstring wide;
+  };
+  const Row rows[] = {
+      {"+250 \xE2\x82\xAC", L"+250 \u20AC"},
+      {"Stra\xC3\x9F" "e", L"Stra\u00DF" L"e"},
+      {"\xF0\x9F\x98\x80!", L"\U0001F600!"},
+      {"%s%d", L"%s%d"},
+      {"", L""},
+  };
+  for (const Row& row : rows) {
+    effect->SetText(row.utf8);
+    EXPECT_EQ(renderer.GetText(), row.wide) << row.utf8;
+    EXPECT_EQ(renderer.GetText(), table.GetWide(row.utf8)) << row.utf8;
+  }
+}
 
 TEST_F(FxLibraryTest, UnknownTypesAndMissingImagesAreSkippedAndTheFirstOfTwoNamesWins) {
   EffectText first;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "engine/core/JCCallback.h"
@@ -234,6 +235,96 @@ TEST_F(RendererDisplayTest, SpriteAtEachHotSpot) {
     EXPECT_EQ(Pixel(left, top + 8), 0xFF000000u);
     sprite.BindTexture(renderer->GetDefaultTexture());
   }
+}
+
+// The loader thread makes textures while the main thread draws: it never
+// touches GL; the main thread uploads the pixels at its next frame start and
+// frees the copy the texture kept of them, whether or not it is drawn.
+TEST_F(RendererDisplayTest, TextureFromAnotherThreadIsUploadedAtTheNextFrameStartAndItsCopyFreed) {
+  const std::vector<char> png = ReadFixture("quad_2x2.png");
+  JCTexture* image = nullptr;
+  JCTexture* empty = nullptr;
+  std::thread loader([&] {
+    image = renderer->LoadTextureMemory(png.data(), png.size());
+    empty = renderer->CreateTexture(4, 4);
+  });
+  loader.join();
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image, renderer->GetDefaultTexture());
+  ASSERT_NE(empty, nullptr);
+  JIGraphicsDevice* device = renderer->GetDevice();
+  JSDeviceTextureState state;
+  ASSERT_TRUE(device->QueryTexture(image->GetHandle(), state));
+  EXPECT_FALSE(state.uploaded);
+  EXPECT_EQ(state.pendingBytes, 2u * 2u * 4u);
+  ASSERT_TRUE(device->QueryTexture(empty->GetHandle(), state));
+  EXPECT_FALSE(state.uploaded);
+  EXPECT_EQ(state.pendingBytes, 0u);  // a transparent texture keeps no copy
+
+  // A frame that draws neither texture.
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  for (JCTexture* texture : {image, empty}) {
+    ASSERT_TRUE(device->QueryTexture(texture->GetHandle(), state));
+    EXPECT_TRUE(state.uploaded);
+    EXPECT_EQ(state.pendingBytes, 0u);
+  }
+  ASSERT_EQ(renderer->EndFrame(), 0);
+
+  // The uploaded pixels are the picture's; the empty texture is transparent.
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(0, 0, 20, 20, 0xFFFFFFFFu, image, kTexturedPoint);
+  Rect(40, 0, 20, 20, 0xFFFFFFFFu, empty, kTexturedPoint);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(Pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(15, 5), 0xFF00FF00u);
+  EXPECT_EQ(Pixel(5, 15), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(15, 15), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel(45, 5), 0xFF000000u);
+
+  // New pixels copied in on another thread wait for the next frame start too.
+  const uint32_t yellow[16] = {0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u,
+                               0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u,
+                               0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u};
+  std::thread filler([&] { EXPECT_EQ(empty->CopyPixels(yellow), 1); });
+  filler.join();
+  ASSERT_TRUE(device->QueryTexture(empty->GetHandle(), state));
+  EXPECT_EQ(state.pendingBytes, sizeof(yellow));
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  ASSERT_TRUE(device->QueryTexture(empty->GetHandle(), state));
+  EXPECT_TRUE(state.uploaded);
+  EXPECT_EQ(state.pendingBytes, 0u);
+  Rect(40, 0, 20, 20, 0xFFFFFFFFu, empty, kTexturedPoint);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(Pixel(45, 5), 0xFFFFFF00u);
+}
+
+// A texture may be released before any frame uploaded it, on either thread:
+// nothing of it reaches GL and the frames go on.
+TEST_F(RendererDisplayTest, TextureReleasedBeforeItsUploadIsDroppedCleanly) {
+  const std::vector<char> png = ReadFixture("quad_2x2.png");
+  const size_t before = renderer->GetTextureCount();
+  JTDeviceTexture loaderHandle = 0;
+  std::thread loader([&] {
+    JCTexture* texture = renderer->LoadTextureMemory(png.data(), png.size());
+    loaderHandle = texture->GetHandle();
+    EXPECT_EQ(renderer->ReleaseTexture(texture), 1);
+  });
+  loader.join();
+  JCTexture* mainTexture = renderer->LoadTextureMemory(png.data(), png.size());
+  ASSERT_NE(mainTexture, renderer->GetDefaultTexture());
+  const JTDeviceTexture mainHandle = mainTexture->GetHandle();
+  EXPECT_EQ(renderer->ReleaseTexture(mainTexture), 1);
+  EXPECT_EQ(renderer->GetTextureCount(), before);
+
+  JSDeviceTextureState state;
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    Rect(0, 0, 20, 20, 0xFF00FF00u, nullptr, kUntextured);
+    ASSERT_EQ(renderer->EndFrame(), 0);
+    EXPECT_FALSE(renderer->GetDevice()->QueryTexture(loaderHandle, state));
+    EXPECT_FALSE(renderer->GetDevice()->QueryTexture(mainHandle, state));
+  }
+  EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
 }
 
 TEST(RendererDisplayNoWindow, DeviceThatCannotBeMadeEndsInitWithAMessage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/platform/JCImageDecoder.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 
@@ -371,10 +372,13 @@ TEST_F(RendererTest, FullscreenAtTheDesktopKeepsThePictureShape) {
   EXPECT_EQ(device->presentation.backBufferWidth, 1024);
 }
 
-TEST_F(RendererTest, DestructorClearsTheGlobalAndFreesTextures) {
+TEST_F(RendererTest, DestructorWithdrawsAPublishedRendererAndFreesTextures) {
+  PublishRenderer(renderer.get());
   EXPECT_EQ(Renderer, renderer.get());
+  EXPECT_EQ(GetTextureStore(), renderer.get());
   renderer.reset();
   EXPECT_EQ(Renderer, nullptr);
+  EXPECT_EQ(GetTextureStore(), nullptr);
 }
 
 }  // namespace

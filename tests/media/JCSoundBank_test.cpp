@@ -10,6 +10,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSound.h"
 #include "engine/media/JCSoundBankSet.h"
 #include "tests/media/SoundTestSupport.h"
@@ -193,7 +194,7 @@ TEST_F(SoundBankTest, PlaylistMovesOnFromATrackThatGotNoSource) {
     JCSoundBankSet set;
     set.Load(document.document_element());
     JCSoundBank* bank = set.FindBank(c.bank);
-    for (const std::string& name : {"a", "b", "only"}) {
+    for (const char* name : {"a", "b", "only"}) {
       if (JCSoundRecord* record = bank->FindRecord(name)) record->sound = audio.Make("music_loop.ogg", false);
     }
     std::vector<JCSound*> effects;  // take every source
@@ -228,7 +229,7 @@ TEST_F(SoundBankTest, PlaylistMovesOnFromATrackThatGotNoSource) {
     audio.RunPasses(3);
     EXPECT_TRUE(bank->GetCurrent()->sound->IsPlaying()) << c.bank;
     for (JCSound* effect : effects) audio.system.RemoveSound(effect);
-    for (const std::string& name : {"a", "b", "only"}) {
+    for (const char* name : {"a", "b", "only"}) {
       if (JCSoundRecord* record = bank->FindRecord(name)) audio.system.RemoveSound(record->sound);
     }
   }
@@ -289,13 +290,14 @@ class RepositorySoundBankTest : public ::testing::Test {
   void SetUp() override {
     QOR::JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
     QOR::Repository = &repository;
+    QOR::PublishSound(&audio.system);  // the repository's sound loader
     for (const char* group : {"data/share/main/other", "data/share/sound", "data/share/music"}) {
       ASSERT_EQ(repository.AddGroup(group), 1) << group;
     }
   }
   void TearDown() override { QOR::Repository = nullptr; }
 
-  LoopbackSound audio;  // installs itself as the repository's sound loader
+  LoopbackSound audio;  // withdraws itself when it goes, after the repository
   QOR::JCResourceRepository repository;
 };
 

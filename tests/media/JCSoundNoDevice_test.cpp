@@ -27,7 +27,6 @@ TEST_F(NoDeviceTest, InitFailsAndSoundsStaySilent) {
   JCSoundSystem system;
   EXPECT_EQ(system.Init(), -1);
   EXPECT_FALSE(system.HasDevice());
-  EXPECT_EQ(QOR::Sound, &system);
 
   const auto click = soundtest::ReadFixture("click.ogg");
   const auto music = soundtest::ReadFixture("music_loop.ogg");

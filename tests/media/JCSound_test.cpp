@@ -9,6 +9,7 @@
 
 #include "engine/core/JCStatus.h"
 #include "engine/media/JCMemoryStream.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSoundSystem.h"
 #include "tests/media/SoundTestSupport.h"
 
@@ -415,9 +416,11 @@ TEST(JCSoundSystem, RemoveSoundAnswersWhetherItWasInTheList) {
   EXPECT_EQ(audio.system.GetSoundCount(), 0u);
 }
 
-TEST(JCSoundSystem, StoresTheInstanceAndTheListener) {
+TEST(JCSoundSystem, StoresTheListenerAndIsTheEngineOneOnlyWhenPublished) {
   {
     LoopbackSound audio;
+    EXPECT_EQ(QOR::Sound, nullptr);  // constructing publishes nothing
+    QOR::PublishSound(&audio.system);
     EXPECT_EQ(QOR::Sound, &audio.system);
     EXPECT_TRUE(audio.system.HasDevice());
     ALfloat position[3] = {};
@@ -429,11 +432,9 @@ TEST(JCSoundSystem, StoresTheInstanceAndTheListener) {
     EXPECT_EQ(orientation[2], 2.0f);
     EXPECT_EQ(orientation[5], 0.0f);
   }
-  EXPECT_EQ(QOR::Sound, nullptr);
-  QOR::JIAppSound* made = QOR::CreateJCSoundSystem();
+  EXPECT_EQ(QOR::Sound, nullptr);  // withdrawn when it went
+  std::unique_ptr<QOR::JIAppSound> made = QOR::CreateJCSoundSystem();
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(static_cast<QOR::JIAppSound*>(QOR::Sound), made);
-  delete made;
   EXPECT_EQ(QOR::Sound, nullptr);
 }
 

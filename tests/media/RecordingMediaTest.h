@@ -15,6 +15,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 
@@ -67,6 +68,7 @@ class RecordingMediaTest : public ::testing::Test {
       return std::unique_ptr<JIGraphicsDevice>(std::move(made));
     });
     ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
+    PublishRenderer(renderer.get());
     repository = std::make_unique<JCResourceRepository>();
     Repository = repository.get();
     ASSERT_EQ(repository->AddGroup(stagedGroup()), 1);
@@ -74,6 +76,7 @@ class RecordingMediaTest : public ::testing::Test {
   void TearDown() override {
     Repository = nullptr;
     repository.reset();
+    PublishRenderer(nullptr);
     renderer.reset();
     FrameTime = 0.0f;
   }

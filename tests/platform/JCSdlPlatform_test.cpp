@@ -129,3 +129,39 @@ TEST(SdlPlatformTest, MessageBoxesArePrintedWhenAskedTo) {
 
 }  // namespace
 }  // namespace QOR
+
+namespace QOR {
+namespace {
+
+struct Utf8Case {
+  const char* bytes;
+  std::u32string characters;
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+// Typed text from the window system is decoded without trusting its bytes.
+TEST_P(Utf8Test, DecodesValidSequencesAndSkipsBadBytes) {
+  EXPECT_EQ(JCSdlPlatform::DecodeUtf8(GetParam().bytes), GetParam().characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Test,
+                         ::testing::Values(Utf8Case{"a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x82\xa1", U"a\u00e9\u65e5\U0001F0A1"},
+                                           Utf8Case{"\xc0\xaf" "b", U"b"},            // overlong slash
+                                           Utf8Case{"\xe0\x80\xaf" "c", U"c"},       // overlong, three bytes
+                                           Utf8Case{"\xed\xa0\x80" "d", U"d"},       // a surrogate
+                                           Utf8Case{"\xf4\x90\x80\x80" "e", U"e"},  // beyond U+10FFFF
+                                           Utf8Case{"f\xe6\x97", U"f"},             // cut short
+                                           Utf8Case{"\x80\xbf" "g\xff", U"g"},       // stray bytes
+                                           Utf8Case{"", U""}));
+
+TEST(PlatformThreadTest, OnlyTheThreadThatRanMainIsTheMainThread) {
+  EXPECT_TRUE(OnMainThread());
+  bool onOther = true;
+  std::thread other([&onOther] { onOther = OnMainThread(); });
+  other.join();
+  EXPECT_FALSE(onOther);
+}
+
+}  // namespace
+}  // namespace QOR

@@ -19,6 +19,8 @@ struct TestEnvironment {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QOR_MESSAGE_BOX", "print", 0);      // message boxes go to stderr, nothing waits for a click
     setenv("QOR_TEST_SOURCE_DIR", QOR_TEST_SOURCE_DIR, 0);
+    // Programs a test starts (the game's binary) inherit the suppressions.
+    setenv("LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);
   }
 };
 

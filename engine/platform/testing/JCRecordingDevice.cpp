@@ -57,6 +57,14 @@ void JCRecordingDevice::ReleaseTexture(JTDeviceTexture texture) {
   textures_.erase(texture);
 }
 
+bool JCRecordingDevice::QueryTexture(JTDeviceTexture texture, JSDeviceTextureState& state) {
+  std::lock_guard<std::mutex> guard(texturesLock_);
+  if (textures_.find(texture) == textures_.end()) return false;
+  state.uploaded = true;
+  state.pendingBytes = 0;
+  return true;
+}
+
 void JCRecordingDevice::SetStates(const JSDeviceStates& newStates) {
   ++stateSets;
   states = newStates;

@@ -58,6 +58,8 @@ class JCRecordingDevice : public JIGraphicsDevice {
   JTDeviceTexture CreateTexture(int width, int height, const uint32_t* pixels) override;
   bool UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) override;
   void ReleaseTexture(JTDeviceTexture texture) override;
+  // The recorded pixels stand for the device's own memory: uploaded at once, no copy waits.
+  bool QueryTexture(JTDeviceTexture texture, JSDeviceTextureState& state) override;
   void SetStates(const JSDeviceStates& newStates) override;
   void SetTexture(JTDeviceTexture texture) override { boundTexture_ = texture; }
   void SetTransform(const float matrix[16]) override;

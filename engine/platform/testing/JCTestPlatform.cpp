@@ -1,5 +1,8 @@
 #include "engine/platform/testing/JCTestPlatform.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace QOR {
 
 JCTestPlatform::JCTestPlatform() { previous_ = SetPlatformBackend(this); }
@@ -54,6 +57,7 @@ void* JCTestPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, 
   window->title = titleUtf8;
   window->mode.width = width;
   window->mode.height = height;
+  window->maker = std::this_thread::get_id();
   windows_.push_back(std::move(window));
   return windows_.back().get();
 }
@@ -89,9 +93,13 @@ bool JCTestPlatform::PollEvent(JS_PLATFORM_EVENT& event) {
   return true;
 }
 
-int32_t JCTestPlatform::ShowMessageBox(void*, const std::string& caption, const std::string& text) {
+int32_t JCTestPlatform::ShowMessageBox(void* window, const std::string& caption, const std::string& text) {
+  if (window && static_cast<Window*>(window)->maker != std::this_thread::get_id()) {
+    std::fprintf(stderr, "JCTestPlatform: message box \"%s\" over a window made by another thread\n", caption.c_str());
+    std::abort();
+  }
   std::lock_guard<std::mutex> guard(mutex_);
-  messageBoxes_.push_back({caption, text});
+  messageBoxes_.push_back({caption, text, window});
   return 1;
 }
 

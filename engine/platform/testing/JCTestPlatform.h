@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/JIPlatform.h"
@@ -25,10 +26,12 @@ class JCTestPlatform final : public JIPlatform {
     int32_t presents = 0;       // PresentColor calls
     uint32_t lastColor = 0;     // packed ARGB of the last PresentColor
     int32_t modeChanges = 0;    // SetWindowMode calls
+    std::thread::id maker;      // the thread that made it
   };
   struct MessageBox {
     std::string caption;
     std::string text;
+    void* window = nullptr;  // the window it stood over; null for none
   };
 
   JCTestPlatform();
@@ -64,6 +67,9 @@ class JCTestPlatform final : public JIPlatform {
   void SetWindowTitle(void* window, const std::string& titleUtf8) override;
   void GetWindowFrame(void* window, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
   bool PollEvent(JS_PLATFORM_EVENT& event) override;
+  // Records the box. A box over a window from a thread other than the one that
+  // made the window is refused as SDL refuses it: the program ends with a
+  // message on stderr, so the fault cannot pass unseen.
   int32_t ShowMessageBox(void* window, const std::string& caption, const std::string& text) override;
   void ShowSystemCursor(bool visible) override;
   void PresentColor(void* window, uint32_t argb) override;
