@@ -16,6 +16,7 @@
 #include "engine/core/JCResourceEntry.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
@@ -35,6 +36,7 @@ class GuiTest : public ::testing::Test {
       return std::unique_ptr<JIGraphicsDevice>(std::move(made));
     });
     ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
+    PublishRenderer(renderer.get());
     repository = std::make_unique<JCResourceRepository>();
     Repository = repository.get();
     ASSERT_EQ(repository->AddGroup("data/share/image/gui"), 1);
@@ -45,6 +47,7 @@ class GuiTest : public ::testing::Test {
     input.reset();
     Repository = nullptr;
     repository.reset();
+    PublishRenderer(nullptr);
     renderer.reset();
     FrameTime = 0.0f;
   }
