@@ -50,7 +50,6 @@ class GuiWidgetsDisplayTest : public GLDisplayTest {
   }
   void TearDown() override {
     tree.ReleaseResources();
-    tree.Clear();
     Repository = nullptr;
     repository.reset();
     GLDisplayTest::TearDown();
