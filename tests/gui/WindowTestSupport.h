@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/JCGUI_PageNumber.h"
 #include "engine/gui/JCGuiLoader.h"
+#include "engine/gui/JCPages.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JCWindow_Simple.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -19,19 +21,32 @@ namespace QOR {
 inline const std::string kOther = "data/share/main/other ";
 inline const std::string kWindowList = kOther + "windows.xml";
 
-// Stands in for the game's default creator: the types the game makes, by "_type".
-using ExtraWindowCreator = std::unique_ptr<JCWindow> (*)(const std::string& type);
-inline ExtraWindowCreator& ExtraCreator() {
-  static ExtraWindowCreator extra = nullptr;
-  return extra;
-}
+// A window holding pages, as the game's screens hold them: the layout file
+// named by its settings, turned by its page number (widget 20). The pages are
+// one of its bots, so the window owns them and hands them the pointer.
+class PagesWindow : public JCWindow_Simple {
+ public:
+  static constexpr int32_t kPageNumberId = 20;
+  void LoadSettings(const pugi::xml_node& settings) override {
+    auto pages = std::make_unique<JCPages>();
+    pages_ = pages.get();
+    pages->SetPageNumberWidget(dynamic_cast<JCGUI_PageNumber*>(GetGuiTree().FindById(kPageNumberId)));
+    pages->LoadLayoutFile(settings.attribute("layout").as_string());
+    AddBot(std::move(pages));
+  }
+  JCPages* GetPages() const { return pages_; }
 
+ private:
+  JCPages* pages_ = nullptr;  // one of the window's bots
+};
+
+// Stands in for the game's default creator: the types the game makes, by "_type".
 inline std::unique_ptr<JCWindow> TestDefaultCreator(const pugi::xml_document& description) {
   const pugi::xml_node root = description.document_element();
   const std::string type = root.attribute("_type").as_string();
   std::unique_ptr<JCWindow> window;
   if (type == "G_WINDOW_SIMPLE") window = std::make_unique<JCWindow_Simple>();
-  if (!window && ExtraCreator()) window = ExtraCreator()(type);
+  if (type == "G_WINDOW_PAGES") window = std::make_unique<PagesWindow>();
   if (window) window->LoadDescription(root);
   return window;
 }
