@@ -146,7 +146,7 @@ TEST_F(WindowManagerTest, ConfirmWindowAnswersYesNoAndClose) {
     int32_t result;
   };
   const std::vector<Case> cases = {{512 - 120, 384 + 40, true, 1}, {512 + 120, 384 + 40, false, -1},
-                                   {512, 384 + 130, false, 0}};
+                                   {512 + 236, 384 - 146, false, 0}};
   struct Answers {
     std::vector<int32_t> results;
     std::vector<bool> yes;
