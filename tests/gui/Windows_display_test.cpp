@@ -10,6 +10,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/JCEngineGlobals.h"
@@ -84,6 +85,11 @@ class WindowsDisplayTest : public GLDisplayTest {
 };
 
 TEST_F(WindowsDisplayTest, ConfirmWindowOpenOverTheSimpleWindow) {
+  // Prepared on a loader thread: it only decodes; the main thread uploads
+  // before the first draw.
+  std::thread loader([this] { manager->PrepareWindow("confirm"); });
+  loader.join();
+  ASSERT_TRUE(manager->FindWindow("confirm")->IsLoaded());
   manager->OpenWindow("simple", false);
   Run(0.5f);
   const std::vector<uint32_t> alone = DrawFrame("windows_simple.ppm");
