@@ -1,6 +1,8 @@
 #include "engine/gui/JCPages.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <pugixml.hpp>
 #include <sstream>
 #include <utility>
@@ -198,7 +200,9 @@ void JCPages::AddItem(std::unique_ptr<JCPagesItem> item) {
 }
 
 void JCPages::Recount() {
-  perPage_ = cols_ * rows_;
+  // In 64 bits: a layout may give any cols and rows.
+  const int64_t perPage = static_cast<int64_t>(cols_) * rows_;
+  perPage_ = static_cast<int32_t>(std::clamp<int64_t>(perPage, 0, INT32_MAX));
   pageCount_ = perPage_ < 1 ? 0 : static_cast<int32_t>((items_.size() + perPage_ - 1) / perPage_);
   slide_.SetPageCount(pageCount_);
   if (pageNumber_) {
@@ -212,10 +216,13 @@ void JCPages::LayOut() {
   if (items_.empty()) return;
   const int32_t cellWidth = items_.front()->OnMessage(kMsgGetWidth, 0.0f, 0.0f, 0.0f, nullptr);
   const int32_t cellHeight = items_.front()->OnMessage(kMsgGetHeight, 0.0f, 0.0f, 0.0f, nullptr);
-  blockWidth_ = cols_ * cellWidth + (cols_ - 1) * intervalX_;
-  blockHeight_ = rows_ * cellHeight + (rows_ - 1) * intervalY_;
-  float x0 = -static_cast<float>(blockWidth_) / 2.0f + static_cast<float>(cellWidth) / 2.0f;
-  float y0 = -static_cast<float>(blockHeight_) / 2.0f + static_cast<float>(cellHeight) / 2.0f;
+  // Sizes in 64 bits and positions in floats: no layout overflows them.
+  const int64_t blockWidth = int64_t{cols_} * cellWidth + (int64_t{cols_} - 1) * intervalX_;
+  const int64_t blockHeight = int64_t{rows_} * cellHeight + (int64_t{rows_} - 1) * intervalY_;
+  blockWidth_ = static_cast<int32_t>(std::clamp<int64_t>(blockWidth, INT32_MIN, INT32_MAX));
+  blockHeight_ = static_cast<int32_t>(std::clamp<int64_t>(blockHeight, INT32_MIN, INT32_MAX));
+  float x0 = -static_cast<float>(blockWidth) / 2.0f + static_cast<float>(cellWidth) / 2.0f;
+  float y0 = -static_cast<float>(blockHeight) / 2.0f + static_cast<float>(cellHeight) / 2.0f;
   int32_t c = 0;
   int32_t r = 0;
   for (const auto& item : items_) {
@@ -232,8 +239,8 @@ void JCPages::LayOut() {
         x0 += turnOffset_.x;
       }
     }
-    const float x = static_cast<float>((intervalX_ + cellWidth) * c) + x0;
-    const float y = static_cast<float>((intervalY_ + cellHeight) * r) + y0;
+    const float x = static_cast<float>((int64_t{intervalX_} + cellWidth) * c) + x0;
+    const float y = static_cast<float>((int64_t{intervalY_} + cellHeight) * r) + y0;
     item->OnMessage(kMsgSetPosition, x, y, 0.0f, nullptr);
     item->OnMessage(kMsgSetAnchor, 0.0f, 0.0f, 0.0f, reinterpret_cast<void*>(intptr_t{4}));
     ++c;

@@ -162,6 +162,12 @@ TEST_F(PagesTest, LayoutAttributesAndTurnTypeTexts) {
   EXPECT_FLOAT_EQ(pages->GetTurnSpeed(), 0.0f);
   // A speed of zero never makes the slide endless: it keeps 1500.
   EXPECT_FLOAT_EQ(pages->GetSlideEffect().GetTurnSpeed(), 1500.0f);
+  // Any numbers lay out without overflow.
+  Load(Layout(3, "cols='2147483647' rows='3' interval_x='2147483647' interval_y='-2147483648'"));
+  EXPECT_EQ(pages->GetPerPage(), 2147483647);
+  EXPECT_EQ(pages->GetPageCount(), 1);
+  Load(Layout(3, "cols='-5' rows='0'"));
+  EXPECT_EQ(pages->GetPageCount(), 0);
   Load(Layout(1, ""));
   EXPECT_FLOAT_EQ(pages->GetTurnOffset().x, 1024.0f);
   const float* rect = pages->GetSlideEffect().GetSlideRect();
