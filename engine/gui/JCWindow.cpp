@@ -270,6 +270,7 @@ void JCWindow::Open(bool immediate) {
   RunCallback(kCallbackOpenStarted);
   hidden_ = false;
   open_ = true;
+  closing_ = false;
   inTransition_ = true;
   float showTime = showTime_;
   // A fade out leaves the widgets transparent; a show that does not fade them
@@ -307,6 +308,8 @@ void JCWindow::FinishEffectBots() {
 }
 
 void JCWindow::OnShowFinished() {
+  // Closed before its show ended: the hide's own end finishes the transition.
+  if (closing_) return;
   FinishEffectBots();
   inTransition_ = false;
   OnShown();
@@ -318,6 +321,7 @@ void JCWindow::Close(bool immediate) {
   OnClose();
   RunCallback(kCallbackCloseStarted);
   inTransition_ = true;
+  closing_ = true;
   float hideTime = hideTime_;
   if (immediate || closeEffect_ == kEffectMomental || (IsMoveEffect(closeEffect_) && hideTime_ <= 0.0f)) {
     effectBots_.Add(std::make_unique<JT_BOT_SLEEP<JS_TRANSFORM3>>(root_.get(), end_, hideDelay_));

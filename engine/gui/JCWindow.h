@@ -212,6 +212,7 @@ class JCWindow {
   bool loaded_ = false;
   bool active_ = false;
   bool inTransition_ = false;
+  bool closing_ = false;  // Close ran since the last Open
   bool releaseDeferred_ = false;
   bool inputLocked_ = false;
   uint32_t layer_ = 0;

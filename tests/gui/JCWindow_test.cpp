@@ -256,5 +256,27 @@ TEST_F(WindowBaseTest, PressDuringAnEffectIsTakenAndOnSecondRunsOncePerSecond) {
   EXPECT_EQ(window.seconds, 2);
 }
 
+// A window closed before its show has ended hides without ever counting as
+// shown: the show's end, still due, neither ends the hide's transition nor
+// brings the hide's move to its end early.
+TEST_F(WindowBaseTest, ClosedDuringItsShowTheWindowHidesWithoutBeingShown) {
+  auto window = Make("_typeOpen='SH_MOVE_DOWN' _typeClose='SH_MOVE_LEFT' _timeShow='0.4' _timeHide='0.6'");
+  static int shown = 0;
+  shown = 0;
+  window->SetCallback(kCallbackShown, nullptr, [](void*) { ++shown; });
+  window->Open(false);
+  FrameTime = 0.1f;
+  window->Update();
+  window->Close(false);
+  for (int i = 0; i < 4; ++i) window->Update();  // past the show's end
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(window->IsInTransition());
+  EXPECT_EQ(window->OnPointerDown(1), JCWindow::InputTaken());
+  EXPECT_GT(window->GetRootTransform().position.x, -512.0f);  // still on its way out
+  EXPECT_NEAR(TimeUntilSettled(*window), 0.2f, 0.015f);
+  EXPECT_TRUE(window->IsHidden());
+  EXPECT_EQ(shown, 0);
+}
+
 }  // namespace
 }  // namespace QOR
