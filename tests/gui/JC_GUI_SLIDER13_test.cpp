@@ -17,19 +17,19 @@ const std::string kSlider = kGuiImages + "slider.png";          // 13 cells of 3
 const std::string kTrack = kGuiImages + "progress_green.png";  // two halves of 200 x 20
 const std::string kRunner = kGuiImages + "switch_knob.png";    // 40 x 40
 
-// From (100, 200) to (509, 200): the default texture's cell (1 pixel) and the
-// strip's (36) pull the ends in to 118.5 and 490.5, a track of 372 around the
-// widget at 304.5. With one cell of button distance the knob runs from 154.5 to
-// 454.5: 3 pixels a unit over 0..100.
+// From (99.5, 200) to (508.5, 200): the default texture's cell (1 pixel) and
+// the strip's (36) pull the ends in to 118 and 490, a track of 372 around the
+// widget at 304. With one cell of button distance the knob runs from 154 to
+// 454: 3 pixels a unit over 0..100.
 constexpr float kY = 200.0f;
-constexpr float kMinusX = 118.5f, kPlusX = 490.5f;
-constexpr float KnobX(float value) { return 154.5f + 3.0f * value; }
+constexpr float kMinusX = 118.0f, kPlusX = 490.0f;
+constexpr float KnobX(float value) { return 154.0f + 3.0f * value; }
 
 class SliderTest : public GuiTest {
  protected:
   JC_GUI_SLIDER13* MakeSlider(float min, float max, float step, float value) {
     tree = std::make_unique<JCGuiTree>();
-    auto* slider = new JC_GUI_SLIDER13(5, kSlider, 100.0f, kY, 509.0f, kY, 18.0f, 1.0f, min, max, step, value);
+    auto* slider = new JC_GUI_SLIDER13(5, kSlider, 99.5f, kY, 508.5f, kY, 18.0f, 1.0f, min, max, step, value);
     tree->AddWidget(slider);
     tree->RebuildLayers();
     tree->LoadResources();
@@ -61,7 +61,7 @@ TEST_F(SliderTest, FirstLoadPlacesTheButtonsAndTheKnobFromTheStrip) {
   EXPECT_EQ(slider->GetCellWidth(), 36);
   EXPECT_FLOAT_EQ(slider->GetOffset(), 36.0f);
   EXPECT_FLOAT_EQ(slider->GetUnitsPerValue(), 3.0f);
-  EXPECT_FLOAT_EQ(slider->GetTransform()->position.x, 304.5f);
+  EXPECT_FLOAT_EQ(slider->GetTransform()->position.x, 304.0f);
   EXPECT_FLOAT_EQ(slider->GetPartTransform(JC_BASESLIDER::kMinus).GetWorld().position.x, kMinusX);
   EXPECT_FLOAT_EQ(slider->GetPartTransform(JC_BASESLIDER::kPlus).GetWorld().position.x, kPlusX);
   EXPECT_FLOAT_EQ(KnobWorldX(*slider), KnobX(40.0f));
