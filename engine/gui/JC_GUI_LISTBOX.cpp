@@ -94,9 +94,7 @@ float JC_GUI_LISTBOX::GetHeight() const { return panel_->GetHeight(); }
 JCTexture* JC_GUI_LISTBOX::GetTexture() const { return panel_->GetTexture(); }
 
 void JC_GUI_LISTBOX::SetSize(int32_t width, int32_t height) {
-  sizeWidth_ = width;
-  sizeHeight_ = height;
-  sizeSet_ = true;
+  // The panel keeps a size given before its first load; the hit area takes it then.
   panel_->SetSize(width, height);
   if (created_) ApplySize();
   UpdateRowHeight();
@@ -115,7 +113,9 @@ void JC_GUI_LISTBOX::ApplySize() {
 }
 
 void JC_GUI_LISTBOX::LoadResources() {
-  panel_->LoadResourcesTree();
+  // The panel takes a reference at every load; a list loaded twice holds one.
+  JCTexture* panelTexture = panel_->GetTexture();
+  if (!panelTexture || panelTexture == DefaultTexture()) panel_->LoadResourcesTree();
   if (created_) {
     if (selectionQuad_.mesh.texture == DefaultTexture()) selectionQuad_.mesh.SetTexture(GuiSupport::Acquire(selectionKey_));
     if (hasRowQuad_ && rowQuad_.mesh.texture == DefaultTexture()) rowQuad_.mesh.SetTexture(GuiSupport::Acquire(rowKey_));

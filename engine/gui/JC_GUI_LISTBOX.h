@@ -106,10 +106,6 @@ class JC_GUI_LISTBOX : public JC_GUI_OBJECT {
   std::vector<std::wstring> rows_;
   int32_t leftMargin_ = 0;
   int32_t upperMargin_ = 0;
-  // A size given before the first load.
-  int32_t sizeWidth_ = 0;
-  int32_t sizeHeight_ = 0;
-  bool sizeSet_ = false;
 };
 
 }  // namespace QOR
