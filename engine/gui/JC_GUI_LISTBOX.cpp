@@ -20,6 +20,13 @@ constexpr int32_t kKeyDown = 40;
 
 bool KeyReleased(int32_t key) { return InputInstance && InputInstance->IsKeyReleased(key); }
 
+// The colour's own alpha times the widget's, so that a fading list fades its texts too.
+uint32_t Faded(uint32_t argb, float alpha) {
+  const float own = static_cast<float>(argb >> 24);
+  const uint32_t faded = static_cast<uint32_t>(std::clamp(own * alpha, 0.0f, 255.0f) + 0.5f);
+  return (argb & 0x00FFFFFFu) | (std::min(faded, 255u) << 24);
+}
+
 }  // namespace
 
 JC_GUI_LISTBOX::JC_GUI_LISTBOX(int32_t id, const std::string& selectionKey, const std::string& panelKey,
@@ -207,7 +214,7 @@ void JC_GUI_LISTBOX::Draw() {
     if (hasRowQuad_) rowQuad_.DrawComposed();
     const bool selected = static_cast<int32_t>(i) == selected_;
     if (selected) selectionQuad_.DrawComposed();
-    font_->SetColor(selected ? selectedColor_ : normalColor_);
+    font_->SetColor(Faded(selected ? selectedColor_ : normalColor_, alpha_));
     font_->DrawText(static_cast<int>(static_cast<float>(leftMargin_) + textX),
                     static_cast<int>(row * static_cast<float>(i) + textY + static_cast<float>(upperMargin_)),
                     rows_[i].c_str());
