@@ -13,6 +13,7 @@
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JCPages.h"
 #include "engine/gui/JCWindowManager.h"
+#include "engine/gui/JCWindow_Editbox.h"
 #include "engine/gui/JCWindow_Simple.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -47,6 +48,7 @@ inline std::unique_ptr<JCWindow> TestDefaultCreator(const pugi::xml_document& de
   std::unique_ptr<JCWindow> window;
   if (type == "G_WINDOW_SIMPLE") window = std::make_unique<JCWindow_Simple>();
   if (type == "G_WINDOW_PAGES") window = std::make_unique<PagesWindow>();
+  if (type == "G_WINDOW_EDITBOX") window = std::make_unique<JCWindow_Editbox>();
   if (window) window->LoadDescription(root);
   return window;
 }
