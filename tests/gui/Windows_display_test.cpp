@@ -128,5 +128,31 @@ TEST_F(WindowsDisplayTest, WindowHoldingPagesShowsAPageAndSlides) {
   EXPECT_NE(second[297 * 1024 + 400], 0xFF000000u);
 }
 
+TEST_F(WindowsDisplayTest, EditBoxShowsWhatWasTyped) {
+  manager->OpenWindow("editbox", false);
+  Run(0.5f);
+  const std::vector<uint32_t> empty = DrawFrame("windows_editbox_empty.ppm");
+  for (const char c : std::string("Ann")) {
+    JS_PLATFORM_EVENT event;
+    event.kind = JS_PLATFORM_EVENT::Kind::KeyDown;
+    event.key = c >= 'a' ? c - 'a' + 'A' : c;
+    event.text[0] = static_cast<char32_t>(c);
+    input.HandleEvent(event, nullptr);
+    manager->OnPointerDown(event.key);
+    input.Update();
+    event.kind = JS_PLATFORM_EVENT::Kind::KeyUp;
+    input.HandleEvent(event, nullptr);
+    manager->OnPointerUp(event.key);
+    input.Update();
+  }
+  const std::vector<uint32_t> typed = DrawFrame("windows_editbox.ppm");
+  // The text stands at the left of the field (380 x 48 around 512, 344).
+  int differing = 0;
+  for (int y = 330; y < 358; ++y) {
+    for (int x = 330; x < 420; ++x) differing += empty[y * 1024 + x] != typed[y * 1024 + x];
+  }
+  EXPECT_GT(differing, 50);
+}
+
 }  // namespace
 }  // namespace QOR
