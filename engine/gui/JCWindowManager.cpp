@@ -122,18 +122,16 @@ JCWindow* JCWindowManager::OpenWindow(const std::string& name, bool immediate) {
 
 JCWindow_Confirm* JCWindowManager::OpenConfirm(const std::string& name, void* context, ConfirmResult function,
                                                bool immediate) {
-  auto* confirm = dynamic_cast<JCWindow_Confirm*>(FindWindow(name));
+  auto* confirm = dynamic_cast<JCWindow_Confirm*>(OpenWindow(name, immediate));
   if (!confirm) return nullptr;
-  OpenWindow(name, immediate);
   confirm->SetResultCallback(context, function);
   return confirm;
 }
 
 JCWindow_Confirm* JCWindowManager::OpenConfirmYesNo(const std::string& name, void* context, ConfirmAnswer function,
                                                     bool immediate) {
-  auto* confirm = dynamic_cast<JCWindow_Confirm*>(FindWindow(name));
+  auto* confirm = dynamic_cast<JCWindow_Confirm*>(OpenWindow(name, immediate));
   if (!confirm) return nullptr;
-  OpenWindow(name, immediate);
   confirm->SetAnswerCallback(context, function);
   return confirm;
 }

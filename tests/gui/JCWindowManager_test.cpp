@@ -166,8 +166,10 @@ TEST_F(WindowManagerTest, ConfirmWindowAnswersYesNoAndClose) {
     Run(0.5f);
     EXPECT_TRUE(Names().empty());
   }
+  // Another kind of window opens, but takes no callback.
   EXPECT_EQ(manager->OpenConfirm("simple", nullptr, nullptr, false), nullptr);
-  EXPECT_FALSE(manager->FindWindow("simple")->IsOpen());
+  EXPECT_TRUE(manager->FindWindow("simple")->IsOpen());
+  EXPECT_EQ(manager->OpenConfirm("nothing", nullptr, nullptr, false), nullptr);
 }
 
 TEST_F(WindowManagerTest, ConfirmWithoutAMessageLabelStillAnswers) {
