@@ -278,5 +278,61 @@ TEST_F(WindowBaseTest, ClosedDuringItsShowTheWindowHidesWithoutBeingShown) {
   EXPECT_EQ(shown, 0);
 }
 
+TEST_F(WindowBaseTest, WidgetCallbackInputLockAndEventBots) {
+  struct CountingBot : JC_BASE {
+    int32_t OnMessage(int32_t message, float, float, float, void* d) override {
+      messages.push_back(message);
+      if (message == kMsgPointerDown) code = static_cast<int32_t>(reinterpret_cast<intptr_t>(d));
+      return 0;
+    }
+    std::vector<int32_t> messages;
+    int32_t code = 0;
+  };
+  auto window = Make("_typeOpen='SH_MOMENTAL' _typeClose='SH_MOMENTAL'",
+                     "<GUI><BUTTON5 ID='7' TEXTURE='data/share/image/gui button_teal.png'>"
+                     "<POSITION>512 384</POSITION></BUTTON5></GUI>");
+  static std::vector<int32_t> clicks;
+  clicks.clear();
+  window->SetWidgetCallback(kGuiPress, nullptr, [](void*, int32_t id) { clicks.push_back(-id); });  // refused
+  window->SetWidgetCallback(kGuiClick, nullptr, [](void*, int32_t id) { clicks.push_back(id); });
+  auto bot = std::make_unique<CountingBot>();
+  CountingBot* events = bot.get();
+  window->AddBot(std::move(bot));
+  window->Prepare();
+  window->Open(true);
+  FrameTime = 0.05f;
+  window->Update();
+  ASSERT_FALSE(window->IsInTransition());
+  auto click = [&] {
+    JS_PLATFORM_EVENT event;
+    event.kind = JS_PLATFORM_EVENT::Kind::PointerMove;
+    event.x = 1024;  // the root stands at the centre: the button at 1024, 768
+    event.y = 768;
+    input->HandleEvent(event, nullptr);
+    window->OnPointerMove();
+    event.kind = JS_PLATFORM_EVENT::Kind::ButtonDown;
+    event.key = 1;
+    input->HandleEvent(event, nullptr);
+    window->OnPointerDown(1);
+    Tick();
+    event.kind = JS_PLATFORM_EVENT::Kind::ButtonUp;
+    input->HandleEvent(event, nullptr);
+    window->OnPointerUp(1);
+    Tick();
+  };
+  click();
+  EXPECT_EQ(clicks, std::vector<int32_t>{7});
+  EXPECT_EQ(events->code, 1);
+  EXPECT_EQ(events->messages, (std::vector<int32_t>{kMsgLoadResources, kMsgUpdate, kMsgPointerMove, kMsgPointerDown,
+                                                    kMsgPointerUp}));
+  window->SetInputLocked(true);
+  click();
+  EXPECT_EQ(clicks, std::vector<int32_t>{7});
+  EXPECT_EQ(events->messages.size(), 5u);
+  EXPECT_TRUE(window->RemoveBot(events));
+  EXPECT_FALSE(window->RemoveBot(events));
+  std::unique_ptr<CountingBot> back(events);  // the caller owns it again
+}
+
 }  // namespace
 }  // namespace QOR
