@@ -70,12 +70,14 @@ int32_t JCPagesItem::OnPointerMove() {
 int32_t JCPagesItem::OnPointerUp() {
   if (!tree_) return 0;
   if (tree_->OnPointerUp()) return -109;
+  // In floats: a layout may put the item anywhere, even beyond whole numbers.
   const JS_TRANSFORM3 world = tree_->GetRoot()->GetTransform()->GetWorld();
-  const int32_t left = static_cast<int32_t>(world.position.x) - size_.x / 2;
-  const int32_t top = static_cast<int32_t>(world.position.y) - size_.y / 2;
+  const float left = world.position.x - static_cast<float>(size_.x / 2);
+  const float top = world.position.y - static_cast<float>(size_.y / 2);
   const float x = GuiSupport::PointerX();
   const float y = GuiSupport::PointerY();
-  const bool inside = left <= x && x <= left + size_.x && top <= y && y <= top + size_.y;
+  const bool inside = left <= x && x <= left + static_cast<float>(size_.x) && top <= y &&
+                      y <= top + static_cast<float>(size_.y);
   return inside ? -109 : 0;
 }
 
