@@ -7,6 +7,7 @@ from PIL import Image, ImageDraw, ImageFilter
 import common as C
 
 W, H = 1024, 768
+HUD = 84   # the game's top bar covers this much of a pack background: its frames start below
 SUITS = ['\u2660', '\u2665', '\u2666', '\u2663']
 
 
@@ -36,8 +37,9 @@ def glyph_at(layer, ch, cx, cy, size, fill):
 
 
 def title_bg():
-    """Evening teal with a soft sunburst behind the logo and a row of suits along the bottom."""
-    img = radial(W, H, (34, 132, 118), (6, 34, 40), cy=0.38)
+    """Deep evening blue with a warm sunburst behind the logo and a row of suits along the bottom,
+    kept clear of the corner buttons; the teal and orange buttons stand out on it."""
+    img = radial(W, H, (44, 70, 140), (8, 12, 38), cy=0.38)
     rays = Image.new('L', (W, H), 0)
     d = ImageDraw.Draw(rays)
     cx, cy = W / 2, 300
@@ -59,8 +61,8 @@ def title_bg():
     layer.putalpha(glow)
     img = C.over(img, layer)
     suits = Image.new('RGBA', (W, H), (0, 0, 0, 0))
-    for i in range(12):  # evenly spaced, whole, none touching
-        glyph_at(suits, SUITS[i % 4], 64 + i * 81.5, 728, 30, (255, 236, 170, 46))
+    for i in range(8):  # evenly spaced, whole, none touching
+        glyph_at(suits, SUITS[i % 4], 232 + i * 80, 728, 30, (255, 236, 170, 46))
     img = C.over(img, suits)
     return vignette(img, 0.45).convert('RGB')
 
@@ -70,9 +72,8 @@ def felt_bg():
     img = radial(W, H, (30, 124, 84), (8, 52, 34))
     d = ImageDraw.Draw(img)
     m = 26
-    d.rounded_rectangle((m, m, W - m, H - m), 26, outline=(230, 214, 150, 90), width=2)
-    inner = m + 9
-    x0, y0, x1, y1 = inner, inner, W - inner, H - inner
+    d.rounded_rectangle((m, HUD, W - m, H - m), 26, outline=(230, 214, 150, 90), width=2)
+    x0, y0, x1, y1 = m + 9, HUD + 9, W - m - 9, H - m - 9
     for x in range(x0 + 30, x1 - 30, 16):
         d.line((x, y0, x + 8, y0), fill=(240, 226, 170, 70), width=2)
         d.line((x, y1, x + 8, y1), fill=(240, 226, 170, 70), width=2)
@@ -103,7 +104,7 @@ def night_bg():
     # crescent moon: a disc with a second, sky-coloured disc cut out of it
     moon = Image.new('L', (W, H), 0)
     md = ImageDraw.Draw(moon)
-    mx, my, r = 880, 120, 46
+    mx, my, r = 936, 160, 40
     md.ellipse((mx - r, my - r, mx + r, my + r), fill=255)
     md.ellipse((mx - r + 22, my - r - 10, mx + r + 22, my + r - 10), fill=0)
     halo = moon.filter(ImageFilter.GaussianBlur(18)).point(lambda v: v * 110 // 255)
@@ -139,14 +140,14 @@ def deco_bg():
     frame = Image.new('RGBA', (W, H), (0, 0, 0, 0))
     d = ImageDraw.Draw(frame)
     m = 28
-    d.rectangle((m, m, W - m, H - m), outline=gold + (150,), width=2)
-    d.rectangle((m + 8, m + 8, W - m - 8, H - m - 8), outline=gold + (90,), width=1)
-    for (cx, cy, start) in ((m + 8, m + 8, 0), (W - m - 8, m + 8, 90), (W - m - 8, H - m - 8, 180), (m + 8, H - m - 8, 270)):
-        for r in (70, 54, 38):   # a quarter fan of rings and rays in each inner corner
+    d.rectangle((m, HUD, W - m, H - m), outline=gold + (150,), width=2)
+    d.rectangle((m + 8, HUD + 8, W - m - 8, H - m - 8), outline=gold + (90,), width=1)
+    for (cx, cy, start) in ((m + 8, HUD + 8, 0), (W - m - 8, HUD + 8, 90), (W - m - 8, H - m - 8, 180), (m + 8, H - m - 8, 270)):
+        for r in (56, 42, 28):   # a quarter fan of rings and rays in each inner corner
             d.arc((cx - r, cy - r, cx + r, cy + r), start, start + 90, fill=gold + (120,), width=2)
         for k in range(1, 6):
             a = math.radians(start + k * 15)
-            d.line((cx + 20 * math.cos(a), cy + 20 * math.sin(a), cx + 70 * math.cos(a), cy + 70 * math.sin(a)), fill=gold + (90,), width=1)
+            d.line((cx + 14 * math.cos(a), cy + 14 * math.sin(a), cx + 56 * math.cos(a), cy + 56 * math.sin(a)), fill=gold + (90,), width=1)
     img = C.over(img, frame)
     return vignette(img, 0.3).convert('RGB')
 
