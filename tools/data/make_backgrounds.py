@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Full-screen backgrounds (1024 by 768), the title logo, the loading animation strip and the
-particle sprites. Particle sprites are white so that the effect colours tint them."""
+particle sprites. Each background has its own motif and mood; no motif is cut by the picture's edge
+or by another, and the pack backgrounds keep their frames below the game's top bar. Particle
+sprites are white so that the effect colours tint them; the sparkle has a dark rim of its own."""
 import math
 import random
 from PIL import Image, ImageDraw, ImageFilter
