@@ -132,11 +132,12 @@ def deco_bg():
     weave = Image.new('RGBA', (W, H), (0, 0, 0, 0))
     d = ImageDraw.Draw(weave)
     step = 48
+    q = step * 0.42   # diamonds apart from each other, and only whole ones inside the frame
     for j in range(H // step + 2):
         for i in range(W // step + 2):
-            if (i + j) % 2:
-                cx, cy = i * step, j * step
-                d.polygon([(cx, cy - step / 2), (cx + step / 2, cy), (cx, cy + step / 2), (cx - step / 2, cy)], fill=(255, 255, 255, 7))
+            cx, cy = i * step, j * step
+            if (i + j) % 2 and cx - q > 40 and cx + q < W - 40 and cy - q > HUD + 12 and cy + q < H - 40:
+                d.polygon([(cx, cy - q), (cx + q, cy), (cx, cy + q), (cx - q, cy)], fill=(255, 255, 255, 8))
     img = C.over(img, weave)
     gold = (226, 186, 96)
     frame = Image.new('RGBA', (W, H), (0, 0, 0, 0))

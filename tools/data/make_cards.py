@@ -94,7 +94,7 @@ def face_base(fs, special=False):
         d.rounded_rectangle(C.s((x0 + 3, y0 + 3, x1 - 3, y1 - 3)), C.s(RADIUS - 2), outline=(255, 250, 225, 255), width=C.s(1))
         # a band of small stars along the bottom edge marks the goal card under any value overlay
         for i in range(5):
-            put(img, glyph('\u2605', C.SANS, 7, C.GOLD_DARK + (255,)), x0 + 17 + i * 10, y1 - 6)
+            put(img, glyph('\u2605', C.SANS, 7, C.GOLD_DARK + (255,)), x0 + 14 + i * 9, y1 - 6)
     else:
         img = C.over(img, C.fill_mask(size, body_mask(), fs['base'] + (255,)))
         d = ImageDraw.Draw(img)
