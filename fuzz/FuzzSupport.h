@@ -86,15 +86,33 @@ class DataRoot {
 
 // A renderer on the recording device, made once per process (the renderer is
 // the repository's texture store and QOR::Renderer).
+inline QOR::JCRecordingDevice*& RecordingDevice() {
+  static QOR::JCRecordingDevice* device = nullptr;
+  return device;
+}
+
 inline QOR::JCRenderer& RecordingRenderer() {
   static std::unique_ptr<QOR::JCRenderer> renderer = [] {
     auto made = std::make_unique<QOR::JCRenderer>([](void*, std::string&) {
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::make_unique<QOR::JCRecordingDevice>());
+      auto device = std::make_unique<QOR::JCRecordingDevice>();
+      RecordingDevice() = device.get();
+      return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(device));
     });
     if (made->Init(nullptr, 0.1f, 0.0f) != 1) std::abort();
     return made;
   }();
   return *renderer;
+}
+
+// One frame of the recording renderer around `draw`; the device forgets the
+// frame's draws afterwards, so a long run does not keep them all.
+template <typename F>
+void RecordedFrame(F draw) {
+  QOR::JCRenderer& renderer = RecordingRenderer();
+  renderer.BeginFrame();
+  draw();
+  renderer.EndFrame();
+  RecordingDevice()->draws.clear();
 }
 
 // Every folder of the shipped tree that holds files, as group names ("data/share/font").
@@ -116,27 +134,57 @@ inline const std::vector<std::string>& ShippedGroups() {
   return groups;
 }
 
-// A repository over the group folders named (and, when asked, every group of
-// the shipped tree), published as QOR::Repository for the life of the object.
+// A repository over the group folders named, published as QOR::Repository for
+// the life of the object: a new one per input, or, with the shipped tree, one
+// per process (see ShippedRepository) from which the named groups are removed
+// again, and everything unused released, at the end of the input.
 class ScopedRepository {
  public:
-  explicit ScopedRepository(std::initializer_list<const char*> groups, bool withShippedTree = false) {
+  explicit ScopedRepository(std::initializer_list<const char*> groups, bool withShippedTree = false)
+      : groups_(groups.begin(), groups.end()) {
     DataRoot::Get();
-    for (const char* group : groups) repository_.AddGroup(group);
     if (withShippedTree) {
-      for (const std::string& group : ShippedGroups()) repository_.AddGroup(group);
+      repository_ = &ShippedRepository();
+    } else {
+      own_ = std::make_unique<QOR::JCResourceRepository>();
+      repository_ = own_.get();
     }
-    QOR::Repository = &repository_;
+    for (const std::string& group : groups_) repository_->AddGroup(group);
+    QOR::Repository = repository_;
   }
-  ~ScopedRepository() { QOR::Repository = nullptr; }
+  ~ScopedRepository() {
+    for (const std::string& group : groups_) repository_->RemoveGroup(group);
+    repository_->ReleaseUnused();
+    QOR::Repository = nullptr;
+  }
   ScopedRepository(const ScopedRepository&) = delete;
   ScopedRepository& operator=(const ScopedRepository&) = delete;
 
-  QOR::JCResourceRepository* operator->() { return &repository_; }
-  QOR::JCResourceRepository& Get() { return repository_; }
+  QOR::JCResourceRepository* operator->() { return repository_; }
+  QOR::JCResourceRepository& Get() { return *repository_; }
 
  private:
-  QOR::JCResourceRepository repository_;
+  // Every group of the shipped tree, with each of its pictures held as a
+  // texture for the whole run (as after the game's loading screen), so that an
+  // input naming one does not decode it again.
+  static QOR::JCResourceRepository& ShippedRepository() {
+    static std::unique_ptr<QOR::JCResourceRepository> shipped = [] {
+      RecordingRenderer();
+      auto made = std::make_unique<QOR::JCResourceRepository>();
+      for (const std::string& group : ShippedGroups()) {
+        made->AddGroup(group);
+        for (const auto& entry : fs::directory_iterator(SourceFile("Resources") / group)) {
+          if (entry.path().extension() == ".png") made->AcquireTexture(group + " " + entry.path().filename().string());
+        }
+      }
+      return made;
+    }();
+    return *shipped;
+  }
+
+  std::vector<std::string> groups_;
+  std::unique_ptr<QOR::JCResourceRepository> own_;
+  QOR::JCResourceRepository* repository_ = nullptr;
 };
 
 // The input as text: pugixml and the text readers want a terminating zero.
@@ -147,9 +195,12 @@ inline std::string AsText(const uint8_t* data, size_t size) {
 // Wide texts the drawing code meets: plain, new lines, characters outside the
 // glyphs, the largest code points, and an empty one.
 inline const std::vector<std::wstring>& SampleTexts() {
-  static const std::vector<std::wstring> texts = {
-      L"Score: 12345", L"two\nlines\n", L"\x00e9\x4e2d\x263a?", std::wstring(1, static_cast<wchar_t>(0x10FFFF)),
-      L"", std::wstring(700, L'W')};
+  static const std::vector<std::wstring> texts = {L"Score: 12345",
+                                                  L"two\nlines\n",
+                                                  L"\x00e9\x4e2d\x263a?",
+                                                  std::wstring(1, static_cast<wchar_t>(0x10FFFF)),
+                                                  L"",
+                                                  std::wstring(700, L'W')};
   return texts;
 }
 

@@ -2,9 +2,8 @@
 
 // After a property list was read: it is written in both forms, and the binary
 // form must read back and write again to the same bytes.
-#include <pugixml.hpp>
-
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <vector>
 

@@ -1,9 +1,8 @@
 // BMFont descriptions: the main font (JCFontText) and the list-box font
 // (JCBitmapFont) read the same XML, then lay out and draw sample texts.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/media/JCBitmapFont.h"
@@ -17,30 +16,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!document.load_buffer(text.data(), text.size())) return 0;
 
   QOR::JCTexture* texture = renderer.GetDefaultTexture();
-  renderer.BeginFrame();
-  {
-    QOR::JCFontText font;
-    if (font.Load(&document, texture, 64)) {
+  qorfuzz::RecordedFrame([&] {
+    {
+      QOR::JCFontText font;
+      if (font.Load(&document, texture, 64)) {
+        for (const std::wstring& sample : qorfuzz::SampleTexts()) {
+          font.Layout(sample.c_str());
+          font.TextWidth(sample.c_str());
+          font.AlignOffsetX(sample.c_str());
+          font.AlignOffsetY(sample.c_str());
+          font.DrawText(10.0f, 20.0f, sample);
+        }
+        font.DrawFormat(0.0f, 0.0f, L"%d%%", 42);
+      }
+    }
+    {
+      QOR::JCBitmapFont font(&document, texture, 64);
       for (const std::wstring& sample : qorfuzz::SampleTexts()) {
-        font.Layout(sample.c_str());
         font.TextWidth(sample.c_str());
         font.AlignOffsetX(sample.c_str());
         font.AlignOffsetY(sample.c_str());
-        font.DrawText(10.0f, 20.0f, sample);
+        font.DrawText(5, 5, sample.c_str());
       }
-      font.DrawFormat(0.0f, 0.0f, L"%d%%", 42);
+      font.DrawFormat(0, 0, L"%ls", L"x");
     }
-  }
-  {
-    QOR::JCBitmapFont font(&document, texture, 64);
-    for (const std::wstring& sample : qorfuzz::SampleTexts()) {
-      font.TextWidth(sample.c_str());
-      font.AlignOffsetX(sample.c_str());
-      font.AlignOffsetY(sample.c_str());
-      font.DrawText(5, 5, sample.c_str());
-    }
-    font.DrawFormat(0, 0, L"%ls", L"x");
-  }
-  renderer.EndFrame();
+  });
   return 0;
 }

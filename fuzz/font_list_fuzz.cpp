@@ -1,9 +1,8 @@
 // The font list (fonts.xml) read through the repository over the shipped tree:
 // each entry's BMFont description and texture are loaded, then every font draws.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/media/JCFontSet.h"
@@ -36,18 +35,18 @@ bool EveryDescriptionLoads(QOR::JCResourceRepository& repository, const std::str
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QOR::JCRenderer& renderer = qorfuzz::RecordingRenderer();
+  qorfuzz::RecordingRenderer();
   qorfuzz::DataRoot::Get().Write("fz/fonts.xml", data, size);
   qorfuzz::ScopedRepository repository({"fz"}, true);
   if (!EveryDescriptionLoads(repository.Get(), "fz fonts.xml")) return 0;
 
   QOR::JCFontSet fonts;
   fonts.Load("fz fonts.xml");
-  renderer.BeginFrame();
-  for (const char* name : {"font_small", "font_medium", "font_large", "tiny", ""}) {
-    if (QOR::JCFontText* font = fonts.Find(name)) font->DrawText(0.0f, 0.0f, L"Aa 1\n2");
-  }
-  renderer.EndFrame();
+  qorfuzz::RecordedFrame([&] {
+    for (const char* name : {"font_small", "font_medium", "font_large", "tiny", ""}) {
+      if (QOR::JCFontText* font = fonts.Find(name)) font->DrawText(0.0f, 0.0f, L"Aa 1\n2");
+    }
+  });
   fonts.ReleaseTextures();
   repository->ReleaseUnused();
   return 0;

@@ -1,9 +1,8 @@
 // The particle effects (fx.xml): loaded into the library, their textures and
 // fonts taken from the shipped tree, started, run for a few frames and drawn.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/JCCallback.h"
@@ -12,7 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QOR::JCRenderer& renderer = qorfuzz::RecordingRenderer();
+  qorfuzz::RecordingRenderer();
   QOR::RegisterParticleTypes();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document document;
@@ -29,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QOR::FrameTime = 0.1f;
   for (int frame = 0; frame < 12; ++frame) {
     library.UpdateAll();
-    renderer.BeginFrame();
-    library.DrawAll();
-    renderer.EndFrame();
+    qorfuzz::RecordedFrame([&] { library.DrawAll(); });
   }
   QOR::FrameTime = 0.0f;
   library.ReleaseResources();

@@ -1,9 +1,8 @@
 // The XML property-list reader (through the buffer entry, as the game's files
 // are read, and through gPlist's node entry), then a round trip of what it read.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 

@@ -1,11 +1,10 @@
 // The sound banks (sound.xml): read into the bank set, each bank's sounds
 // loaded from the shipped tree on OpenAL's null device, played, stepped as a
 // playlist and given back.
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/JCCallback.h"

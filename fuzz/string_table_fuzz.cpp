@@ -1,9 +1,8 @@
 // The string table: an XML workbook read as the game reads strings.xml, then
 // every key looked up and turned into a wide text (UTF-8 from the file).
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/JCStringTable.h"

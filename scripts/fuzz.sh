@@ -90,6 +90,13 @@ max_len_of() {
   esac
 }
 
+# The dictionary of a harness, when it reads XML.
+dict_of() {
+  case "$1" in
+    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank) echo "-dict=$root/fuzz/xml.dict" ;;
+  esac
+}
+
 known_finding() {
   grep -qE "^$1[[:space:]]" fuzz/known-findings.txt 2>/dev/null
 }
@@ -120,8 +127,8 @@ for name in "${names[@]}"; do
   echo "== ${name}_fuzz: ${seconds} s, $(ls "$seeds" | wc -l) seeds"
   log=$build/findings/$name.log
   # Paths are absolute: the harnesses change their current folder.
-  if "$program" "$corpus" "$seeds" -max_total_time="$seconds" -max_len="$(max_len_of "$name")" \
-      -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  if "$program" "$corpus" "$seeds" -max_total_time="$seconds" -max_len="$(max_len_of "$name")" $(dict_of "$name") \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$findings/" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" | tail -1 || true
     passed=$((passed + 1))
