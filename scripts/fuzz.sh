@@ -84,8 +84,7 @@ open(sys.argv[2], "wb").write(b"qorlzo" + struct.pack("<I", len(data)) + lzo.com
 # The largest input each harness is given, in bytes.
 max_len_of() {
   case "$1" in
-    image | ogg) echo 65536 ;;
-    zip | font | fx | string_table | plist_xml) echo 32768 ;;
+    image | ogg | zip | plist_binary | plist_xml | string_table | font | fx) echo 65536 ;;
     *) echo 8192 ;;
   esac
 }
