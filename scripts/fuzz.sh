@@ -34,7 +34,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 seeds_of() {
   case "$1" in
     plist_xml | base64) find Resources tests -name '*.plist' -o -name 'plistlib_*.xml' ;;
-    plist_binary) find tests -name '*.bplist' ;;
+    plist_binary | binary_stream) find tests -name '*.bplist' ;;
     packed_file) find Resources/data/share/main tests/core/fixtures/Resources -maxdepth 3 -type f -size -8k ;;
     zip) find tests -name '*.zip' ;;
     string_table) find Resources tests -name 'strings*.xml' ;;
@@ -63,6 +63,15 @@ try:
     open(sys.argv[2], "wb").write(plistlib.dumps(d, fmt=plistlib.FMT_BINARY))
 except Exception:
     pass' "$f" "$dir/made_$(basename "$f").bplist"
+      done ;;
+    binary_stream)
+      find Resources tests -name '*.plist' | while read -r f; do
+        /usr/bin/python3 -c 'import plistlib,struct,sys
+try:
+    d = plistlib.dumps(plistlib.loads(open(sys.argv[1], "rb").read()), fmt=plistlib.FMT_BINARY)
+    open(sys.argv[2], "wb").write(struct.pack("<i", len(d)) + d + struct.pack("<i", 5) + b"hello")
+except Exception:
+    pass' "$f" "$dir/made_$(basename "$f").stream"
       done ;;
     packed_file)
       for f in Resources/data/share/main/other/sound.xml Resources/data/share/main/other/gCursor.xml; do
