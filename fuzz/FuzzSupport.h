@@ -54,13 +54,6 @@ class DataRoot {
     return path;
   }
 
-  // Copies a file of the source tree to Resources/<relative>.
-  void Copy(const std::string& sourceRelative, const std::string& relative) {
-    const fs::path path = resources_ / relative;
-    fs::create_directories(path.parent_path());
-    fs::copy_file(SourceFile(sourceRelative), path, fs::copy_options::overwrite_existing);
-  }
-
   const fs::path& Resources() const { return resources_; }
 
  private:
@@ -68,6 +61,8 @@ class DataRoot {
     QuietEnvironment();
     root_ = fs::temp_directory_path() / ("qor_fuzz_" + std::to_string(getpid()));
     resources_ = root_ / "Resources";
+    std::error_code error;
+    fs::remove_all(root_, error);  // left by an earlier process of this id that crashed
     fs::create_directories(resources_);
     // The shipped data tree, so that keys in the inputs ("data/share/font
     // font_small.png") name real textures, fonts and sounds.

@@ -29,6 +29,13 @@ export QOR_MESSAGE_BOX=print
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The harnesses' data roots (qor_fuzz_<pid>); a crashed one leaves its root
+# behind, removed here once its process is gone.
+export TMPDIR=$build/tmp
+mkdir -p "$TMPDIR"
+for dir in "$TMPDIR"/qor_fuzz_*; do
+  if [ -d "$dir" ] && ! kill -0 "${dir##*_}" 2>/dev/null; then rm -rf "$dir"; fi
+done
 
 # Prints the seed files of a harness, one path a line.
 seeds_of() {
