@@ -1,8 +1,9 @@
 // The sound banks (sound.xml): read into the bank set, each bank's sounds
 // loaded from the shipped tree on OpenAL's null device, played, stepped as a
-// playlist and given back.
+// playlist and given back; after that no sound may be left.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -57,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       banks.ReleaseBank(bank.attribute("name").as_string());
     }
   }
+  // Every bank was given back: once the repository drops what nobody uses,
+  // no sound may be left.
   repository->ReleaseUnused();
+  if (system.GetSoundCount() != 0) std::abort();
   return 0;
 }
