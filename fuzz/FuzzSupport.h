@@ -20,8 +20,9 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
-#include "engine/platform/JCRecordingDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 
 namespace qorfuzz {
 
@@ -94,6 +95,7 @@ inline QOR::JCRenderer& RecordingRenderer() {
       return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(device));
     });
     if (made->Init(nullptr, 0.1f, 0.0f) != 1) std::abort();
+    QOR::PublishRenderer(made.get());  // QOR::Renderer and the repository's texture store
     return made;
   }();
   return *renderer;

@@ -10,6 +10,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/media/JCSoundBankSet.h"
+#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSoundSystem.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -20,6 +21,7 @@ QOR::JCSoundSystem& SoundSystem() {
     qorfuzz::QuietEnvironment();
     auto made = std::make_unique<QOR::JCSoundSystem>();
     made->Init();  // the null device; without one sounds are still made
+    QOR::PublishSound(made.get());  // the repository's sound loader
     return made;
   }();
   return *system;

@@ -53,8 +53,11 @@ seeds_of() {
     sound_bank) find Resources tests -name 'sound.xml' ;;
     image) find Resources tests -name '*.png' -size -200k -o -name '*.jpg' ;;
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
+    gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     command_line) ;;
   esac
+  # Inputs that once broke a reader are replayed on every run.
+  find fuzz/findings -name "$1_*"
 }
 
 # Seeds made here: binary property lists and packed files the tree does not
@@ -108,7 +111,7 @@ max_len_of() {
 # The dictionary of a harness, when it reads XML.
 dict_of() {
   case "$1" in
-    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank) echo "-dict=$root/fuzz/xml.dict" ;;
+    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 
