@@ -54,6 +54,8 @@ seeds_of() {
     image) find Resources tests -name '*.png' -size -200k -o -name '*.jpg' ;;
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
+    window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
+    page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
     command_line) ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
@@ -111,7 +113,7 @@ max_len_of() {
 # The dictionary of a harness, when it reads XML.
 dict_of() {
   case "$1" in
-    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description) echo "-dict=$root/fuzz/xml.dict" ;;
+    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | page_layout) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 
