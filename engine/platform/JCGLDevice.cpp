@@ -75,6 +75,28 @@ void main() { fragment = texture(image, gl_PointCoord) * color; }
 // previous one without waiting for it, and the store is replaced only when the
 // ring is full, so a frame neither stalls on the rasteriser nor makes the driver
 // allocate (and clear) a new store per draw.
+// A vertex as the shaders read it: the renderer's vertex without its normal,
+// which nothing draws with, so the rasteriser fetches two thirds of the bytes.
+struct GLVertex {
+  float x, y, z;
+  uint32_t color;
+  float u, v;
+};
+static_assert(sizeof(GLVertex) == 24, "the shaders read 24-byte vertices");
+
+void WriteVertices(void* out, const void* in, int count) {
+  const JSDeviceVertex* source = static_cast<const JSDeviceVertex*>(in);
+  GLVertex* target = static_cast<GLVertex*>(out);
+  for (int i = 0; i < count; ++i) {
+    const JSDeviceVertex& vertex = source[i];
+    target[i] = GLVertex{vertex.x, vertex.y, vertex.z, vertex.color, vertex.u, vertex.v};
+  }
+}
+
+void WriteIndices(void* out, const void* in, int count) {
+  std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint16_t));
+}
+
 constexpr GLsizeiptr kStreamVertexBytes = GLsizeiptr{2} << 20;
 constexpr GLsizeiptr kStreamIndexBytes = GLsizeiptr{512} << 10;
 
@@ -150,8 +172,9 @@ class JCGLDevice final : public JIGraphicsDevice {
   bool BackBufferSurvivesSwap();
   void BindTexture(GLuint name);
   // Copies bytes into the ring bound to target at a multiple of alignment; answers their offset.
-  GLsizeiptr Stream(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity,
-                    GLsizeiptr& used);
+  // write turns count items of data into bytes bytes at the destination.
+  GLsizeiptr Stream(GLenum target, const void* data, int count, void (*write)(void*, const void*, int),
+                    GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity, GLsizeiptr& used);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -295,15 +318,15 @@ bool JCGLDevice::Open(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   indexBufferBytes_ = kStreamIndexBytes;
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
-  const GLsizei stride = sizeof(JSDeviceVertex);
+  const GLsizei stride = sizeof(GLVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(JSDeviceVertex, x)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, x)));
   glEnableVertexAttribArray(1);
   // GL_BGRA as the size reads the bytes blue, green, red, alpha into r, g, b, a.
   glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(JSDeviceVertex, color)));
+                        reinterpret_cast<const void*>(offsetof(GLVertex, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(JSDeviceVertex, u)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, u)));
 
   glGenSamplers(1, &sampler_);
   glBindSampler(0, sampler_);
@@ -686,14 +709,14 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
   }
   if (programTransforms_[program] != transformGeneration_) UploadTransform(program);
 
-  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(JSDeviceVertex));
-  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexBytes, sizeof(JSDeviceVertex),
-                                         vertexBufferBytes_, vertexBufferUsed_);
-  const GLint firstVertex = static_cast<GLint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(JSDeviceVertex)));
+  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(GLVertex));
+  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexCount, WriteVertices, vertexBytes,
+                                         sizeof(GLVertex), vertexBufferBytes_, vertexBufferUsed_);
+  const GLint firstVertex = static_cast<GLint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(GLVertex)));
   if (indices) {
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint16_t));
-    const GLsizeiptr indexOffset =
-        Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexBytes, sizeof(uint32_t), indexBufferBytes_, indexBufferUsed_);
+    const GLsizeiptr indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount, WriteIndices, indexBytes,
+                                          sizeof(uint32_t), indexBufferBytes_, indexBufferUsed_);
     glDrawRangeElementsBaseVertex(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT,
                                   reinterpret_cast<const void*>(indexOffset), firstVertex);
   } else {
@@ -707,8 +730,8 @@ void JCGLDevice::BindTexture(GLuint name) {
   boundName_ = name;
 }
 
-GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr alignment,
-                              GLsizeiptr& capacity, GLsizeiptr& used) {
+GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, int count, void (*write)(void*, const void*, int),
+                              GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity, GLsizeiptr& used) {
   GLsizeiptr offset = (used + alignment - 1) / alignment * alignment;
   if (offset + bytes > capacity) {
     // Full: a new store, while draws still queued keep reading the old one.
@@ -720,10 +743,12 @@ GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, GLsizeiptr bytes,
   void* mapped = glMapBufferRange(target, offset, bytes,
                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   if (mapped) {
-    std::memcpy(mapped, data, static_cast<size_t>(bytes));
+    write(mapped, data, count);
     glUnmapBuffer(target);
   } else {
-    glBufferSubData(target, offset, bytes, data);
+    std::vector<unsigned char> staged(static_cast<size_t>(bytes));
+    write(staged.data(), data, count);
+    glBufferSubData(target, offset, bytes, staged.data());
   }
   used = offset + bytes;
   return offset;
