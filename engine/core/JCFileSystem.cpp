@@ -288,6 +288,14 @@ std::string GetAppDataFolder() { return PlatformFiles::GetAppDataFolder(); }
 
 int GetPathKind(const std::string& path) { return PlatformFiles::GetKind(path); }
 
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  return PlatformFiles::WriteFileReplacing(path, bytes.data(), bytes.size());
+}
+
+bool MoveFileNoReplace(const std::string& from, const std::string& to) {
+  return PlatformFiles::MoveFileNoReplace(from, to);
+}
+
 int SniffFileSignature(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return -1;

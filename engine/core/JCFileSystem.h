@@ -67,6 +67,12 @@ std::string GetCurrentFolder();
 // The user's application-data folder ($XDG_DATA_HOME or ~/.local/share), or ""
 // when it cannot be found.
 std::string GetAppDataFolder();
+// Replaces a file so that a crash leaves the old or the new content whole,
+// never a mix (written beside it, flushed, renamed over it). False when it
+// failed; the old file is then untouched.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes);
+// Renames a file to a name that nothing has yet; never replaces a file.
+bool MoveFileNoReplace(const std::string& from, const std::string& to);
 // kPathMissing, kPathFile or kPathFolder.
 int GetPathKind(const std::string& path);
 // 1 when the file begins like a zip archive ("PK", 3, 4's first three bytes), 0

@@ -1,6 +1,8 @@
 #include "engine/platform/PlatformFiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -76,6 +78,68 @@ std::string PlatformFiles::GetAppDataFolder() {
   if (homeFolder.empty()) return {};
   if (homeFolder.back() == '/') homeFolder.pop_back();
   return homeFolder + "/.local/share";
+}
+
+namespace {
+
+// Writes every byte, going on after short writes and interruptions.
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size) {
+  if (path.empty() || path.back() == '/') return false;
+  // The temporary file lives in the target's folder so that the rename stays on
+  // one file system and is atomic.
+  std::string temporary = path + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0644) == 0;
+  ok = ok && WriteAll(fd, static_cast<const unsigned char*>(bytes), size);
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // The rename itself is made durable by flushing the folder that holds it.
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+bool PlatformFiles::MoveFileNoReplace(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  // A hard link fails when `to` exists, so nothing is ever replaced; the old
+  // name goes only once the new one holds the file.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    ::unlink(to.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace QOR

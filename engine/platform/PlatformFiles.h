@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ class PlatformFiles {
   // database when HOME is unset). "" when neither can be found. The folder is
   // not created.
   static std::string GetAppDataFolder();
+
+  // Replaces the file at `path` with `size` bytes so that a crash or a kill at
+  // any moment leaves either the old file whole or the new one whole: the bytes
+  // go to a new file in the same folder, are flushed to the disk, and that file
+  // is renamed over the old one; the folder is flushed last. False when any
+  // step fails (the folder is missing, the disk is full, writing is refused);
+  // the old file is then left as it was and no temporary file stays behind.
+  static bool WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size);
+
+  // Gives the file at `from` the name `to` when nothing is named `to` yet;
+  // never replaces an existing file. False when it could not.
+  static bool MoveFileNoReplace(const std::string& from, const std::string& to);
 };
 
 }  // namespace QOR

@@ -1,0 +1,199 @@
+#include "game/shell/gPlayer_Solitaire.h"
+
+#include "engine/core/JCBinaryStream.h"
+
+namespace QOR {
+
+namespace {
+
+constexpr const char* kCounterNames[] = {
+    "player_back_id",        "player_faces_id",        "player_money",          "player_money_counter",
+    "player_slots_amount",   "player_shuffle_amount",  "player_shuffle_counter", "player_joker_amount",
+    "player_joker_counter",  "player_strike_counter",  "player_strike_counter_max", "player_undo_amount",
+    "player_undo_counter",   "player_undo_bought"};
+
+void LoadPackList(const pugi::xml_node& node, std::list<gPackProgress>& packs) {
+  for (const pugi::xml_node child : node.children("pack")) {
+    gPackProgress pack;
+    if (pack.LoadXml(child)) packs.push_back(pack);
+  }
+}
+
+bool LoadPackList(JCBinaryStream& stream, std::list<gPackProgress>& packs) {
+  const uint32_t count = static_cast<uint32_t>(stream.ReadInt32());
+  for (uint32_t i = 0; i < count && stream.IsOpen(); ++i) {
+    gPackProgress pack;
+    if (!pack.LoadBinary(stream)) return false;
+    packs.push_back(pack);
+  }
+  return stream.IsOpen();
+}
+
+void SavePackList(JCBinaryStream& stream, const std::list<gPackProgress>& packs) {
+  stream.WriteInt32(static_cast<int32_t>(packs.size()));
+  for (const gPackProgress& pack : packs) pack.SaveBinary(stream);
+}
+
+}  // namespace
+
+gPlayer_Solitaire::gPlayer_Solitaire() { ResetCounters(); }
+
+gPlayer_Solitaire::gPlayer_Solitaire(const gPlayer_Solitaire& other)
+    : JCPlayer(other),
+      counters_(other.counters_),
+      easy_(other.easy_),
+      hard_(other.hard_),
+      difficulty_(other.difficulty_),
+      inapp_bought_(other.inapp_bought_) {
+  current_ = difficulty_ != 0 ? &hard_ : &easy_;
+}
+
+gPlayer_Solitaire::~gPlayer_Solitaire() { counters_.SetObserver(nullptr, nullptr); }
+
+void gPlayer_Solitaire::ResetCounters() {
+  for (const char* name : kCounterNames) counters_.SetInt(name, 0);
+  counters_.SetInt("player_slots_amount", 2);
+  SetDifficulty(0);
+  inapp_bought_ = false;
+}
+
+void gPlayer_Solitaire::AddCounter(const char* name, int delta) {
+  if (std::string(name) == "player_money") AddCounter("player_money_counter", delta);
+  counters_.SetInt(name, static_cast<int32_t>(static_cast<int64_t>(counters_.GetInt(name)) + delta));
+}
+
+void gPlayer_Solitaire::SubtractCounter(const char* name, int amount) {
+  const int value = counters_.GetInt(name);
+  counters_.SetInt(name, amount <= value ? value - amount : 0);
+}
+
+void gPlayer_Solitaire::SetCounter(const char* name, int value) { counters_.SetInt(name, value); }
+
+void gPlayer_Solitaire::SetDifficulty(int difficulty) {
+  difficulty_ = difficulty;
+  current_ = difficulty != 0 ? &hard_ : &easy_;
+}
+
+std::list<gPackProgress>& gPlayer_Solitaire::GetPacks(int difficulty) {
+  if (difficulty == 0) return easy_;
+  if (difficulty == 1) return hard_;
+  return *current_;
+}
+
+gPackProgress* gPlayer_Solitaire::FindPackProgress(const std::string& pack, int difficulty) {
+  for (gPackProgress& record : GetPacks(difficulty)) {
+    if (record.name == pack) return &record;
+  }
+  return nullptr;
+}
+
+gLevelInfo* gPlayer_Solitaire::GetLevelInfo(const std::string& pack, int level, int difficulty) {
+  gPackProgress* record = FindPackProgress(pack, difficulty);
+  return record ? record->GetLevelInfo(level) : nullptr;
+}
+
+void gPlayer_Solitaire::OpenPack(const std::string& pack, int difficulty) {
+  if (FindPackProgress(pack, difficulty)) return;
+  gPackProgress record;
+  record.name = pack;
+  record.OpenNextLevel();
+  GetPacks(difficulty).push_back(record);
+}
+
+void gPlayer_Solitaire::OpenNextLevel(const std::string& pack, int difficulty) {
+  if (gPackProgress* record = FindPackProgress(pack, difficulty)) record->OpenNextLevel();
+}
+
+void gPlayer_Solitaire::SetLastLevel(const std::string& pack, int level) {
+  if (gPackProgress* record = FindPackProgress(pack, 1)) record->last_level = level;
+}
+
+bool gPlayer_Solitaire::IsSecondPackOpen() const {
+  if (easy_.size() < 2) return false;
+  return std::next(easy_.begin())->HasOpenLevel();
+}
+
+int gPlayer_Solitaire::GetEasyTotal() const {
+  int64_t total = 0;
+  for (const gPackProgress& record : easy_) total += record.GetTotalScore();
+  return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
+}
+
+int gPlayer_Solitaire::GetHardTotal() const {
+  int64_t total = 0;
+  for (const gPackProgress& record : hard_) total += record.GetTotalScore();
+  return total > INT32_MAX ? INT32_MAX : static_cast<int>(total);
+}
+
+int gPlayer_Solitaire::CountPacksWithScore(int score, int difficulty) {
+  int count = 0;
+  for (const gPackProgress& record : GetPacks(difficulty)) {
+    if (record.GetTotalScore() >= score) ++count;
+  }
+  return count;
+}
+
+int gPlayer_Solitaire::CountPacksCompleted(int difficulty,
+                                           const std::function<int(const std::string&)>& specialCardTotal) {
+  int count = 0;
+  for (const gPackProgress& record : GetPacks(difficulty)) {
+    const int total = specialCardTotal ? specialCardTotal(record.name) : -1;
+    if (total < 0) continue;  // the pack is gone from the data
+    if (record.GetTotalScore() == total) ++count;
+  }
+  return count;
+}
+
+bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
+  if (!JCPlayer::LoadXml(node)) return false;
+  if (const pugi::xml_node plist = node.child("plist")) {
+    // The codec throws on a malformed dictionary; the counters keep their
+    // defaults and the caller hears of it.
+    gPlist loaded = counters_;
+    loaded.LoadFromXml(plist);
+    counters_.Entries() = loaded.Entries();
+  }
+  SetDifficulty(node.attribute("difficulty").as_int(0));
+  inapp_bought_ = node.attribute("inapp_bought").as_bool(false);
+  easy_.clear();
+  hard_.clear();
+  const pugi::xml_node packs = node.child("packs");
+  LoadPackList(packs.child("packs_easy"), easy_);
+  LoadPackList(packs.child("packs_hard"), hard_);
+  return true;
+}
+
+bool gPlayer_Solitaire::SaveXml(pugi::xml_node node) const {
+  if (!JCPlayer::SaveXml(node)) return false;
+  counters_.SaveToXml(node.append_child("plist"));
+  node.append_attribute("difficulty").set_value(difficulty_);
+  node.append_attribute("inapp_bought").set_value(inapp_bought_);
+  pugi::xml_node packs = node.append_child("packs");
+  pugi::xml_node easy = packs.append_child("packs_easy");
+  for (const gPackProgress& record : easy_) record.SaveXml(easy.append_child("pack"));
+  pugi::xml_node hard = packs.append_child("packs_hard");
+  for (const gPackProgress& record : hard_) record.SaveXml(hard.append_child("pack"));
+  return true;
+}
+
+bool gPlayer_Solitaire::LoadBinary(JCBinaryStream& stream) {
+  if (!JCPlayer::LoadBinary(stream)) return false;
+  if (!counters_.LoadFromStream(stream)) return false;
+  SetDifficulty(stream.ReadInt32());
+  inapp_bought_ = stream.ReadByte() != 0;
+  easy_.clear();
+  hard_.clear();
+  return LoadPackList(stream, easy_) && LoadPackList(stream, hard_);
+}
+
+bool gPlayer_Solitaire::SaveBinary(JCBinaryStream& stream) const {
+  if (!JCPlayer::SaveBinary(stream)) return false;
+  counters_.SaveToStream(stream);
+  stream.WriteInt32(difficulty_);
+  stream.WriteByte(inapp_bought_ ? 1 : 0);
+  SavePackList(stream, easy_);
+  SavePackList(stream, hard_);
+  return stream.IsOpen();
+}
+
+}  // namespace QOR

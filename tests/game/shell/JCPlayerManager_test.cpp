@@ -1,0 +1,296 @@
+#include "game/shell/JCPlayerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/shell/gPlayer_Solitaire.h"
+#include "tests/game/shell/ShellTestFolder.h"
+
+namespace {
+
+using QOR::gPlayer_Solitaire;
+using QOR::JCPlayer;
+using QOR::JCPlayerManager;
+using qor_test::TempFolder;
+
+std::string Fixture(const std::string& name) {
+  return TempFolder::Read(std::string(QOR_TEST_SOURCE_DIR) + "/tests/game/shell/fixtures/" + name);
+}
+
+gPlayer_Solitaire* MakePlayer(const std::wstring& name) {
+  auto* player = new gPlayer_Solitaire();
+  player->SetName(name);
+  return player;
+}
+
+// Two players with non-ASCII names, items, counters and progress in both lists.
+void FillTwoPlayers(JCPlayerManager& manager) {
+  gPlayer_Solitaire* anna = MakePlayer(L"Åsa Ørn");
+  anna->SetSoundVolume(0.25f);
+  anna->SetMusicVolume(1.0f);
+  anna->SetPassedTutorial(true);
+  anna->Items()["hint"] = 3;
+  anna->Items()["bomb"] = 12;
+  anna->AddCounter("player_money", 30);
+  anna->SetCounter("player_joker_amount", 2);
+  anna->OpenPack("Pack01", 0);
+  anna->GetLevelInfo("Pack01", 0, 0)->progress = {10};
+  anna->OpenNextLevel("Pack01", 0);
+  anna->GetLevelInfo("Pack01", 1, 0)->progress = {3, 4};
+  anna->OpenPack("Pack01", 1);
+  anna->SetLastLevel("Pack01", 1);
+  anna->SetDifficulty(1);
+  anna->SetInAppBought(true);
+  ASSERT_TRUE(manager.AddPlayer(anna));
+
+  gPlayer_Solitaire* kenji = MakePlayer(L"\u5065\u4E8C \U0001F0A1");
+  kenji->SetGameCursor(false);
+  ASSERT_TRUE(manager.AddPlayer(kenji));
+  ASSERT_TRUE(manager.SetCurrentPlayerByName(L"\u5065\u4E8C \U0001F0A1"));
+}
+
+TEST(JCPlayerManager, SavesTheCommittedFormByteForByteAndReadsItBack) {
+  TempFolder folder;
+  JCPlayerManager manager;
+  FillTwoPlayers(manager);
+  std::string hash = "x";
+  ASSERT_TRUE(manager.Save(folder.Path("save/deeper"), &hash));
+  EXPECT_EQ(hash, "");
+  const std::string written = TempFolder::Read(folder.Path("save/deeper/players.xml"));
+  if (std::getenv("QOR_WRITE_EXPECTED")) TempFolder::Write(std::getenv("QOR_WRITE_EXPECTED"), written);
+  EXPECT_EQ(written, Fixture("players_expected.xml"));
+
+  JCPlayerManager loaded;
+  ASSERT_TRUE(loaded.Load(folder.Path("save/deeper")));
+  EXPECT_EQ(loaded.GetLoadState(), JCPlayerManager::kLoaded);
+  ASSERT_EQ(loaded.GetPlayerCount(), 2);
+  EXPECT_EQ(loaded.GetPlayerNames(), (std::vector<std::wstring>{L"Åsa Ørn", L"\u5065\u4E8C \U0001F0A1"}));
+  ASSERT_NE(loaded.GetCurrentPlayer(), nullptr);
+  EXPECT_EQ(loaded.GetCurrentPlayer()->GetName(), L"\u5065\u4E8C \U0001F0A1");
+  auto* anna = dynamic_cast<gPlayer_Solitaire*>(loaded.FindPlayer(L"Åsa Ørn"));
+  ASSERT_NE(anna, nullptr);
+  EXPECT_FLOAT_EQ(anna->GetSoundVolume(), 0.25f);
+  EXPECT_EQ(anna->Items().at("bomb"), 12);
+  EXPECT_EQ(anna->GetCounter("player_money_counter"), 30);
+  EXPECT_EQ(anna->GetCounter("player_slots_amount"), 2);
+  EXPECT_EQ(anna->GetDifficulty(), 1);
+  EXPECT_TRUE(anna->IsInAppBought());
+  ASSERT_NE(anna->GetLevelInfo("Pack01", 1, 0), nullptr);
+  EXPECT_EQ(anna->GetLevelInfo("Pack01", 1, 0)->progress, (std::vector<uint32_t>{3, 4}));
+  EXPECT_EQ(anna->FindPackProgress("Pack01", 1)->last_level, 1);
+  // What was read writes the same bytes again.
+  EXPECT_EQ(loaded.ToXmlText(), written);
+}
+
+TEST(JCPlayerManager, LoadTable) {
+  struct Case {
+    const char* what;
+    const char* body;  // the content of <Players>
+    const char* current;
+    std::vector<std::wstring> names;
+    std::wstring currentName;
+  };
+  const Case cases[] = {
+      {"duplicate names keep the first", R"(<player name="A" sound_volume="0.1"/><player name="A" sound_volume="0.9"/><player name="B"/>)",
+       "B", {L"A", L"B"}, L"B"},
+      {"current naming nobody keeps the first", R"(<player name="A"/><player name="B"/>)", "Z", {L"A", L"B"}, L"A"},
+      {"empty current keeps the first", R"(<player name="A"/><player name="B"/>)", "", {L"A", L"B"}, L"A"},
+      {"no players", "", "A", {}, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    TempFolder::Write(folder.Path("players.xml"), std::string("<?xml version=\"1.0\"?><Players current=\"") + c.current +
+                                                      "\">" + c.body + "</Players>");
+    JCPlayerManager manager;
+    EXPECT_TRUE(manager.Load(folder.Path()));
+    EXPECT_EQ(manager.GetPlayerNames(), c.names);
+    EXPECT_EQ(manager.GetCurrentPlayer() ? manager.GetCurrentPlayer()->GetName() : L"", c.currentName);
+  }
+}
+
+TEST(JCPlayerManager, MissingAttributesGiveZeroVolumesAndFalseFlags) {
+  TempFolder folder;
+  TempFolder::Write(folder.Path("players.xml"), R"(<Players current=""><player name="A"/><player name="B" sound_volume="50" music_volume="-3"/></Players>)");
+  JCPlayerManager manager;
+  ASSERT_TRUE(manager.Load(folder.Path()));
+  const JCPlayer* a = manager.FindPlayer(L"A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetSoundVolume(), 0.0f);
+  EXPECT_EQ(a->GetMusicVolume(), 0.0f);
+  EXPECT_FALSE(a->HasPassedTutorial());
+  EXPECT_FALSE(a->IsGameCursor());
+  // Volumes are gains: an old 0..100 value is held to 1.
+  EXPECT_EQ(manager.FindPlayer(L"B")->GetSoundVolume(), 1.0f);
+  EXPECT_EQ(manager.FindPlayer(L"B")->GetMusicVolume(), 0.0f);
+  // A player without items still writes an empty "playeritems".
+  EXPECT_NE(manager.ToXmlText().find("<playeritems />"), std::string::npos);
+}
+
+TEST(JCPlayerManager, AddRemoveAndCurrent) {
+  JCPlayerManager manager;
+  std::vector<JCPlayer*> told;
+  manager.SetCurrentListener([&](JCPlayer* current) { told.push_back(current); });
+  JCPlayer* a = MakePlayer(L"A");
+  EXPECT_TRUE(manager.AddPlayer(a));
+  EXPECT_EQ(manager.GetCurrentPlayer(), a);
+  EXPECT_TRUE(manager.AddPlayer(MakePlayer(L"B")));
+  EXPECT_EQ(manager.GetCurrentPlayer(), a);  // the second does not become current
+  EXPECT_FALSE(manager.AddPlayer(MakePlayer(L"A")));
+  EXPECT_EQ(manager.GetPlayerCount(), 2);
+  EXPECT_FALSE(manager.SetCurrentPlayer(nullptr));
+  EXPECT_FALSE(manager.SetCurrentPlayerByName(L"nobody"));
+  EXPECT_FALSE(manager.RemovePlayer(L"nobody"));
+  // The holders hear that A stops being current before A is deleted.
+  EXPECT_TRUE(manager.RemovePlayer(L"A"));
+  EXPECT_EQ(manager.GetCurrentPlayer(), nullptr);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], a);
+  EXPECT_EQ(told[1], nullptr);
+  EXPECT_EQ(manager.GetPlayerNames(), std::vector<std::wstring>{L"B"});
+}
+
+TEST(JCPlayerManager, RemovingTheCurrentPlayerDropsTheCounterObserver) {
+  JCPlayerManager manager;
+  gPlayer_Solitaire* a = MakePlayer(L"A");
+  manager.AddPlayer(a);
+  int heard = 0;
+  a->SetCounterListener(&heard, [](void* data, const char*) { ++*static_cast<int*>(data); });
+  a->AddCounter("player_undo_amount", 1);
+  EXPECT_EQ(heard, 1);
+  gPlayer_Solitaire copy(*a);  // a copy shares no observer state with the removed player
+  EXPECT_TRUE(manager.RemovePlayer(L"A"));
+  EXPECT_EQ(manager.GetCurrentPlayer(), nullptr);
+}
+
+TEST(JCPlayerManager, RenamingToATakenOrEmptyNameIsRefused) {
+  TempFolder folder;
+  JCPlayerManager manager;
+  JCPlayer* a = MakePlayer(L"A");
+  manager.AddPlayer(a);
+  manager.AddPlayer(MakePlayer(L"B"));
+  EXPECT_FALSE(manager.RenamePlayer(a, L"B"));
+  EXPECT_FALSE(manager.RenamePlayer(a, L""));
+  EXPECT_TRUE(manager.RenamePlayer(a, L"A"));  // its own name is no clash
+  EXPECT_TRUE(manager.RenamePlayer(a, L"C"));
+  JCPlayer stranger;
+  EXPECT_FALSE(manager.RenamePlayer(&stranger, L"D"));
+  ASSERT_TRUE(manager.Save(folder.Path()));
+  JCPlayerManager loaded;
+  ASSERT_TRUE(loaded.Load(folder.Path()));
+  EXPECT_EQ(loaded.GetPlayerNames(), (std::vector<std::wstring>{L"C", L"B"}));
+}
+
+TEST(JCPlayerManager, MissingFileIsAFirstStart) {
+  TempFolder folder;
+  JCPlayerManager manager;
+  int told = 0;
+  manager.SetNotifier([&](const std::string&) { ++told; });
+  EXPECT_FALSE(manager.Load(folder.Path()));
+  EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kMissing);
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(manager.GetMovedAsidePath(), "");
+}
+
+TEST(JCPlayerManager, UnreadableFileIsMovedAsideTheOnceAndNeverOverwritten) {
+  const char* contents[] = {
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Players current=\"A\">\n\t<player name=\"A\" sound_vol",  // cut by a crash
+      "<Players><player name=\"A\"></Players>",                                                     // hand-edited
+      "",                                                                                            // emptied
+  };
+  for (const char* content : contents) {
+    SCOPED_TRACE(content);
+    TempFolder folder;
+    TempFolder::Write(folder.Path("players.xml"), content);
+    JCPlayerManager manager;
+    std::vector<std::string> told;
+    manager.SetNotifier([&](const std::string& text) { told.push_back(text); });
+    EXPECT_FALSE(manager.Load(folder.Path()));
+    EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kUnreadable);
+    ASSERT_EQ(told.size(), 1u);
+    const std::string aside = manager.GetMovedAsidePath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(told[0].find(aside), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(aside), content);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("players.xml")));
+
+    // The game then starts its template player and saves; the copy stays.
+    manager.AddPlayer(MakePlayer(L"Player"));
+    ASSERT_TRUE(manager.Save(folder.Path()));
+    EXPECT_EQ(TempFolder::Read(aside), content);
+    JCPlayerManager again;
+    again.SetNotifier([&](const std::string& text) { told.push_back(text); });
+    EXPECT_TRUE(again.Load(folder.Path()));
+    EXPECT_EQ(told.size(), 1u);  // told once, not at every start
+
+    // A second unreadable file gets a name of its own: the first copy stays.
+    TempFolder::Write(folder.Path("players.xml"), "<");
+    JCPlayerManager third;
+    third.SetNotifier([](const std::string&) {});
+    EXPECT_FALSE(third.Load(folder.Path()));
+    EXPECT_NE(third.GetMovedAsidePath(), aside);
+    EXPECT_EQ(TempFolder::Read(aside), content);
+    EXPECT_EQ(TempFolder::Read(third.GetMovedAsidePath()), "<");
+  }
+}
+
+TEST(JCPlayerManager, MalformedCountersKeepThatPlayersDefaultsAndTheFile) {
+  TempFolder folder;
+  const std::string content =
+      R"(<Players current="B"><player name="A" sound_volume="0.5"><plist version="1.0"><dict><integer>1</integer></dict></plist></player>)"
+      R"(<player name="B" sound_volume="0.75"><plist version="1.0"><dict><key>player_money</key><integer>7</integer></dict></plist></player></Players>)";
+  TempFolder::Write(folder.Path("players.xml"), content);
+  JCPlayerManager manager;
+  ASSERT_TRUE(manager.Load(folder.Path()));
+  EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+  ASSERT_EQ(manager.GetPlayerNames(), (std::vector<std::wstring>{L"A", L"B"}));
+  auto* a = dynamic_cast<gPlayer_Solitaire*>(manager.FindPlayer(L"A"));
+  EXPECT_EQ(a->GetCounter("player_slots_amount"), 2);
+  EXPECT_EQ(dynamic_cast<gPlayer_Solitaire*>(manager.FindPlayer(L"B"))->GetCounter("player_money"), 7);
+  EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), L"B");
+  // The file as it was is kept under a new name before the first save.
+  ASSERT_TRUE(manager.Save(folder.Path()));
+  EXPECT_EQ(TempFolder::Read(folder.Path("players.xml.unreadable-1")), content);
+  EXPECT_NE(TempFolder::Read(folder.Path("players.xml")), content);
+}
+
+TEST(JCPlayerManager, AFailedSaveIsReportedAndLeavesNothingBehind) {
+  TempFolder folder;
+  JCPlayerManager manager;
+  manager.AddPlayer(MakePlayer(L"A"));
+  // The rename cannot take the place of a folder of that name.
+  std::filesystem::create_directories(folder.Path("players.xml/inside"));
+  EXPECT_FALSE(manager.Save(folder.Path()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path("players.xml/inside")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+  // The folder cannot be made: a file stands where it should be.
+  TempFolder::Write(folder.Path("file"), "x");
+  EXPECT_FALSE(manager.Save(folder.Path("file/save")));
+  EXPECT_FALSE(manager.Save(""));
+}
+
+TEST(JCPlayerManager, AFailedSaveIsReportedAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TempFolder folder;
+  JCPlayerManager manager;
+  manager.AddPlayer(MakePlayer(L"A"));
+  ASSERT_TRUE(manager.Save(folder.Path()));
+  const std::string before = TempFolder::Read(folder.Path("players.xml"));
+  manager.AddPlayer(MakePlayer(L"B"));
+  // Writing refused: a read-only folder.
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  EXPECT_FALSE(manager.Save(folder.Path()));
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(TempFolder::Read(folder.Path("players.xml")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+  // The folder cannot be made: a file stands where it should be.
+  TempFolder::Write(folder.Path("file"), "x");
+  EXPECT_FALSE(manager.Save(folder.Path("file/save")));
+  EXPECT_FALSE(manager.Save(""));
+}
+
+}  // namespace
