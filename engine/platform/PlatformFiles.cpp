@@ -107,6 +107,13 @@ std::string FolderOf(const std::string& path) {
 
 bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size) {
   if (path.empty() || path.back() == '/') return false;
+  // A save cut short by a kill leaves its temporary file; the next save of the
+  // same file clears such leftovers so that they do not pile up.
+  const std::size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> leftovers;
+  ListFolder(FolderOf(path), base + ".tmp-??????", kFilesOnly, leftovers);
+  for (const std::string& name : leftovers) ::unlink((FolderOf(path) + "/" + name).c_str());
   // The temporary file lives in the target's folder so that the rename stays on
   // one file system and is atomic.
   std::string temporary = path + ".tmp-XXXXXX";

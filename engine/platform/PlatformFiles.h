@@ -51,6 +51,8 @@ class PlatformFiles {
   // is renamed over the old one; the folder is flushed last. False when any
   // step fails (the folder is missing, the disk is full, writing is refused);
   // the old file is then left as it was and no temporary file stays behind.
+  // Temporary files that an earlier, killed save of the same file left behind
+  // are removed first.
   static bool WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size);
 
   // Gives the file at `from` the name `to` when nothing is named `to` yet;

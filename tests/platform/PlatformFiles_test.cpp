@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,41 @@ TEST_F(PlatformFilesTest, AppDataFolderFollowsXdgThenHome) {
 
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PlatformFilesTest, WriteFileReplacingSwapsInTheWholeFileOrNothing) {
+  const std::string bytes("new\0bytes", 9);
+  EXPECT_TRUE(PlatformFiles::WriteFileReplacing(Path("a.txt"), bytes.data(), bytes.size()));
+  EXPECT_EQ(ReadAll(Path("a.txt")), bytes);
+  EXPECT_TRUE(PlatformFiles::WriteFileReplacing(Path("fresh"), "x", 1));
+  EXPECT_EQ(ReadAll(Path("fresh")), "x");
+  // A leftover of a killed save is cleared by the next save of that file.
+  std::ofstream(root_ / "fresh.tmp-AbC123") << "half";
+  EXPECT_TRUE(PlatformFiles::WriteFileReplacing(Path("fresh"), "y", 1));
+  EXPECT_FALSE(fs::exists(root_ / "fresh.tmp-AbC123"));
+  // Failures keep what was there and leave no temporary file.
+  EXPECT_FALSE(PlatformFiles::WriteFileReplacing(Path("missing/file"), "x", 1));
+  EXPECT_FALSE(PlatformFiles::WriteFileReplacing(Path("sub"), "x", 1));
+  EXPECT_TRUE(fs::is_directory(root_ / "sub" / "deeper"));
+  EXPECT_FALSE(PlatformFiles::WriteFileReplacing("", "x", 1));
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(PlatformFilesTest, MoveFileNoReplaceNeverReplaces) {
+  EXPECT_FALSE(PlatformFiles::MoveFileNoReplace(Path("a.txt"), Path("c.txt")));
+  EXPECT_EQ(ReadAll(Path("a.txt")), "a.txt");
+  EXPECT_EQ(ReadAll(Path("c.txt")), "c.txt");
+  EXPECT_TRUE(PlatformFiles::MoveFileNoReplace(Path("a.txt"), Path("a.txt.aside")));
+  EXPECT_FALSE(fs::exists(root_ / "a.txt"));
+  EXPECT_EQ(ReadAll(Path("a.txt.aside")), "a.txt");
+  EXPECT_FALSE(PlatformFiles::MoveFileNoReplace(Path("missing"), Path("other")));
 }
 
 }  // namespace
