@@ -1,0 +1,188 @@
+#include "game/shell/gPlayer_Solitaire.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/JCBinaryStream.h"
+#include "tests/game/shell/ShellTestFolder.h"
+
+namespace {
+
+using QOR::gLevelInfo;
+using QOR::gPackProgress;
+using QOR::gPlayer_Solitaire;
+
+// A level per frame: {is_open, values}.
+gPackProgress Pack(const std::vector<std::pair<bool, std::vector<uint32_t>>>& frames) {
+  gPackProgress pack;
+  pack.name = "Pack01";
+  for (const auto& [open, values] : frames) {
+    gLevelInfo level;
+    level.is_open = open;
+    level.progress = values;
+    pack.levels.push_back(level);
+  }
+  return pack;
+}
+
+class RulesGuard {
+ public:
+  explicit RulesGuard(bool bowling) { gPackProgress::SetBowlingRules(bowling); }
+  ~RulesGuard() { gPackProgress::SetBowlingRules(false); }
+};
+
+TEST(gPackProgress, BowlingScoreTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<bool, std::vector<uint32_t>>> frames;
+    int last;
+    int bowling;
+    int plain;
+  };
+  const Case cases[] = {
+      {"strike then open frame", {{true, {10}}, {true, {3, 4}}}, -1, 24, 17},
+      {"spare then open frame", {{true, {6, 4}}, {true, {5, 0}}}, -1, 20, 15},
+      {"three strikes", {{true, {10}}, {true, {10}}, {true, {10}}}, -1, 60, 30},
+      {"strike before an unplayed level", {{true, {10}}, {true, {}}}, -1, 10, 10},
+      {"spare before an unplayed level", {{true, {6, 4}}, {true, {}}}, -1, 10, 10},
+      {"strike before a strike and an unplayed level", {{true, {10}}, {true, {10}}, {true, {}}}, -1, 30, 20},
+      {"closed level with values counts only without bowling", {{false, {3, 4}}, {true, {2}}}, -1, 2, 9},
+      {"closed strike gets no bonus", {{false, {10}}, {true, {3, 4}}}, -1, 7, 17},
+      {"zero frame is no bonus receiver", {{true, {0, 0}}, {true, {10}}, {true, {1, 2}}}, -1, 16, 13},
+      {"bonus from a closed following level", {{true, {10}}, {false, {3, 4}}}, -1, 17, 17},
+      {"three values of ten get no bonus", {{true, {5, 3, 2}}, {true, {4}}}, -1, 14, 14},
+      {"up to the first level", {{true, {10}}, {true, {3, 4}}}, 0, 17, 10},
+      {"past the end means all", {{true, {10}}, {true, {3, 4}}}, 7, 24, 17},
+      {"no levels", {}, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const gPackProgress pack = Pack(c.frames);
+    {
+      RulesGuard bowling(true);
+      EXPECT_EQ(pack.GetScore(c.last), c.bowling);
+    }
+    EXPECT_EQ(pack.GetScore(c.last), c.plain);
+  }
+}
+
+TEST(gPackProgress, ResetAndOpenNextLevel) {
+  gPackProgress pack = Pack({{true, {1}}, {false, {2}}});
+  EXPECT_EQ(pack.GetLevelInfo(1)->GetProgress(0), 2u);
+  EXPECT_EQ(pack.GetLevelInfo(1)->GetProgress(5), 0u);
+  EXPECT_EQ(pack.GetLevelInfo(2), nullptr);
+  EXPECT_EQ(pack.GetLevelInfo(-1), nullptr);
+  pack.Reset();
+  ASSERT_EQ(pack.levels.size(), 1u);
+  EXPECT_TRUE(pack.levels[0].is_open);
+  EXPECT_TRUE(pack.levels[0].progress.empty());
+  pack.OpenNextLevel();
+  EXPECT_EQ(pack.levels.size(), 2u);
+  EXPECT_TRUE(pack.HasOpenLevel());
+}
+
+TEST(gPlayer_Solitaire, NewProfileAndCounters) {
+  gPlayer_Solitaire player;
+  EXPECT_EQ(player.GetCounter("player_slots_amount"), 2);
+  for (const char* name : {"player_back_id", "player_faces_id", "player_money", "player_money_counter",
+                           "player_shuffle_amount", "player_shuffle_counter", "player_joker_amount",
+                           "player_joker_counter", "player_strike_counter", "player_strike_counter_max",
+                           "player_undo_amount", "player_undo_counter", "player_undo_bought"}) {
+    EXPECT_TRUE(player.GetPlist().Has(name)) << name;
+    EXPECT_EQ(player.GetCounter(name), 0) << name;
+  }
+  EXPECT_EQ(player.GetPlist().Entries().size(), 14u);
+  EXPECT_FLOAT_EQ(player.GetSoundVolume(), 0.5f);
+  EXPECT_TRUE(player.IsGameCursor());
+
+  std::vector<std::string> heard;
+  player.SetCounterListener(&heard, [](void* data, const char* key) { static_cast<std::vector<std::string>*>(data)->push_back(key); });
+  player.AddCounter("player_money", 30);
+  EXPECT_EQ(player.GetCounter("player_money"), 30);
+  EXPECT_EQ(player.GetCounter("player_money_counter"), 30);
+  EXPECT_EQ(heard, (std::vector<std::string>{"player_money_counter", "player_money"}));
+  player.SubtractCounter("player_money", 50);
+  EXPECT_EQ(player.GetCounter("player_money"), 0);
+  EXPECT_EQ(player.GetCounter("player_money_counter"), 30);
+  player.AddCounter("player_money", 5);
+  player.SubtractCounter("player_money", 5);
+  EXPECT_EQ(player.GetCounter("player_money"), 0);
+  player.AddCounter("new_counter", 3);
+  EXPECT_EQ(player.GetCounter("new_counter"), 3);
+  player.SetCounterListener(nullptr, nullptr);
+}
+
+TEST(gPlayer_Solitaire, PacksAndDifficulty) {
+  gPlayer_Solitaire player;
+  player.OpenPack("Pack01", 0);
+  ASSERT_NE(player.FindPackProgress("Pack01", 0), nullptr);
+  EXPECT_EQ(player.FindPackProgress("Pack01", 0)->levels.size(), 1u);
+  EXPECT_EQ(player.FindPackProgress("Pack01", 1), nullptr);
+  player.GetLevelInfo("Pack01", 0, 0)->progress = {4};
+  player.OpenPack("Pack01", 0);  // an existing record is left alone
+  EXPECT_EQ(player.GetLevelInfo("Pack01", 0, 0)->progress, std::vector<uint32_t>{4});
+  EXPECT_FALSE(player.IsSecondPackOpen());
+  player.OpenPack("Pack02", 0);
+  EXPECT_TRUE(player.IsSecondPackOpen());
+  player.OpenNextLevel("Pack02", 0);
+  player.GetLevelInfo("Pack02", 1, 0)->progress = {2, 3};
+  EXPECT_EQ(player.GetEasyTotal(), 9);
+  EXPECT_EQ(player.GetHardTotal(), 0);
+  // Any other difficulty means the current list.
+  EXPECT_EQ(player.FindPackProgress("Pack01", 7), player.FindPackProgress("Pack01", 0));
+  player.SetDifficulty(1);
+  EXPECT_EQ(player.FindPackProgress("Pack01", 7), nullptr);
+  player.OpenPack("Pack01", -1);
+  EXPECT_NE(player.FindPackProgress("Pack01", 1), nullptr);
+  player.SetLastLevel("Pack01", 3);
+  EXPECT_EQ(player.FindPackProgress("Pack01", 1)->last_level, 3);
+  EXPECT_EQ(player.CountPacksWithScore(4, 0), 2);
+  EXPECT_EQ(player.CountPacksWithScore(5, 0), 1);
+
+  // A record of a pack that is gone from the data is skipped.
+  const auto totals = [](const std::string& name) { return name == "Pack01" ? 4 : -1; };
+  EXPECT_EQ(player.CountPacksCompleted(0, totals), 1);
+  player.OpenPack("Removed", 0);
+  EXPECT_EQ(player.CountPacksCompleted(0, totals), 1);
+  EXPECT_EQ(player.CountPacksCompleted(0, nullptr), 0);
+
+  player.ResetCounters();
+  EXPECT_EQ(player.GetDifficulty(), 0);
+  EXPECT_FALSE(player.IsInAppBought());
+}
+
+TEST(gPlayer_Solitaire, CopyAndBinaryRoundTrip) {
+  qor_test::TempFolder folder;
+  gPlayer_Solitaire player;
+  player.SetName(L"Ünï");
+  player.Items()["hint"] = 4;
+  player.AddCounter("player_money", 12);
+  player.OpenPack("Pack01", 1);
+  player.GetLevelInfo("Pack01", 0, 1)->progress = {10, 0};
+  player.SetDifficulty(1);
+  player.SetInAppBought(true);
+
+  gPlayer_Solitaire copy(player);
+  EXPECT_EQ(copy.GetName(), L"Ünï");
+  EXPECT_EQ(copy.FindPackProgress("Pack01", -1), copy.FindPackProgress("Pack01", 1));
+  EXPECT_NE(copy.FindPackProgress("Pack01", 1), player.FindPackProgress("Pack01", 1));
+
+  QOR::JCBinaryStream out;
+  ASSERT_TRUE(out.OpenWrite(folder.Path("player.bin")));
+  ASSERT_TRUE(player.SaveBinary(out));
+  out.Close();
+  gPlayer_Solitaire read;
+  QOR::JCBinaryStream in;
+  ASSERT_TRUE(in.OpenRead(folder.Path("player.bin")));
+  ASSERT_TRUE(read.LoadBinary(in));
+  EXPECT_EQ(read.GetName(), L"Ünï");
+  EXPECT_EQ(read.Items().at("hint"), 4);
+  EXPECT_EQ(read.GetCounter("player_money_counter"), 12);
+  EXPECT_EQ(read.GetDifficulty(), 1);
+  EXPECT_TRUE(read.IsInAppBought());
+  ASSERT_NE(read.GetLevelInfo("Pack01", 0, 1), nullptr);
+  EXPECT_EQ(read.GetLevelInfo("Pack01", 0, 1)->progress, (std::vector<uint32_t>{10, 0}));
+}
+
+}  // namespace
