@@ -12,7 +12,9 @@ What is checked:
   - image strips divide into their cells: 5-cell buttons and check boxes, the 13-cell slider,
     2-cell progress bars and page dots, 13 by 6 card sheets, animation and particle grids;
   - bitmap fonts are BMFont XML with exactly one page, and that page exists;
-  - every text key a data file uses exists in strings.xml.
+  - every text key a data file uses exists in strings.xml;
+  - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
+    files exist in the pack's folder and are level files, and whose "name" is unique.
 Errors are printed one a line; the exit status is 1 when there is any, else 0.
 """
 import os
@@ -45,6 +47,7 @@ WIDGET_CELLS = {('BUTTON5', 'TEXTURE'): 5, ('CHECKBOX', 'TEXTURE'): 5, ('SLIDER1
 NAME_CELLS = [(re.compile(r'^button_.*\.png$'), 5, 1), (re.compile(r'^checkbox.*\.png$'), 5, 1),
               (re.compile(r'^slider.*\.png$'), 13, 1), (re.compile(r'^progress.*\.png$'), 2, 1),
               (re.compile(r'^page_dots.*\.png$'), 2, 1), (re.compile(r'^cards_.*\.png$'), 13, 6)]
+PACK_DESCRIPTION = re.compile(r'^Pack\d\d+/Description\.xml$')
 TEXT_KEY = re.compile(r'^[A-Za-z][A-Za-z0-9_.]*$')
 
 
@@ -189,6 +192,8 @@ class Checker:
 
     def scan_element(self, rel, el):
         where = '%s <%s>' % (rel, el.tag)
+        if PACK_DESCRIPTION.match(rel) and el.tag == 'level':
+            return  # a level file of the pack's own folder, checked by packs()
         for attr, value in sorted(el.attrib.items()):
             self.scan_value(where, el, attr, value)
         text = (el.text or '').strip()
@@ -297,6 +302,34 @@ class Checker:
             if not os.path.isfile(os.path.join(self.res, page)):
                 self.error(rel, 'missing page image %s' % page)
 
+    def packs(self):
+        names = set()
+        n = 1
+        while os.path.isdir(os.path.join(self.res, 'Pack%02d' % n)):
+            folder = 'Pack%02d' % n
+            rel = folder + '/Description.xml'
+            n += 1
+            root = self.docs.get(rel)
+            if root is None:
+                if not os.path.isfile(os.path.join(self.res, rel)):
+                    self.error(rel, 'missing pack description')
+                continue
+            name = root.get('name', '')
+            if not name or name in names:
+                self.error(rel, 'pack name "%s" is empty or not unique' % name)
+            names.add(name)
+            if root.get('name_in_game'):
+                self.text_uses.append((rel, root.get('name_in_game')))
+            levels = root.find('levels')
+            for level in (levels if levels is not None else []):
+                file = level.get('file', '')
+                level_rel = folder + '/' + file
+                doc = self.docs.get(level_rel)
+                if not file or not os.path.isfile(os.path.join(self.res, level_rel)):
+                    self.error(rel, 'level file "%s" is missing' % file)
+                elif doc is not None and doc.tag != 'level':
+                    self.error(level_rel, 'a level file has the document element "level"')
+
     def texts(self):
         if self.strings is None:
             return
@@ -314,6 +347,7 @@ class Checker:
         self.fx_grids()
         self.strips()
         self.check_fonts()
+        self.packs()
         self.texts()
         return self.errors
 
