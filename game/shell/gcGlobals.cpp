@@ -1,0 +1,390 @@
+#include "game/shell/gcGlobals.h"
+
+#include <cstdio>
+#include <exception>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "engine/core/EnsureXmlLoaded.h"
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCApplication.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCEventBus.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCStringTable.h"
+#include "engine/core/JCSystem.h"
+#include "engine/media/G_SPRITE.h"
+#include "engine/media/JCFontSet.h"
+#include "engine/media/JCFxLibrary.h"
+#include "engine/media/JCHotSpot.h"
+#include "engine/media/JCSoundBankSet.h"
+#include "engine/media/JS_TRANSFORM3_AUTO.h"
+#include "engine/platform/JIPlatform.h"
+#include "game/shell/JCPlayerManager.h"
+#include "game/shell/gPackList.h"
+#include "game/shell/gPlayer_Solitaire.h"
+
+namespace QOR {
+
+namespace {
+
+constexpr const char* kEditionsKey = "data/share/main/other editions.plist";
+constexpr const char* kEarsKey = "data/share/main/other ears.xml";
+constexpr const char* kCardFacesKey = "data/share/main/other cards_faces.xml";
+constexpr const char* kUserSettingsFile = "game.plist";
+// Keys of the shipped settings that never go to the user's copy.
+constexpr const char* kShippedOnlyKeys[] = {"archive_password"};
+// Texture address modes in bits 15 and 16 of the render flags.
+constexpr uint32_t kAddressShift = 15;
+constexpr int kHotSpotUpperLeft = 0;
+constexpr int kHotSpotUpperRight = 2;
+constexpr int kHotSpotLowerLeft = 6;
+
+void ShowBox(const std::string& caption, const std::string& text) {
+  if (Window) {
+    Window->ShowMessage(caption, text);
+  } else {
+    PlatformBackend().ShowMessageBox(nullptr, caption, text);
+  }
+}
+
+// A company or product name is one folder name: nothing that climbs or splits.
+bool IsPlainFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+gcGlobals& gcGlobals::Instance() {
+  static gcGlobals instance;
+  return instance;
+}
+
+gcGlobals::gcGlobals() = default;
+
+gcGlobals::~gcGlobals() { Shutdown(); }
+
+void gcGlobals::CreateManagers() {
+  if (leaderboardsFactory_) leaderboards_ = leaderboardsFactory_();
+  if (Repository) {
+    packList_ = std::make_unique<gPackList>(*Repository, nullptr);
+    packList_->SetPlayerSource([this] { return player_; });
+  }
+  soundBanks_ = std::make_unique<JCSoundBankSet>();
+  eventBus_ = std::make_unique<JCEventBus>();
+  if (trophyFactory_) trophies_ = trophyFactory_();
+  strings_ = std::make_unique<JCStringTable>();
+  playerManager_ = std::make_unique<JCPlayerManager>();
+  // Whoever holds the current player hears of a change before a removed
+  // player is deleted, so the globals never point at a freed profile.
+  playerManager_->SetCurrentListener([this](JCPlayer* current) {
+    if (player_) player_->SetCounterListener(nullptr, nullptr);
+    player_ = dynamic_cast<gPlayer_Solitaire*>(current);
+  });
+  windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
+  fontSet_ = std::make_unique<JCFontSet>();
+  if (tutorialFactory_) tutorial_ = tutorialFactory_();
+  if (gameFactory_) game_ = gameFactory_();
+  fxLibrary_ = std::make_unique<JCFxLibrary>();
+}
+
+bool gcGlobals::Init(const std::string& settingsFile) {
+  CreateManagers();
+  windowManager_->SetClickCallback(this, &PlayWindowSound);
+
+  if (!Repository) return false;
+  uint32_t size = 0;
+  const uint8_t* bytes = Repository->AcquireRaw(settingsFile, &size);
+  if (!bytes) return false;
+  bool read = false;
+  try {
+    read = settings_.LoadFromBuffer(bytes, size);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), error.what());
+  }
+  Repository->ReleaseByData(bytes);
+  if (!read) return false;
+  defaultLanguage_ = settings_.GetString("lang");
+  if (GetPlatform() != 0) settings_.SetString("lang", GetDeviceLanguage());
+
+  const std::string editionName = settings_.GetString("edition");
+  bool selected = false;
+  try {
+    selected = editions_.Load(*Repository, kEditionsKey, editionName);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+  if (!selected) {
+    ShowBox("Error", "EDITION with name \"" + editionName + "\" not found");
+    return false;
+  }
+  edition_ = editions_.GetSelected();
+  if (edition_.Has("chain")) chainMode_ = edition_.GetBool("chain") ? 1 : 0;
+  gPackProgress::SetBowlingRules(edition_.GetBool("bowling"));
+  gPackInfo::SetInAppEdition(HasInApp());
+
+  designWidth_ = kDesignWidth;
+  designHeight_ = kDesignHeight;
+  LoadLetterbox();
+  LoadSettingsFile(kUserSettingsFile);
+  ApplyScreenMode();
+  LoadCardFaces();
+  SaveSettings();
+  return true;
+}
+
+int gcGlobals::GetPlatform() const { return QOR::GetPlatform(); }
+
+bool gcGlobals::IsMobilePlatform() const {
+  const int platform = GetPlatform();
+  return platform != 0 && platform != 1;
+}
+
+std::string gcGlobals::GetCardFacesFile(int id) const {
+  const auto found = cardFaces_.find(id);
+  return found == cardFaces_.end() ? std::string() : found->second;
+}
+
+std::string gcGlobals::GetSaveFolder() const {
+  const std::string base = GetAppDataFolder();
+  if (base.empty()) {
+    std::fprintf(stderr, "save folder: no application-data folder (neither XDG_DATA_HOME nor a home folder)\n");
+    return {};
+  }
+  const std::string company = edition_.GetString("company");
+  const std::string product = edition_.GetString("product");
+  if (!IsPlainFolderName(company) || !IsPlainFolderName(product)) {
+    std::fprintf(stderr, "save folder: the edition names no usable \"company\" and \"product\" (\"%s\", \"%s\")\n",
+                 company.c_str(), product.c_str());
+    return {};
+  }
+  std::string folder = base;
+  if (folder.back() != '/') folder += '/';
+  return folder + company + "/" + product + "/";
+}
+
+void gcGlobals::LoadSettingsFile(const std::string& fileName) {
+  const std::string folder = GetSaveFolder();
+  if (folder.empty()) return;
+  pugi::xml_document document;
+  if (!document.load_file((folder + fileName).c_str())) return;
+  gPlist user;
+  try {
+    if (!user.LoadFromXml(document.document_element())) return;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s%s: %s\n", folder.c_str(), fileName.c_str(), error.what());
+    return;
+  }
+  // Only these two are the user's; language and edition come from the shipped file.
+  settings_.SetBool("fullscreen", user.GetBool("fullscreen"));
+  settings_.SetString("player_hash", user.GetString("player_hash"));
+}
+
+bool gcGlobals::SaveSettings() {
+  const std::string folder = GetSaveFolder();
+  if (folder.empty()) return false;
+  if (!JCFileSystem::CreateFolderPath(folder)) {
+    std::fprintf(stderr, "settings: the save folder \"%s\" could not be made; nothing was saved\n", folder.c_str());
+    return false;
+  }
+  gPlist saved = settings_;
+  for (const char* key : kShippedOnlyKeys) saved.Entries().erase(key);
+  pugi::xml_document document;
+  saved.SaveToXml(document.append_child("root"));
+  std::ostringstream out;
+  document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
+  if (!WriteFileReplacing(folder + kUserSettingsFile, out.str())) {
+    std::fprintf(stderr, "settings: \"%s%s\" could not be written; the old file is kept\n", folder.c_str(),
+                 kUserSettingsFile);
+    return false;
+  }
+  return true;
+}
+
+gcLetterbox gcGlobals::ComputeLetterbox(int32_t width, int32_t height, const gcLetterbox& current) {
+  gcLetterbox result = current;
+  if (width <= 0 || height <= 0) return result;
+  const int64_t w = width;
+  const int64_t h = height;
+  if (h * 4 != w * 3) {
+    result.side = false;
+    result.top = false;
+    // H / 768 > W / 1024, without division.
+    if (h * kDesignWidth > w * kDesignHeight) {
+      result.top = true;
+    } else {
+      result.side = true;
+    }
+  }
+  if (result.side) {
+    // The design height scaled to the desktop's shape: W * 768 / H, not
+    // W / H in integers (which gives 1 for 1920 by 1080).
+    result.barSize = static_cast<int>((w * kDesignHeight / h - kDesignWidth) / 2);
+  } else if (result.top) {
+    result.barSize = static_cast<int>((h - kDesignHeight) / 2);
+  } else {
+    result.barSize = 0;
+  }
+  return result;
+}
+
+void gcGlobals::ApplyScreenMode() {
+  int32_t width = 0;
+  int32_t height = 0;
+  if (desktopSize_) {
+    desktopSize_(width, height);
+  } else {
+    GetScreenSize(width, height);
+  }
+  if (width < kDesignWidth || height < kDesignHeight) settings_.SetBool("fullscreen", true);
+  if (screenModeSetter_) {
+    screenModeSetter_(kDesignWidth, kDesignHeight, IsFullscreen(), true);
+  } else {
+    JCApplication::Instance().SetScreenMode(kDesignWidth, kDesignHeight, IsFullscreen(), true);
+  }
+  letterbox_ = ComputeLetterbox(width, height, letterbox_);
+  JS_TRANSFORM3_AUTO::SetScreenSize(static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight));
+}
+
+void gcGlobals::LoadLetterbox() {
+  if (!Repository) return;
+  pugi::xml_document* document = Repository->AcquireXml(kEarsKey);
+  EnsureXmlLoaded(document, kEarsKey);
+  const pugi::xml_node root = document->document_element();
+  barTile_ = std::make_unique<G_SPRITE>(root.child("ear_tile"));
+  barLine_ = std::make_unique<G_SPRITE>(root.child("ear_line"));
+  barTile_->mesh.renderFlags = (barTile_->mesh.renderFlags & ~(3u << kAddressShift)) | (3u << kAddressShift);
+  barLine_->mesh.renderFlags = (barLine_->mesh.renderFlags & ~(3u << kAddressShift)) | (2u << kAddressShift);
+  barTile_->LoadResources();
+  barLine_->LoadResources();
+  Repository->ReleaseByData(document);
+}
+
+void gcGlobals::DrawLetterbox() {
+  if (!IsFullscreen() && !IsMobilePlatform()) return;
+  if (!barTile_ || !barLine_) return;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (desktopSize_) {
+    desktopSize_(width, height);
+  } else {
+    GetScreenSize(width, height);
+  }
+  const gcLetterbox bars = ComputeLetterbox(width, height, letterbox_);
+  if (bars.barSize <= 0) return;
+  const float b = static_cast<float>(bars.barSize);
+  if (letterbox_.side) {
+    barTile_->SetSizeWH(3.0f * b, static_cast<float>(kDesignHeight));
+    barLine_->SetSizeWH(barLine_->GetWidth(), static_cast<float>(kDesignHeight));
+    for (G_SPRITE* sprite : {barTile_.get(), barLine_.get()}) {
+      sprite->FitTexelsToTexture();
+      sprite->SetHotSpot(kHotSpotUpperLeft, 0.0f, 0.0f);
+      sprite->mesh.DrawAt(static_cast<float>(kDesignWidth), 0.0f, 0.0f, 1.0f);
+      sprite->SetHotSpot(kHotSpotUpperRight, 0.0f, 0.0f);
+      sprite->mesh.DrawAt(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+  } else if (letterbox_.top) {
+    barTile_->SetSizeWH(static_cast<float>(kDesignWidth), b);
+    barLine_->SetSizeWH(static_cast<float>(width), barLine_->GetHeight());
+    for (G_SPRITE* sprite : {barTile_.get(), barLine_.get()}) {
+      sprite->FitTexelsToTexture();
+      sprite->SetHotSpot(kHotSpotUpperLeft, 0.0f, 0.0f);
+      sprite->mesh.DrawAt(0.0f, static_cast<float>(kDesignHeight), 0.0f, 1.0f);
+      sprite->SetHotSpot(kHotSpotLowerLeft, 0.0f, 0.0f);
+      sprite->mesh.DrawAt(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+  }
+}
+
+void gcGlobals::LoadCardFaces() {
+  cardFaces_.clear();
+  if (!Repository) return;
+  pugi::xml_document* document = Repository->AcquireXml(kCardFacesKey);
+  if (!document) return;
+  for (const pugi::xml_node faces : document->document_element().children()) {
+    if (faces.type() != pugi::node_element) continue;
+    cardFaces_[faces.attribute("id").as_int(0)] = faces.attribute("file").as_string();
+  }
+  Repository->ReleaseByData(document);
+}
+
+bool gcGlobals::LoadResourceList(const std::string& key) {
+  if (!Repository) return false;
+  pugi::xml_document* document = Repository->AcquireXml(key);
+  if (!document) return false;
+  if (!extraRepositories_.empty()) RemoveResourceList();
+  for (const pugi::xml_node entry : document->document_element().children()) {
+    if (entry.type() != pugi::node_element) continue;
+    const std::string value = entry.attribute("value").as_string();
+    if (Repository->AddRepository(value.c_str()) != -1) extraRepositories_.push_back(value);
+  }
+  Repository->ReleaseByData(document);
+
+  const std::string resources = JCFileSystem::Instance().GetResourcesFolder();
+  languageFolder_ = "data/" + settings_.GetString("lang");
+  if (GetPathKind(resources + languageFolder_) != kPathFolder) {
+    if (GetPlatform() == 0) {
+      languageFolder_.clear();
+      return true;
+    }
+    languageFolder_ = "data/" + defaultLanguage_;
+    if (GetPathKind(resources + languageFolder_) != kPathFolder) {
+      languageFolder_.clear();
+      return false;
+    }
+  }
+  Repository->AddRepository(languageFolder_.c_str());
+  return true;
+}
+
+void gcGlobals::RemoveResourceList() {
+  if (!Repository) return;
+  for (const std::string& path : extraRepositories_) Repository->RemoveRepository(path.c_str());
+  if (!languageFolder_.empty()) Repository->RemoveRepository(languageFolder_.c_str());
+  extraRepositories_.clear();
+  languageFolder_.clear();
+}
+
+void gcGlobals::FadeSwitchWindow(const std::string& windowName, void* object, JCWindow::Callback function) {
+  if (!windowManager_) return;
+  if (JCWindow* black = windowManager_->OpenWindow("window_black_screen", false)) {
+    black->SetCallback(kCallbackShown, object, function);
+  }
+  windowManager_->CloseWindow(windowName, false);
+}
+
+void gcGlobals::PlaySound(const std::string& name) {
+  if (soundBanks_) soundBanks_->Play("sounds", name);
+}
+
+void PlayWindowSound(void* /*owner*/, const std::string& soundName) {
+  if (JCSoundBankSet* banks = gcGlobals::Instance().GetSoundBanks()) banks->Play("sounds", soundName);
+}
+
+void gcGlobals::Shutdown() {
+  if (barTile_) barTile_->ReleaseResources();
+  if (barLine_) barLine_->ReleaseResources();
+  barTile_.reset();
+  barLine_.reset();
+  if (soundBanks_) {
+    soundBanks_->ReleaseBank("music");
+    soundBanks_->ReleaseBank("sounds");
+  }
+  player_ = nullptr;
+  soundBanks_.reset();
+  trophies_.reset();
+  strings_.reset();
+  playerManager_.reset();
+  windowManager_.reset();
+  packList_.reset();
+  fontSet_.reset();
+  game_.reset();
+  eventBus_.reset();
+  tutorial_.reset();
+  fxLibrary_.reset();
+  leaderboards_.reset();
+}
+
+}  // namespace QOR

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/JCEditionStore.h"
+#include "engine/core/gPlist.h"
+#include "engine/gui/JCWindowManager.h"
+#include "game/shell/gcManagers.h"
+
+namespace QOR {
+
+class G_SPRITE;
+class JCEventBus;
+class JCFontSet;
+class JCFxLibrary;
+class JCSoundBankSet;
+class JCStringTable;
+class JCPlayerManager;
+class gPackList;
+class gPlayer_Solitaire;
+
+// Where the letterbox bars go for a desktop of W by H around the 1024 by 768
+// design frame.
+struct gcLetterbox {
+  bool side = false;  // bars left and right
+  bool top = false;   // bars above and below
+  int barSize = 0;    // width of a side bar, or height of a top bar, in design pixels
+};
+
+// The single object through which the game reaches its managers, its settings
+// and the selected edition.
+class gcGlobals {
+ public:
+  static gcGlobals& Instance();
+
+  gcGlobals();
+  ~gcGlobals();
+  gcGlobals(const gcGlobals&) = delete;
+  gcGlobals& operator=(const gcGlobals&) = delete;
+
+  // Factories of the managers of higher layers; each one installed before Init
+  // is used there, in its place of the creation order.
+  void SetLeaderboardsFactory(gcFactory<gcILeaderboards> factory) { leaderboardsFactory_ = std::move(factory); }
+  void SetTrophyListFactory(gcFactory<gcITrophyList> factory) { trophyFactory_ = std::move(factory); }
+  void SetTutorialFactory(gcFactory<gcITutorial> factory) { tutorialFactory_ = std::move(factory); }
+  void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
+  void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
+  // How the screen mode reaches the application (tests record it instead).
+  using ScreenModeSetter = std::function<void(int32_t width, int32_t height, bool fullscreen, bool letterbox)>;
+  void SetScreenModeSetter(ScreenModeSetter setter) { screenModeSetter_ = std::move(setter); }
+  // The desktop size (the platform's screen size by default).
+  using DesktopSize = std::function<void(int32_t& width, int32_t& height)>;
+  void SetDesktopSize(DesktopSize size) { desktopSize_ = std::move(size); }
+
+  // Accessors.
+  gPlayer_Solitaire* GetPlayer() const { return player_; }
+  void SetPlayer(gPlayer_Solitaire* player) { player_ = player; }
+  gcIGame* GetGame() const { return game_.get(); }
+  const gPlist& GetEdition() const { return edition_; }
+  bool IsChainMode() const { return chainMode_ != 0; }
+  bool IsCardAnimating() const { return cardAnimating_; }
+  void SetCardAnimating(bool animating) { cardAnimating_ = animating; }
+  JCEventBus* GetEventBus() const { return eventBus_.get(); }
+  JCFontSet* GetFontSet() const { return fontSet_.get(); }
+  gcILeaderboards* GetLeaderboards() const { return leaderboards_.get(); }
+  JCStringTable* GetStringTable() const { return strings_.get(); }
+  gPackList* GetPackList() const { return packList_.get(); }
+  JCFxLibrary* GetFxLibrary() const { return fxLibrary_.get(); }
+  JCPlayerManager* GetPlayerManager() const { return playerManager_.get(); }
+  JCSoundBankSet* GetSoundBanks() const { return soundBanks_.get(); }
+  gcITrophyList* GetTrophyList() const { return trophies_.get(); }
+  gcITutorial* GetTutorial() const { return tutorial_.get(); }
+  JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
+  std::string GetCardFacesFile(int id) const;
+  const gcLetterbox& GetLetterbox() const { return letterbox_; }
+  const std::string& GetLanguageFolder() const { return languageFolder_; }
+  const gPlist& GetSettings() const { return settings_; }
+
+  // Queries.
+  int GetPlatform() const;
+  bool IsMobilePlatform() const;
+  bool IsFreeEdition() const { return edition_.GetBool("free"); }
+  bool HasInApp() const { return !edition_.GetString("inapp").empty(); }
+  bool IsFullscreen() const { return settings_.GetBool("fullscreen"); }
+  std::string GetPlayerHash() const { return settings_.GetString("player_hash"); }
+  void SetFullscreenSetting(bool fullscreen) { settings_.SetBool("fullscreen", fullscreen); }
+  void SetPlayerHash(const std::string& hash) { settings_.SetString("player_hash", hash); }
+
+  // Creates the managers, reads the shipped settings (`settingsFile` in the
+  // data tree) and the user's copy, selects the edition, sets the screen mode,
+  // reads the card faces and saves the settings. False when the shipped file
+  // is missing or the edition does not exist (after its box).
+  bool Init(const std::string& settingsFile);
+  bool LoadResourceList(const std::string& key);
+  void RemoveResourceList();
+  void ApplyScreenMode();
+  void DrawLetterbox();
+  void LoadLetterbox();
+  void LoadCardFaces();
+  // Reads only "fullscreen" and "player_hash" from the user's copy.
+  void LoadSettingsFile(const std::string& fileName);
+  // Writes the user's game.plist whole (beside it, then renamed over it),
+  // without the shipped-only keys. False with a log line when it could not.
+  bool SaveSettings();
+  // application-data folder / company / product /; "" with a log line when
+  // the application-data folder is unknown or the edition lacks "company" or
+  // "product", so that nothing is ever saved in the folder's root.
+  std::string GetSaveFolder() const;
+  void FadeSwitchWindow(const std::string& windowName, void* object, JCWindow::Callback function);
+  void PlaySound(const std::string& name);
+  void Shutdown();
+
+  // The letterbox for a desktop; a 4:3 desktop keeps the flags given.
+  static gcLetterbox ComputeLetterbox(int32_t width, int32_t height, const gcLetterbox& current);
+
+  static constexpr int kDesignWidth = 1024;
+  static constexpr int kDesignHeight = 768;
+
+ private:
+  void CreateManagers();
+
+  gPlayer_Solitaire* player_ = nullptr;
+  int chainMode_ = 0;
+  gcLetterbox letterbox_;
+  bool cardAnimating_ = false;
+  std::unique_ptr<G_SPRITE> barTile_;
+  std::unique_ptr<G_SPRITE> barLine_;
+  std::unique_ptr<gcILeaderboards> leaderboards_;
+  std::unique_ptr<gPackList> packList_;
+  std::unique_ptr<JCSoundBankSet> soundBanks_;
+  std::unique_ptr<gcITrophyList> trophies_;
+  std::unique_ptr<JCStringTable> strings_;
+  std::unique_ptr<JCEventBus> eventBus_;
+  std::unique_ptr<JCPlayerManager> playerManager_;
+  std::unique_ptr<JCWindowManager> windowManager_;
+  std::unique_ptr<JCFontSet> fontSet_;
+  std::unique_ptr<gcITutorial> tutorial_;
+  std::unique_ptr<gcIGame> game_;
+  std::unique_ptr<JCFxLibrary> fxLibrary_;
+  std::map<int, std::string> cardFaces_;
+  int designWidth_ = kDesignWidth;
+  int designHeight_ = kDesignHeight;
+  JCEditionStore editions_;
+  gPlist edition_;
+  gPlist settings_;
+  std::vector<std::string> extraRepositories_;
+  std::string languageFolder_;
+  std::string defaultLanguage_;
+
+  gcFactory<gcILeaderboards> leaderboardsFactory_;
+  gcFactory<gcITrophyList> trophyFactory_;
+  gcFactory<gcITutorial> tutorialFactory_;
+  gcFactory<gcIGame> gameFactory_;
+  JCWindowManager::DefaultCreator windowCreator_ = nullptr;
+  ScreenModeSetter screenModeSetter_;
+  DesktopSize desktopSize_;
+};
+
+// The window manager's click callback: plays the named sound of the group
+// "sounds" when the sound banks exist.
+void PlayWindowSound(void* owner, const std::string& soundName);
+
+}  // namespace QOR

@@ -1,0 +1,257 @@
+#include "game/shell/gcGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "game/shell/JCPlayerManager.h"
+#include "game/shell/gPlayer_Solitaire.h"
+#include "tests/game/shell/ShellTestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using QOR::gcGlobals;
+using qor_test::TempFolder;
+
+const char* kShippedSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>archive_password</key>
+	<string>secret</string>
+	<key>edition</key>
+	<string>EDITION</string>
+	<key>fullscreen</key>
+	<false/>
+	<key>lang</key>
+	<string>en</string>
+	<key>player_hash</key>
+	<string></string>
+</dict>
+</plist>
+)";
+
+// A working folder with the shipped configuration files, a save folder under
+// XDG_DATA_HOME, and a repository published as the engine's.
+class GlobalsFolder {
+ public:
+  explicit GlobalsFolder(const std::string& edition) {
+    const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
+    const fs::path res = folder_.Path("Resources");
+    for (const char* rel : {"data/share/main/other/editions.plist", "data/share/main/other/ears.xml",
+                            "data/share/main/other/cards_faces.xml", "data/share/main/other/resource_list.xml",
+                            "data/share/image/gui/ear_tile.png", "data/share/image/gui/ear_line.png",
+                            "data/en/strings.xml"}) {
+      fs::create_directories((res / rel).parent_path());
+      fs::copy_file(shipped / rel, res / rel);
+    }
+    // Editions that name no usable save folder.
+    std::string editions = TempFolder::Read((res / "data/share/main/other/editions.plist").string());
+    const std::string extra =
+        "\t<key>nameless</key>\n\t<dict>\n\t\t<key>product</key>\n\t\t<string>P</string>\n\t</dict>\n"
+        "\t<key>climbing</key>\n\t<dict>\n\t\t<key>company</key>\n\t\t<string>..</string>\n"
+        "\t\t<key>product</key>\n\t\t<string>P</string>\n\t</dict>\n"
+        "\t<key>sells</key>\n\t<dict>\n\t\t<key>company</key>\n\t\t<string>C</string>\n"
+        "\t\t<key>product</key>\n\t\t<string>S</string>\n\t\t<key>inapp</key>\n\t\t<string>x.xml</string>\n"
+        "\t\t<key>chain</key>\n\t\t<true/>\n\t</dict>\n";
+    editions.insert(editions.find("<dict>") + 7, extra);
+    TempFolder::Write((res / "data/share/main/other/editions.plist").string(), editions);
+    std::string settings = kShippedSettings;
+    settings.replace(settings.find("EDITION"), 7, edition);
+    TempFolder::Write((res / "game.plist").string(), settings);
+
+    setenv("XDG_DATA_HOME", folder_.Path("home").c_str(), 1);
+    QOR::JCFileSystem::Instance().Init(folder_.Path());
+    repository_.AddMainRepository();
+    repository_.AddGroup("data/share/main/other");
+    repository_.AddGroup("data/share/image/gui");
+    QOR::Repository = &repository_;
+  }
+  ~GlobalsFolder() {
+    QOR::Repository = nullptr;
+    unsetenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+  }
+  std::string Home(const std::string& rel = "") const { return folder_.Path("home/" + rel); }
+  std::string Resources() const { return folder_.Path("Resources"); }
+
+ private:
+  TempFolder folder_;
+  QOR::JCResourceRepository repository_;
+};
+
+struct ScreenCall {
+  int width = 0, height = 0;
+  bool fullscreen = false, letterbox = false;
+};
+
+void Wire(gcGlobals& globals, int desktopWidth, int desktopHeight, ScreenCall& call) {
+  globals.SetDesktopSize([=](int32_t& w, int32_t& h) {
+    w = desktopWidth;
+    h = desktopHeight;
+  });
+  globals.SetScreenModeSetter([&](int32_t w, int32_t h, bool full, bool box) { call = {w, h, full, box}; });
+}
+
+TEST(gcGlobals, ScreenModesAndBars) {
+  struct Case {
+    int width, height;
+    bool userFullscreen;
+    bool fullscreen, side, top;
+    int bar;
+  };
+  const Case cases[] = {
+      {800, 600, false, true, false, false, 0},      // too small: forced fullscreen, 4:3 keeps no bars
+      {1280, 1024, true, true, false, true, 128},    // taller than 4:3: bars above and below
+      {1920, 1080, true, true, true, false, 170},    // wider: side bars, (1920 * 768 / 1080 - 1024) / 2
+      {1600, 1200, true, true, false, false, 0},     // 4:3: none
+      {2560, 1080, false, false, true, false, 398},  // windowed stays windowed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    GlobalsFolder folder("pair");
+    fs::create_directories(folder.Home("Tarnisk/SolitairePairs"));
+    TempFolder::Write(folder.Home("Tarnisk/SolitairePairs/game.plist"),
+                      std::string("<root version=\"1.0\"><dict><key>fullscreen</key><") +
+                          (c.userFullscreen ? "true" : "false") + "/></dict></root>");
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, c.width, c.height, call);
+    ASSERT_TRUE(globals.Init("game.plist"));
+    EXPECT_EQ(call.width, 1024);
+    EXPECT_EQ(call.height, 768);
+    EXPECT_EQ(call.fullscreen, c.fullscreen);
+    EXPECT_TRUE(call.letterbox);
+    EXPECT_EQ(globals.IsFullscreen(), c.fullscreen);
+    EXPECT_EQ(globals.GetLetterbox().side, c.side);
+    EXPECT_EQ(globals.GetLetterbox().top, c.top);
+    EXPECT_EQ(globals.GetLetterbox().barSize, c.bar);
+    // The forced value is what was saved.
+    const std::string saved = TempFolder::Read(folder.Home("Tarnisk/SolitairePairs/game.plist"));
+    EXPECT_NE(saved.find(c.fullscreen ? "<true />" : "<false />"), std::string::npos) << saved;
+    globals.DrawLetterbox();  // without a renderer it queues nothing and must not fail
+    globals.Shutdown();
+  }
+}
+
+TEST(gcGlobals, LetterboxKeepsFlagsOnFourByThreeAndComputesWithoutIntegerRatio) {
+  const QOR::gcLetterbox side{true, false, 0};
+  EXPECT_TRUE(gcGlobals::ComputeLetterbox(1024, 768, side).side);
+  EXPECT_EQ(gcGlobals::ComputeLetterbox(1920, 1080, {}).barSize, 170);
+  EXPECT_EQ(gcGlobals::ComputeLetterbox(1366, 768, {}).barSize, 171);
+  EXPECT_GE(gcGlobals::ComputeLetterbox(1025, 768, {}).barSize, 0);
+  EXPECT_EQ(gcGlobals::ComputeLetterbox(0, 0, side).side, true);
+}
+
+TEST(gcGlobals, UserFileGivesBackOnlyFullscreenAndHash) {
+  GlobalsFolder folder("bowling");
+  fs::create_directories(folder.Home("Tarnisk/SolitaireBowling"));
+  TempFolder::Write(folder.Home("Tarnisk/SolitaireBowling/game.plist"),
+                    "<root version=\"1.0\"><dict><key>lang</key><string>de</string><key>edition</key><string>chain</string>"
+                    "<key>fullscreen</key><true/><key>player_hash</key><string>h1</string>"
+                    "<key>archive_password</key><string>other</string></dict></root>");
+  gcGlobals globals;
+  ScreenCall call;
+  Wire(globals, 1920, 1080, call);
+  ASSERT_TRUE(globals.Init("game.plist"));
+  EXPECT_EQ(globals.GetSettings().GetString("lang"), "en");
+  EXPECT_EQ(globals.GetSettings().GetString("edition"), "bowling");
+  EXPECT_EQ(globals.GetEdition().GetString("product"), "SolitaireBowling");
+  EXPECT_FALSE(globals.IsChainMode());
+  EXPECT_TRUE(globals.IsFullscreen());
+  EXPECT_EQ(globals.GetPlayerHash(), "h1");
+  EXPECT_EQ(globals.GetSaveFolder(), folder.Home("Tarnisk/SolitaireBowling/"));
+  EXPECT_EQ(globals.GetCardFacesFile(1), "data/share/image/cards cards_bright.png");
+  EXPECT_EQ(globals.GetCardFacesFile(7), "");
+  // The shipped password never goes to the user's file.
+  const std::string saved = TempFolder::Read(folder.Home("Tarnisk/SolitaireBowling/game.plist"));
+  EXPECT_EQ(saved.find("archive_password"), std::string::npos);
+  EXPECT_EQ(saved.rfind("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<root version=\"1.0\">\n\t<dict>", 0), 0u) << saved;
+  EXPECT_NE(saved.find("<string>h1</string>"), std::string::npos);
+  // A settings file that parses but is not a dictionary changes nothing.
+  TempFolder::Write(folder.Home("Tarnisk/SolitaireBowling/game.plist"), "<root><array/></root>");
+  globals.LoadSettingsFile("game.plist");
+  EXPECT_EQ(globals.GetPlayerHash(), "h1");
+}
+
+TEST(gcGlobals, MissingEditionGivesItsMessageAndFalse) {
+  GlobalsFolder folder("nosuch");
+  gcGlobals globals;
+  ScreenCall call;
+  Wire(globals, 1024, 768, call);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(globals.Init("game.plist"));
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("EDITION with name \"nosuch\" not found"), std::string::npos) << printed;
+  EXPECT_FALSE(fs::exists(folder.Home()));
+}
+
+TEST(gcGlobals, MissingShippedSettingsIsFalse) {
+  GlobalsFolder folder("pair");
+  gcGlobals globals;
+  EXPECT_FALSE(globals.Init("nothing.plist"));
+}
+
+TEST(gcGlobals, NoUsableSaveFolderIsAnErrorNeverTheRoot) {
+  for (const char* edition : {"nameless", "climbing"}) {
+    SCOPED_TRACE(edition);
+    GlobalsFolder folder(edition);
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, 1024, 768, call);
+    ASSERT_TRUE(globals.Init("game.plist"));
+    EXPECT_EQ(globals.GetSaveFolder(), "");
+    EXPECT_FALSE(globals.SaveSettings());
+    // Nothing was written anywhere below the application-data folder.
+    EXPECT_FALSE(fs::exists(folder.Home()));
+  }
+}
+
+TEST(gcGlobals, EditionFlagsReachThePackRules) {
+  GlobalsFolder folder("sells");
+  gcGlobals globals;
+  ScreenCall call;
+  Wire(globals, 1024, 768, call);
+  ASSERT_TRUE(globals.Init("game.plist"));
+  EXPECT_TRUE(globals.HasInApp());
+  EXPECT_TRUE(globals.IsChainMode());
+  EXPECT_FALSE(globals.IsFreeEdition());
+  EXPECT_EQ(globals.GetPlatform(), 0);
+  EXPECT_FALSE(globals.IsMobilePlatform());
+}
+
+TEST(gcGlobals, ResourceListAndLanguageFolder) {
+  GlobalsFolder folder("pair");
+  gcGlobals globals;
+  ScreenCall call;
+  Wire(globals, 1024, 768, call);
+  ASSERT_TRUE(globals.Init("game.plist"));
+  EXPECT_FALSE(globals.LoadResourceList("data/share/main/other missing.xml"));
+  EXPECT_TRUE(globals.LoadResourceList("data/share/main/other resource_list.xml"));
+  EXPECT_EQ(globals.GetLanguageFolder(), "data/en");
+  EXPECT_NE(QOR::Repository->FindEntry("data/en strings.xml"), nullptr);
+  globals.RemoveResourceList();
+  EXPECT_EQ(globals.GetLanguageFolder(), "");
+}
+
+TEST(gcGlobals, RemovingTheCurrentPlayerClearsTheGlobalsFirst) {
+  GlobalsFolder folder("pair");
+  gcGlobals globals;
+  ScreenCall call;
+  Wire(globals, 1024, 768, call);
+  ASSERT_TRUE(globals.Init("game.plist"));
+  auto* player = new QOR::gPlayer_Solitaire();
+  player->SetName(L"A");
+  ASSERT_TRUE(globals.GetPlayerManager()->AddPlayer(player));
+  EXPECT_EQ(globals.GetPlayer(), player);
+  ASSERT_TRUE(globals.GetPlayerManager()->RemovePlayer(L"A"));
+  EXPECT_EQ(globals.GetPlayer(), nullptr);
+}
+
+}  // namespace
