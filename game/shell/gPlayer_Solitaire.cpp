@@ -1,6 +1,10 @@
 #include "game/shell/gPlayer_Solitaire.h"
 
 #include "engine/core/JCBinaryStream.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCResourceRepository.h"
+#include "engine/media/G_SPRITE.h"
+#include "game/shell/gcGlobals.h"
 
 namespace QOR {
 
@@ -46,9 +50,34 @@ gPlayer_Solitaire::gPlayer_Solitaire(const gPlayer_Solitaire& other)
       difficulty_(other.difficulty_),
       inapp_bought_(other.inapp_bought_) {
   current_ = difficulty_ != 0 ? &hard_ : &easy_;
+  if (other.cardFaces_ && Repository) {
+    cardFaces_ = Repository->AcquireTexture(other.cardFacesKey_);
+    if (cardFaces_) cardFacesKey_ = other.cardFacesKey_;
+  }
 }
 
-gPlayer_Solitaire::~gPlayer_Solitaire() { counters_.SetObserver(nullptr, nullptr); }
+gPlayer_Solitaire::~gPlayer_Solitaire() {
+  counters_.SetObserver(nullptr, nullptr);
+  ReleaseCardFaces();
+}
+
+void gPlayer_Solitaire::LoadCardFaces() {
+  ReleaseCardFaces();
+  const std::string key = gcGlobals::Instance().GetCardFacesFile(counters_.GetInt("player_faces_id"));
+  if (key.empty() || !Repository) return;
+  JCTexture* texture = Repository->AcquireTexture(key);
+  if (!texture || texture == DefaultTexture()) return;
+  cardFaces_ = texture;
+  cardFacesKey_ = key;
+}
+
+void gPlayer_Solitaire::ReleaseCardFaces() {
+  if (cardFaces_ && Repository) Repository->ReleaseTexture(cardFaces_);
+  cardFaces_ = nullptr;
+  cardFacesKey_.clear();
+}
+
+JCTexture* gPlayer_Solitaire::GetCardFaces() const { return cardFaces_ ? cardFaces_ : DefaultTexture(); }
 
 void gPlayer_Solitaire::ResetCounters() {
   for (const char* name : kCounterNames) counters_.SetInt(name, 0);

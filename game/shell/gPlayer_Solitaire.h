@@ -10,6 +10,8 @@
 
 namespace QOR {
 
+class JCTexture;
+
 // The game's profile: the engine profile plus the counters, the progress of
 // every pack in both difficulties, the difficulty and the purchase flag.
 // Difficulty arguments: 0 easy, 1 hard, anything else the current list.
@@ -61,6 +63,13 @@ class gPlayer_Solitaire : public JCPlayer {
 
   std::list<gPackProgress>& GetPacks(int difficulty);
 
+  // The texture of the face set "player_faces_id" names (through the globals'
+  // card-face list), held from the repository; a texture held before is
+  // released first. Without one the renderer's default texture stands in.
+  void LoadCardFaces();
+  void ReleaseCardFaces();
+  JCTexture* GetCardFaces() const;
+
  private:
   gPlist counters_;
   std::list<gPackProgress> easy_;
@@ -68,6 +77,10 @@ class gPlayer_Solitaire : public JCPlayer {
   std::list<gPackProgress>* current_ = &easy_;
   int difficulty_ = 0;
   bool inapp_bought_ = false;
+  // Held from the repository (null: the default texture); its key lets a copy
+  // take a reference of its own, so that each profile releases only its own.
+  JCTexture* cardFaces_ = nullptr;
+  std::string cardFacesKey_;
 };
 
 }  // namespace QOR
