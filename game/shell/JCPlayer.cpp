@@ -71,11 +71,14 @@ bool JCPlayer::LoadBinary(JCBinaryStream& stream) {
   passed_tutorial_ = stream.ReadByte() != 0;
   game_cursor_ = stream.ReadByte() != 0;
   items_.clear();
-  const uint32_t count = static_cast<uint32_t>(stream.ReadInt32());
+  // Every count is read so that the end of the stream is noticed: a damaged
+  // count then ends the load instead of looping over nothing.
+  uint32_t count = 0;
+  if (!stream.ReadBytes(&count, sizeof count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     std::string name = stream.ReadString();
-    const int32_t value = stream.ReadInt32();
-    if (!stream.IsOpen()) return false;
+    int32_t value = 0;
+    if (!stream.ReadBytes(&value, sizeof value)) return false;
     items_[name] = value;
   }
   return stream.IsOpen();

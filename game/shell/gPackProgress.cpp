@@ -46,7 +46,8 @@ bool gLevelInfo::SaveXml(pugi::xml_node node) const {
 
 bool gLevelInfo::LoadBinary(JCBinaryStream& stream) {
   is_open = stream.ReadByte() != 0;
-  const uint32_t count = static_cast<uint32_t>(stream.ReadInt32());
+  uint32_t count = 0;
+  if (!stream.ReadBytes(&count, sizeof count)) return false;
   progress.clear();
   for (uint32_t i = 0; i < count && stream.IsOpen(); ++i) {
     uint32_t value = 0;
@@ -143,7 +144,8 @@ bool gPackProgress::SaveXml(pugi::xml_node node) const {
 bool gPackProgress::LoadBinary(JCBinaryStream& stream) {
   name = stream.ReadString();
   last_level = stream.ReadInt32();
-  const uint32_t count = static_cast<uint32_t>(stream.ReadInt32());
+  uint32_t count = 0;
+  if (!stream.ReadBytes(&count, sizeof count)) return false;
   levels.clear();
   for (uint32_t i = 0; i < count && stream.IsOpen(); ++i) {
     gLevelInfo level;

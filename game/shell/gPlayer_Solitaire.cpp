@@ -1,5 +1,7 @@
 #include "game/shell/gPlayer_Solitaire.h"
 
+#include <exception>
+
 #include "engine/core/JCBinaryStream.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
@@ -24,7 +26,8 @@ void LoadPackList(const pugi::xml_node& node, std::list<gPackProgress>& packs) {
 }
 
 bool LoadPackList(JCBinaryStream& stream, std::list<gPackProgress>& packs) {
-  const uint32_t count = static_cast<uint32_t>(stream.ReadInt32());
+  uint32_t count = 0;
+  if (!stream.ReadBytes(&count, sizeof count)) return false;
   for (uint32_t i = 0; i < count && stream.IsOpen(); ++i) {
     gPackProgress pack;
     if (!pack.LoadBinary(stream)) return false;
@@ -207,7 +210,12 @@ bool gPlayer_Solitaire::SaveXml(pugi::xml_node node) const {
 
 bool gPlayer_Solitaire::LoadBinary(JCBinaryStream& stream) {
   if (!JCPlayer::LoadBinary(stream)) return false;
-  if (!counters_.LoadFromStream(stream)) return false;
+  // The codec throws on damaged bytes; the counters then stay as they were.
+  try {
+    if (!counters_.LoadFromStream(stream)) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
   SetDifficulty(stream.ReadInt32());
   inapp_bought_ = stream.ReadByte() != 0;
   easy_.clear();

@@ -183,6 +183,28 @@ TEST(gPlayer_Solitaire, CopyAndBinaryRoundTrip) {
   EXPECT_TRUE(read.IsInAppBought());
   ASSERT_NE(read.GetLevelInfo("Pack01", 0, 1), nullptr);
   EXPECT_EQ(read.GetLevelInfo("Pack01", 0, 1)->progress, (std::vector<uint32_t>{10, 0}));
+  in.Close();
+
+  // A stream cut anywhere fails to load and never loops over a damaged count.
+  const std::string whole = qor_test::TempFolder::Read(folder.Path("player.bin"));
+  for (size_t cut = 0; cut < whole.size(); cut += 3) {
+    qor_test::TempFolder::Write(folder.Path("cut.bin"), whole.substr(0, cut));
+    QOR::JCBinaryStream part;
+    ASSERT_TRUE(part.OpenRead(folder.Path("cut.bin")));
+    gPlayer_Solitaire partial;
+    EXPECT_FALSE(partial.LoadBinary(part)) << cut;
+  }
+  std::string huge = whole;
+  const size_t items = 4 + 6 + 4 + 4 + 1 + 1;  // name length, "Ünï" in UTF-8, volumes, flags
+  huge[items] = '\xff';
+  huge[items + 1] = '\xff';
+  huge[items + 2] = '\xff';
+  huge[items + 3] = '\x7f';
+  qor_test::TempFolder::Write(folder.Path("huge.bin"), huge);
+  QOR::JCBinaryStream damaged;
+  ASSERT_TRUE(damaged.OpenRead(folder.Path("huge.bin")));
+  gPlayer_Solitaire bad;
+  EXPECT_FALSE(bad.LoadBinary(damaged));
 }
 
 }  // namespace
