@@ -1,5 +1,5 @@
-// Saves survive a kill at any moment: a child process saves players.xml and
-// game.plist in a loop and is killed with SIGKILL at random points; after each
+// Saves survive a kill at any moment: a child process saves players.xml (the
+// player manager) and game.plist (the globals' settings) in a loop and is killed with SIGKILL at random points; after each
 // kill both files parse and hold exactly one whole version, never a mix or
 // nothing.
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "engine/core/gPlist.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPlayer_Solitaire.h"
+#include "game/shell/gcGlobals.h"
+#include "tests/game/shell/GlobalsFolder.h"
 #include "tests/ChildProcess.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
@@ -43,19 +45,6 @@ std::unique_ptr<QOR::JCPlayerManager> PlayersOfVersion(int version) {
 
 std::string PlayersVersion(int version) { return PlayersOfVersion(version)->ToXmlText(); }
 
-std::string SettingsVersion(int version) {
-  QOR::gPlist settings;
-  settings.SetBool("fullscreen", version % 2 == 0);
-  settings.SetString("player_hash", std::to_string(version));
-  for (int i = 0; i < 200; ++i) settings.SetInt(("padding_" + std::to_string(i)).c_str(), version);
-  pugi::xml_document document;
-  pugi::xml_node root = document.append_child("root");
-  settings.SaveToXml(root);
-  std::ostringstream out;
-  document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
-  return out.str();
-}
-
 // The version a file holds, or -1 when it is not one whole version.
 int PlayersFileVersion(const std::string& bytes) {
   pugi::xml_document document;
@@ -71,7 +60,17 @@ int PlayersFileVersion(const std::string& bytes) {
   return PlayersVersion(version) == bytes ? version : -1;
 }
 
-int SettingsFileVersion(const std::string& bytes) {
+// The settings as the globals save them with player_hash set to the version.
+std::string SettingsVersion(const std::string& versionZero, int version) {
+  const std::string zero = "<key>player_hash</key>\n\t\t<string>0</string>";
+  std::string bytes = versionZero;
+  const size_t at = bytes.find(zero);
+  if (at == std::string::npos) return {};
+  bytes.replace(at, zero.size(), "<key>player_hash</key>\n\t\t<string>" + std::to_string(version) + "</string>");
+  return bytes;
+}
+
+int SettingsFileVersion(const std::string& versionZero, const std::string& bytes) {
   pugi::xml_document document;
   if (!document.load_buffer(bytes.data(), bytes.size())) return -1;
   QOR::gPlist settings;
@@ -81,7 +80,17 @@ int SettingsFileVersion(const std::string& bytes) {
     return -1;
   }
   const int version = std::atoi(settings.GetString("player_hash").c_str());
-  return SettingsVersion(version) == bytes ? version : -1;
+  return SettingsVersion(versionZero, version) == bytes ? version : -1;
+}
+
+// Globals started on a copy of the shipped configuration, saving below `home`.
+bool StartGlobals(QOR::gcGlobals& globals) {
+  globals.SetDesktopSize([](int32_t& w, int32_t& h) {
+    w = 1024;
+    h = 768;
+  });
+  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+  return globals.Init("game.plist");
 }
 
 // The child: saves both files version after version from the given start and
@@ -89,10 +98,14 @@ int SettingsFileVersion(const std::string& bytes) {
 TEST(SaveCrashSafety, ChildSavesInALoop) {
   const char* folder = std::getenv("QOR_SAVE_LOOP_FOLDER");
   if (!folder) GTEST_SKIP() << "runs only as the child of KilledWhileSavingLeavesAWholeFile";
-  const std::string where = std::string(folder) + "/";
+  qor_test::GlobalsFolder data("pair", folder);
+  QOR::gcGlobals globals;
+  ASSERT_TRUE(StartGlobals(globals));
+  const std::string where = globals.GetSaveFolder();
   for (int version = std::atoi(std::getenv("QOR_SAVE_LOOP_START"));; ++version) {
     ASSERT_TRUE(PlayersOfVersion(version)->Save(where));
-    ASSERT_TRUE(QOR::WriteFileReplacing(where + "game.plist", SettingsVersion(version)));
+    globals.SetPlayerHash(std::to_string(version));
+    ASSERT_TRUE(globals.SaveSettings());
     const char done = 1;
     if (::write(3, &done, 1) != 1) return;
   }
@@ -105,10 +118,23 @@ std::string SelfPath() {
 }
 
 TEST(SaveCrashSafety, KilledWhileSavingLeavesAWholeFile) {
-  TempFolder folder;
-  ASSERT_TRUE(PlayersOfVersion(0)->Save(folder.Path()));
-  ASSERT_TRUE(QOR::WriteFileReplacing(folder.Path("game.plist"), SettingsVersion(0)));
+  TempFolder home;
+  std::string versionZero;
+  std::string saveFolder;
+  {
+    qor_test::GlobalsFolder data("pair", home.Path());
+    QOR::gcGlobals globals;
+    ASSERT_TRUE(StartGlobals(globals));
+    saveFolder = globals.GetSaveFolder();
+    ASSERT_TRUE(PlayersOfVersion(0)->Save(saveFolder));
+    globals.SetPlayerHash("0");
+    ASSERT_TRUE(globals.SaveSettings());
+    versionZero = TempFolder::Read(saveFolder + "game.plist");
+    ASSERT_EQ(SettingsVersion(versionZero, 0), versionZero) << versionZero;
+  }
 
+  // The killed children's own working folders go below this test's folder.
+  std::filesystem::create_directories(home.Path("tmp"));
   std::mt19937 random(12345);
   int lastPlayers = 0;
   int lastSettings = 0;
@@ -120,7 +146,7 @@ TEST(SaveCrashSafety, KilledWhileSavingLeavesAWholeFile) {
     ASSERT_EQ(::pipe(fds), 0);
     QOR::test::ChildProcess child;
     const auto environment = QOR::test::ChildProcess::Environment(
-        {{"QOR_SAVE_LOOP_FOLDER", folder.Path()}, {"QOR_SAVE_LOOP_START", std::to_string(start)}});
+        {{"QOR_SAVE_LOOP_FOLDER", home.Path()}, {"TMPDIR", home.Path("tmp")}, {"QOR_SAVE_LOOP_START", std::to_string(start)}});
     ASSERT_TRUE(child.Start({SelfPath(), "--gtest_filter=SaveCrashSafety.ChildSavesInALoop"}, environment, "", fds[1]));
     ::close(fds[1]);
     // Wait for a few whole saves, so that the kill lands while saving, not
@@ -134,8 +160,8 @@ TEST(SaveCrashSafety, KilledWhileSavingLeavesAWholeFile) {
     child.Kill();
     ::close(fds[0]);
 
-    const int players = PlayersFileVersion(TempFolder::Read(folder.Path("players.xml")));
-    const int settings = SettingsFileVersion(TempFolder::Read(folder.Path("game.plist")));
+    const int players = PlayersFileVersion(TempFolder::Read(saveFolder + "players.xml"));
+    const int settings = SettingsFileVersion(versionZero, TempFolder::Read(saveFolder + "game.plist"));
     ASSERT_GE(players, lastPlayers) << "players.xml is not one whole version";
     ASSERT_GE(settings, lastSettings) << "game.plist is not one whole version";
     // Each file holds the newest version written, or the one before it.
@@ -145,10 +171,10 @@ TEST(SaveCrashSafety, KilledWhileSavingLeavesAWholeFile) {
     lastSettings = settings;
     start = std::max(players, settings) + 2;
     // A killed save leaves at most its own temporary file; the next save clears it.
-    ASSERT_LE(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 4);
+    ASSERT_LE(std::distance(std::filesystem::directory_iterator(saveFolder), std::filesystem::directory_iterator()), 4);
     // What the game would read at its next start.
     QOR::JCPlayerManager reader;
-    ASSERT_TRUE(reader.Load(folder.Path()));
+    ASSERT_TRUE(reader.Load(saveFolder));
     ASSERT_EQ(reader.GetPlayerCount(), 1);
   }
 }
