@@ -94,6 +94,8 @@ class gPackList {
   gPackList& operator=(const gPackList&) = delete;
 
   void SetLevelPagesFactory(gLevelPagesFactory factory) { pagesFactory_ = std::move(factory); }
+  // The table the packs' GUI texts are localised through (none: kept as keys).
+  void SetStringTable(const JCStringTable* strings) { strings_ = strings; }
   // Who the current player is (the globals answer it); null: none.
   void SetPlayerSource(std::function<gPlayer_Solitaire*()> source) { playerSource_ = std::move(source); }
 

@@ -76,6 +76,7 @@ void gcGlobals::CreateManagers() {
   eventBus_ = std::make_unique<JCEventBus>();
   if (trophyFactory_) trophies_ = trophyFactory_();
   strings_ = std::make_unique<JCStringTable>();
+  if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
   // Whoever holds the current player hears of a change before a removed
   // player is deleted, so the globals never point at a freed profile.
@@ -93,6 +94,9 @@ void gcGlobals::CreateManagers() {
 bool gcGlobals::Init(const std::string& settingsFile) {
   CreateManagers();
   windowManager_->SetClickCallback(this, &PlayWindowSound);
+  // The application scales the design frame into a desktop-sized back buffer;
+  // a test that records the screen mode leaves the application alone.
+  if (!screenModeSetter_) JCApplication::Instance().settings.letterbox = 1;
 
   if (!Repository) return false;
   uint32_t size = 0;
