@@ -1,0 +1,93 @@
+// The letterbox bars as drawn: on the recording device, side bars for a wide
+// desktop and top bars for a tall one, nothing in a window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/media/JCMediaRegistration.h"
+#include "engine/media/JCRenderer.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
+#include "game/shell/gcGlobals.h"
+#include "tests/game/shell/GlobalsFolder.h"
+
+namespace {
+
+struct Extent {
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  size_t vertices = 0;
+};
+
+class LetterboxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
+      auto made = std::make_unique<QOR::JCRecordingDevice>();
+      device_ = made.get();
+      return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
+    });
+    ASSERT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
+    QOR::PublishRenderer(renderer_.get());
+  }
+  void TearDown() override {
+    QOR::PublishRenderer(nullptr);
+    renderer_.reset();
+  }
+
+  // Starts globals for a desktop and draws one frame of bars.
+  Extent DrawBars(int width, int height, bool fullscreen) {
+    qor_test::GlobalsFolder folder("pair");
+    QOR::gcGlobals globals;
+    globals.SetDesktopSize([=](int32_t& w, int32_t& h) {
+      w = width;
+      h = height;
+    });
+    globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+    EXPECT_TRUE(globals.Init("game.plist"));
+    globals.SetFullscreenSetting(fullscreen);
+    device_->draws.clear();
+    EXPECT_EQ(renderer_->BeginFrame(), 1);
+    globals.DrawLetterbox();
+    renderer_->EndFrame();
+    Extent extent;
+    for (const auto& draw : device_->draws) {
+      for (const auto& v : draw.vertices) {
+        // Batched quads reach the device in design coordinates.
+        const float x = v.x;
+        const float y = v.y;
+        extent.minX = std::min(extent.minX, x);
+        extent.maxX = std::max(extent.maxX, x);
+        extent.minY = std::min(extent.minY, y);
+        extent.maxY = std::max(extent.maxY, y);
+        ++extent.vertices;
+      }
+    }
+    globals.Shutdown();
+    return extent;
+  }
+
+  std::unique_ptr<QOR::JCRenderer> renderer_;
+  QOR::JCRecordingDevice* device_ = nullptr;
+};
+
+TEST_F(LetterboxTest, SideBarsFillBothSidesOfTheFrame) {
+  const Extent bars = DrawBars(1920, 1080, true);
+  EXPECT_EQ(bars.vertices, 16u);  // tile and line, each left and right
+  EXPECT_FLOAT_EQ(bars.minX, -510.0f);  // the tile is 3 bar widths wide, hanging left of 0
+  EXPECT_FLOAT_EQ(bars.maxX, 1024.0f + 510.0f);
+  EXPECT_FLOAT_EQ(bars.minY, 0.0f);
+  EXPECT_FLOAT_EQ(bars.maxY, 768.0f);
+}
+
+TEST_F(LetterboxTest, TopBarsFillAboveAndBelow) {
+  const Extent bars = DrawBars(1280, 1024, true);
+  EXPECT_EQ(bars.vertices, 16u);
+  EXPECT_FLOAT_EQ(bars.minY, -128.0f);
+  EXPECT_GE(bars.maxY, 768.0f + 1.0f);
+}
+
+TEST_F(LetterboxTest, WindowedAndFourByThreeDrawNothing) {
+  EXPECT_EQ(DrawBars(1920, 1080, false).vertices, 0u);
+  EXPECT_EQ(DrawBars(1600, 1200, true).vertices, 0u);
+}
+
+}  // namespace
