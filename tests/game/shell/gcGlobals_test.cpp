@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <regex>
 
+#include <unistd.h>
+
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -109,6 +111,21 @@ TEST(gcGlobals, UserFileGivesBackOnlyFullscreenAndHash) {
   EXPECT_EQ(saved.find("archive_password"), std::string::npos);
   EXPECT_EQ(saved.rfind("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<root version=\"1.0\">\n\t<dict>", 0), 0u) << saved;
   EXPECT_NE(saved.find("<string>h1</string>"), std::string::npos);
+  // A save that cannot be written is reported and leaves what is there.
+  const std::string kept = TempFolder::Read(folder.Home("Tarnisk/SolitaireBowling/game.plist"));
+  fs::permissions(folder.Home("Tarnisk/SolitaireBowling"), fs::perms::owner_write, fs::perm_options::remove);
+  if (::geteuid() != 0) {
+    globals.SetPlayerHash("h2");
+    EXPECT_FALSE(globals.SaveSettings());
+    EXPECT_EQ(TempFolder::Read(folder.Home("Tarnisk/SolitaireBowling/game.plist")), kept);
+  }
+  fs::permissions(folder.Home("Tarnisk/SolitaireBowling"), fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(folder.Home("Tarnisk/SolitaireBowling/game.plist"));
+  fs::create_directories(folder.Home("Tarnisk/SolitaireBowling/game.plist/in"));
+  EXPECT_FALSE(globals.SaveSettings());
+  EXPECT_TRUE(fs::is_directory(folder.Home("Tarnisk/SolitaireBowling/game.plist/in")));
+  fs::remove_all(folder.Home("Tarnisk/SolitaireBowling/game.plist"));
+  globals.SetPlayerHash("h1");
   // A settings file that parses but is not a dictionary changes nothing.
   TempFolder::Write(folder.Home("Tarnisk/SolitaireBowling/game.plist"), "<root><array/></root>");
   globals.LoadSettingsFile("game.plist");
