@@ -49,6 +49,7 @@ seeds_of() {
     font_list) find Resources tests -name 'fonts.xml' ;;
     sprite) find Resources/data/share/main tests/data/fixtures/good -name '*.xml' ;;
     fx) find Resources tests -name 'fx.xml' ;;
+    players) find Resources/data/share/main/other tests/game/shell/fixtures -name 'player*.xml' ;;
     cursor) find Resources tests -name 'gCursor*.xml' ;;
     sound_bank) find Resources tests -name 'sound.xml' ;;
     image) find Resources tests -name '*.png' -size -200k -o -name '*.jpg' ;;
