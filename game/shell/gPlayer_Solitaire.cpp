@@ -1,5 +1,6 @@
 #include "game/shell/gPlayer_Solitaire.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "engine/core/JCBinaryStream.h"
@@ -178,12 +179,18 @@ int gPlayer_Solitaire::CountPacksCompleted(int difficulty,
 
 bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
   if (!JCPlayer::LoadXml(node)) return false;
+  bool whole = true;
   if (const pugi::xml_node plist = node.child("plist")) {
-    // The codec throws on a malformed dictionary; the counters keep their
-    // defaults and the caller hears of it.
-    gPlist loaded = counters_;
-    loaded.LoadFromXml(plist);
-    counters_.Entries() = loaded.Entries();
+    // The codec throws on a malformed dictionary: the counters then keep
+    // their defaults, the rest of the profile is still read, and the caller
+    // hears that the profile was not read whole.
+    try {
+      counters_.LoadFromXml(plist);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "player \"%s\": counters could not be read (%s); they keep their defaults\n",
+                   GetNameUtf8().c_str(), error.what());
+      whole = false;
+    }
   }
   SetDifficulty(node.attribute("difficulty").as_int(0));
   inapp_bought_ = node.attribute("inapp_bought").as_bool(false);
@@ -192,7 +199,7 @@ bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
   const pugi::xml_node packs = node.child("packs");
   LoadPackList(packs.child("packs_easy"), easy_);
   LoadPackList(packs.child("packs_hard"), hard_);
-  return true;
+  return whole;
 }
 
 bool gPlayer_Solitaire::SaveXml(pugi::xml_node node) const {

@@ -24,6 +24,8 @@ class gPlayer_Solitaire : public JCPlayer {
   // profile that is going away.
   ~gPlayer_Solitaire() override;
 
+  // False when the profile could not be read whole (a malformed counters
+  // dictionary: the counters keep their defaults, everything else is read).
   bool LoadXml(const pugi::xml_node& node) override;
   bool SaveXml(pugi::xml_node node) const override;
   bool LoadBinary(JCBinaryStream& stream) override;

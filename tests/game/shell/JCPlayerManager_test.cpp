@@ -241,7 +241,8 @@ TEST(JCPlayerManager, UnreadableFileIsMovedAsideTheOnceAndNeverOverwritten) {
 TEST(JCPlayerManager, MalformedCountersKeepThatPlayersDefaultsAndTheFile) {
   TempFolder folder;
   const std::string content =
-      R"(<Players current="B"><player name="A" sound_volume="0.5"><plist version="1.0"><dict><integer>1</integer></dict></plist></player>)"
+      R"(<Players current="B"><player name="A" sound_volume="0.25"><plist version="1.0"><dict><integer>1</integer></dict></plist>)"
+      R"(<packs><packs_easy><pack name="Pack01"><level is_open="true"><progress val="4"/></level></pack></packs_easy></packs></player>)"
       R"(<player name="B" sound_volume="0.75"><plist version="1.0"><dict><key>player_money</key><integer>7</integer></dict></plist></player></Players>)";
   TempFolder::Write(folder.Path("players.xml"), content);
   JCPlayerManager manager;
@@ -250,6 +251,9 @@ TEST(JCPlayerManager, MalformedCountersKeepThatPlayersDefaultsAndTheFile) {
   ASSERT_EQ(manager.GetPlayerNames(), (std::vector<std::wstring>{L"A", L"B"}));
   auto* a = dynamic_cast<gPlayer_Solitaire*>(manager.FindPlayer(L"A"));
   EXPECT_EQ(a->GetCounter("player_slots_amount"), 2);
+  // Everything else of that player is still read.
+  EXPECT_FLOAT_EQ(a->GetSoundVolume(), 0.25f);
+  EXPECT_EQ(a->GetEasyTotal(), 4);
   EXPECT_EQ(dynamic_cast<gPlayer_Solitaire*>(manager.FindPlayer(L"B"))->GetCounter("player_money"), 7);
   EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), L"B");
   // The file as it was is kept under a new name before the first save.
