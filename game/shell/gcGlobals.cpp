@@ -363,8 +363,10 @@ void gcGlobals::PlaySound(const std::string& name) {
   if (soundBanks_) soundBanks_->Play("sounds", name);
 }
 
-void PlayWindowSound(void* /*owner*/, const std::string& soundName) {
-  if (JCSoundBankSet* banks = gcGlobals::Instance().GetSoundBanks()) banks->Play("sounds", soundName);
+void PlayWindowSound(void* owner, const std::string& soundName) {
+  // The owner is the globals that installed the callback.
+  const gcGlobals& globals = owner ? *static_cast<const gcGlobals*>(owner) : gcGlobals::Instance();
+  if (JCSoundBankSet* banks = globals.GetSoundBanks()) banks->Play("sounds", soundName);
 }
 
 void gcGlobals::Shutdown() {
