@@ -22,9 +22,9 @@ T WholeInRange(float value) {
 
 double Flag(bool value) { return value ? 1.0 : 0.0; }
 
-// One comparison of statistic s with target c by the operator; the progress
-// ratio for "==" and ">=" comes from `ratio`, called only with a target that
-// is not zero.
+// One comparison of a number statistic s with its target c by the operator;
+// the progress ratio for "==" and ">=" comes from `ratio`, called only with a
+// target that is not zero.
 template <typename T, typename Ratio>
 double Compare(JE_TROPHY_OP op, T s, T c, Ratio ratio) {
   switch (op) {
@@ -153,9 +153,13 @@ bool G_TROPHY::TestStat(const JS_TROPHY_STAT& stat) {
 double G_TROPHY::EvaluateCondition(const JS_TROPHY_CONDITION& c, const JS_TROPHY_STAT& s) {
   if (s.name != c.name) return 0.0;
   switch (c.type) {
-    case JE_TROPHY_TYPE::Bool:
-      return Compare<uint8_t>(c.op, s.boolValue ? 1 : 0, c.boolValue ? 1 : 0,
-                              [](uint8_t a, uint8_t b) { return Flag(a == b); });
+    case JE_TROPHY_TYPE::Bool: {
+      // No progress between false and true: "==" and ">=" ask for equality.
+      const uint8_t statistic = s.boolValue ? 1 : 0;
+      const uint8_t target = c.boolValue ? 1 : 0;
+      if (c.op == JE_TROPHY_OP::Equal || c.op == JE_TROPHY_OP::GreaterEqual) return Flag(statistic == target);
+      return Compare<uint8_t>(c.op, statistic, target, [](uint8_t, uint8_t) { return 0.0; });
+    }
     case JE_TROPHY_TYPE::Float:
       return Compare<float>(c.op, s.floatValue, c.floatValue,
                             [](float a, float b) { return static_cast<double>(a / b); });
