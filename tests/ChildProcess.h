@@ -129,13 +129,14 @@ class ChildProcess {
 // take away under a program.
 class PrivateXServer {
  public:
-  // Starts the server and waits until it takes connections; false when it cannot.
-  bool Start() {
+  // Starts the server, with further arguments of Xvfb, and waits until it
+  // takes connections; false when it cannot.
+  bool Start(const std::vector<std::string>& extraArguments = {}) {
     int pipeFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return false;
-    const bool started =
-        server_.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                      ChildProcess::Environment({}), "", pipeFds[1]);
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    const bool started = server_.Start(arguments, ChildProcess::Environment({}), "", pipeFds[1]);
     close(pipeFds[1]);
     std::string number;
     char c = 0;

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,67 +188,109 @@ INSTANTIATE_TEST_SUITE_P(
         TextQueueCase{"BadBytesAreSkipped", {{'A', "\xff" "a\xc3"}}, {'A'}, {L"a"}}),
     [](const ::testing::TestParamInfo<TextQueueCase>& info) { return std::string(info.param.name); });
 
-// The keyboard of the X server switched to a layout with dead keys and a
-// compose key for one test, and back to the plain one afterwards.
-class DeadKeyLayout {
- public:
-  DeadKeyLayout() {
-    ok_ = test::ChildProcess::Run({"setxkbmap", "-layout", "us", "-variant", "intl", "-option", "", "-option",
-                                   "compose:rctrl"},
-                                  test::ChildProcess::Environment({})) == 0;
-  }
-  ~DeadKeyLayout() {
-    test::ChildProcess::Run({"setxkbmap", "-layout", "us", "-variant", "", "-option", ""},
-                            test::ChildProcess::Environment({}));
-  }
-  bool Ok() const { return ok_; }
+// When the keyboard layout was set: before the program started, as a player's
+// session sets it, or while the program runs, as a player switches layouts.
+enum class LayoutSet { BeforeStart, WhileRunning };
 
- private:
-  bool ok_ = false;
+struct LayoutCase {
+  const char* name;
+  LayoutSet when;
 };
+
+void PrintTo(const LayoutCase& layoutCase, std::ostream* out) { *out << layoutCase.name; }
+
+class RealKeyboardTest : public ::testing::TestWithParam<LayoutCase> {};
+
+// The key-down callbacks the probe program reported, as (key, typed text).
+std::vector<std::pair<uint32_t, std::wstring>> ReadReportedKeyDowns(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof(buffer))) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  std::vector<std::pair<uint32_t, std::wstring>> result;
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    uint32_t key = 0;
+    fields >> key;
+    std::wstring text;
+    for (unsigned c = 0; fields >> std::hex >> c;) text += static_cast<wchar_t>(c);
+    result.emplace_back(key, text);
+  }
+  return result;
+}
 
 // Regression, with real X key events (xdotool) through SDL's text input: a
 // dead key, a compose sequence, and caps lock with shift each type their
-// text, and it is there when the key-down callback of its press runs.
-TEST_F(SdlDisplayTest, RealKeyboardTextReachesTheKeyDownCallbacks) {
-  // The layout changes while the window is open: under Xvfb, composing works
-  // only for a layout the program was told of after it started (see the issue
-  // notes); a layout set before the start is not covered here yet.
-  JCAppWindow window;
-  ASSERT_TRUE(window.Create("Typing"));
-  DeadKeyLayout layout;
-  ASSERT_TRUE(layout.Ok());
-  JCInput input;
-  input.PumpMessages(&window);
-  downs.clear();
-  typedAtDown.clear();
-  // Caps lock is switched back off in the same command, so no later test
-  // finds it on.
-  ASSERT_EQ(test::ChildProcess::Run({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(getpid()),
-                                     "--name", "^Typing$", "windowfocus", "--sync", "key", "dead_acute", "e", "key",
-                                     "Multi_key", "a", "e", "key", "Caps_Lock", "shift+b", "Caps_Lock"},
-                                    test::ChildProcess::Environment({})),
+// text, and it is there when the key-down callback of its press runs. The
+// program typed into is started by the test, so the layout can be in place
+// before it starts, as players have it. Its X server is the test's own and,
+// like a desktop's, keeps its layout when its last client leaves. (An X
+// server that resets then falls back to the plain layout; xdotool presses the
+// keys that layout lacks on a spare key code that it maps for the press and
+// unmaps after it, so a program that reads the press later finds no key.)
+TEST_P(RealKeyboardTest, TextReachesTheKeyDownCallbacks) {
+  test::PrivateXServer server;
+  ASSERT_TRUE(server.Start({"-noreset"})) << "Xvfb did not start";
+  // A player's locale is a UTF-8 one; its compose table is the one used.
+  const auto environment = test::ChildProcess::Environment(
+      {{"DISPLAY", server.Display()}, {"XAUTHORITY", ""}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}});
+  const std::vector<std::string> deadKeyLayout = {"setxkbmap", "-layout", "us", "-variant", "intl",
+                                                  "-option",   "",        "-option", "compose:rctrl"};
+  const bool setBeforeStart = GetParam().when == LayoutSet::BeforeStart;
+  if (setBeforeStart) {
+    ASSERT_EQ(test::ChildProcess::Run(deadKeyLayout, environment), 0);
+  }
+
+  int reportFds[2] = {-1, -1};
+  ASSERT_EQ(pipe2(reportFds, O_CLOEXEC), 0);
+  test::ChildProcess probe;
+  const bool started = probe.Start({QOR_KEYBOARD_PROBE}, environment, "", reportFds[1]);
+  close(reportFds[1]);
+  if (!started) close(reportFds[0]);
+  ASSERT_TRUE(started);
+  const std::vector<std::string> findWindow = {"xdotool", "search",  "--sync",  "--onlyvisible", "--pid",
+                                               std::to_string(probe.Pid()), "--name", "^Typing$"};
+  EXPECT_EQ(test::ChildProcess::Run(findWindow, environment), 0) << "the window never appeared";
+  if (!setBeforeStart) {
+    EXPECT_EQ(test::ChildProcess::Run(deadKeyLayout, environment), 0);
+  }
+  // The keys below are the layout's own, so xdotool presses them where they are.
+  EXPECT_EQ(test::ChildProcess::Run({"sh", "-c", "setxkbmap -query | grep -q '^variant: *intl$'"}, environment), 0)
+      << "the X server does not have the layout";
+  std::vector<std::string> focus = findWindow;
+  focus.insert(focus.end(), {"windowfocus", "--sync"});
+  EXPECT_EQ(test::ChildProcess::Run(focus, environment), 0);
+  // Keys pressed on the server's keyboard (XTEST), which sends them to the
+  // focused window as a real keyboard does; xdotool sends the keys of a
+  // command that names a window as made-up events to that window instead.
+  // Escape ends the probe.
+  EXPECT_EQ(test::ChildProcess::Run({"xdotool", "key", "dead_acute", "e", "key", "Multi_key", "a", "e", "key",
+                                     "Caps_Lock", "shift+b", "Escape"},
+                                    environment),
             0);
 
-  const std::vector<std::pair<uint32_t, std::wstring>> expected = {{'E', L"\u00e9"}, {'E', L"\u00e6"}, {'B', L"b"}};
+  const std::optional<int> status = probe.Wait();
+  if (!status) probe.Kill();
+  const auto reported = ReadReportedKeyDowns(reportFds[0]);
+  close(reportFds[0]);
+  server.Stop();
+  ASSERT_TRUE(status.has_value()) << "the probe still ran";
+  ASSERT_TRUE(WIFEXITED(*status)) << "the probe died of signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << "the probe saw no Escape";
+
   std::vector<std::pair<uint32_t, std::wstring>> typed;
-  // The events are on their way to this process; pump until they all came (the
-  // limit only guards against a hang).
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (typed.size() < expected.size() && std::chrono::steady_clock::now() < end) {
-    input.Update();
-    input.PumpMessages(&window);
-    typed.clear();
-    // Control keys type nothing (the text of the tick's last typing press stays).
-    for (size_t i = 0; i < downs.size(); ++i) {
-      if (!JCInput::IsControlKey(static_cast<int32_t>(downs[i])) && !typedAtDown[i].empty()) {
-        typed.emplace_back(downs[i], typedAtDown[i]);
-      }
-    }
-    SDL_Delay(5);
+  // Control keys type nothing (the text of the tick's last typing press stays).
+  for (const auto& [key, text] : reported) {
+    if (!JCInput::IsControlKey(static_cast<int32_t>(key)) && !text.empty()) typed.emplace_back(key, text);
   }
+  const std::vector<std::pair<uint32_t, std::wstring>> expected = {{'E', L"\u00e9"}, {'E', L"\u00e6"}, {'B', L"b"}};
   EXPECT_EQ(typed, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RealKeyboardTest,
+                         ::testing::Values(LayoutCase{"SetBeforeStart", LayoutSet::BeforeStart},
+                                           LayoutCase{"ChangedWhileRunning", LayoutSet::WhileRunning}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SdlDisplayTest, FullscreenCoversTheDesktopAndLetterboxes) {
   JCAppWindow window;

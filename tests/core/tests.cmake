@@ -8,3 +8,9 @@ set_tests_properties(core_plist_roundtrip_plistlib PROPERTIES ENVIRONMENT "${QOR
 # This test drives the application through SDL's own event queue, so it alone
 # sees SDL's headers.
 target_link_libraries(core_JCSdlPlatform_display_test PRIVATE PkgConfig::SDL2)
+# The real-keyboard test types into a program started after the keyboard layout
+# was set, as a player's game starts after the session's layout.
+add_executable(keyboard_probe ${CMAKE_CURRENT_LIST_DIR}/keyboard_probe.cpp)
+target_link_libraries(keyboard_probe PRIVATE qor_core)
+target_compile_definitions(core_JCSdlPlatform_display_test PRIVATE QOR_KEYBOARD_PROBE="$<TARGET_FILE:keyboard_probe>")
+add_dependencies(core_JCSdlPlatform_display_test keyboard_probe)
