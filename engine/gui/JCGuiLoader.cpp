@@ -11,13 +11,18 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
+#include "engine/core/JS_COLOR.h"
 #include "engine/gui/JCGUI_PageNumber.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_CHECKBOX5.h"
 #include "engine/gui/JC_GUI_CHECKBOX_IOS.h"
 #include "engine/gui/JC_GUI_IMAGE.h"
+#include "engine/gui/JC_GUI_LINEBOX.h"
+#include "engine/gui/JC_GUI_LISTBOX.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
 #include "engine/gui/JC_GUI_PANEL.h"
+#include "engine/gui/JC_GUI_PROGRESS_BAR.h"
+#include "engine/gui/JC_GUI_SLIDER13.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
 
 namespace QOR {
@@ -46,6 +51,35 @@ constexpr const char* kEvent = "EVENT";
 constexpr const char* kGrab = "GRAB";
 constexpr const char* kTxPanel = "TX_PANEL";
 constexpr const char* kTxButton = "TX_BTN";
+constexpr const char* kValueChanged = "VALUE_CHANGED";
+constexpr const char* kStart = "START";
+constexpr const char* kEnd = "END";
+constexpr const char* kRadius = "RADIUS";
+constexpr const char* kButtonDistance = "BTN_DISTANCE";
+constexpr const char* kMin = "MIN";
+constexpr const char* kMax = "MAX";
+constexpr const char* kStep = "STEP";
+constexpr const char* kValue = "VALUE";
+constexpr const char* kProgress = "PROGRESS";
+constexpr const char* kRunner = "RUNNER";
+constexpr const char* kMaxLength = "MAXLEN";
+constexpr const char* kMaxPixels = "MAXLENPIX";
+constexpr const char* kBlinkTime = "CARRY_BLINK_TIME";
+constexpr const char* kAlignment = "ALIGNMENT";
+constexpr const char* kInputArea = "INPUT_AREA";
+constexpr const char* kListTexture = "LIST_TEXTURE";
+constexpr const char* kPanelTexture = "PANEL_TEXTURE";
+constexpr const char* kSliderTexture = "SLIDER12_TEXTURE";
+constexpr const char* kSliderButtonDistance = "SLIDER_BTN_DIST";
+constexpr const char* kItems = "ITEMS";
+constexpr const char* kVisibleCount = "VISIBLE_COUNT";
+constexpr const char* kLeftMargin = "LEFT_MARGIN";
+constexpr const char* kUpperMargin = "UPPER_MARGIN";
+constexpr const char* kSelectedColor = "FONT_SELECTED_COLOR";
+constexpr const char* kSliderDistance = "SLIDER_DISTANCE";
+constexpr const char* kRowTexture = "ROW_TEXTURE";
+constexpr const char* kDrawCount = "DRAW_COUNT";
+constexpr const char* kMaxRow = "MAX_ROW";
 constexpr std::array<const char*, 9> kNineKeys = {"TX_1_1", "TX_1_2", "TX_1_3", "TX_2_1", "TX_2_2",
                                                   "TX_2_3", "TX_3_1", "TX_3_2", "TX_3_3"};
 
@@ -203,6 +237,99 @@ JC_GUI_OBJECT* CreatePageNumber(const pugi::xml_node& node) {
   return pager.release();
 }
 
+// "x y" as two floats.
+JS_VECTOR2 Point(const pugi::xml_node& node, const char* key) {
+  JS_VECTOR2 point;
+  point.Parse(Text(node, key));
+  return point;
+}
+
+// Four decimal integers, alpha, red, green and blue.
+uint32_t Colour(const pugi::xml_attribute& attribute) {
+  JS_COLOR colour;
+  colour.Parse(attribute.as_string());
+  return colour.ToInt();
+}
+
+JC_GUI_OBJECT* CreateSlider(const pugi::xml_node& node) {
+  if (!HasAll(node, {kId, kTexture, kStart, kEnd})) return nullptr;
+  const JS_VECTOR2 start = Point(node, kStart);
+  const JS_VECTOR2 end = Point(node, kEnd);
+  auto slider = std::make_unique<JC_GUI_SLIDER13>(
+      node.attribute(kId).as_int(), Text(node, kTexture), start.x, start.y, end.x, end.y,
+      node.attribute(kRadius).as_float(20.0f), node.attribute(kButtonDistance).as_float(1.5f),
+      node.attribute(kMin).as_float(0.0f), node.attribute(kMax).as_float(100.0f), node.attribute(kStep).as_float(5.0f),
+      node.attribute(kValue).as_float(0.0f));
+  ApplyCommon(*slider, node, currentDepth);
+  slider->SetValueChangedCallback(ScriptCallback(node, kValueChanged));
+  return slider.release();
+}
+
+JC_GUI_OBJECT* CreateSimpleSlider(const pugi::xml_node& node) {
+  if (!HasAll(node, {kProgress, kRunner, kId})) return nullptr;
+  auto slider = std::make_unique<JC_GUI_SIMPLE_SLIDER>(node.attribute(kId).as_int(), Text(node, kProgress),
+                                                       Text(node, kRunner));
+  ApplyCommon(*slider, node, currentDepth);
+  return slider.release();
+}
+
+JC_GUI_OBJECT* CreateProgressBar(const pugi::xml_node& node) {
+  // The bar reads its own node and refuses one without an id.
+  auto bar = std::make_unique<JC_GUI_PROGRESS_BAR>(node.attribute(kId).as_int(-1));
+  if (!bar->Load(node)) return nullptr;
+  ApplyCommon(*bar, node, currentDepth);
+  return bar.release();
+}
+
+JC_GUI_OBJECT* CreateLinebox(const pugi::xml_node& node) {
+  if (!HasAll(node, {kId, kTexture, kFont, kFontTexture})) return nullptr;
+  auto box = std::make_unique<JC_GUI_LINEBOX>(node.attribute(kId).as_int(), Text(node, kTexture),
+                                              Text(node, kFontTexture), Text(node, kFont));
+  ApplyCommon(*box, node, currentDepth);
+  if (const pugi::xml_attribute length = node.attribute(kMaxLength)) box->SetMaxLength(length.as_uint());
+  if (const pugi::xml_attribute pixels = node.attribute(kMaxPixels)) box->SetMaxPixels(pixels.as_int());
+  if (const pugi::xml_attribute text = node.attribute(kText)) box->SetText(pugi::as_wide(text.as_string()));
+  if (const pugi::xml_attribute blink = node.attribute(kBlinkTime)) box->SetBlinkTime(blink.as_float());
+  if (const pugi::xml_attribute colour = node.attribute(kFontColor)) box->SetFontColor(Colour(colour));
+  if (const pugi::xml_attribute alignment = node.attribute(kAlignment)) {
+    const std::string value = alignment.as_string();
+    box->SetAlignment(value == "RIGHT" ? JC_GUI_LINEBOX::kRight
+                                       : value == "CENTER" ? JC_GUI_LINEBOX::kCentre : JC_GUI_LINEBOX::kLeft);
+  }
+  if (const pugi::xml_node area = node.child(kInputArea)) {
+    const auto pieces = Split(area.child_value(), ' ', true);
+    if (pieces.size() >= 4) {
+      box->SetInputArea(StringToFloat(pieces[0].c_str()), StringToFloat(pieces[1].c_str()),
+                        StringToFloat(pieces[2].c_str()), StringToFloat(pieces[3].c_str()));
+    }
+  }
+  return box.release();
+}
+
+JC_GUI_OBJECT* CreateListbox(const pugi::xml_node& node) {
+  if (!HasAll(node, {kId, kListTexture, kPanelTexture, kSliderTexture, kFont, kFontTexture})) return nullptr;
+  auto list = std::make_unique<JC_GUI_LISTBOX>(node.attribute(kId).as_int(), Text(node, kListTexture),
+                                               Text(node, kPanelTexture), Text(node, kSliderTexture),
+                                               Text(node, kFontTexture), Text(node, kFont),
+                                               node.attribute(kSliderButtonDistance).as_float(1.5f));
+  ApplyCommon(*list, node, currentDepth);
+  // The limit first, so that it holds for the description's own items too.
+  if (const pugi::xml_attribute maxRow = node.attribute(kMaxRow)) list->SetMaxRows(maxRow.as_uint());
+  for (const pugi::xml_node item : node.child(kItems).children()) {
+    if (item.type() == pugi::node_element) list->AddItem(pugi::as_wide(item.child_value()));
+  }
+  if (const pugi::xml_attribute count = node.attribute(kVisibleCount)) {
+    list->SetVisibleCount(static_cast<int32_t>(count.as_uint()));
+  }
+  if (const pugi::xml_attribute margin = node.attribute(kLeftMargin)) list->SetLeftMargin(margin.as_int());
+  if (const pugi::xml_attribute margin = node.attribute(kUpperMargin)) list->SetUpperMargin(margin.as_int());
+  if (const pugi::xml_attribute colour = node.attribute(kFontColor)) list->SetFontColor(Colour(colour));
+  if (const pugi::xml_attribute colour = node.attribute(kSelectedColor)) list->SetSelectedColor(Colour(colour));
+  if (const pugi::xml_attribute distance = node.attribute(kSliderDistance)) list->SetSliderDistance(distance.as_int());
+  if (node.attribute(kRowTexture) && node.attribute(kDrawCount)) list->SetRowTexture(Text(node, kRowTexture));
+  return list.release();
+}
+
 JC_GUI_OBJECT* CreateAt(const pugi::xml_node& node, int depth) {
   if (depth > kMaxDepth) return nullptr;
   const JCGuiWidgetCreator creator = FindCreator(node.name());
@@ -235,6 +362,11 @@ void RegisterGuiTypes() {
   RegisterGuiWidgetType("CHECKBOX", CreateCheckbox);
   RegisterGuiWidgetType("CHECKBOX_IOS", CreateSwitch);
   RegisterGuiWidgetType("PAGE_NUMBER", CreatePageNumber);
+  RegisterGuiWidgetType("SLIDER13", CreateSlider);
+  RegisterGuiWidgetType("SIMPLESLIDER", CreateSimpleSlider);
+  RegisterGuiWidgetType("PROGRESS_BAR", CreateProgressBar);
+  RegisterGuiWidgetType("LINEBOX", CreateLinebox);
+  RegisterGuiWidgetType("LISTBOX", CreateListbox);
 }
 
 JC_GUI_OBJECT* CreateWidgetFromXml(const pugi::xml_node& node) { return CreateAt(node, currentDepth + 1); }

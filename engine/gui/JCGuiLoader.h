@@ -18,7 +18,8 @@ class JCStringTable;
 using JCGuiWidgetCreator = JC_GUI_OBJECT* (*)(const pugi::xml_node& node);
 
 // Registers the widget node names of this layer ("WLABEL", "IMAGE", "BUTTON5",
-// "PANEL", "PANEL9", "CHECKBOX", "CHECKBOX_IOS", "PAGE_NUMBER"). Called once at
+// "PANEL", "PANEL9", "CHECKBOX", "CHECKBOX_IOS", "PAGE_NUMBER", "SLIDER13",
+// "SIMPLESLIDER", "PROGRESS_BAR", "LINEBOX", "LISTBOX"). Called once at
 // start-up, before any description is loaded; calling it again changes nothing.
 void RegisterGuiTypes();
 // Adds or replaces the creator of a node name; widgets of other files register here.

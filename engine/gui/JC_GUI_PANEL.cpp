@@ -4,6 +4,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/gui/JCGuiSupport.h"
+#include "engine/media/G_SPRITE.h"
 
 namespace QOR {
 
@@ -112,11 +113,11 @@ void JC_GUI_PANEL::SetSize(int32_t width, int32_t height) {
 }
 
 void JC_GUI_PANEL::LoadResources() {
-  JCTexture* texture = Acquire(textureKey_);
   if (quad_) {
-    quad_->mesh.SetTexture(texture);
+    // A second load without a release in between takes no second reference.
+    if (quad_->mesh.texture == DefaultTexture()) quad_->mesh.SetTexture(Acquire(textureKey_));
   } else {
-    quad_ = std::make_unique<JCTexturedQuad>(texture, GetTransform());
+    quad_ = std::make_unique<JCTexturedQuad>(Acquire(textureKey_), GetTransform());
     if (!sizeSet_) {
       width_ = quad_->GetWidth();
       height_ = quad_->GetHeight();
@@ -169,7 +170,9 @@ void JC_GUI_PANEL9::SetSize(int32_t width, int32_t height) {
 
 void JC_GUI_PANEL9::LoadResources() {
   if (created_) {
-    for (size_t i = 0; i < quads_.size(); ++i) quads_[i].mesh.SetTexture(Acquire(keys_[i]));
+    for (size_t i = 0; i < quads_.size(); ++i) {
+      if (quads_[i].mesh.texture == DefaultTexture()) quads_[i].mesh.SetTexture(Acquire(keys_[i]));
+    }
     SetAlpha(alpha_);
     return;
   }

@@ -263,6 +263,7 @@ TEST_F(GuiWidgetsTest, DestroyedTreeGivesEveryResourceBack) {
     tree.LoadResources();
     tree.ReleaseResources();
     tree.LoadResources();
+    tree.LoadResources();  // a second load without a release takes no second reference
     for (const std::string& key : keys) EXPECT_EQ(Users(key), 1) << key;
   }
   for (const std::string& key : keys) EXPECT_EQ(Users(key), 0) << key;
