@@ -10,8 +10,13 @@
 // run); the process_time rows add the driver's rasteriser threads; "Time" is
 // the wall clock. The sprites' own filter (anisotropic) is measured apart,
 // since SDL's renderer has nothing like it.
+//
+// BM_RendererVsSdl draws both in turn, blocks of frames A B A B in one run, and
+// reports the renderer's thread CPU, process CPU and wall time per frame each
+// as a ratio to SDL's on the same sprites (below 1: the renderer costs less).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,6 +26,7 @@
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
+#include "engine/platform/testing/JCProcessMeter.h"
 #include "engine/platform/testing/JCSdlQuadBench.h"
 
 namespace {
@@ -41,49 +47,79 @@ float SpriteY(int i) { return static_cast<float>((i * 53) % (768 - kSize)); }
 // Arguments: the number of sprites, and 1 to keep the sprites' anisotropic
 // filter (0: linear, as SDL's renderer draws them).
 
+// The engine's side: a renderer on a hidden window and its sprites.
+class EngineScene {
+ public:
+  bool Create(int count, bool anisotropic, std::string& error) {
+    if (!window_.Create(1024, 768, error)) return false;
+    if (renderer_.Init(window_.GetHandle(), 0.1f, 0.0f) != 1) {
+      error = "no renderer";
+      return false;
+    }
+    QOR::PublishRenderer(&renderer_);  // the sprites draw through the engine's renderer
+    QOR::JCTexture* textures[kTextures] = {};
+    for (int t = 0; t < kTextures; ++t) {
+      textures[t] = renderer_.CreateTexture(64, 64);
+      textures[t]->CopyPixels(TexturePixels(t).data());
+    }
+    for (int i = 0; i < kSprites; ++i) {
+      auto sprite = std::make_unique<QOR::G_SPRITE>();
+      sprite->SetHotSpot(0, 0, 0);
+      sprite->SetSizeWH(kSize, kSize);
+      sprite->BindTexture(textures[i / kRun]);
+      sprite->GetTransform()->SetPosition(SpriteX(i), SpriteY(i), 0);
+      if (!anisotropic) {
+        uint32_t& flags = sprite->mesh.renderFlags;
+        flags = (flags & ~QOR::RenderFlag::kFilterMask) | (2u << QOR::RenderFlag::kFilterShift);
+      }
+      sprites_.push_back(std::move(sprite));
+    }
+    sprites_.resize(static_cast<size_t>(count));
+    return true;
+  }
+  ~EngineScene() {
+    for (auto& sprite : sprites_) sprite->BindTexture(renderer_.GetDefaultTexture());
+    sprites_.clear();
+    QOR::PublishRenderer(nullptr);
+  }
+  // One frame; answers its draw calls.
+  uint32_t DrawFrame() {
+    renderer_.BeginFrame();
+    for (const auto& sprite : sprites_) sprite->Draw();
+    renderer_.EndFrame();
+    return renderer_.GetDrawCalls();
+  }
+
+ private:
+  QOR::JCHiddenGLWindow window_;
+  QOR::JCRenderer renderer_;
+  std::vector<std::unique_ptr<QOR::G_SPRITE>> sprites_;
+};
+
+// SDL's side: the same quads through SDL_RenderGeometry.
+bool CreateSdlScene(QOR::JCSdlQuadBench& bench, std::vector<QOR::JCSdlQuadBench::Quad>& quads, std::string& error) {
+  if (!bench.Create(1024, 768, error)) return false;
+  int textures[kTextures] = {};
+  for (int t = 0; t < kTextures; ++t) textures[t] = bench.AddTexture(64, 64, TexturePixels(t).data());
+  quads.resize(kSprites);
+  for (int i = 0; i < kSprites; ++i) {
+    quads[static_cast<size_t>(i)] = {textures[i / kRun], SpriteX(i), SpriteY(i), kSize, kSize, 0xFFFFFFFFu};
+  }
+  return true;
+}
+
 void BM_RendererSprites(benchmark::State& state) {
-  QOR::JCHiddenGLWindow window;
+  EngineScene scene;
   std::string error;
-  if (!window.Create(1024, 768, error)) {
+  const int count = static_cast<int>(state.range(0));
+  if (!scene.Create(count, state.range(1) != 0, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  QOR::JCRenderer renderer;
-  if (renderer.Init(window.GetHandle(), 0.1f, 0.0f) != 1) {
-    state.SkipWithError("no renderer");
-    return;
-  }
-  QOR::PublishRenderer(&renderer);  // the sprites draw through the engine's renderer
-  QOR::JCTexture* textures[kTextures] = {};
-  for (int t = 0; t < kTextures; ++t) {
-    textures[t] = renderer.CreateTexture(64, 64);
-    textures[t]->CopyPixels(TexturePixels(t).data());
-  }
-  std::vector<std::unique_ptr<QOR::G_SPRITE>> sprites;
-  for (int i = 0; i < kSprites; ++i) {
-    auto sprite = std::make_unique<QOR::G_SPRITE>();
-    sprite->SetHotSpot(0, 0, 0);
-    sprite->SetSizeWH(kSize, kSize);
-    sprite->BindTexture(textures[i / kRun]);
-    sprite->GetTransform()->SetPosition(SpriteX(i), SpriteY(i), 0);
-    if (state.range(1) == 0) {
-      uint32_t& flags = sprite->mesh.renderFlags;
-      flags = (flags & ~QOR::RenderFlag::kFilterMask) | (2u << QOR::RenderFlag::kFilterShift);
-    }
-    sprites.push_back(std::move(sprite));
-  }
-  const int count = static_cast<int>(state.range(0));
-  sprites.resize(static_cast<size_t>(count));
   uint32_t drawCalls = 0;
-  for (auto _ : state) {
-    renderer.BeginFrame();
-    for (const auto& sprite : sprites) sprite->Draw();
-    renderer.EndFrame();
-    drawCalls = renderer.GetDrawCalls();
-  }
+  for (auto _ : state) drawCalls = scene.DrawFrame();
   state.counters["draw_calls"] = drawCalls;
   if (count == kSprites && drawCalls != kTextures) state.SkipWithError("the frame did not take 4 draw calls");
-  for (auto& sprite : sprites) sprite->BindTexture(renderer.GetDefaultTexture());
 }
 BENCHMARK(BM_RendererSprites)
     ->ArgNames({"sprites", "anisotropic"})
@@ -99,22 +135,67 @@ BENCHMARK(BM_RendererSprites)
 
 void BM_SdlRenderGeometry(benchmark::State& state) {
   QOR::JCSdlQuadBench bench;
+  std::vector<QOR::JCSdlQuadBench::Quad> quads;
   std::string error;
-  if (!bench.Create(1024, 768, error)) {
+  if (!CreateSdlScene(bench, quads, error)) {
     state.SkipWithError(error.c_str());
     return;
-  }
-  int textures[kTextures] = {};
-  for (int t = 0; t < kTextures; ++t) textures[t] = bench.AddTexture(64, 64, TexturePixels(t).data());
-  std::vector<QOR::JCSdlQuadBench::Quad> quads(kSprites);
-  for (int i = 0; i < kSprites; ++i) {
-    quads[static_cast<size_t>(i)] = {textures[i / kRun], SpriteX(i), SpriteY(i), kSize, kSize, 0xFFFFFFFFu};
   }
   for (auto _ : state) bench.DrawFrame(quads);
   state.SetLabel(bench.DriverName());
 }
 BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlRenderGeometry)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Each iteration: a block of engine frames, then a block of SDL frames, each
+// timed on the thread's CPU clock, the process's CPU clock and the wall clock.
+void BM_RendererVsSdl(benchmark::State& state) {
+  constexpr int kBlock = 20;
+  EngineScene engine;
+  QOR::JCSdlQuadBench sdl;
+  std::vector<QOR::JCSdlQuadBench::Quad> quads;
+  std::string error;
+  if (!engine.Create(kSprites, false, error) || !CreateSdlScene(sdl, quads, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  struct Totals {
+    double thread = 0, process = 0, wall = 0;
+  };
+  auto block = [](Totals& totals, auto&& frame) {
+    const double thread = QOR::ThreadCpuSeconds();
+    const double process = QOR::ProcessCpuSeconds();
+    const auto wall = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) frame();
+    totals.thread += QOR::ThreadCpuSeconds() - thread;
+    totals.process += QOR::ProcessCpuSeconds() - process;
+    totals.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+  };
+  // One block each first, so neither pays for the other's first use.
+  Totals warmUp;
+  block(warmUp, [&] { engine.DrawFrame(); });
+  block(warmUp, [&] { sdl.DrawFrame(quads); });
+  Totals ours;
+  Totals theirs;
+  uint32_t drawCalls = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    block(ours, [&] { drawCalls = engine.DrawFrame(); });
+    block(theirs, [&] { sdl.DrawFrame(quads); });
+    frames += kBlock;
+  }
+  const double perFrame = 1e6 / static_cast<double>(frames);
+  state.counters["thread_us"] = ours.thread * perFrame;
+  state.counters["sdl_thread_us"] = theirs.thread * perFrame;
+  state.counters["process_us"] = ours.process * perFrame;
+  state.counters["sdl_process_us"] = theirs.process * perFrame;
+  state.counters["thread_ratio"] = ours.thread / theirs.thread;
+  state.counters["process_ratio"] = ours.process / theirs.process;
+  state.counters["wall_ratio"] = ours.wall / theirs.wall;
+  state.counters["peak_MB"] = QOR::PeakMemoryMB();
+  if (drawCalls != kTextures) state.SkipWithError("the frame did not take 4 draw calls");
+}
+BENCHMARK(BM_RendererVsSdl)->MinTime(2.0)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/gui/JCGuiSupport.h"
 
+#include <algorithm>
+
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
@@ -7,6 +9,12 @@
 #include "engine/media/JCTexturedQuad.h"
 
 namespace QOR::GuiSupport {
+
+int32_t WholePixels(float value) {
+  constexpr float kLimit = 1073741824.0f;  // 2^30
+  if (!(value == value)) return 0;
+  return static_cast<int32_t>(std::clamp(value, -kLimit, kLimit));
+}
 
 bool LeftPressed() { return InputInstance && InputInstance->IsKeyPressed(kLeftButton); }
 bool LeftReleased() { return InputInstance && InputInstance->IsKeyReleased(kLeftButton); }

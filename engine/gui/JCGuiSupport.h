@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace QOR {
@@ -14,6 +15,11 @@ namespace GuiSupport {
 inline constexpr int kLeftButton = 1;
 inline constexpr int kGridColumns = 5;  // cells of a button or check-box strip
 inline constexpr int kCentre = 4;       // hot spot: the middle
+
+// A position or size in whole pixels. Descriptions are outside data: a number
+// beyond any screen is held at +-2^30 and NaN gives 0, where a plain cast
+// would be undefined.
+int32_t WholePixels(float value);
 
 bool LeftPressed();
 bool LeftReleased();

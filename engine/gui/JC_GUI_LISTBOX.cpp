@@ -179,7 +179,7 @@ JS_GUI_EVENT* JC_GUI_LISTBOX::OnPointerDown() {
   const float y = GuiSupport::PointerY();
   if (!focus_ || !GuiSupport::LeftPressed() || !hitArea_ || !hitArea_->Contains(x, y)) return nullptr;
   const float top = GetTransform()->GetWorld().position.y - GetHeight() / 2.0f;
-  const int32_t row = static_cast<int32_t>((y - top) / static_cast<float>(rowHeight_));
+  const int32_t row = GuiSupport::WholePixels((y - top) / static_cast<float>(rowHeight_));
   selected_ = std::min(row, static_cast<int32_t>(rows_.size()) - 1);
   Raise(kGuiPress);
   return Answer();
@@ -215,8 +215,8 @@ void JC_GUI_LISTBOX::Draw() {
     const bool selected = static_cast<int32_t>(i) == selected_;
     if (selected) selectionQuad_.DrawComposed();
     font_->SetColor(Faded(selected ? selectedColor_ : normalColor_, alpha_));
-    font_->DrawText(static_cast<int>(static_cast<float>(leftMargin_) + textX),
-                    static_cast<int>(row * static_cast<float>(i) + textY + static_cast<float>(upperMargin_)),
+    font_->DrawText(GuiSupport::WholePixels(static_cast<float>(leftMargin_) + textX),
+                    GuiSupport::WholePixels(row * static_cast<float>(i) + textY + static_cast<float>(upperMargin_)),
                     rows_[i].c_str());
   }
 }

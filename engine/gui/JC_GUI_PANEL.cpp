@@ -59,8 +59,8 @@ JS_GUI_EVENT* JC_GUI_PANEL_BASE::OnPointerDown() {
   const JS_TRANSFORM3& transform = *GetTransform();
   const float x = GuiSupport::PointerX();
   const float y = GuiSupport::PointerY();
-  grabX_ = static_cast<int32_t>(x - transform.position.x);
-  grabY_ = static_cast<int32_t>(y - transform.position.y);
+  grabX_ = GuiSupport::WholePixels(x - transform.position.x);
+  grabY_ = GuiSupport::WholePixels(y - transform.position.y);
   dragging_ = true;
   focus_ = true;
   Run(onPress);

@@ -69,8 +69,10 @@ void JC_BASESLIDER::Place() {
   direction_ = end_ - start_;
   direction_.Normalize();
   const float r = radius_;
-  trackBounds_ = {static_cast<int32_t>(std::min(start_.x, end_.x) - r), static_cast<int32_t>(std::min(start_.y, end_.y) - r),
-                  static_cast<int32_t>(std::max(start_.x, end_.x) + r), static_cast<int32_t>(std::max(start_.y, end_.y) + r)};
+  trackBounds_ = {GuiSupport::WholePixels(std::min(start_.x, end_.x) - r),
+                  GuiSupport::WholePixels(std::min(start_.y, end_.y) - r),
+                  GuiSupport::WholePixels(std::max(start_.x, end_.x) + r),
+                  GuiSupport::WholePixels(std::max(start_.y, end_.y) + r)};
   SetRange(min_, max_);
 }
 
@@ -143,7 +145,7 @@ void JC_BASESLIDER::Drag(float x, float y) {
     value_ = min_;
   } else {
     value_ = std::floor((t - offset_) / unitsPerValue_ + min_);
-    const int32_t wholeStep = static_cast<int32_t>(step_);
+    const int32_t wholeStep = GuiSupport::WholePixels(step_);
     if (wholeStep != 0 && std::fabs(value_) < kWholeLimit) {
       value_ -= static_cast<float>(static_cast<int32_t>(value_) % wholeStep);
     }

@@ -1,7 +1,14 @@
-// The OpenGL 3.3 core device. It draws into a back buffer of its own (a frame
-// buffer object with depth and stencil), so the picture has the size the renderer
-// asked for whatever the window's size, and presents it by stretching it into the
-// window, as a windowed Direct3D device presents its back buffer.
+// The OpenGL 3.3 core device. Where the window's own back buffer has the size the
+// renderer asked for and keeps its picture across a swap (checked once at start),
+// the device draws straight into it: presenting is then the swap alone, and a
+// software rasteriser finishes each scene once. Elsewhere (a window of another
+// size, a driver that hands out a stale buffer after a swap, a frame that tests
+// depth, which the window's buffer need not have at 24 bits) it draws into a back
+// buffer of its own (a frame buffer object) and presents it by stretching it
+// into the window, as a windowed Direct3D device presents its back buffer. Depth
+// and stencil exist only once a draw has tested depth; the renderer clears the
+// whole target at every frame start, so nothing but reading the picture back
+// after its present relies on the content outliving the swap.
 //
 // The pictures match Direct3D's: the renderer's matrices give Direct3D clip space
 // (y up, z from 0 to w); the device turns z into OpenGL's -w..w range, so depth
@@ -38,28 +45,58 @@ void main() {
 }
 )";
 
-// Texture times vertex colour, or the vertex colour alone.
-const char* const kFragmentShader = R"(#version 330 core
+// One program per kind of draw, none branching per fragment: the vertex colour
+// alone, texture times vertex colour, and the same over a point sprite.
+enum Program { kColour, kTextured, kPointSprite, kProgramCount };
+const char* const kFragmentShaders[kProgramCount] = {
+    R"(#version 330 core
+in vec4 color;
+in vec2 texCoord;
+out vec4 fragment;
+void main() { fragment = color; }
+)",
+    R"(#version 330 core
 in vec4 color;
 in vec2 texCoord;
 uniform sampler2D image;
-uniform int textured;
-uniform int pointSprite;
 out vec4 fragment;
-void main() {
-  if (textured != 0) {
-    vec2 uv = pointSprite != 0 ? gl_PointCoord : texCoord;
-    fragment = texture(image, uv) * color;
-  } else {
-    fragment = color;
-  }
-}
-)";
+void main() { fragment = texture(image, texCoord) * color; }
+)",
+    R"(#version 330 core
+in vec4 color;
+in vec2 texCoord;
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, gl_PointCoord) * color; }
+)",
+};
 
 // Vertices and indices stream through two rings: each draw writes behind the
 // previous one without waiting for it, and the store is replaced only when the
 // ring is full, so a frame neither stalls on the rasteriser nor makes the driver
 // allocate (and clear) a new store per draw.
+// A vertex as the shaders read it: the renderer's vertex without its normal,
+// which nothing draws with, so the rasteriser fetches two thirds of the bytes.
+struct GLVertex {
+  float x, y, z;
+  uint32_t color;
+  float u, v;
+};
+static_assert(sizeof(GLVertex) == 24, "the shaders read 24-byte vertices");
+
+void WriteVertices(void* out, const void* in, int count) {
+  const JSDeviceVertex* source = static_cast<const JSDeviceVertex*>(in);
+  GLVertex* target = static_cast<GLVertex*>(out);
+  for (int i = 0; i < count; ++i) {
+    const JSDeviceVertex& vertex = source[i];
+    target[i] = GLVertex{vertex.x, vertex.y, vertex.z, vertex.color, vertex.u, vertex.v};
+  }
+}
+
+void WriteIndices(void* out, const void* in, int count) {
+  std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint16_t));
+}
+
 constexpr GLsizeiptr kStreamVertexBytes = GLsizeiptr{2} << 20;
 constexpr GLsizeiptr kStreamIndexBytes = GLsizeiptr{512} << 10;
 
@@ -125,19 +162,32 @@ class JCGLDevice final : public JIGraphicsDevice {
   GLuint PrepareTexture(JTDeviceTexture texture);
   void ApplySampler();
   void SetViewport();
-  void UploadTransform();
+  void UploadTransform(int program);
+  // Makes what the off-screen back buffer lacks: its colour, and depth with stencil once depth is wanted.
+  bool EnsureOffscreen();
+  // A draw tests depth: this and every later frame draw off-screen with a depth buffer.
+  void RequireDepth();
+  // Clears the window's back buffer to two marks in turn, swapping after each, and
+  // reads each back: true when the window keeps the picture it presented.
+  bool BackBufferSurvivesSwap();
+  void BindTexture(GLuint name);
   // Copies bytes into the ring bound to target at a multiple of alignment; answers their offset.
-  GLsizeiptr Stream(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity,
-                    GLsizeiptr& used);
+  // write turns count items of data into bytes bytes at the destination.
+  GLsizeiptr Stream(GLenum target, const void* data, int count, void (*write)(void*, const void*, int),
+                    GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity, GLsizeiptr& used);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::thread::id mainThread_;
 
-  GLuint program_ = 0;
-  GLint transformLocation_ = -1;
-  GLint texturedLocation_ = -1;
-  GLint pointSpriteLocation_ = -1;
+  GLuint programs_[kProgramCount] = {};
+  GLint transformLocations_[kProgramCount] = {-1, -1, -1};
+  // The transform each program holds, as a generation of transform_; it is uploaded to a program only when stale.
+  uint64_t programTransforms_[kProgramCount] = {};
+  uint64_t transformGeneration_ = 1;
+  int currentProgram_ = -1;
+  static constexpr GLuint kUnknownName = ~GLuint{0};
+  GLuint boundName_ = kUnknownName;  // the texture bound to unit 0, or unknown after an upload or a delete
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
@@ -149,11 +199,22 @@ class JCGLDevice final : public JIGraphicsDevice {
   float maxAnisotropy_ = 1.0f;
   GLint maxTextureSize_ = 0;  // read once in Open, before any other thread makes textures
 
-  GLuint frameBuffer_ = 0;
+  GLuint frameBuffer_ = 0;  // the off-screen back buffer, made only when a frame needs it
   GLuint colorBuffer_ = 0;
   GLuint depthBuffer_ = 0;
+  int offscreenWidth_ = 0;  // the size its buffers were made at
+  int offscreenHeight_ = 0;
   int backWidth_ = 0;
   int backHeight_ = 0;
+  bool keepsPicture_ = false;  // the window's back buffer outlives a swap unchanged
+  bool direct_ = false;        // this frame draws into the window's back buffer
+  bool depthWanted_ = false;   // a draw has tested depth
+  bool inScene_ = false;
+  float clearDepth_ = 1.0f;
+  uint8_t clearStencil_ = 0;
+  int viewport_[4] = {0, 0, 0, 0};
+  bool statesApplied_ = false;
+  float matrix_[16] = {};  // the last matrix given, before the depth range change
   // The viewport reaches guardX_ / guardY_ pixels past each edge of the back buffer (see SetViewport).
   int guardX_ = 0;
   int guardY_ = 0;
@@ -162,8 +223,6 @@ class JCGLDevice final : public JIGraphicsDevice {
 
   JSDeviceStates states_;
   JTDeviceTexture boundTexture_ = 0;
-  int texturedUniform_ = -1;
-  int pointSpriteUniform_ = -1;
 
   std::mutex texturesLock_;  // textures are made on the loader thread too
   std::map<JTDeviceTexture, GLTexture> textures_;
@@ -183,7 +242,9 @@ JCGLDevice::~JCGLDevice() {
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-  if (program_) glDeleteProgram(program_);
+  for (GLuint program : programs_) {
+    if (program) glDeleteProgram(program);
+  }
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
@@ -216,30 +277,36 @@ bool JCGLDevice::Open(std::string& error) {
   // Vertical sync where the driver honours it; nothing depends on it.
   SDL_GL_SetSwapInterval(1);
 
+  keepsPicture_ = BackBufferSurvivesSwap();
+
   GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
   if (!vertexShader) return false;
-  GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fragmentShader) {
-    glDeleteShader(vertexShader);
-    return false;
+  for (int program = 0; program < kProgramCount; ++program) {
+    GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaders[program], error);
+    if (!fragmentShader) {
+      glDeleteShader(vertexShader);
+      return false;
+    }
+    GLuint& name = programs_[program];
+    name = glCreateProgram();
+    glAttachShader(name, vertexShader);
+    glAttachShader(name, fragmentShader);
+    glLinkProgram(name);
+    glDeleteShader(fragmentShader);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+      glDeleteShader(vertexShader);
+      error = "shader program does not link";
+      return false;
+    }
+    glUseProgram(name);
+    transformLocations_[program] = glGetUniformLocation(name, "transform");
+    const GLint image = glGetUniformLocation(name, "image");
+    if (image >= 0) glUniform1i(image, 0);
+    currentProgram_ = program;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertexShader);
-  glAttachShader(program_, fragmentShader);
-  glLinkProgram(program_);
   glDeleteShader(vertexShader);
-  glDeleteShader(fragmentShader);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    error = "shader program does not link";
-    return false;
-  }
-  glUseProgram(program_);
-  transformLocation_ = glGetUniformLocation(program_, "transform");
-  texturedLocation_ = glGetUniformLocation(program_, "textured");
-  pointSpriteLocation_ = glGetUniformLocation(program_, "pointSprite");
-  glUniform1i(glGetUniformLocation(program_, "image"), 0);
 
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
@@ -251,15 +318,15 @@ bool JCGLDevice::Open(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   indexBufferBytes_ = kStreamIndexBytes;
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
-  const GLsizei stride = sizeof(JSDeviceVertex);
+  const GLsizei stride = sizeof(GLVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(JSDeviceVertex, x)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, x)));
   glEnableVertexAttribArray(1);
   // GL_BGRA as the size reads the bytes blue, green, red, alpha into r, g, b, a.
   glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(JSDeviceVertex, color)));
+                        reinterpret_cast<const void*>(offsetof(GLVertex, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(JSDeviceVertex, u)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, u)));
 
   glGenSamplers(1, &sampler_);
   glBindSampler(0, sampler_);
@@ -281,25 +348,82 @@ bool JCGLDevice::Open(std::string& error) {
 
 bool JCGLDevice::Reset(const JSDevicePresentation& presentation) {
   if (presentation.backBufferWidth <= 0 || presentation.backBufferHeight <= 0) return false;
-  if (presentation.backBufferWidth == backWidth_ && presentation.backBufferHeight == backHeight_ && frameBuffer_) {
-    return true;
-  }
-  if (!frameBuffer_) glGenFramebuffers(1, &frameBuffer_);
-  if (!colorBuffer_) glGenRenderbuffers(1, &colorBuffer_);
-  if (!depthBuffer_) glGenRenderbuffers(1, &depthBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, presentation.backBufferWidth, presentation.backBufferHeight);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, presentation.backBufferWidth,
-                        presentation.backBufferHeight);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
   backWidth_ = presentation.backBufferWidth;
   backHeight_ = presentation.backBufferHeight;
+  // The off-screen buffer, when one exists, follows the new size now, so a failure shows here.
+  if (frameBuffer_ && !EnsureOffscreen()) return false;
   SetViewport();
   return true;
+}
+
+bool JCGLDevice::EnsureOffscreen() {
+  if (backWidth_ <= 0 || backHeight_ <= 0) return false;
+  const bool resized = offscreenWidth_ != backWidth_ || offscreenHeight_ != backHeight_;
+  const bool needDepth = depthWanted_ && (depthBuffer_ == 0 || resized);
+  if (frameBuffer_ && !resized && !needDepth) return true;
+  if (!frameBuffer_) glGenFramebuffers(1, &frameBuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  if (!colorBuffer_ || resized) {
+    if (!colorBuffer_) glGenRenderbuffers(1, &colorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, backWidth_, backHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  }
+  if (depthWanted_ && (!depthBuffer_ || resized)) {
+    if (!depthBuffer_) glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, backWidth_, backHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  } else if (depthBuffer_ && resized) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &depthBuffer_);
+    depthBuffer_ = 0;
+  }
+  offscreenWidth_ = backWidth_;
+  offscreenHeight_ = backHeight_;
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete) offscreenWidth_ = offscreenHeight_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, inScene_ && direct_ ? 0 : frameBuffer_);
+  return complete;
+}
+
+void JCGLDevice::RequireDepth() {
+  depthWanted_ = true;
+  if (!inScene_ || (!direct_ && depthBuffer_)) return;
+  const bool wasDirect = direct_;
+  if (!EnsureOffscreen()) return;
+  if (wasDirect) {
+    // What this frame has drawn so far moves with it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer_);
+    glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, backWidth_, backHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    direct_ = false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  // Nothing wrote depth yet this frame (no draw before tested it), so the frame's own clear values stand.
+  glClearDepth(clearDepth_);
+  glClearStencil(clearStencil_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool JCGLDevice::BackBufferSurvivesSwap() {
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  if (width <= 0 || height <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const uint8_t marks[2][3] = {{1, 2, 3}, {4, 5, 6}};
+  bool kept = true;
+  for (const auto& mark : marks) {
+    glClearColor(mark[0] / 255.0f, mark[1] / 255.0f, mark[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+    uint8_t pixel[4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    if (pixel[0] != mark[0] || pixel[1] != mark[1] || pixel[2] != mark[2]) kept = false;
+  }
+  return kept && glGetError() == GL_NO_ERROR;
 }
 
 bool JCGLDevice::GetDesktopSize(int& width, int& height) {
@@ -312,38 +436,54 @@ bool JCGLDevice::GetDesktopSize(int& width, int& height) {
 }
 
 bool JCGLDevice::BeginScene() {
-  if (!frameBuffer_) return false;
+  if (backWidth_ <= 0) return false;
   // Another context (a second window, SDL's own renderer) may have been made current.
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   DeleteReleasedNames();
   UploadPendingTextures();
-  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-  SetViewport();
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+  direct_ = keepsPicture_ && !depthWanted_ && windowWidth == backWidth_ && windowHeight == backHeight_;
+  if (!direct_ && !EnsureOffscreen()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : frameBuffer_);
+  inScene_ = true;
   return true;
 }
 
 bool JCGLDevice::Clear(uint32_t argb, float depth, uint8_t stencil) {
-  if (!frameBuffer_) return false;
+  if (!inScene_) return false;
   glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-  glClearDepth(depth);
-  glClearStencil(stencil);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  clearDepth_ = depth;
+  clearStencil_ = stencil;
+  GLbitfield buffers = GL_COLOR_BUFFER_BIT;
+  // Depth and stencil exist (and cost a clear) only where a draw tests depth.
+  if (!direct_ && depthBuffer_) {
+    glClearDepth(depth);
+    glClearStencil(stencil);
+    glDepthMask(GL_TRUE);
+    buffers |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(buffers);
   return true;
 }
 
 void JCGLDevice::Present() {
-  if (!frameBuffer_) return;
-  int windowWidth = 0;
-  int windowHeight = 0;
-  SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                    (windowWidth == backWidth_ && windowHeight == backHeight_) ? GL_NEAREST : GL_LINEAR);
+  if (backWidth_ <= 0) return;
+  inScene_ = false;
+  if (!direct_) {
+    if (!frameBuffer_) return;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      (windowWidth == backWidth_ && windowHeight == backHeight_) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  }
   SDL_GL_SwapWindow(window_);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
 }
 
 JTDeviceTexture JCGLDevice::CreateTexture(int width, int height, const uint32_t* pixels) {
@@ -384,6 +524,7 @@ void JCGLDevice::ReleaseTexture(JTDeviceTexture texture) {
   if (found->second.name) {
     if (OnMainThread()) {
       glDeleteTextures(1, &found->second.name);
+      boundName_ = kUnknownName;
     } else {
       releasedNames_.push_back(found->second.name);
     }
@@ -399,6 +540,7 @@ void JCGLDevice::DeleteReleasedNames() {
   if (releasedNames_.empty()) return;
   glDeleteTextures(static_cast<GLsizei>(releasedNames_.size()), releasedNames_.data());
   releasedNames_.clear();
+  boundName_ = kUnknownName;  // a deleted texture's name may come back for another one
 }
 
 bool JCGLDevice::QueryTexture(JTDeviceTexture texture, JSDeviceTextureState& state) {
@@ -425,6 +567,7 @@ void JCGLDevice::Upload(GLTexture& record) {
   const bool made = record.name != 0;
   if (!made) glGenTextures(1, &record.name);
   glBindTexture(GL_TEXTURE_2D, record.name);
+  boundName_ = kUnknownName;
   std::vector<uint32_t> zeros;
   if (record.pending.empty()) zeros.assign(static_cast<size_t>(record.width) * static_cast<size_t>(record.height), 0u);
   const uint32_t* pixels = record.pending.empty() ? zeros.data() : record.pending.data();
@@ -448,20 +591,30 @@ GLuint JCGLDevice::PrepareTexture(JTDeviceTexture texture) {
 }
 
 void JCGLDevice::SetStates(const JSDeviceStates& states) {
-  if (states.blend) {
-    glEnable(GL_BLEND);
-  } else {
-    glDisable(GL_BLEND);
+  // Only what changed reaches GL.
+  const bool all = !statesApplied_;
+  if (all || states.blend != states_.blend) {
+    if (states.blend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
   }
-  glBlendFunc(GL_SRC_ALPHA, states.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-  if (states.depthTest) {
-    glEnable(GL_DEPTH_TEST);
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  if (all || states.additive != states_.additive) {
+    glBlendFunc(GL_SRC_ALPHA, states.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   }
-  const bool samplerChanged = states.minFilter != states_.minFilter || states.magFilter != states_.magFilter ||
+  if (states.depthTest) RequireDepth();
+  if (all || states.depthTest != states_.depthTest) {
+    if (states.depthTest) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+  }
+  const bool samplerChanged = all || states.minFilter != states_.minFilter || states.magFilter != states_.magFilter ||
                               states.wrapU != states_.wrapU || states.wrapV != states_.wrapV;
   states_ = states;
+  statesApplied_ = true;
   if (samplerChanged && sampler_) ApplySampler();
 }
 
@@ -480,13 +633,16 @@ void JCGLDevice::ApplySampler() {
 void JCGLDevice::SetTexture(JTDeviceTexture texture) { boundTexture_ = texture; }
 
 void JCGLDevice::SetTransform(const float matrix[16]) {
+  // The renderer sets its transform before every draw; most are the same as the last.
+  if (std::memcmp(matrix_, matrix, sizeof(matrix_)) == 0 && transformGeneration_ > 1) return;
+  std::memcpy(matrix_, matrix, sizeof(matrix_));
   // Direct3D's clip z runs from 0 to w, OpenGL's from -w to w: z' = 2z - w keeps
   // the same depth values and the same near plane.
   std::memcpy(transform_, matrix, sizeof(transform_));
   for (int row = 0; row < 4; ++row) {
     transform_[row * 4 + 2] = 2.0f * matrix[row * 4 + 2] - matrix[row * 4 + 3];
   }
-  UploadTransform();
+  ++transformGeneration_;
 }
 
 // The screen's own edges lie a little outside clip space (the projection's
@@ -501,11 +657,14 @@ void JCGLDevice::SetViewport() {
   const int maxHeight = maxViewport_[1] > 0 ? maxViewport_[1] : backHeight_;
   guardX_ = std::clamp((maxWidth - backWidth_) / 2, 0, backWidth_);
   guardY_ = std::clamp((maxHeight - backHeight_) / 2, 0, backHeight_);
-  glViewport(-guardX_, -guardY_, backWidth_ + 2 * guardX_, backHeight_ + 2 * guardY_);
-  UploadTransform();
+  const int viewport[4] = {-guardX_, -guardY_, backWidth_ + 2 * guardX_, backHeight_ + 2 * guardY_};
+  if (std::equal(viewport, viewport + 4, viewport_)) return;
+  std::copy(viewport, viewport + 4, viewport_);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  ++transformGeneration_;  // the guard band scales the transform
 }
 
-void JCGLDevice::UploadTransform() {
+void JCGLDevice::UploadTransform(int program) {
   const float scaleX = static_cast<float>(backWidth_) / static_cast<float>(backWidth_ + 2 * guardX_);
   const float scaleY = static_cast<float>(backHeight_) / static_cast<float>(backHeight_ + 2 * guardY_);
   float scaled[16];
@@ -515,7 +674,8 @@ void JCGLDevice::UploadTransform() {
     scaled[row * 4 + 1] *= scaleY;
   }
   // Row-major data for row vectors is the column-major matrix for column vectors.
-  glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, scaled);
+  glUniformMatrix4fv(transformLocations_[program], 1, GL_FALSE, scaled);
+  programTransforms_[program] = transformGeneration_;
 }
 
 void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices,
@@ -539,27 +699,24 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
   const int elements = primitiveCount * perPrimitive;
   if (indices ? elements > indexCount : elements > vertexCount) return;
 
-  GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
-  glBindTexture(GL_TEXTURE_2D, name);
-  const int textured = name != 0 ? 1 : 0;
-  if (textured != texturedUniform_) {
-    glUniform1i(texturedLocation_, textured);
-    texturedUniform_ = textured;
+  const GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
+  BindTexture(name);
+  const int program =
+      name == 0 ? kColour : (primitive == JEDevicePrimitive::PointSprites ? kPointSprite : kTextured);
+  if (program != currentProgram_) {
+    glUseProgram(programs_[program]);
+    currentProgram_ = program;
   }
-  const int pointSprite = primitive == JEDevicePrimitive::PointSprites ? 1 : 0;
-  if (pointSprite != pointSpriteUniform_) {
-    glUniform1i(pointSpriteLocation_, pointSprite);
-    pointSpriteUniform_ = pointSprite;
-  }
+  if (programTransforms_[program] != transformGeneration_) UploadTransform(program);
 
-  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(JSDeviceVertex));
-  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexBytes, sizeof(JSDeviceVertex),
-                                         vertexBufferBytes_, vertexBufferUsed_);
-  const GLint firstVertex = static_cast<GLint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(JSDeviceVertex)));
+  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(GLVertex));
+  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexCount, WriteVertices, vertexBytes,
+                                         sizeof(GLVertex), vertexBufferBytes_, vertexBufferUsed_);
+  const GLint firstVertex = static_cast<GLint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(GLVertex)));
   if (indices) {
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint16_t));
-    const GLsizeiptr indexOffset =
-        Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexBytes, sizeof(uint32_t), indexBufferBytes_, indexBufferUsed_);
+    const GLsizeiptr indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount, WriteIndices, indexBytes,
+                                          sizeof(uint32_t), indexBufferBytes_, indexBufferUsed_);
     glDrawRangeElementsBaseVertex(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT,
                                   reinterpret_cast<const void*>(indexOffset), firstVertex);
   } else {
@@ -567,8 +724,14 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
   }
 }
 
-GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr alignment,
-                              GLsizeiptr& capacity, GLsizeiptr& used) {
+void JCGLDevice::BindTexture(GLuint name) {
+  if (name == boundName_) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  boundName_ = name;
+}
+
+GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, int count, void (*write)(void*, const void*, int),
+                              GLsizeiptr bytes, GLsizeiptr alignment, GLsizeiptr& capacity, GLsizeiptr& used) {
   GLsizeiptr offset = (used + alignment - 1) / alignment * alignment;
   if (offset + bytes > capacity) {
     // Full: a new store, while draws still queued keep reading the old one.
@@ -580,22 +743,26 @@ GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, GLsizeiptr bytes,
   void* mapped = glMapBufferRange(target, offset, bytes,
                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
   if (mapped) {
-    std::memcpy(mapped, data, static_cast<size_t>(bytes));
+    write(mapped, data, count);
     glUnmapBuffer(target);
   } else {
-    glBufferSubData(target, offset, bytes, data);
+    std::vector<unsigned char> staged(static_cast<size_t>(bytes));
+    write(staged.data(), data, count);
+    glBufferSubData(target, offset, bytes, staged.data());
   }
   used = offset + bytes;
   return offset;
 }
 
 bool JCGLDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {
-  if (!frameBuffer_ || !out || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > backWidth_ ||
-      y + height > backHeight_) {
+  if (!out || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > backWidth_ || y + height > backHeight_) {
     return false;
   }
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+  // The picture drawn last, presented or not: the window's back buffer keeps it
+  // where this frame drew straight into the window.
+  if (!direct_ && !EnsureOffscreen()) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : frameBuffer_);
   std::vector<uint32_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height));
   // OpenGL counts rows from the bottom; the screen from the top.
   glReadPixels(x, backHeight_ - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());

@@ -260,3 +260,31 @@ TEST_F(GuiLoaderTest, ButtonHelpersTouchOnlyButtons) {
 
 }  // namespace
 }  // namespace QOR
+
+namespace QOR {
+namespace {
+
+// Regression (found by the GUI description fuzzer): numbers beyond any screen,
+// or not numbers at all, reach whole-pixel positions without undefined casts.
+TEST_F(GuiLoaderTest, NumbersBeyondAnyScreenAreHeldInWholePixels) {
+  Load(R"(<gui>
+      <SLIDER13 ID='1' TEXTURE='data/share/image/gui slider.png' START='-400 -220' END='0 -2201e39' STEP='1e39'/>
+      <SLIDER13 ID='2' TEXTURE='data/share/image/gui slider.png' START='nan 0' END='100 inf'/>
+      <PANEL ID='3' TEXTURE='data/share/image/gui card_slot.png'>
+        <TRANSFORM>1e39 -1e39 0 0 0 0 0 0 0 1 1 1</TRANSFORM>
+      </PANEL>
+    </gui>)");
+  ASSERT_EQ(TopIds(), (std::vector<int32_t>{1, 2, 3}));
+  tree.LoadResources();
+  for (const auto& [x, y] : {std::pair{512, 384}, std::pair{0, 0}}) {
+    MoveTo(tree, x, y);
+    Tick();
+    Press(tree);
+    Tick();
+    Release(tree);
+  }
+  Frame([&] { tree.Draw(); });
+}
+
+}  // namespace
+}  // namespace QOR

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,40 +337,55 @@ TEST_F(RepositorySoundBankTest, ShippedRecordsLoadThroughTheRepositoryAndPlay) {
   repository.ReleaseByData(document);
 }
 
-// The shipped music bank holds one track, which its playlist repeats: the
-// repeat follows the track's last sample at once, not at the next poll of the
-// playlist. Heard across the seam, nothing is silent for more than 50 ms.
-TEST_F(RepositorySoundBankTest, ShippedMusicOfOneTrackLoopsWithoutAGap) {
-  pugi::xml_document* document = repository.AcquireXml("data/share/main/other sound.xml");
-  ASSERT_NE(document, nullptr);
-  QOR::JCSoundBankSet banks;
-  banks.Load(document->document_element());
-  banks.LoadBank("music");
-  QOR::JCSoundBank* music = banks.FindBank("music");
-  ASSERT_NE(music, nullptr);
-  ASSERT_EQ(music->GetRecordCount(), 1u);
-  ASSERT_EQ(banks.StartPlaylist("music", 2.5f), 1);  // as the game starts it
-  JCSound* track = music->GetCurrent()->sound;
-  ASSERT_NE(track, nullptr);
-  EXPECT_FALSE(track->IsWhole());
-  const int64_t samples = track->GetTotalSamples();
-  ASSERT_GT(samples, 10 * soundtest::kRate);
-  // Frames of 10 ms until four seconds past the end of the first round.
-  QOR::FrameTime = 0.01f;
-  const int64_t frames = samples / soundtest::kFramesPerPass + 400;
-  for (int64_t i = 0; i < frames; ++i) {
-    audio.RunPasses(1);
-    banks.Update();
+// The shipped music bank is a playlist of several tracks, each played once in
+// turn. Every one of them is also made to loop: alone in a bank, a track is
+// repeated, and the repeat follows its last sample at once, not at the next
+// poll of the playlist. Heard across the seam, nothing is silent for more than
+// 50 ms.
+TEST_F(RepositorySoundBankTest, EveryShippedMusicTrackAloneInItsBankLoopsWithoutAGap) {
+  pugi::xml_document* shipped = repository.AcquireXml("data/share/main/other sound.xml");
+  ASSERT_NE(shipped, nullptr);
+  const pugi::xml_node shippedMusic = shipped->document_element().find_child_by_attribute("name", "music");
+  ASSERT_TRUE(shippedMusic);
+  const auto records = shippedMusic.children();
+  ASSERT_GE(std::distance(records.begin(), records.end()), 3);
+  for (const pugi::xml_node record : records) {
+    SCOPED_TRACE(record.attribute("path").as_string());
+    pugi::xml_document solo;
+    pugi::xml_node bank = solo.append_child("sound").append_child("group");
+    bank.append_attribute("name") = "music";
+    bank.append_copy(record);
+    QOR::JCSoundBankSet banks;
+    banks.Load(solo.document_element());
+    banks.LoadBank("music");
+    QOR::JCSoundBank* music = banks.FindBank("music");
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->GetRecordCount(), 1u);
+    ASSERT_EQ(banks.StartPlaylist("music", 2.5f), 1);  // as the game starts it
+    JCSound* track = music->GetCurrent()->sound;
+    ASSERT_NE(track, nullptr);
+    EXPECT_FALSE(track->IsWhole());
+    const int64_t samples = track->GetTotalSamples();
+    ASSERT_GE(samples, 60 * soundtest::kRate);  // a track of the playlist lasts a minute at least
+    // Frames of 10 ms until four seconds past the end of the first round.
+    audio.heard.clear();
+    QOR::FrameTime = 0.01f;
+    const int64_t frames = samples / soundtest::kFramesPerPass + 400;
+    for (int64_t i = 0; i < frames; ++i) {
+      audio.RunPasses(1);
+      banks.Update();
+    }
+    const auto span = soundtest::AudibleSpan(audio.heard);
+    ASSERT_GE(span.first, 0) << "nothing heard";
+    EXPECT_LE(soundtest::LongestSilence(audio.heard, span.first), soundtest::kRate / 20);
+    EXPECT_TRUE(track->IsPlaying());
+    EXPECT_EQ(music->GetCurrent()->sound, track);
+    // Released, the track no longer loops: nothing could stop it any more.
+    banks.ReleaseBank("music");
+    EXPECT_FALSE(track->IsLooping());
+    repository.ReleaseUnused();
   }
-  const auto span = soundtest::AudibleSpan(audio.heard);
-  ASSERT_GE(span.first, 0) << "nothing heard";
-  EXPECT_LE(soundtest::LongestSilence(audio.heard, span.first), soundtest::kRate / 20);
-  EXPECT_TRUE(track->IsPlaying());
-  EXPECT_EQ(music->GetCurrent()->sound, track);
-  // Released, the track no longer loops: nothing could stop it any more.
-  banks.ReleaseBank("music");
-  EXPECT_FALSE(track->IsLooping());
-  repository.ReleaseByData(document);
+  repository.ReleaseByData(shipped);
 }
 
 // Every way a record can be replaced or dropped gives its sound back to the

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Full-screen backgrounds (1024 by 768), the title logo, the loading animation strip and the
-particle sprites. Particle sprites are white so that the effect colours tint them."""
+particle sprites. Each background has its own motif and mood; no motif is cut by the picture's edge
+or by another, and the pack backgrounds keep their frames below the game's top bar. Particle
+sprites are white so that the effect colours tint them; the sparkle has a dark rim of its own."""
 import math
 import random
 from PIL import Image, ImageDraw, ImageFilter
 import common as C
 
 W, H = 1024, 768
+HUD = 84   # the game's top bar covers this much of a pack background: its frames start below
 SUITS = ['\u2660', '\u2665', '\u2666', '\u2663']
 
 
@@ -22,32 +25,140 @@ def radial(w, h, inner, outer, cx=0.5, cy=0.45, power=1.6):
     return img.resize((w, h), Image.BICUBIC).convert('RGBA')
 
 
-def watermark(img, rng, count, alpha, sizes):
+def vignette(img, strength):
+    m = Image.new('L', (W // 4, H // 4), 0)
+    ImageDraw.Draw(m).ellipse((-W // 16, -H // 16, W // 4 + W // 16, H // 4 + H // 16), fill=255)
+    m = m.filter(ImageFilter.GaussianBlur(20)).resize(img.size, Image.BICUBIC)
     layer = Image.new('RGBA', img.size, (0, 0, 0, 0))
-    d = ImageDraw.Draw(layer)
-    for i in range(count):
-        f = C.font(C.SANS, rng.choice(sizes))
-        d.text((rng.randrange(0, img.width), rng.randrange(0, img.height)), SUITS[i % 4], font=f,
-               fill=(255, 255, 255, alpha), anchor='mm')
-    return C.over(img, layer.filter(ImageFilter.GaussianBlur(1)))
-
-
-def lattice(img, step, alpha):
-    layer = Image.new('RGBA', img.size, (0, 0, 0, 0))
-    d = ImageDraw.Draw(layer)
-    for k in range(-img.height, img.width + img.height, step):
-        d.line((k, 0, k + img.height, img.height), fill=(255, 255, 255, alpha), width=1)
-        d.line((k, img.height, k + img.height, 0), fill=(255, 255, 255, alpha), width=1)
+    layer.putalpha(m.point(lambda v: int((255 - v) * strength)))
     return C.over(img, layer)
 
 
-def background(inner, outer, seed, marks=True, grid=False):
-    img = radial(W, H, inner, outer)
-    if grid:
-        img = lattice(img, 48, 10)
-    if marks:
-        img = watermark(img, random.Random(seed), 18, 16, [60, 90, 130])
-    return img.convert('RGB')
+def glyph_at(layer, ch, cx, cy, size, fill):
+    ImageDraw.Draw(layer).text((cx, cy), ch, font=C.font(C.SANS, size), fill=fill, anchor='mm')
+
+
+def title_bg():
+    """Deep evening blue with a warm sunburst behind the logo and a row of suits along the bottom,
+    kept clear of the corner buttons; the teal and orange buttons stand out on it."""
+    img = radial(W, H, (44, 70, 140), (8, 12, 38), cy=0.38)
+    rays = Image.new('L', (W, H), 0)
+    d = ImageDraw.Draw(rays)
+    cx, cy = W / 2, 300
+    for k in range(36):
+        a0 = 2 * math.pi * k / 36
+        a1 = a0 + math.pi / 36
+        d.polygon([(cx, cy), (cx + 900 * math.cos(a0), cy + 900 * math.sin(a0)), (cx + 900 * math.cos(a1), cy + 900 * math.sin(a1))], fill=255)
+    fade = Image.new('L', (W, H), 0)
+    ImageDraw.Draw(fade).ellipse((cx - 200, cy - 200, cx + 200, cy + 200), fill=255)
+    fade = fade.filter(ImageFilter.GaussianBlur(160))
+    rays = Image.composite(rays, Image.new('L', (W, H), 0), fade).point(lambda v: v * 34 // 255)
+    layer = Image.new('RGBA', (W, H), (255, 236, 170, 0))
+    layer.putalpha(rays)
+    img = C.over(img, layer)
+    glow = Image.new('L', (W, H), 0)
+    ImageDraw.Draw(glow).ellipse((cx - 260, cy - 150, cx + 260, cy + 150), fill=255)
+    glow = glow.filter(ImageFilter.GaussianBlur(90)).point(lambda v: v * 60 // 255)
+    layer = Image.new('RGBA', (W, H), (255, 220, 140, 0))
+    layer.putalpha(glow)
+    img = C.over(img, layer)
+    suits = Image.new('RGBA', (W, H), (0, 0, 0, 0))
+    for i in range(8):  # evenly spaced, whole, none touching
+        glyph_at(suits, SUITS[i % 4], 232 + i * 80, 728, 30, (255, 236, 170, 46))
+    img = C.over(img, suits)
+    return vignette(img, 0.45).convert('RGB')
+
+
+def felt_bg():
+    """Pack 1, the club: green baize with a stitched border and a suit in each corner."""
+    img = radial(W, H, (30, 124, 84), (8, 52, 34))
+    d = ImageDraw.Draw(img)
+    m = 26
+    d.rounded_rectangle((m, HUD, W - m, H - m), 26, outline=(230, 214, 150, 90), width=2)
+    x0, y0, x1, y1 = m + 9, HUD + 9, W - m - 9, H - m - 9
+    for x in range(x0 + 30, x1 - 30, 16):
+        d.line((x, y0, x + 8, y0), fill=(240, 226, 170, 70), width=2)
+        d.line((x, y1, x + 8, y1), fill=(240, 226, 170, 70), width=2)
+    for y in range(y0 + 30, y1 - 30, 16):
+        d.line((x0, y, x0, y + 8), fill=(240, 226, 170, 70), width=2)
+        d.line((x1, y, x1, y + 8), fill=(240, 226, 170, 70), width=2)
+    corners = Image.new('RGBA', (W, H), (0, 0, 0, 0))
+    for i, (cx, cy) in enumerate(((x0 + 8, y0 + 8), (x1 - 8, y0 + 8), (x0 + 8, y1 - 8), (x1 - 8, y1 - 8))):
+        glyph_at(corners, SUITS[i], cx, cy, 22, (240, 226, 170, 110))
+    img = C.over(img, corners)
+    return vignette(img, 0.35).convert('RGB')
+
+
+def night_bg():
+    """Pack 2, the night crossing: a starry navy sky over the dark sea, a crescent moon."""
+    img = Image.new('RGBA', (W, H))
+    img.paste(C.vgradient(W, H, (10, 18, 48, 255), (36, 66, 120, 255)), (0, 0))
+    rng = random.Random(22)
+    stars = Image.new('RGBA', (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(stars)
+    for gy in range(0, 520, 52):   # one star per cell of a grid, jittered: none overlap
+        for gx in range(0, W, 64):
+            x, y = gx + rng.uniform(10, 54), gy + rng.uniform(10, 42)
+            r = rng.choice((0.8, 1.0, 1.2, 1.6, 2.0))
+            a = rng.randrange(90, 220)
+            d.ellipse((x - r, y - r, x + r, y + r), fill=(255, 250, 230, a))
+    img = C.over(img, stars.filter(ImageFilter.GaussianBlur(0.5)))
+    # crescent moon: a disc with a second, sky-coloured disc cut out of it
+    moon = Image.new('L', (W, H), 0)
+    md = ImageDraw.Draw(moon)
+    mx, my, r = 936, 160, 40
+    md.ellipse((mx - r, my - r, mx + r, my + r), fill=255)
+    md.ellipse((mx - r + 22, my - r - 10, mx + r + 22, my + r - 10), fill=0)
+    halo = moon.filter(ImageFilter.GaussianBlur(18)).point(lambda v: v * 110 // 255)
+    for m, col in ((halo, (255, 240, 200)), (moon, (252, 244, 214))):
+        layer = Image.new('RGBA', (W, H), col + (0,))
+        layer.putalpha(m)
+        img = C.over(img, layer)
+    # the sea: a few long soft swells below the horizon
+    sea = Image.new('RGBA', (W, H), (0, 0, 0, 0))
+    sd = ImageDraw.Draw(sea)
+    sd.rectangle((0, 600, W, H), fill=(8, 22, 52, 255))
+    for k, y in enumerate(range(618, H, 30)):
+        pts = [(x, y + 5 * math.sin(x / 70.0 + k)) for x in range(0, W + 8, 8)]
+        sd.line(pts, fill=(120, 160, 220, 70 - k * 8), width=2)
+    img = C.over(img, sea)
+    return vignette(img, 0.3).convert('RGB')
+
+
+def deco_bg():
+    """Pack 3, the grand salon: plum velvet, a faint harlequin weave and a gold deco frame with
+    fans in its corners."""
+    img = radial(W, H, (104, 46, 110), (30, 10, 40))
+    weave = Image.new('RGBA', (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(weave)
+    step = 48
+    q = step * 0.42   # diamonds apart from each other, and only whole ones inside the frame
+    for j in range(H // step + 2):
+        for i in range(W // step + 2):
+            cx, cy = i * step, j * step
+            if (i + j) % 2 and cx - q > 40 and cx + q < W - 40 and cy - q > HUD + 12 and cy + q < H - 40:
+                d.polygon([(cx, cy - q), (cx + q, cy), (cx, cy + q), (cx - q, cy)], fill=(255, 255, 255, 8))
+    img = C.over(img, weave)
+    gold = (226, 186, 96)
+    frame = Image.new('RGBA', (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(frame)
+    m = 28
+    d.rectangle((m, HUD, W - m, H - m), outline=gold + (150,), width=2)
+    d.rectangle((m + 8, HUD + 8, W - m - 8, H - m - 8), outline=gold + (90,), width=1)
+    for (cx, cy, start) in ((m + 8, HUD + 8, 0), (W - m - 8, HUD + 8, 90), (W - m - 8, H - m - 8, 180), (m + 8, H - m - 8, 270)):
+        for r in (56, 42, 28):   # a quarter fan of rings and rays in each inner corner
+            d.arc((cx - r, cy - r, cx + r, cy + r), start, start + 90, fill=gold + (120,), width=2)
+        for k in range(1, 6):
+            a = math.radians(start + k * 15)
+            d.line((cx + 14 * math.cos(a), cy + 14 * math.sin(a), cx + 56 * math.cos(a), cy + 56 * math.sin(a)), fill=gold + (90,), width=1)
+    img = C.over(img, frame)
+    return vignette(img, 0.3).convert('RGB')
+
+
+def loading_bg():
+    """Quiet and dark, so the logo and the turning suits carry the screen."""
+    img = radial(W, H, (22, 92, 86), (4, 22, 26), cy=0.42)
+    return vignette(img, 0.5).convert('RGB')
 
 
 def logo():
@@ -101,18 +212,25 @@ def particle(kind, sz=32):
     elif kind == 'star':
         d.text(C.s((c, c + 1)), '\u2605', font=C.font(C.SANS, C.s(30)), fill=(255, 255, 255, 255), anchor='mm')
     elif kind == 'sparkle':
-        pts = []
-        for i in range(8):
-            r = 15 if i % 2 == 0 else 3.2
-            a = math.pi / 4 * i - math.pi / 2
-            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+        # a four-pointed star with a dark rim baked in: tinted by the particle colour the rim stays
+        # dark, so the sparkle shows over a white card as well as over the felt (it is drawn with
+        # ordinary blending, not added to what lies below)
+        def star(r_out, r_in):
+            pts = []
+            for i in range(8):
+                r = r_out if i % 2 == 0 else r_in
+                a = math.pi / 4 * i - math.pi / 2
+                pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+            return pts
         glow = Image.new('L', img.size, 0)
-        ImageDraw.Draw(glow).ellipse(C.s((c - 6, c - 6, c + 6, c + 6)), fill=200)
+        ImageDraw.Draw(glow).ellipse(C.s((c - 7, c - 7, c + 7, c + 7)), fill=150)
         glow = glow.filter(ImageFilter.GaussianBlur(C.s(3)))
         layer = Image.new('RGBA', img.size, (255, 255, 255, 0))
         layer.putalpha(glow)
         img = C.over(img, layer)
-        ImageDraw.Draw(img).polygon(C.s(pts), fill=(255, 255, 255, 255))
+        d = ImageDraw.Draw(img)
+        d.polygon(C.s(star(15.5, 4.6)), fill=(70, 44, 10, 255))
+        d.polygon(C.s(star(13, 3.2)), fill=(255, 255, 255, 255))
     elif kind == 'coin':
         d.ellipse(C.s((3, 3, sz - 3, sz - 3)), fill=C.GOLD + (255,), outline=C.GOLD_DARK + (255,), width=C.s(2))
         d.text(C.s((c, c)), '$', font=C.font(C.SANS_BOLD, C.s(16)), fill=C.GOLD_DARK + (255,), anchor='mm')
@@ -132,11 +250,11 @@ def confetti(frames=4, sz=16):
 
 def main():
     t = C.DIR_TITLE
-    C.save_png(background((30, 122, 108), (6, 40, 38), 1), t, 'bg_title.png')
-    C.save_png(background((24, 110, 96), (8, 48, 44), 2, marks=False, grid=True), t, 'bg_game_green.png')
-    C.save_png(background((40, 84, 140), (10, 24, 52), 3, marks=False, grid=True), t, 'bg_game_blue.png')
-    C.save_png(background((70, 40, 96), (20, 10, 34), 4, marks=False, grid=True), t, 'bg_game_purple.png')
-    C.save_png(background((18, 80, 72), (4, 24, 24), 5), t, 'bg_loading.png')
+    C.save_png(title_bg(), t, 'bg_title.png')
+    C.save_png(felt_bg(), t, 'bg_game_green.png')
+    C.save_png(night_bg(), t, 'bg_game_blue.png')
+    C.save_png(deco_bg(), t, 'bg_game_purple.png')
+    C.save_png(loading_bg(), t, 'bg_loading.png')
     C.save_png(logo(), t, 'logo.png')
     C.save_png(spinner(), t, 'loading_spinner.png')
     for kind in ('glow', 'star', 'sparkle', 'coin'):

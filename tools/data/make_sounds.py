@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""Sounds of the game, synthesised with sox and encoded with oggenc.
+"""Sounds of the game, synthesised with sox (effects) and music.py (the music), encoded with oggenc.
 
+Every sound is brought to one integrated loudness, TARGET_LUFS (measured as loudness.py does), so
+effects and music sit together at the same level; a sound whose peak would pass PEAK_DB is
+limited first. The music tracks are folded at their loop length, so each loops without a seam.
 Every sox call runs in repeatable mode (-R: fixed noise seeds) without dither (-D), and oggenc
 gets a fixed stream serial (-s) per file, so the Ogg files come out byte-identical on every run."""
 import os
@@ -8,9 +11,13 @@ import shutil
 import subprocess
 import tempfile
 import common as C
+import loudness
+import music
 
 RATE = 44100
 SERIAL_BASE = 20240101
+TARGET_LUFS = -16.0
+PEAK_DB = -1.5
 
 
 def hz(semis_from_a4):
@@ -116,30 +123,39 @@ def make_sfx(s):
     return sfx
 
 
-def make_music(s):
-    """A calm loop: arpeggiated chords on a soft pad, with a small bell melody the second time."""
-    beat = 0.5
-    bars = [('C4', ['C4', 'E4', 'G4', 'C5']), ('A3', ['A3', 'C4', 'E4', 'A4']),
-            ('F3', ['F3', 'A3', 'C4', 'F4']), ('G3', ['G3', 'B3', 'D4', 'G4'])]
-    melody = [None, 'E5', 'G5', None, 'C6', None, 'A5', None, 'F5', None, 'A5', 'C6', 'B5', None, 'G5', None]
-    parts = []
-    bar_len = 4 * beat
-    for rep in range(2):
-        for b, (bass, ch) in enumerate(bars):
-            t0 = (rep * 4 + b) * bar_len
-            parts.append((s.tone(bar_len + 0.6, 'sine', note(bass) / 2, ['fade', 'q', 0.05, bar_len + 0.6, 0.8]), t0, 0.55))
-            for n in ch[:3]:
-                parts.append((s.tone(bar_len + 0.4, 'triangle', note(n), ['fade', 'h', 0.5, bar_len + 0.4, 0.9]), t0, 0.08))
-            seq = [ch[0], ch[1], ch[2], ch[3], ch[2], ch[1], ch[2], ch[3]]
-            for i, n in enumerate(seq):
-                parts.append((s.tone(0.9, 'pluck', note(n) * 2, ['fade', 'q', 0.002, 0.9, 0.7]), t0 + i * beat / 2, 0.35))
-            if rep == 1:
-                for i in range(4):
-                    m = melody[b * 4 + i]
-                    if m:
-                        parts.append((s.tone(1.0, 'sine', note(m), ['fade', 'q', 0.005, 1.0, 0.95]), t0 + i * beat, 0.22))
-    total = 8 * bar_len + 0.4
-    return s.mix(parts, ['reverb', 45, 'trim', 0, total, 'fade', 'q', 0.02, total, 0.4, 'gain', '-n', '-13', 'channels', 2])
+def normalise(s, wav):
+    """The sound at TARGET_LUFS; a soft limiter first takes down peaks that the gain would clip."""
+    for _ in range(3):
+        lufs = loudness.integrated(wav)
+        _, peak, _ = loudness.stats(wav)
+        gain = TARGET_LUFS - lufs
+        if peak + gain <= PEAK_DB:
+            break
+        limited = s.wav()
+        s.sox(wav, limited, 'compand', '0.001,0.08', '-70,-70,-14,-14,0,-8', '0', '-70', '0.001')
+        wav = limited
+    out = s.wav()
+    s.sox(wav, '-b', 16, out, 'gain', '%.2f' % gain)
+    return out
+
+
+def make_track(s, score):
+    """Reverb on the whole render, then the tail folded onto the start, then the loudness."""
+    raw = s.wav().replace('.wav', '.f32')
+    with open(raw, 'wb') as fh:
+        score.raw().tofile(fh)
+    wet = s.wav()
+    s.sox('-t', 'f32', '-r', RATE, '-c', 2, raw, '-t', 'f32', wet.replace('.wav', '.f32'),
+          'highpass', 30, 'reverb', 40, 50, 80)
+    samples = music.array.array('f')
+    with open(wet.replace('.wav', '.f32'), 'rb') as fh:
+        samples.frombytes(fh.read())
+    looped = music.fold(samples, score.loop)
+    folded = s.wav()
+    with open(folded.replace('.wav', '.f32'), 'wb') as fh:
+        looped.tofile(fh)
+    s.sox('-t', 'f32', '-r', RATE, '-c', 2, folded.replace('.wav', '.f32'), '-e', 'floating-point', '-b', 32, folded)
+    return normalise(s, folded)
 
 
 def main():
@@ -148,8 +164,9 @@ def main():
         s = Synth(tmp)
         sfx = make_sfx(s)
         for i, name in enumerate(sorted(sfx)):
-            encode(sfx[name], C.DIR_SOUND, name + '.ogg', SERIAL_BASE + i, quality=3)
-        encode(make_music(s), C.DIR_MUSIC, 'music_loop.ogg', SERIAL_BASE + 100, quality=2)
+            encode(normalise(s, sfx[name]), C.DIR_SOUND, name + '.ogg', SERIAL_BASE + i, quality=3)
+        for i, (name, make) in enumerate(music.TRACKS):
+            encode(make_track(s, make()), C.DIR_MUSIC, name + '.ogg', SERIAL_BASE + 100 + i, quality=0)
     finally:
         shutil.rmtree(tmp)
 

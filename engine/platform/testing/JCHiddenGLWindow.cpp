@@ -1,6 +1,7 @@
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace QOR {
 
@@ -25,6 +26,22 @@ bool JCHiddenGLWindow::Create(int width, int height, std::string& error) {
   }
   window_ = window;
   return true;
+}
+
+bool JCHiddenGLWindow::ReadWindowPixel(int x, int y, uint32_t& argb) const {
+  if (!window_ || !SDL_GL_GetCurrentContext()) return false;
+  int width = 0;
+  int height = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width, &height);
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  uint32_t pixel = 0;
+  glReadPixels(x, height - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+  argb = pixel;
+  return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace QOR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace QOR {
@@ -18,6 +19,10 @@ class JCHiddenGLWindow {
   bool Create(int width, int height, std::string& error);
   // The SDL_Window* as void*, as the game's window hands it to the renderer.
   void* GetHandle() const { return window_; }
+  // Reads one pixel (packed ARGB, y from the top) of the window's own back
+  // buffer through the GL context current now, whatever frame buffer is bound
+  // for drawing; false when no context is current or the read fails.
+  bool ReadWindowPixel(int x, int y, uint32_t& argb) const;
 
  private:
   void* window_ = nullptr;
