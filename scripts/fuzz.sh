@@ -54,6 +54,11 @@ seeds_of() {
     image) find Resources tests -name '*.png' -size -200k -o -name '*.jpg' ;;
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
+    store_items) find Resources tests -name 'shop_items*.xml' ;;
+    inapp) find Resources tests -name 'inapp*.xml' ;;
+    adverts) ;;
+    leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
+    trophies) find Resources tests -name 'trophies*.xml' ;;
     command_line) ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
@@ -61,7 +66,7 @@ seeds_of() {
 }
 
 # Seeds made here: binary property lists and packed files the tree does not
-# ship, and a few command lines.
+# ship, a few command lines and an advert file.
 make_seeds() {
   local name=$1 dir=$2
   case "$name" in
@@ -94,6 +99,9 @@ open(sys.argv[2], "wb").write(b"qorlzo" + struct.pack("<I", len(data)) + lzo.com
       printf -- '-level\0levels/one.xml' >"$dir/level"
       printf -- '-windowed\0-a\0-b\0x\0stray' >"$dir/flags"
       printf -- '-\0\0--\0-=' >"$dir/odd" ;;
+    adverts)
+      # The shipped editions name no advert file (the desktop game shows no adverts).
+      printf '<ads>\n\t<network><p key="name" value="chartboost"/><p key="app_id" value="1"/></network>\n\t<network><p key="name" value="admob"/></network>\n</ads>\n' >"$dir/ads" ;;
     base64)
       printf 'SGVsbG8sIHdvcmxkIQ==' >"$dir/hello"
       printf 'AAEC\nAwQF Bg=' >"$dir/blanks" ;;
@@ -111,7 +119,8 @@ max_len_of() {
 # The dictionary of a harness, when it reads XML.
 dict_of() {
   case "$1" in
-    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description) echo "-dict=$root/fuzz/xml.dict" ;;
+    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | \
+    store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 
