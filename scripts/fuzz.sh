@@ -54,6 +54,8 @@ seeds_of() {
     image) find Resources tests -name '*.png' -size -200k -o -name '*.jpg' ;;
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
+    window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
+    page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;
     adverts) ;;
@@ -119,8 +121,8 @@ max_len_of() {
 # The dictionary of a harness, when it reads XML.
 dict_of() {
   case "$1" in
-    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | \
-    store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
+    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
+    page_layout | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

@@ -351,7 +351,15 @@ bool JCSound::StopOnAlError() {
 }
 
 void JCSound::RewindDecoder() {
-  if (decoder_) ov_pcm_seek(decoder_.get(), 0);
+  if (!decoder_) return;
+  // The decoder is opened afresh on the same bytes rather than seeked: on a
+  // damaged stream, libvorbisfile's seek can lead libogg to copy a negative
+  // length (Debian's libogg 1.3.5, also from a plain C program). Opening again
+  // reads only the headers. A stream that no longer opens plays no more.
+  ov_clear(decoder_.get());
+  *decoder_ = OggVorbis_File{};
+  stream_.position = 0;
+  if (ov_open_callbacks(&stream_, decoder_.get(), nullptr, 0, kMemoryCallbacks) != 0) decoder_.reset();
 }
 
 }  // namespace QOR

@@ -156,6 +156,23 @@ TEST(JCSound, MusicCutInTheMiddlePlaysWhatIsLeftWithoutCrashing) {
   }
 }
 
+// Regression (found by the Ogg fuzzer; damaged_loop.ogg is its input, kept as
+// found): looping a damaged stream used to seek the decoder back, and Debian's
+// libogg then copied a negative length. The decoder now opens afresh instead.
+TEST(JCSound, DamagedStreamLoopsAndRestartsWithoutCrashing) {
+  LoopbackSound audio;
+  for (bool whole : {true, false}) {
+    JCSound* sound = audio.Make("damaged_loop.ogg", whole);
+    if (!sound) continue;
+    sound->SetLoop(true);
+    sound->Play();
+    audio.RunPasses(20);
+    sound->Restart();
+    audio.RunPasses(20);
+    EXPECT_EQ(audio.system.RemoveSound(sound), 1);
+  }
+}
+
 // --- What is heard -------------------------------------------------------------
 
 TEST(JCSound, PlayAnswersTrueAfterStartingASound) {

@@ -1,0 +1,149 @@
+// The edit-box window over the shipped description: an empty line at every
+// opening, text typed with key events, the validator's verdict after a
+// release, OK and cancel with their results, and OK taken by a pointer press.
+#include "engine/gui/JCWindow_Editbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gui/JC_GUI_BUTTON5.h"
+#include "engine/gui/JC_GUI_LINEBOX.h"
+#include "engine/gui/JC_GUI_WLABEL.h"
+#include "tests/gui/WindowTestSupport.h"
+
+namespace QOR {
+namespace {
+
+// Where the shipped edit box puts its widgets: a dialog at the centre.
+constexpr int32_t kOkX = 512 - 120;
+constexpr int32_t kCancelX = 512 + 120;
+constexpr int32_t kButtonsY = 384 + 110;
+
+class EditboxTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    manager->LoadWindows(kWindowList);
+    editbox = dynamic_cast<JCWindow_Editbox*>(manager->FindWindow("editbox"));
+    ASSERT_NE(editbox, nullptr);
+    ASSERT_NE(editbox->GetLineBox(), nullptr);
+    ASSERT_NE(editbox->GetOkButton(), nullptr);
+    ASSERT_NE(editbox->GetCancelButton(), nullptr);
+    ASSERT_NE(editbox->GetErrorLabel(), nullptr);
+    editbox->SetResultCallback(this, [](void* test, bool ok, const std::wstring& text) {
+      static_cast<EditboxTest*>(test)->results.push_back({ok, text});
+    });
+  }
+  void Open() {
+    manager->OpenWindow("editbox", false);
+    Run(0.5f);
+    ASSERT_FALSE(editbox->IsInTransition());
+  }
+  // One key pressed and let go, as the game hands keys to the windows: the
+  // press to the pointer-down walk, the release to the pointer-up walk.
+  void Type(int32_t key, char32_t character) {
+    JS_PLATFORM_EVENT event;
+    event.kind = JS_PLATFORM_EVENT::Kind::KeyDown;
+    event.key = key;
+    event.text[0] = character;
+    input->HandleEvent(event, nullptr);
+    manager->OnPointerDown(key);
+    Tick();
+    event.kind = JS_PLATFORM_EVENT::Kind::KeyUp;
+    input->HandleEvent(event, nullptr);
+    manager->OnPointerUp(key);
+    Tick();
+  }
+  void TypeText(const std::string& text) {
+    for (const char c : text) {
+      const int32_t key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+      Type(key, static_cast<char32_t>(c));
+    }
+  }
+  struct Result {
+    bool ok;
+    std::wstring text;
+    bool operator==(const Result&) const = default;
+  };
+  JCWindow_Editbox* editbox = nullptr;
+  std::vector<Result> results;
+};
+
+TEST_F(EditboxTest, OpenedTwiceShowsAnEmptyLineWithOkInItsDisabledLook) {
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    Open();
+    EXPECT_EQ(editbox->GetText(), L"");
+    EXPECT_EQ(editbox->GetOkButton()->GetState(), JC_GUI_BUTTON5::kDisabled);
+    EXPECT_FALSE(editbox->GetErrorLabel()->IsVisible());
+    EXPECT_EQ(editbox->GetLineBox()->GetFontColor(), 0xFF233040u);
+    EXPECT_TRUE(editbox->GetLineBox()->HasFocus());
+    TypeText("abc");
+    EXPECT_EQ(editbox->GetText(), L"abc");
+    Click(kCancelX, kButtonsY);
+    Run(0.5f);
+    EXPECT_FALSE(editbox->IsOpen());
+  }
+  EXPECT_EQ(results, (std::vector<Result>{{false, L"abc"}, {false, L"abc"}}));
+}
+
+// Regression: the always-active line box answered every pointer move with a
+// focus-moving kind, ending the dispatch before the buttons and taking their
+// focus, so a press on OK never reached it.
+TEST_F(EditboxTest, TextTypedWithKeyEventsAndOkTakenByAPointerPress) {
+  Open();
+  TypeText("Ann");
+  EXPECT_EQ(editbox->GetOkButton()->GetState(), JC_GUI_BUTTON5::kNormal);
+  Move(kOkX, kButtonsY);
+  Move(kOkX, kButtonsY);
+  EXPECT_TRUE(editbox->GetLineBox()->HasFocus());  // typing still goes to it
+  Down();
+  EXPECT_EQ(editbox->GetOkButton()->GetState(), JC_GUI_BUTTON5::kPressed);
+  Tick();
+  Up();
+  Tick();
+  EXPECT_EQ(results, (std::vector<Result>{{true, L"Ann"}}));
+  EXPECT_EQ(texts.back(), "click.editbox.3");
+  Run(0.5f);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(EditboxTest, ValidatorsVerdictColoursTheTextAfterTheNextRelease) {
+  editbox->SetValidator(nullptr, [](void*, const std::wstring& text) { return text.size() >= 4; });
+  Open();
+  TypeText("Bob");
+  EXPECT_EQ(editbox->GetLineBox()->GetFontColor(), 0xFFC02020u);
+  EXPECT_TRUE(editbox->GetErrorLabel()->IsVisible());
+  EXPECT_EQ(editbox->GetOkButton()->GetState(), JC_GUI_BUTTON5::kDisabled);
+  EXPECT_EQ(editbox->GetOkButton()->IsEnabled(), true);
+  TypeText("b");
+  EXPECT_EQ(editbox->GetLineBox()->GetFontColor(), 0xFF233040u);
+  EXPECT_FALSE(editbox->GetErrorLabel()->IsVisible());
+  EXPECT_EQ(editbox->GetOkButton()->GetState(), JC_GUI_BUTTON5::kNormal);
+  Type(8, 0);  // backspace
+  EXPECT_EQ(editbox->GetText(), L"Bob");
+  EXPECT_TRUE(editbox->GetErrorLabel()->IsVisible());
+  // OK with a refused text still reports it and closes the window.
+  editbox->OnButton(JCWindow_Editbox::kOkId);
+  EXPECT_EQ(results, (std::vector<Result>{{true, L"Bob"}}));
+  Run(0.5f);
+  EXPECT_FALSE(editbox->IsOpen());
+}
+
+TEST_F(EditboxTest, RefusedCharactersAndTheLengthLimitTypeNothing) {
+  EXPECT_EQ(JCWindow_Editbox::kRefusedCharacters.size(), 31u);
+  Open();
+  TypeText("a b.c");
+  EXPECT_EQ(editbox->GetText(), L"abc");
+  editbox->SetMaxLength(4);
+  TypeText("defg");
+  EXPECT_EQ(editbox->GetText(), L"abcd");
+  editbox->OnButton(7);  // not a button of the dialog: nothing
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(editbox->IsOpen());
+}
+
+}  // namespace
+}  // namespace QOR

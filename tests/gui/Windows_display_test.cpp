@@ -1,0 +1,158 @@
+// The shipped windows drawn by the real GL device in the 1024 by 768 window:
+// the confirm window open over the simple window, its backdrop dimming what
+// lies behind, and the window holding pages, before and during a slide. With
+// QOR_SCREENSHOT_DIR set, the frames are written there as windows_*.ppm, to be
+// looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCInput.h"
+#include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCStringTable.h"
+#include "engine/gui/JCGuiLoader.h"
+#include "engine/gui/JCWindowManager.h"
+#include "engine/platform/testing/JCTestPlatform.h"
+#include "tests/gui/WindowTestSupport.h"
+#include "tests/media/GLDisplayTest.h"
+
+namespace QOR {
+namespace {
+
+class WindowsDisplayTest : public GLDisplayTest {
+ protected:
+  void SetUp() override {
+    GLDisplayTest::SetUp();
+    JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+    repository = std::make_unique<JCResourceRepository>();
+    Repository = repository.get();
+    for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/title",
+                              "data/share/font", "data/en"}) {
+      ASSERT_EQ(repository->AddGroup(group), 1) << group;
+    }
+    RegisterGuiTypes();
+    RegisterWindowTypes();
+    pugi::xml_document* strings = repository->AcquireXml("data/en strings.xml");
+    ASSERT_NE(strings, nullptr);
+    ASSERT_TRUE(table.LoadWorkbook(*strings, 0, 0));
+    repository->ReleaseByData(strings);
+    manager = std::make_unique<JCWindowManager>(&TestDefaultCreator, &table);
+    manager->LoadWindows(kWindowList);
+  }
+  void TearDown() override {
+    manager.reset();
+    Repository = nullptr;
+    repository.reset();
+    FrameTime = 0.0f;
+    GLDisplayTest::TearDown();
+  }
+
+  void Run(float seconds) {
+    FrameTime = 0.05f;
+    for (float t = 0.0f; t < seconds; t += 0.05f) manager->Update();
+  }
+  std::vector<uint32_t> DrawFrame(const char* shot) {
+    EXPECT_EQ(renderer->BeginFrame(), 1);
+    manager->Draw();
+    EXPECT_EQ(renderer->EndFrame(), 0);
+    std::vector<uint32_t> frame = Read(0, 0, 1024, 768);
+    if (const char* folder = std::getenv("QOR_SCREENSHOT_DIR")) Write(std::string(folder) + "/" + shot, frame);
+    return frame;
+  }
+  static void Write(const std::string& path, const std::vector<uint32_t>& argb) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n1024 768\n255\n";
+    for (const uint32_t pixel : argb) {
+      const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+      out.write(rgb, 3);
+    }
+  }
+  static int Brightness(uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); }
+
+  JCTestPlatform platform;
+  JCInput input;
+  std::unique_ptr<JCResourceRepository> repository;
+  JCStringTable table;
+  std::unique_ptr<JCWindowManager> manager;
+};
+
+TEST_F(WindowsDisplayTest, ConfirmWindowOpenOverTheSimpleWindow) {
+  // Prepared on a loader thread: it only decodes; the main thread uploads
+  // before the first draw.
+  std::thread loader([this] { manager->PrepareWindow("confirm"); });
+  loader.join();
+  ASSERT_TRUE(manager->FindWindow("confirm")->IsLoaded());
+  manager->OpenWindow("simple", false);
+  Run(0.5f);
+  const std::vector<uint32_t> alone = DrawFrame("windows_simple.ppm");
+  manager->OpenWindow("confirm", false);
+  Run(0.5f);
+  const std::vector<uint32_t> both = DrawFrame("windows_confirm.ppm");
+  // The simple window's panel (720 x 520 around the centre) beside the dialog
+  // (560 x 380): darker under the confirm window's backdrop.
+  const int edge = 384 * 1024 + 190;
+  EXPECT_NE(alone[edge], 0xFF000000u);
+  EXPECT_LT(Brightness(both[edge]), Brightness(alone[edge]) * 3 / 4);
+  // The dialog stands in the middle, where it was placed in pixels.
+  EXPECT_NE(both[424 * 1024 + 392], alone[424 * 1024 + 392]);  // its yes button
+  EXPECT_EQ(both[384 * 1024 + 512], alone[384 * 1024 + 512]);  // its panel, as light as the other
+}
+
+TEST_F(WindowsDisplayTest, WindowHoldingPagesShowsAPageAndSlides) {
+  manager->OpenWindow("pages", false);
+  Run(0.2f);
+  const std::vector<uint32_t> first = DrawFrame("windows_pages.ppm");
+  // Four cells of 200 x 150 around the centre, a gap of 24 between them.
+  EXPECT_NE(first[297 * 1024 + 400], 0xFF000000u);
+  EXPECT_NE(first[471 * 1024 + 624], 0xFF000000u);
+  EXPECT_EQ(first[384 * 1024 + 512], 0xFF000000u);
+  auto* window = dynamic_cast<PagesWindow*>(manager->FindWindow("pages"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->GetPages()->NextPage());
+  FrameTime = 0.05f;
+  for (int i = 0; i < 8; ++i) manager->Update();  // about half of the way
+  const std::vector<uint32_t> sliding = DrawFrame("windows_pages_sliding.ppm");
+  EXPECT_NE(sliding, first);
+  Run(1.0f);
+  EXPECT_EQ(window->GetPages()->GetCurrentPage(), 1);
+  const std::vector<uint32_t> second = DrawFrame("windows_pages_2.ppm");
+  // Page 2 holds four cells as well.
+  EXPECT_NE(second[297 * 1024 + 400], 0xFF000000u);
+}
+
+TEST_F(WindowsDisplayTest, EditBoxShowsWhatWasTyped) {
+  manager->OpenWindow("editbox", false);
+  Run(0.5f);
+  const std::vector<uint32_t> empty = DrawFrame("windows_editbox_empty.ppm");
+  for (const char c : std::string("Ann")) {
+    JS_PLATFORM_EVENT event;
+    event.kind = JS_PLATFORM_EVENT::Kind::KeyDown;
+    event.key = c >= 'a' ? c - 'a' + 'A' : c;
+    event.text[0] = static_cast<char32_t>(c);
+    input.HandleEvent(event, nullptr);
+    manager->OnPointerDown(event.key);
+    input.Update();
+    event.kind = JS_PLATFORM_EVENT::Kind::KeyUp;
+    input.HandleEvent(event, nullptr);
+    manager->OnPointerUp(event.key);
+    input.Update();
+  }
+  const std::vector<uint32_t> typed = DrawFrame("windows_editbox.ppm");
+  // The text stands at the left of the field (380 x 48 around 512, 344).
+  int differing = 0;
+  for (int y = 330; y < 358; ++y) {
+    for (int x = 330; x < 420; ++x) differing += empty[y * 1024 + x] != typed[y * 1024 + x];
+  }
+  EXPECT_GT(differing, 50);
+}
+
+}  // namespace
+}  // namespace QOR
