@@ -57,6 +57,11 @@ seeds_of() {
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
+    store_items) find Resources tests -name 'shop_items*.xml' ;;
+    inapp) find Resources tests -name 'inapp*.xml' ;;
+    adverts) ;;
+    leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
+    trophies) find Resources tests -name 'trophies*.xml' ;;
     command_line) ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
@@ -64,7 +69,7 @@ seeds_of() {
 }
 
 # Seeds made here: binary property lists and packed files the tree does not
-# ship, and a few command lines.
+# ship, a few command lines and an advert file.
 make_seeds() {
   local name=$1 dir=$2
   case "$name" in
@@ -97,6 +102,9 @@ open(sys.argv[2], "wb").write(b"qorlzo" + struct.pack("<I", len(data)) + lzo.com
       printf -- '-level\0levels/one.xml' >"$dir/level"
       printf -- '-windowed\0-a\0-b\0x\0stray' >"$dir/flags"
       printf -- '-\0\0--\0-=' >"$dir/odd" ;;
+    adverts)
+      # The shipped editions name no advert file (the desktop game shows no adverts).
+      printf '<ads>\n\t<network><p key="name" value="chartboost"/><p key="app_id" value="1"/></network>\n\t<network><p key="name" value="admob"/></network>\n</ads>\n' >"$dir/ads" ;;
     base64)
       printf 'SGVsbG8sIHdvcmxkIQ==' >"$dir/hello"
       printf 'AAEC\nAwQF Bg=' >"$dir/blanks" ;;
@@ -114,7 +122,8 @@ max_len_of() {
 # The dictionary of a harness, when it reads XML.
 dict_of() {
   case "$1" in
-    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | page_layout) echo "-dict=$root/fuzz/xml.dict" ;;
+    plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
+    page_layout | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

@@ -22,6 +22,9 @@
 #include "engine/media/JCSoundBankSet.h"
 #include "engine/media/JS_TRANSFORM3_AUTO.h"
 #include "engine/platform/JIPlatform.h"
+#include "engine/services/JCGameCenter.h"
+#include "engine/services/JCLeaderboards.h"
+#include "engine/services/JCTrophyList.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
@@ -67,14 +70,14 @@ gcGlobals::gcGlobals() = default;
 gcGlobals::~gcGlobals() { Shutdown(); }
 
 void gcGlobals::CreateManagers() {
-  if (leaderboardsFactory_) leaderboards_ = leaderboardsFactory_();
+  leaderboards_ = std::make_unique<JCLeaderboards>();
   if (Repository) {
     packList_ = std::make_unique<gPackList>(*Repository, nullptr);
     packList_->SetPlayerSource([this] { return player_; });
   }
   soundBanks_ = std::make_unique<JCSoundBankSet>();
   eventBus_ = std::make_unique<JCEventBus>();
-  if (trophyFactory_) trophies_ = trophyFactory_();
+  trophies_ = std::make_unique<JCTrophyList>();
   strings_ = std::make_unique<JCStringTable>();
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
@@ -135,6 +138,7 @@ bool gcGlobals::Init(const std::string& settingsFile) {
   LoadSettingsFile(kUserSettingsFile);
   ApplyScreenMode();
   LoadCardFaces();
+  if (JCGameCenter::Instance().SignIn()) JCGameCenter::Instance().SetAvailable(false);
   SaveSettings();
   return true;
 }

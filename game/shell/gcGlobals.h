@@ -18,6 +18,8 @@ class G_SPRITE;
 class JCEventBus;
 class JCFontSet;
 class JCFxLibrary;
+class JCLeaderboards;
+class JCTrophyList;
 class JCSoundBankSet;
 class JCStringTable;
 class JCPlayerManager;
@@ -43,10 +45,9 @@ class gcGlobals {
   gcGlobals(const gcGlobals&) = delete;
   gcGlobals& operator=(const gcGlobals&) = delete;
 
-  // Factories of the managers of higher layers; each one installed before Init
+  // Factories of the managers of higher layers (the tutorial, the game
+  // controller) and the game's default window creator; each one installed before Init
   // is used there, in its place of the creation order.
-  void SetLeaderboardsFactory(gcFactory<gcILeaderboards> factory) { leaderboardsFactory_ = std::move(factory); }
-  void SetTrophyListFactory(gcFactory<gcITrophyList> factory) { trophyFactory_ = std::move(factory); }
   void SetTutorialFactory(gcFactory<gcITutorial> factory) { tutorialFactory_ = std::move(factory); }
   void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
   void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
@@ -67,13 +68,13 @@ class gcGlobals {
   void SetCardAnimating(bool animating) { cardAnimating_ = animating; }
   JCEventBus* GetEventBus() const { return eventBus_.get(); }
   JCFontSet* GetFontSet() const { return fontSet_.get(); }
-  gcILeaderboards* GetLeaderboards() const { return leaderboards_.get(); }
+  JCLeaderboards* GetLeaderboards() const { return leaderboards_.get(); }
   JCStringTable* GetStringTable() const { return strings_.get(); }
   gPackList* GetPackList() const { return packList_.get(); }
   JCFxLibrary* GetFxLibrary() const { return fxLibrary_.get(); }
   JCPlayerManager* GetPlayerManager() const { return playerManager_.get(); }
   JCSoundBankSet* GetSoundBanks() const { return soundBanks_.get(); }
-  gcITrophyList* GetTrophyList() const { return trophies_.get(); }
+  JCTrophyList* GetTrophyList() const { return trophies_.get(); }
   gcITutorial* GetTutorial() const { return tutorial_.get(); }
   JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
   std::string GetCardFacesFile(int id) const;
@@ -130,10 +131,10 @@ class gcGlobals {
   bool cardAnimating_ = false;
   std::unique_ptr<G_SPRITE> barTile_;
   std::unique_ptr<G_SPRITE> barLine_;
-  std::unique_ptr<gcILeaderboards> leaderboards_;
+  std::unique_ptr<JCLeaderboards> leaderboards_;
   std::unique_ptr<gPackList> packList_;
   std::unique_ptr<JCSoundBankSet> soundBanks_;
-  std::unique_ptr<gcITrophyList> trophies_;
+  std::unique_ptr<JCTrophyList> trophies_;
   std::unique_ptr<JCStringTable> strings_;
   std::unique_ptr<JCEventBus> eventBus_;
   std::unique_ptr<JCPlayerManager> playerManager_;
@@ -152,8 +153,6 @@ class gcGlobals {
   std::string languageFolder_;
   std::string defaultLanguage_;
 
-  gcFactory<gcILeaderboards> leaderboardsFactory_;
-  gcFactory<gcITrophyList> trophyFactory_;
   gcFactory<gcITutorial> tutorialFactory_;
   gcFactory<gcIGame> gameFactory_;
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;

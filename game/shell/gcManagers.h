@@ -8,16 +8,6 @@
 
 namespace QOR {
 
-class gcILeaderboards {
- public:
-  virtual ~gcILeaderboards() = default;
-};
-
-class gcITrophyList {
- public:
-  virtual ~gcITrophyList() = default;
-};
-
 class gcITutorial {
  public:
   virtual ~gcITutorial() = default;

@@ -14,6 +14,7 @@ CASES = [
     ('missing_file', 1, 'key "data/share/font font_gone.png": missing file'),
     ('key_with_blank', 1, 'key "data/share/image/gui my cursor.png" has more than one blank'),
     ('strip_wrong_width', 1, 'image of 103x12 does not divide into 5 by 1 cells'),
+    ('trophy_two_conditions', 1, 'has 2 conditions; a trophy is earned by exactly one'),
 ]
 
 

@@ -14,7 +14,11 @@ What is checked:
   - bitmap fonts are BMFont XML with exactly one page, and that page exists;
   - every text key a data file uses exists in strings.xml;
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
-    files exist in the pack's folder and are level files, and whose "name" is unique.
+    files exist in the pack's folder and are level files, and whose "name" is unique;
+  - the services' files: every trophy has exactly one condition with a known value type and
+    operator and no statistic name, and both pictures; every in-app product is named as its
+    product id; a store item's "InAppKey" names a product of each edition's in-app file; the
+    leaderboard file maps "money" and "score".
 Errors are printed one a line; the exit status is 1 when there is any, else 0.
 """
 import os
@@ -29,13 +33,14 @@ OTHER = 'data/share/main/other'
 # Files that the program itself names by key.
 REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml', OTHER + ' sound.xml',
             'data/share/fx fx.xml', OTHER + ' gCursor.xml', OTHER + ' cards_faces.xml', OTHER + ' ears.xml',
-            OTHER + ' resource_list.xml']
+            OTHER + ' resource_list.xml', OTHER + ' shop_items.xml']
 RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
 
 # Attributes and child elements whose value is always a resource key (empty means none).
 KEY_FIELDS = {'FILE', 'TEXTURE', 'FONT', 'FONT_TEXTURE', 'LIST_TEXTURE', 'PANEL_TEXTURE', 'SLIDER12_TEXTURE',
               'ROW_TEXTURE', 'PROGRESS', 'RUNNER', 'TX_PANEL', 'TX_BTN', 'path', 'file', 'texture', 'xml', 'image'}
 KEY_FIELDS |= {'TX_%d_%d' % (r, c) for r in (1, 2, 3) for c in (1, 2, 3)}
+KEY_FIELDS |= {'image_open', 'image_close'}  # trophy pictures named by attribute
 # Edition keys whose values are resource keys of data files.
 EDITION_FILE_KEYS = ['inapp', 'ad', 'trophies', 'leaderboard', 'tutorial', 'player', 'scenes', 'gameplay_windows',
                      'gameplay_settings']
@@ -49,6 +54,9 @@ NAME_CELLS = [(re.compile(r'^button_.*\.png$'), 5, 1), (re.compile(r'^checkbox.*
               (re.compile(r'^page_dots.*\.png$'), 2, 1), (re.compile(r'^cards_.*\.png$'), 13, 6)]
 PACK_DESCRIPTION = re.compile(r'^Pack\d\d+/Description\.xml$')
 TEXT_KEY = re.compile(r'^[A-Za-z][A-Za-z0-9_.]*$')
+TROPHY_TYPES = ('bool', 'float', 'int', 'uint')
+TROPHY_OPERATORS = ('>', '<', '==', '!=', '>=', '<=')
+LEADERBOARDS = ('money', 'score')
 
 
 class Checker:
@@ -62,6 +70,7 @@ class Checker:
         self.text_uses = []  # (where, key)
         self.cells = {}      # key -> (columns, rows, where)
         self.fonts = set()   # keys of BMFont files
+        self.edition_files = []  # (edition name, edition key, relative path) of the files editions name
 
     def error(self, where, msg):
         self.errors.append('%s: %s' % (where, msg))
@@ -159,7 +168,9 @@ class Checker:
                     continue
                 for k in EDITION_FILE_KEYS:
                     if ed.get(k):
-                        self.check_key(where, ed[k])
+                        rel = self.check_key(where, ed[k])
+                        if rel:
+                            self.edition_files.append((name, k, rel))
                 if ed.get('window_title'):
                     self.text_uses.append((where, ed['window_title']))
 
@@ -248,6 +259,67 @@ class Checker:
             if tex is not None and tex.get('image'):
                 cols, rows = int(system.get('col', '1') or 1), int(system.get('row', '1') or 1)
                 self.cells.setdefault(tex.get('image'), (cols, rows, 'fx.xml effect "%s"' % effect.get('name')))
+
+    # --- the services' files ----------------------------------------------------------------
+    def services(self):
+        shop = self.docs.get(OTHER + '/shop_items.xml')
+        inapp_keys = []
+        if shop is not None:
+            for item in shop.iter('item'):
+                where = '%s/shop_items.xml item "%s"' % (OTHER, item.get('name', ''))
+                if not item.get('name'):
+                    self.error(where, 'store item without a name')
+                    continue
+                self.text_uses.append((where, item.get('name')))
+                if item.get('annotation'):
+                    self.text_uses.append((where, item.get('annotation')))
+                if item.get('InAppKey'):
+                    inapp_keys.append((where, item.get('InAppKey')))
+        for edition, key, rel in self.edition_files:
+            root = self.docs.get(rel)
+            if root is None:
+                continue
+            if key == 'trophies':
+                self.trophies(rel, root)
+            elif key == 'inapp':
+                names = set()
+                for item in root.findall('item'):
+                    if not item.get('name') or item.get('name') != item.get('product_id'):
+                        self.error(rel, 'product "%s" is not named as its product id "%s"' %
+                                   (item.get('name', ''), item.get('product_id', '')))
+                    names.add(item.get('name'))
+                for where, name in inapp_keys:
+                    if name not in names:
+                        self.error(where, 'in-app key "%s" names no product of %s (edition "%s")' % (name, rel, edition))
+            elif key == 'leaderboard':
+                ids = {b.get('name'): b.get('leaderboard_id') for b in root if b.get('name') and b.get('leaderboard_id')}
+                for name in LEADERBOARDS:
+                    if not ids.get(name):
+                        self.error(rel, 'no leaderboard id for "%s"' % name)
+
+    def trophies(self, rel, root):
+        for trophy in root:
+            where = '%s trophy "%s"' % (rel, trophy.get('name', ''))
+            if not trophy.get('name'):
+                self.error(where, 'trophy without a name')
+            else:
+                self.text_uses.append((where, trophy.get('name')))
+            if trophy.get('desc'):
+                self.text_uses.append((where, trophy.get('desc')))
+            conditions = [c for c in trophy if c.get('value_type') is not None and c.get('value') is not None
+                          and c.get('operator') is not None]
+            if len(conditions) != 1:
+                self.error(where, 'has %d conditions; a trophy is earned by exactly one' % len(conditions))
+            for c in conditions:
+                if c.get('value_type') not in TROPHY_TYPES or c.get('operator') not in TROPHY_OPERATORS:
+                    self.error(where, 'condition of unknown type "%s" or operator "%s"' %
+                               (c.get('value_type'), c.get('operator')))
+                if c.get('name') is not None:
+                    self.error(where, 'condition names a statistic ("%s"); the game reports none by name' % c.get('name'))
+            for picture in ('image_open', 'image_close'):
+                child = trophy.find(picture)
+                if not trophy.get(picture) and (child is None or not (child.findtext('FILE') or '').strip()):
+                    self.error(where, 'no %s picture' % picture)
 
     # --- images and fonts ------------------------------------------------------------------
     def png_size(self, rel):
@@ -344,6 +416,7 @@ class Checker:
         self.walk()
         self.settings()
         self.scan()
+        self.services()
         self.fx_grids()
         self.strips()
         self.check_fonts()

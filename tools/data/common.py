@@ -10,6 +10,7 @@ RES = os.path.join(ROOT, 'Resources')
 # hand-written XML agree.
 DIR_GUI = 'data/share/image/gui'
 DIR_TITLE = 'data/share/image/title'
+DIR_TROPHY = 'data/share/image/trophy'
 DIR_CARDS = 'data/share/image/cards'
 DIR_FONT = 'data/share/font'
 DIR_FX = 'data/share/fx'

@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 py=/usr/bin/python3
 $py make_cards.py
 $py make_gui.py
+$py make_trophies.py
 $py make_backgrounds.py
 $py make_fonts.py
 $py make_sounds.py
