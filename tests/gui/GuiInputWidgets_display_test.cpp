@@ -3,73 +3,31 @@
 // also written there as gui_widgets_input.ppm, to be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <pugixml.hpp>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCFileSystem.h"
-#include "engine/core/JCInput.h"
-#include "engine/core/JCResourceRepository.h"
-#include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JC_GUI_LISTBOX.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
 #include "engine/gui/JC_GUI_PROGRESS_BAR.h"
 #include "engine/gui/JC_GUI_SLIDER13.h"
-#include "engine/platform/testing/JCTestPlatform.h"
-#include "tests/media/GLDisplayTest.h"
+#include "tests/gui/GuiDisplayTest.h"
 
 namespace QOR {
 namespace {
 
-class GuiInputWidgetsDisplayTest : public GLDisplayTest {
+class GuiInputWidgetsDisplayTest : public GuiDisplayTest {
  protected:
   void SetUp() override {
-    GLDisplayTest::SetUp();
-    JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
-    repository = std::make_unique<JCResourceRepository>();
-    Repository = repository.get();
-    for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/font"}) {
-      ASSERT_EQ(repository->AddGroup(group), 1) << group;
-    }
-    RegisterGuiTypes();
-    pugi::xml_document* description = repository->AcquireXml("data/share/main/other gui_widgets_input.xml");
-    ASSERT_NE(description, nullptr);
-    LoadGuiFromXml(tree, description->document_element());
-    repository->ReleaseByData(description);
-    tree.LoadResources();
+    GuiDisplayTest::SetUp();
+    LoadDescription(tree, "data/share/main/other gui_widgets_input.xml");
   }
   void TearDown() override {
     tree.ReleaseResources();
-    Repository = nullptr;
-    repository.reset();
-    GLDisplayTest::TearDown();
+    GuiDisplayTest::TearDown();
   }
 
-  std::vector<uint32_t> DrawFrame() {
-    EXPECT_EQ(renderer->BeginFrame(), 1);
-    tree.Draw();
-    EXPECT_EQ(renderer->EndFrame(), 0);
-    return Read(0, 0, 1024, 768);
-  }
-
-  JCTestPlatform platform;
-  JCInput input;
-  std::unique_ptr<JCResourceRepository> repository;
   JCGuiTree tree;
 };
-
-void WritePpm(const std::string& path, const std::vector<uint32_t>& argb, int width, int height) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << " " << height << "\n255\n";
-  for (const uint32_t pixel : argb) {
-    const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
-    out.write(rgb, 3);
-  }
-}
 
 TEST_F(GuiInputWidgetsDisplayTest, DescriptionDrawsAndTheBarsFillFromTheLeft) {
   auto* bar = static_cast<JC_GUI_PROGRESS_BAR*>(tree.FindById(3));
@@ -84,16 +42,13 @@ TEST_F(GuiInputWidgetsDisplayTest, DescriptionDrawsAndTheBarsFillFromTheLeft) {
   auto* simple = static_cast<JC_GUI_SIMPLE_SLIDER*>(tree.FindById(4));
   ASSERT_NE(simple, nullptr);
   simple->SetValue(0.4f);
-  const std::vector<uint32_t> frame = DrawFrame();
-  if (const char* folder = std::getenv("QOR_SCREENSHOT_DIR")) {
-    WritePpm(std::string(folder) + "/gui_widgets_input.ppm", frame, 1024, 768);
-  }
+  const std::vector<uint32_t> frame = DrawFrame([&] { tree.Draw(); });
+  Screenshot("gui_widgets_input", frame);
   // The clear colour outside the panel, the panel's fill inside it.
   EXPECT_EQ(frame[10 * 1024 + 10], 0xFF000000u);
   EXPECT_NE(frame[384 * 1024 + 512], 0xFF000000u);
   // The bar of 280 around x 732 (592 to 872) at y 164: filled to 60 %, 760;
-  // its filled and empty parts differ.
-  // the empty part is one colour.
+  // its filled and empty parts differ, and the empty part is one colour.
   EXPECT_NE(frame[164 * 1024 + 600], frame[164 * 1024 + 840]);
   EXPECT_NE(frame[164 * 1024 + 750], frame[164 * 1024 + 840]);
   EXPECT_EQ(frame[164 * 1024 + 775], frame[164 * 1024 + 840]);

@@ -5,54 +5,28 @@
 // looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cstdint>
 #include <memory>
-#include <pugixml.hpp>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCFileSystem.h"
-#include "engine/core/JCInput.h"
-#include "engine/core/JCResourceRepository.h"
-#include "engine/core/JCStringTable.h"
-#include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JCWindowManager.h"
-#include "engine/platform/testing/JCTestPlatform.h"
+#include "tests/gui/GuiDisplayTest.h"
 #include "tests/gui/WindowTestSupport.h"
-#include "tests/media/GLDisplayTest.h"
 
 namespace QOR {
 namespace {
 
-class WindowsDisplayTest : public GLDisplayTest {
+class WindowsDisplayTest : public GuiDisplayTest {
  protected:
   void SetUp() override {
-    GLDisplayTest::SetUp();
-    JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
-    repository = std::make_unique<JCResourceRepository>();
-    Repository = repository.get();
-    for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/title",
-                              "data/share/font", "data/en"}) {
-      ASSERT_EQ(repository->AddGroup(group), 1) << group;
-    }
-    RegisterGuiTypes();
-    RegisterWindowTypes();
-    pugi::xml_document* strings = repository->AcquireXml("data/en strings.xml");
-    ASSERT_NE(strings, nullptr);
-    ASSERT_TRUE(table.LoadWorkbook(*strings, 0, 0));
-    repository->ReleaseByData(strings);
+    GuiDisplayTest::SetUp();
     manager = std::make_unique<JCWindowManager>(&TestDefaultCreator, &table);
     manager->LoadWindows(kWindowList);
   }
   void TearDown() override {
     manager.reset();
-    Repository = nullptr;
-    repository.reset();
-    FrameTime = 0.0f;
-    GLDisplayTest::TearDown();
+    GuiDisplayTest::TearDown();
   }
 
   void Run(float seconds) {
@@ -60,27 +34,12 @@ class WindowsDisplayTest : public GLDisplayTest {
     for (float t = 0.0f; t < seconds; t += 0.05f) manager->Update();
   }
   std::vector<uint32_t> DrawFrame(const char* shot) {
-    EXPECT_EQ(renderer->BeginFrame(), 1);
-    manager->Draw();
-    EXPECT_EQ(renderer->EndFrame(), 0);
-    std::vector<uint32_t> frame = Read(0, 0, 1024, 768);
-    if (const char* folder = std::getenv("QOR_SCREENSHOT_DIR")) Write(std::string(folder) + "/" + shot, frame);
+    std::vector<uint32_t> frame = GuiDisplayTest::DrawFrame([&] { manager->Draw(); });
+    Screenshot(shot, frame);
     return frame;
-  }
-  static void Write(const std::string& path, const std::vector<uint32_t>& argb) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n1024 768\n255\n";
-    for (const uint32_t pixel : argb) {
-      const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
-      out.write(rgb, 3);
-    }
   }
   static int Brightness(uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); }
 
-  JCTestPlatform platform;
-  JCInput input;
-  std::unique_ptr<JCResourceRepository> repository;
-  JCStringTable table;
   std::unique_ptr<JCWindowManager> manager;
 };
 
@@ -92,10 +51,10 @@ TEST_F(WindowsDisplayTest, ConfirmWindowOpenOverTheSimpleWindow) {
   ASSERT_TRUE(manager->FindWindow("confirm")->IsLoaded());
   manager->OpenWindow("simple", false);
   Run(0.5f);
-  const std::vector<uint32_t> alone = DrawFrame("windows_simple.ppm");
+  const std::vector<uint32_t> alone = DrawFrame("windows_simple");
   manager->OpenWindow("confirm", false);
   Run(0.5f);
-  const std::vector<uint32_t> both = DrawFrame("windows_confirm.ppm");
+  const std::vector<uint32_t> both = DrawFrame("windows_confirm");
   // The simple window's panel (720 x 520 around the centre) beside the dialog
   // (560 x 380): darker under the confirm window's backdrop.
   const int edge = 384 * 1024 + 190;
@@ -109,7 +68,7 @@ TEST_F(WindowsDisplayTest, ConfirmWindowOpenOverTheSimpleWindow) {
 TEST_F(WindowsDisplayTest, WindowHoldingPagesShowsAPageAndSlides) {
   manager->OpenWindow("pages", false);
   Run(0.2f);
-  const std::vector<uint32_t> first = DrawFrame("windows_pages.ppm");
+  const std::vector<uint32_t> first = DrawFrame("windows_pages");
   // Four cells of 200 x 150 around the centre, a gap of 24 between them.
   EXPECT_NE(first[297 * 1024 + 400], 0xFF000000u);
   EXPECT_NE(first[471 * 1024 + 624], 0xFF000000u);
@@ -119,11 +78,11 @@ TEST_F(WindowsDisplayTest, WindowHoldingPagesShowsAPageAndSlides) {
   ASSERT_TRUE(window->GetPages()->NextPage());
   FrameTime = 0.05f;
   for (int i = 0; i < 8; ++i) manager->Update();  // about half of the way
-  const std::vector<uint32_t> sliding = DrawFrame("windows_pages_sliding.ppm");
+  const std::vector<uint32_t> sliding = DrawFrame("windows_pages_sliding");
   EXPECT_NE(sliding, first);
   Run(1.0f);
   EXPECT_EQ(window->GetPages()->GetCurrentPage(), 1);
-  const std::vector<uint32_t> second = DrawFrame("windows_pages_2.ppm");
+  const std::vector<uint32_t> second = DrawFrame("windows_pages_2");
   // Page 2 holds four cells as well.
   EXPECT_NE(second[297 * 1024 + 400], 0xFF000000u);
 }
@@ -131,7 +90,7 @@ TEST_F(WindowsDisplayTest, WindowHoldingPagesShowsAPageAndSlides) {
 TEST_F(WindowsDisplayTest, EditBoxShowsWhatWasTyped) {
   manager->OpenWindow("editbox", false);
   Run(0.5f);
-  const std::vector<uint32_t> empty = DrawFrame("windows_editbox_empty.ppm");
+  const std::vector<uint32_t> empty = DrawFrame("windows_editbox_empty");
   for (const char c : std::string("Ann")) {
     JS_PLATFORM_EVENT event;
     event.kind = JS_PLATFORM_EVENT::Kind::KeyDown;
@@ -145,7 +104,7 @@ TEST_F(WindowsDisplayTest, EditBoxShowsWhatWasTyped) {
     manager->OnPointerUp(event.key);
     input.Update();
   }
-  const std::vector<uint32_t> typed = DrawFrame("windows_editbox.ppm");
+  const std::vector<uint32_t> typed = DrawFrame("windows_editbox");
   // The text stands at the left of the field (380 x 48 around 512, 344).
   int differing = 0;
   for (int y = 330; y < 358; ++y) {
