@@ -1,11 +1,13 @@
 #include "engine/gui/JCGuiSupport.h"
 
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/media/G_SPRITE.h"
+#include "engine/media/JCBitmapFont.h"
 #include "engine/media/JCTexturedQuad.h"
 
 namespace QOR::GuiSupport {
@@ -32,6 +34,18 @@ void Release(JCTexturedQuad& quad) {
   if (!texture || texture == DefaultTexture()) return;
   if (Repository) Repository->ReleaseTexture(texture);
   quad.mesh.SetTexture(DefaultTexture());
+}
+
+void Reacquire(JCTexturedQuad& quad, const std::string& key) {
+  if (quad.mesh.texture == DefaultTexture()) quad.mesh.SetTexture(Acquire(key));
+}
+
+std::unique_ptr<JCBitmapFont> MakeBitmapFont(const std::string& fontKey, const std::string& textureKey) {
+  JCTexture* texture = Acquire(textureKey);
+  pugi::xml_document* document = Repository ? Repository->AcquireXml(fontKey) : nullptr;
+  auto font = std::make_unique<JCBitmapFont>(document, texture, JCBitmapFont::kMinCapacity);
+  if (document) Repository->ReleaseByData(document);
+  return font;
 }
 
 }  // namespace QOR::GuiSupport

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace QOR {
 
+class JCBitmapFont;
 class JCTexture;
 class JCTexturedQuad;
 
@@ -32,6 +34,12 @@ JCTexture* Acquire(const std::string& key);
 // Gives a held texture back and leaves the quad on the default texture; a
 // quad already on the default texture is left alone.
 void Release(JCTexturedQuad& quad);
+// After a release: the quad takes its texture again by its key; a quad that
+// still holds one is left alone, so a second load takes no second reference.
+void Reacquire(JCTexturedQuad& quad, const std::string& key);
+// A bitmap font from its document (read and given back at once) showing its
+// page texture, which the font's quad then holds.
+std::unique_ptr<JCBitmapFont> MakeBitmapFont(const std::string& fontKey, const std::string& textureKey);
 
 }  // namespace GuiSupport
 }  // namespace QOR

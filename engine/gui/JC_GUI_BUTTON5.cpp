@@ -2,7 +2,6 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/G_SPRITE.h"
 
 namespace QOR {
 
@@ -100,8 +99,8 @@ void JC_GUI_BUTTON5::LoadResources() {
     // One cell: a fifth of the strip's width, its whole height.
     quad_->SetGridCell(GuiSupport::kGridColumns, 1, state_, true);
     quad_->SetHotSpot(GuiSupport::kCentre, 0.0f, 0.0f);
-  } else if (quad_->mesh.texture == DefaultTexture()) {
-    quad_->mesh.SetTexture(GuiSupport::Acquire(textureKey_));
+  } else {
+    GuiSupport::Reacquire(*quad_, textureKey_);
   }
   SetAlpha(alpha_);
 }

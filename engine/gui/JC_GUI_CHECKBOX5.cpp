@@ -2,7 +2,6 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/G_SPRITE.h"
 
 namespace QOR {
 
@@ -110,7 +109,7 @@ void JC_GUI_CHECKBOX5::SetSize(int32_t width, int32_t height) {
 void JC_GUI_CHECKBOX5::LoadResources() {
   if (quad_) {
     // A second load without a release in between takes no second reference.
-    if (quad_->mesh.texture == DefaultTexture()) quad_->mesh.SetTexture(GuiSupport::Acquire(textureKey_));
+    GuiSupport::Reacquire(*quad_, textureKey_);
   } else {
     quad_ = std::make_unique<JCTexturedQuad>(GuiSupport::Acquire(textureKey_), GetTransform());
     // One cell: a fifth of the strip's width, its whole height.

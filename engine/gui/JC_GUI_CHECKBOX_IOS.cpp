@@ -1,7 +1,6 @@
 #include "engine/gui/JC_GUI_CHECKBOX_IOS.h"
 
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/G_SPRITE.h"
 #include "engine/media/JC_BOT_MOVE.h"
 
 namespace QOR {
@@ -48,8 +47,8 @@ JCTexture* JC_GUI_CHECKBOX_IOS::GetTexture() const { return panelQuad_ ? panelQu
 void JC_GUI_CHECKBOX_IOS::LoadResources() {
   if (panelQuad_) {
     // A second load without a release in between takes no second reference.
-    if (panelQuad_->mesh.texture == DefaultTexture()) panelQuad_->mesh.SetTexture(GuiSupport::Acquire(panelKey_));
-    if (knobQuad_->mesh.texture == DefaultTexture()) knobQuad_->mesh.SetTexture(GuiSupport::Acquire(knobKey_));
+    GuiSupport::Reacquire(*panelQuad_, panelKey_);
+    GuiSupport::Reacquire(*knobQuad_, knobKey_);
   } else {
     panelQuad_ = std::make_unique<JCTexturedQuad>(GuiSupport::Acquire(panelKey_), GetTransform());
     knobQuad_ = std::make_unique<JCTexturedQuad>(GuiSupport::Acquire(knobKey_), &knobTransform_);

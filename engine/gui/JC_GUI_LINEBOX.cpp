@@ -1,13 +1,10 @@
 #include "engine/gui/JC_GUI_LINEBOX.h"
 
-#include <pugixml.hpp>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
-#include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/G_SPRITE.h"
 #include "engine/media/JCBitmapFont.h"
 
 namespace QOR {
@@ -106,18 +103,12 @@ void JC_GUI_LINEBOX::SetInputArea(float left, float top, float right, float bott
 
 void JC_GUI_LINEBOX::LoadResources() {
   if (created_) {
-    if (background_.mesh.texture == DefaultTexture()) background_.mesh.SetTexture(GuiSupport::Acquire(textureKey_));
-    if (fontTexture_ == DefaultTexture()) {
-      fontTexture_ = GuiSupport::Acquire(fontTextureKey_);
-      font_->GetQuad().mesh.SetTexture(fontTexture_);
-    }
+    GuiSupport::Reacquire(background_, textureKey_);
+    GuiSupport::Reacquire(font_->GetQuad(), fontTextureKey_);
     SetAlpha(alpha_);
     return;
   }
-  fontTexture_ = GuiSupport::Acquire(fontTextureKey_);
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(fontKey_) : nullptr;
-  font_ = std::make_unique<JCBitmapFont>(document, fontTexture_, JCBitmapFont::kMinCapacity);
-  if (document) Repository->ReleaseByData(document);
+  font_ = GuiSupport::MakeBitmapFont(fontKey_, fontTextureKey_);
   font_->SetColor(fontColor_);
   font_->GetQuad().mesh.transform->parent = &textTransform_;
   background_ = JCTexturedQuad(GuiSupport::Acquire(textureKey_), GetTransform());
@@ -136,11 +127,7 @@ void JC_GUI_LINEBOX::LoadResources() {
 void JC_GUI_LINEBOX::ReleaseResources() {
   if (!created_) return;
   GuiSupport::Release(background_);
-  if (fontTexture_ && fontTexture_ != DefaultTexture()) {
-    if (Repository) Repository->ReleaseTexture(fontTexture_);
-    fontTexture_ = DefaultTexture();
-    font_->GetQuad().mesh.SetTexture(fontTexture_);
-  }
+  GuiSupport::Release(font_->GetQuad());
 }
 
 void JC_GUI_LINEBOX::SetAlpha(float alpha) {

@@ -88,7 +88,6 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   JS_TRANSFORM3 hitTransform_;  // child of the widget's, at the input area's centre
   uint32_t fontColor_ = 0xFF000000u;
   std::unique_ptr<JCBitmapFont> font_;
-  JCTexture* fontTexture_ = nullptr;
   JCTexturedQuad background_;
   std::string textureKey_;
   std::string fontTextureKey_;

@@ -1,14 +1,11 @@
 #include "engine/gui/JC_GUI_LISTBOX.h"
 
 #include <algorithm>
-#include <pugixml.hpp>
 
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
-#include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiSupport.h"
 #include "engine/gui/JC_GUI_PANEL.h"
-#include "engine/media/G_SPRITE.h"
 #include "engine/media/JCBitmapFont.h"
 
 namespace QOR {
@@ -120,23 +117,15 @@ void JC_GUI_LISTBOX::ApplySize() {
 }
 
 void JC_GUI_LISTBOX::LoadResources() {
-  // The panel takes a reference at every load; a list loaded twice holds one.
-  JCTexture* panelTexture = panel_->GetTexture();
-  if (!panelTexture || panelTexture == DefaultTexture()) panel_->LoadResourcesTree();
+  panel_->LoadResourcesTree();
   if (created_) {
-    if (selectionQuad_.mesh.texture == DefaultTexture()) selectionQuad_.mesh.SetTexture(GuiSupport::Acquire(selectionKey_));
-    if (hasRowQuad_ && rowQuad_.mesh.texture == DefaultTexture()) rowQuad_.mesh.SetTexture(GuiSupport::Acquire(rowKey_));
-    if (fontTexture_ == DefaultTexture()) {
-      fontTexture_ = GuiSupport::Acquire(fontTextureKey_);
-      font_->GetQuad().mesh.SetTexture(fontTexture_);
-    }
+    GuiSupport::Reacquire(selectionQuad_, selectionKey_);
+    if (hasRowQuad_) GuiSupport::Reacquire(rowQuad_, rowKey_);
+    GuiSupport::Reacquire(font_->GetQuad(), fontTextureKey_);
     SetAlpha(alpha_);
     return;
   }
-  fontTexture_ = GuiSupport::Acquire(fontTextureKey_);
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(fontKey_) : nullptr;
-  font_ = std::make_unique<JCBitmapFont>(document, fontTexture_, JCBitmapFont::kMinCapacity);
-  if (document) Repository->ReleaseByData(document);
+  font_ = GuiSupport::MakeBitmapFont(fontKey_, fontTextureKey_);
   selectionQuad_ = JCTexturedQuad(GuiSupport::Acquire(selectionKey_), &rowTransform_);
   hasRowQuad_ = !rowKey_.empty();
   if (hasRowQuad_) rowQuad_ = JCTexturedQuad(GuiSupport::Acquire(rowKey_), &rowTransform_);
@@ -152,11 +141,7 @@ void JC_GUI_LISTBOX::ReleaseResources() {
   if (!created_) return;
   GuiSupport::Release(selectionQuad_);
   if (hasRowQuad_) GuiSupport::Release(rowQuad_);
-  if (fontTexture_ && fontTexture_ != DefaultTexture()) {
-    if (Repository) Repository->ReleaseTexture(fontTexture_);
-    fontTexture_ = DefaultTexture();
-    font_->GetQuad().mesh.SetTexture(fontTexture_);
-  }
+  GuiSupport::Release(font_->GetQuad());
 }
 
 void JC_GUI_LISTBOX::SetAlpha(float alpha) {

@@ -96,7 +96,6 @@ class JC_GUI_LISTBOX : public JC_GUI_OBJECT {
   int32_t rowHeight_ = 1;
   std::unique_ptr<JC_GUI_PANEL> panel_;
   std::unique_ptr<JCBitmapFont> font_;
-  JCTexture* fontTexture_ = nullptr;
   uint32_t normalColor_ = kBlack;
   uint32_t selectedColor_ = kBlack;
   JCTexturedQuad selectionQuad_;

@@ -4,7 +4,6 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/G_SPRITE.h"
 
 namespace QOR {
 
@@ -115,7 +114,7 @@ void JC_GUI_PANEL::SetSize(int32_t width, int32_t height) {
 void JC_GUI_PANEL::LoadResources() {
   if (quad_) {
     // A second load without a release in between takes no second reference.
-    if (quad_->mesh.texture == DefaultTexture()) quad_->mesh.SetTexture(Acquire(textureKey_));
+    GuiSupport::Reacquire(*quad_, textureKey_);
   } else {
     quad_ = std::make_unique<JCTexturedQuad>(Acquire(textureKey_), GetTransform());
     if (!sizeSet_) {
@@ -171,7 +170,7 @@ void JC_GUI_PANEL9::SetSize(int32_t width, int32_t height) {
 void JC_GUI_PANEL9::LoadResources() {
   if (created_) {
     for (size_t i = 0; i < quads_.size(); ++i) {
-      if (quads_[i].mesh.texture == DefaultTexture()) quads_[i].mesh.SetTexture(Acquire(keys_[i]));
+      GuiSupport::Reacquire(quads_[i], keys_[i]);
     }
     SetAlpha(alpha_);
     return;
