@@ -1,21 +1,63 @@
 #pragma once
 
-// The game-wide managers that belong to higher layers or to parts not built
-// yet. The globals hold them through these interfaces; game/app installs the
-// factories that make the real ones at start-up.
+// The game-wide managers that belong to higher layers. The globals and the
+// layers below the game controller hold and call them through these
+// interfaces; game/app installs the factories that make the real ones at
+// start-up. A method is added here only when a lower layer must call it.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace QOR {
 
+class JCPropertyValue;
+class JCStoreItem;
+class gPlayer_Solitaire;
+
+// The tutorial as the gameplay and the screens steer it.
 class gcITutorial {
  public:
   virtual ~gcITutorial() = default;
+  virtual void Pause() {}
+  virtual void Resume() {}
+  virtual void HideCurrentStep() {}
+  virtual void RestartFromCheckpoint() {}
+  // True when a step is current and that step is not a checkpoint.
+  virtual bool HasCurrentNonCheckpointStep() const { return false; }
 };
 
+// The game's tutorial adapter: every listener text of the window managers
+// (the screens' and the HUD's) is one of its trigger texts.
+class gcITutorialObject {
+ public:
+  virtual ~gcITutorialObject() = default;
+  virtual void OnTrigger(const std::string& text) = 0;
+};
+
+// The game controller as the layers below it call it.
 class gcIGame {
  public:
   virtual ~gcIGame() = default;
+  virtual void ExecuteCommand(const std::string& command) { (void)command; }
+  virtual void SaveAll() {}
+  virtual void ShowTitle(bool first) { (void)first; }
+  // level index, and the pack's name (empty keeps the current pack)
+  virtual void StartLevel(int32_t level, const std::string& pack) { (void)level, (void)pack; }
+  virtual void PlaySound(const std::string& name) { (void)name; }
+  virtual void OnLevelWon() {}
+  virtual void SubmitLeaderboardScores() {}
+  virtual void ShowInterstitial(const std::string& placement) { (void)placement; }
+  virtual void ShowBanner() {}
+  virtual void HideBanners() {}
+  virtual void PlayPurchaseSuccessSound() {}
+  virtual void BuyStoreItem(const std::string& command) { (void)command; }
+  virtual JCStoreItem* FindStoreItem(const std::string& name) { (void)name; return nullptr; }
+  // "store.<item>.<key>"
+  virtual JCPropertyValue* GetStoreProperty(const std::string& path) { (void)path; return nullptr; }
+  virtual gcITutorialObject* GetTutorialObject() { return nullptr; }
+  virtual gPlayer_Solitaire* CreatePlayer(const std::wstring& name) { (void)name; return nullptr; }
+  virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
 };
 
 template <class T>
