@@ -156,6 +156,8 @@ class gcCard {
   const JS_TRANSFORM3& GetTransform() const { return transform_; }
   const JCTexturedQuad& GetQuad(Quad quad) const { return quads_[quad]; }
   gcDeck* GetDeck() const { return deck_; }
+  // True while Update runs (a flight's callback may be running).
+  bool IsUpdating() const { return updating_ > 0; }
   gcCardSheet* GetSheet() const { return sheet_; }
 
   // Sets every quad again from the sheet (a new face set), or only the back.
@@ -184,6 +186,7 @@ class gcCard {
   // there, so that a flight moves only the card's position and rotations.
   std::array<JS_TRANSFORM3, kQuadCount> quadTransforms_;
   bool visible_ = true;
+  int32_t updating_ = 0;  // nesting of Update
 };
 
 }  // namespace QOR
