@@ -328,7 +328,13 @@ TEST_F(TitleTest, WithoutAPlayerTheButtonsThatNeedOneAskForAName) {
     EXPECT_EQ(title->GetEntryHiddenWidget(), entry->GetGuiTree().FindById(58));
     EXPECT_FALSE(title->GetEntryHiddenWidget()->IsVisible());
     EXPECT_EQ(world.IsOpen("title"), row.id == 1);
+    // The entry's hide starts once, whatever the answer.
+    int hides = 0;
+    entry->SetCallback(kCallbackCloseStarted, &hides, [](void* count) { ++*static_cast<int*>(count); });
     Answer(row.name, row.ok);
+    entry->SetCallback(kCallbackCloseStarted, nullptr, nullptr);
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(world.IsOpen("player_enter_name"));
     EXPECT_EQ(Open(), row.open);
     EXPECT_EQ(world.game->calls, row.calls);
     if (row.ok) {
