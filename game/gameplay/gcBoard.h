@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,6 +115,8 @@ class gcBoard : public gListener {
   // The tableau in play in the order of the level file: the list that values
   // are collected from and given back to, whatever the drawing order is meanwhile.
   std::vector<gcCard*> TableauInPlay() const;
+  // The card's place in the level file (past the end for a stock card).
+  size_t ReadIndex(const gcCard* card) const;
   void Redeal();
   void FinishRedeal();
   void SendCheckWinWhenIdle();
@@ -153,6 +156,7 @@ class gcBoard : public gListener {
   gcFlightParams flyPair_;
   gcFlightParams flyAll_;
   std::vector<gcCard*> readCards_;  // not owned: the card set owns them
+  std::map<const gcCard*, size_t> readIndex_;
   std::vector<gcCard*> tableau_;
   std::vector<gcCard*> specials_;
   gcFlightGroup group_;
@@ -162,6 +166,9 @@ class gcBoard : public gListener {
   // Per reshuffle in pair mode, the slot cards it gathered onto the stock, so
   // that its undo can lay them back.
   std::vector<std::vector<gcCard*>> gatheredByRedeal_;
+  // Per reshuffle, the jokers its new values gave back to the player, so that
+  // its undo lays them on their cards again (and charges them again).
+  std::vector<std::vector<gcCard*>> jokersByRedeal_;
   bool resourcesLoaded_ = false;
 };
 
