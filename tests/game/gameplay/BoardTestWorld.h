@@ -73,7 +73,7 @@ class BoardTestWorld {
     QOR::PublishRenderer(renderer_.get());
     repository_.AddMainRepository();
     for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/cards",
-                              "data/share/font", "data/en"})
+                              "data/share/font", "data/en", "Pack01", "Pack02"})
       repository_.AddGroup(group);
     QOR::Repository = &repository_;
     input = std::make_unique<QOR::JCInput>();
@@ -96,6 +96,12 @@ class BoardTestWorld {
     player->SetCounter("player_joker_amount", 5);
     player->SetCounter("player_shuffle_amount", 5);
     globals.SetPlayer(player.get());
+    // As the game controller does: every counter change is announced (event 18).
+    player->SetCounterListener(player.get(), [](void* data, const char* key) {
+      auto* owner = static_cast<QOR::gPlayer_Solitaire*>(data);
+      if (QOR::JCEventBus* bus = QOR::gcGlobals::Instance().GetEventBus())
+        bus->SendWithTwoArgs(QOR::kEventValueChanged, key, &owner->GetPlist());
+    });
     faces_ = repository_.AcquireTexture("data/share/image/cards cards_classic.png");
     sheet.SetTexture(faces_);
     QOR::gcDeck::ShuffleRandom().SetSeed(QOR::gcDeck::kShuffleStartState);
@@ -105,6 +111,7 @@ class BoardTestWorld {
 
   ~BoardTestWorld() {
     QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
+    player->SetCounterListener(nullptr, nullptr);
     globals.SetPlayer(nullptr);
     globals.Shutdown();
     globals.SetGameFactory(nullptr);
