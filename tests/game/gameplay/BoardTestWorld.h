@@ -49,7 +49,9 @@ struct RecordingGame : QOR::gcIGame {
 
 class BoardTestWorld {
  public:
-  explicit BoardTestWorld(const std::string& edition) {
+  // With `recordingDevice` false the renderer published by the caller (a
+  // real GL one) is used.
+  explicit BoardTestWorld(const std::string& edition, bool recordingDevice = true) {
     namespace fs = std::filesystem;
     const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
     const fs::path res = folder_.Path("Resources");
@@ -64,16 +66,18 @@ class BoardTestWorld {
     setenv("XDG_DATA_HOME", folder_.Path("home").c_str(), 1);
     QOR::JCFileSystem::Instance().Init(folder_.Path());
 
-    renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<QOR::JCRecordingDevice>();
-      device = made.get();
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
-    });
-    EXPECT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
-    QOR::PublishRenderer(renderer_.get());
+    if (recordingDevice) {
+      renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
+        auto made = std::make_unique<QOR::JCRecordingDevice>();
+        device = made.get();
+        return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
+      });
+      EXPECT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
+      QOR::PublishRenderer(renderer_.get());
+    }
     repository_.AddMainRepository();
     for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/cards",
-                              "data/share/font", "data/en", "Pack01", "Pack02"})
+                              "data/share/image/title", "data/share/font", "data/en", "Pack01", "Pack02"})
       repository_.AddGroup(group);
     QOR::Repository = &repository_;
     input = std::make_unique<QOR::JCInput>();
@@ -120,8 +124,10 @@ class BoardTestWorld {
     if (faces_) repository_.ReleaseTexture(faces_);
     input.reset();
     QOR::Repository = nullptr;
-    QOR::PublishRenderer(nullptr);
-    renderer_.reset();
+    if (renderer_) {
+      QOR::PublishRenderer(nullptr);
+      renderer_.reset();
+    }
     QOR::FrameTime = 0.0f;
     unsetenv("XDG_DATA_HOME");
   }
@@ -154,7 +160,7 @@ class BoardTestWorld {
   }
 
   QOR::JCTestPlatform platform;
-  QOR::JCRecordingDevice* device = nullptr;
+  QOR::JCRecordingDevice* device = nullptr;  // the recording device, when there is one
   RecordingGame* game = nullptr;
   std::unique_ptr<QOR::JCInput> input;
   std::unique_ptr<QOR::gPlayer_Solitaire> player;
