@@ -278,7 +278,7 @@ void gcCardPile::SetPosition(const JS_VECTOR2& position) {
   if (backTransform_) backTransform_->SetPosition(position);
   for (size_t n = 0; n < entries_.size(); ++n) {
     gcCard* card = entries_[n].card;
-    if (group_.Contains(card)) continue;  // a flying card keeps its flight
+    if (group_.Contains(card) || card->IsMoving()) continue;  // a flying card keeps its flight
     PlaceCard(card, static_cast<int32_t>(n));
   }
 }
