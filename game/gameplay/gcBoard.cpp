@@ -117,9 +117,13 @@ bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* p
 
   gcLevelFile file;
   if (levelElement && !file.Read(levelElement, "level")) {
-    // A damaged level is played as an empty one rather than half read.
+    // A damaged level is not played at all (nor half read): the board stays
+    // without a level and says so.
     std::fprintf(stderr, "%s\n", file.GetError().c_str());
-    file.Clear();
+    active_ = false;
+    finished_ = false;
+    panel_->SetLevelLoaded(false);
+    return false;
   }
   ReadLevelAttributes(file);
   ReadCards(file);

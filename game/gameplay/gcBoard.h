@@ -44,7 +44,9 @@ class gcBoard : public gListener {
 
   // Reads the "level" element (a null node gives an empty level), deals the
   // stock, chooses the bonus cards, shuffles the values and flies the cards
-  // in. Every flight of the previous level is forgotten first. Answers active.
+  // in. Every flight of the previous level is forgotten first. Answers
+  // active: false, with no level on the board, for a level the level file
+  // reader refuses.
   bool LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* player);
   // Leaves the level: flights forgotten, inactive, panel without level.
   void Unload();

@@ -96,6 +96,22 @@ TEST(gcBoard, ShippedLevelLoadsDealsAndFliesIn) {
   }
 }
 
+TEST(gcBoard, ADamagedLevelIsNotPlayedAndAMissingOneIsEmpty) {
+  Fixture f("pair");
+  ASSERT_TRUE(f.Load(Pins(3, 0)));
+  // A value the sheet cannot draw: the reader refuses the level.
+  EXPECT_FALSE(f.Load(LevelXml({{0, 0, 300, 300, 99, true, {}, {}}}, 2, 0, 0, "")));
+  EXPECT_FALSE(f.board->IsActive());
+  EXPECT_TRUE(f.board->GetReadCards().empty());
+  EXPECT_TRUE(f.board->GetDeck().GetCards().empty());
+  EXPECT_EQ(f.board->OnPointerDown(1), 0);
+  EXPECT_TRUE(f.board->GetDeckPanel().TakeFromAddDeck().empty());
+  // No level element at all: an empty level, played.
+  EXPECT_TRUE(f.board->LoadLevel(pugi::xml_node(), f.world.player.get()));
+  EXPECT_EQ(f.board->GetSpecialCount(), 0);
+  EXPECT_EQ(f.board->GetDeckPanel().GetStock().Count(), 0);
+}
+
 TEST(gcBoard, BonusCardsNeverOutnumberThePlainCards) {
   struct Case {
     int base, specials, bonus;
