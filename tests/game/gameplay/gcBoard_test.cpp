@@ -64,6 +64,7 @@ struct Fixture {
   BoardTestWorld world;
   std::unique_ptr<gcBoard> board;
   std::unique_ptr<EventLog> log;
+  int loads = 0;
 };
 
 // Ten free special cards in five pairs of a rank (the pins), four plain ones.
@@ -204,6 +205,30 @@ TEST(gcBoard, LoadingALevelWhileCardsFlyForgetsTheirFlights) {
   EXPECT_FALSE(f.board->Restart());
   ASSERT_TRUE(f.Load(Pins(4, 2)));
   EXPECT_EQ(f.board->GetLevelNumber(), 4);
+}
+
+// The follow-up of a hide loads the next level at once, from inside the last
+// card's landing: the cards of the old level go while the board updates them.
+TEST(gcBoard, ALevelLoadedFromAFlightsFollowUpIsSafe) {
+  Fixture f("pair");
+  ASSERT_TRUE(f.Load(Pins(3, 2)));
+  f.board->GetDeckPanel().TakeFromAddDeck();
+  BoardTestWorld::Settle(*f.board);
+  struct Next {
+    static void Load(void* self) {
+      auto* fixture = static_cast<Fixture*>(self);
+      pugi::xml_document document;
+      document.load_string(Pins(4, 1).c_str());
+      fixture->board->LoadLevel(document.child("level"), fixture->world.player.get());
+      ++fixture->loads;
+    }
+  };
+  ASSERT_TRUE(f.board->Hide(&f, &Next::Load));
+  BoardTestWorld::Settle(*f.board);
+  EXPECT_EQ(f.loads, 1);
+  EXPECT_EQ(f.board->GetLevelNumber(), 4);
+  EXPECT_EQ(f.board->GetReadCards().size(), 14u);
+  EXPECT_EQ(f.board->GetDeckPanel().GetStock().Count(), 4);
 }
 
 TEST(gcBoard, RestartIsRefusedWhileCardsFlyAndDealsTheLevelAgain) {
