@@ -299,7 +299,9 @@ void gcDeckPanel::Draw() {
   stock_.DrawBack();
   for (auto& slot : slots_) slot->DrawBack();
   if (stock_.Count() == 0) {
-    JC_GUI_OBJECT* hint = currentReservePile_ >= reservePileCount_ ? finish_ : shuffle_;
+    // The chain edition opens no pass: its empty stock is always the last one.
+    const bool last = IsChainEdition() || currentReservePile_ >= reservePileCount_;
+    JC_GUI_OBJECT* hint = last ? finish_ : shuffle_;
     if (hint) hint->DrawTree();
   }
   if (labelWidget_) labelWidget_->DrawTree();

@@ -43,6 +43,11 @@ class BoardDisplayTest : public GLDisplayTest {
     return frame[static_cast<size_t>(y) * 1024u + static_cast<size_t>(x)] & 0xFFFFFFu;
   }
 
+  void Reset(const std::string& edition) {
+    world.reset();
+    world = std::make_unique<qor_test::BoardTestWorld>(edition, false);
+  }
+
   std::unique_ptr<qor_test::BoardTestWorld> world;
 };
 
@@ -88,6 +93,37 @@ TEST_F(BoardDisplayTest, ShippedLevelWithADeal) {
     EXPECT_NE(At(frame, slot.x, slot.y + 30.0f), felt) << "slot " << i;
   }
   board.ReleaseResources();
+}
+
+// An empty stock shows its hint: another pass to come (pair mode), or none
+// (the chain edition, whose label counts the stock).
+TEST_F(BoardDisplayTest, EmptyStockHints) {
+  for (const char* edition : {"pair", "chain"}) {
+    SCOPED_TRACE(edition);
+    Reset(edition);
+    gcBoard board(&world->sheet);
+    ASSERT_TRUE(board.LoadSettings());
+    board.LoadResources();
+    pugi::xml_document level;
+    level.load_string(qor_test::PyramidLevel(4, 2, 3, 2, 1).c_str());
+    ASSERT_TRUE(board.LoadLevel(level.child("level"), world->player.get()));
+    qor_test::BoardTestWorld::Settle(board);
+    while (board.GetDeckPanel().GetStock().Count() > 0) {
+      board.GetDeckPanel().TakeFromAddDeck();
+      qor_test::BoardTestWorld::Settle(board);
+    }
+    const std::vector<uint32_t> frame = DrawFrame([&] { board.Draw(); });
+    Screenshot(std::string("board_empty_stock_") + edition, frame);
+    const JS_VECTOR2 stock = board.GetDeckPanel().GetStock().GetPosition();
+    // The hint icon lies on the stock's empty place: not the bare slot image
+    // around it; a pass to come (pair) or none (chain, which opens no pass).
+    EXPECT_NE(At(frame, stock.x, stock.y), At(frame, stock.x - 38.0f, stock.y + 50.0f));
+    const uint32_t icon = At(frame, stock.x, stock.y + 8.0f);
+    const bool teal = ((icon >> 8) & 0xFF) > ((icon >> 16) & 0xFF) + 40;  // the shuffle icon's colour
+    EXPECT_EQ(teal, edition == std::string("pair"));
+    EXPECT_EQ(board.GetDeckPanel().GetLabelText(), std::wstring(edition == std::string("pair") ? L"1" : L"0"));
+    board.ReleaseResources();
+  }
 }
 
 }  // namespace QOR
