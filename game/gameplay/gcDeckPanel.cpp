@@ -392,13 +392,13 @@ void gcDeckPanel::OnChainCardRemoved(gcCard* card) {
 }
 
 void gcDeckPanel::OnChainCardRestored(gcCard* card) {
-  if (slots_.empty()) return;
+  if (slots_.empty() || !card) return;
   gcCardPile& first = *slots_.front();
-  // The restored card's own entry (it is the top one when moves are undone in order).
-  gcCard* dropped = first.Contains(card) ? card : first.TopCard();
-  if (dropped) {
-    first.GetFlightGroup().Forget(dropped);
-    first.Remove(dropped);
+  // The restored card's own entry (the top one, as moves are undone newest
+  // first); a slot that does not hold the card loses nothing.
+  if (first.Contains(card)) {
+    first.GetFlightGroup().Forget(card);
+    first.Remove(card);
   }
   if (deck_) deck_->SetCurrentCard(first.TopCard());
   RenewDrawOrder();
