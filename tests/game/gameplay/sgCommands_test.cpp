@@ -390,6 +390,49 @@ TEST(sgCommands, RandomPairPlayUndoneToTheStartGivesTheStartingBoard) {
   for (uint32_t seed = 1; seed <= 24; ++seed) PlayAtRandom("pair", seed, 80);
 }
 
+TEST(sgCommands, RandomBowlingPlayUndoneToTheStartGivesTheStartingBoard) {
+  for (uint32_t seed = 101; seed <= 108; ++seed) PlayAtRandom("bowling", seed, 80);
+}
+
+// What the gameplay controller does with a pair the card set found: it runs
+// the removal as a command.
+class PairRunner : public QOR::gListener {
+ public:
+  explicit PairRunner(Fixture& f) : f_(f) {
+    SetHandler(QOR::kEventPairFound, QOR::Closure<void(gcCard*, gcCard*)>::Bind<&PairRunner::OnPair>(this));
+    QOR::gcGlobals::Instance().GetEventBus()->AddListener(this);
+  }
+  void OnPair(gcCard* a, gcCard* b) { f_.stack.Execute(new QOR::sgCommand_RemovePair(&f_.board->GetDeck(), a, b)); }
+
+ private:
+  Fixture& f_;
+};
+
+TEST(sgCommands, ClicksOnAPairRemoveItAndAMismatchOnlyMovesTheSelection) {
+  Fixture f("pair");
+  PairRunner runner(f);
+  const auto click = [&](int id) {
+    const QOR::JS_VECTOR2 at = Card(*f.board, id)->GetPosition();
+    f.world.PointAt(at.x, at.y);
+    f.board->OnPointerMove();
+    return f.board->OnPointerDown(1);
+  };
+  const BoardState start = f.State();
+  EXPECT_EQ(click(3), -109);  // 41, rank 2
+  EXPECT_EQ(click(7), -109);  // 26, rank 0: no pair
+  EXPECT_TRUE(Card(*f.board, 7)->IsSelected());
+  EXPECT_FALSE(Card(*f.board, 3)->IsSelected());
+  EXPECT_TRUE(f.stack.IsEmpty());
+  EXPECT_EQ(click(4), -109);  // 0, rank 0: the pair (7, 4)
+  ASSERT_EQ(f.stack.Size(), 1u);
+  BoardTestWorld::Settle(*f.board);
+  EXPECT_TRUE(Card(*f.board, 7)->IsRemoved());
+  EXPECT_TRUE(Card(*f.board, 4)->IsRemoved());
+  EXPECT_TRUE(Card(*f.board, 0)->IsFree()) << "uncovered";
+  ASSERT_TRUE(f.Undo());
+  EXPECT_TRUE(f.State() == start) << "start:\n" << start.Describe() << "now:\n" << f.State().Describe();
+}
+
 TEST(sgCommands, RandomChainPlayUndoneToTheStartGivesTheStartingBoard) {
   for (uint32_t seed = 1; seed <= 24; ++seed) PlayAtRandom("chain", seed, 80);
 }
