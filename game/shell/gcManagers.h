@@ -25,6 +25,8 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
+  // Starts the tutorial at that step (the game mode screen starts it at 0).
+  virtual void StartStepAt(int32_t step) { (void)step; }
 };
 
 // The game's tutorial adapter: every listener text of the window managers
@@ -58,6 +60,8 @@ class gcIGame {
   virtual gcITutorialObject* GetTutorialObject() { return nullptr; }
   virtual gPlayer_Solitaire* CreatePlayer(const std::wstring& name) { (void)name; return nullptr; }
   virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
+  // True while a level is being played: windows opened over it pause it.
+  virtual bool IsLevelRunning() const { return false; }
 };
 
 template <class T>
