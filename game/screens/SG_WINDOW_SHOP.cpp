@@ -116,11 +116,7 @@ void SG_WINDOW_SHOP::Refresh() {
 
 void SG_WINDOW_SHOP::OnHidden() {
   pendingWindow_.clear();
-  if (!closeListeners_.empty()) {
-    const std::pair<void*, Callback> listener = closeListeners_.back();
-    closeListeners_.pop_back();
-    if (listener.second) listener.second(listener.first);
-  }
+  RunLastCloseListener();
   if (screens::IsLevelRunning()) screens::Command("level_resume");
   FinishHide(true);
   JCAdManager::Instance().Slot6(kAdvertNetwork);

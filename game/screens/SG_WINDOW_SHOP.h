@@ -10,6 +10,7 @@
 #include "engine/core/gListener.h"
 #include "engine/gui/JCWindow.h"
 #include "engine/gui/JIPagesDelegate.h"
+#include "game/screens/gcCloseListeners.h"
 
 namespace QOR {
 
@@ -20,7 +21,7 @@ class gPlist;
 // A shop ("shop", "shop_money"): store items bought with in-game money on one
 // page list, in-app products on another; a click on an item asks the game
 // controller to "buy" it.
-class SG_WINDOW_SHOP : public JCWindow, public JIPagesDelegate, public gListener {
+class SG_WINDOW_SHOP : public JCWindow, public JIPagesDelegate, public gListener, public gcCloseListeners {
  public:
   static constexpr int32_t kButtonClose = 1;
   static constexpr int32_t kLabelMoney = 2;
@@ -48,8 +49,7 @@ class SG_WINDOW_SHOP : public JCWindow, public JIPagesDelegate, public gListener
   void OnItemClicked(JCPagesItem* item) override;
   void OnPageChanged(int32_t page) override;
 
-  // Run once, last added first, when the window hides.
-  void AddCloseListener(void* object, Callback function) { closeListeners_.emplace_back(object, function); }
+  // Close listeners (gcCloseListeners): one runs per hide, the last added first.
   // The window to go back to once a purchase completes.
   void SetPendingWindow(const std::string& name) { pendingWindow_ = name; }
   const std::string& GetPendingWindow() const { return pendingWindow_; }
@@ -71,7 +71,6 @@ class SG_WINDOW_SHOP : public JCWindow, public JIPagesDelegate, public gListener
   JCPages* inAppPages_ = nullptr;
   std::unique_ptr<JCPageDots> dots_;
   std::string pendingWindow_;
-  std::vector<std::pair<void*, Callback>> closeListeners_;
 };
 
 }  // namespace QOR
