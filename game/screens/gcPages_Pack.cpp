@@ -16,8 +16,9 @@ gcPagesItem_Pack::gcPagesItem_Pack(gPackInfo* pack, int32_t index) : pack_(pack)
   // The pages draw and hit-test the item's tree; it holds the pack's root
   // without owning it.
   tree_ = std::make_unique<JCGuiTree>();
+  tree_->GetRoot()->GetTransform()->parent = &transform_;
   tree_->AddChild(pack_->GetRoot());
-  pack_->GetRoot()->GetTransform()->parent = &transform_;
+  pack_->GetRoot()->GetTransform()->parent = tree_->GetRoot()->GetTransform();
   tree_->RebuildLayers();
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/gcScreenSupport.h"
 
 #include <cctype>
+#include <climits>
 #include <cwctype>
 #include <string>
 #include <utility>
@@ -159,11 +160,11 @@ bool EntryWidgetId(const std::string& entry, const std::string& window, int32_t&
   for (size_t i = digits; i < rest.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
   }
-  try {
-    id = static_cast<int32_t>(std::stol(rest));
-  } catch (...) {
-    return false;
-  }
+  // A number past the widget ids' range names no widget.
+  if (rest.size() - digits > 10) return false;
+  const long long value = std::stoll(rest);
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  id = static_cast<int32_t>(value);
   return true;
 }
 
