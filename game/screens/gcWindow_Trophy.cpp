@@ -53,7 +53,7 @@ void gcTrophyDisplay::Show(G_TROPHY& trophy, bool open) const {
 gcPagesItem_Trophy::gcPagesItem_Trophy(const pugi::xml_node& node, int32_t index) : index_(index) {
   const pugi::xml_attribute name = node.attribute("name_tr");
   if (!name) return;
-  Load(node, nullptr);
+  Load(node, screens::Strings());
   trophyName_ = name.as_string();
   sizeVector_ = JS_VECTOR2(node.attribute("size").as_string());
   size_ = JS_POINT(static_cast<int32_t>(sizeVector_.x), static_cast<int32_t>(sizeVector_.y));
