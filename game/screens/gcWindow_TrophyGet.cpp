@@ -18,13 +18,22 @@ void gcWindow_TrophyGet::OnGuiLoaded(const pugi::xml_node&) {
   display_.name = screens::Label(tree, 3);
   display_.description = screens::Label(tree, 4);
   display_.value = screens::Label(tree, 5);
-  if (display_.value) display_.valueFormat = display_.value->GetText();
+}
+
+// The value format is the label's first text once the window's texts are
+// localised, which happens after its GUI is built.
+void gcWindow_TrophyGet::KeepValueFormat() {
+  if (display_.value && !valueFormatKept_) {
+    display_.valueFormat = display_.value->GetText();
+    valueFormatKept_ = true;
+  }
 }
 
 void gcWindow_TrophyGet::OnOpen() {
   if (queue_.empty()) return;
   G_TROPHY* trophy = queue_.back();
   queue_.pop_back();
+  KeepValueFormat();
   display_.Show(*trophy, true);
   screens::Command("level_pause");
 }
@@ -34,7 +43,10 @@ void gcWindow_TrophyGet::OnHidden() { screens::Command("level_resume"); }
 void gcWindow_TrophyGet::OnCommand(const std::string& command, const std::string& argument) {
   if (command != "set_trophy") return;
   const JCTrophyList* trophies = gcGlobals::Instance().GetTrophyList();
-  if (G_TROPHY* trophy = trophies ? trophies->Find(argument) : nullptr) display_.Show(*trophy, true);
+  G_TROPHY* trophy = trophies ? trophies->Find(argument) : nullptr;
+  if (!trophy) return;
+  KeepValueFormat();
+  display_.Show(*trophy, true);
 }
 
 void gcWindow_TrophyGet::OnButton(int32_t widgetId) {

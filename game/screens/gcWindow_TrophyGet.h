@@ -29,7 +29,10 @@ class gcWindow_TrophyGet : public JCWindow {
   const gcTrophyDisplay& GetDisplay() const { return display_; }
 
  private:
+  void KeepValueFormat();
+
   gcTrophyDisplay display_;
+  bool valueFormatKept_ = false;
   std::vector<G_TROPHY*> queue_;  // not owned: the trophy list's
 };
 

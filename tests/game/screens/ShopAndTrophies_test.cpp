@@ -267,6 +267,7 @@ TEST_F(Trophies, TheAnnouncementShowsTheNewestQueuedTrophy) {
   Open("trophy_get");
   EXPECT_EQ(get->GetDisplay().name->GetText(), QOR::screens::Text(list.GetTrophies()[2]->GetName()));
   EXPECT_EQ(get->GetDisplay().image->GetTextureName(), list.GetTrophies()[2]->GetImageOpen().GetName());
+  EXPECT_EQ(get->GetDisplay().value->GetText(), L"Bonus +" + std::to_wstring(list.GetTrophies()[2]->GetBonus()));
   EXPECT_EQ(get->GetQueue().size(), 1u);
   EXPECT_EQ(world.game->commands, std::vector<std::string>{"level_pause"});
   get->OnCommand("set_trophy", list.GetTrophies()[1]->GetName());
