@@ -37,6 +37,8 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   EXPECT_EQ(LabelText(mode->GetGuiTree(), 4), L"Total score: 7");
   EXPECT_EQ(LabelText(mode->GetGuiTree(), 5), L"Total score: 5");
 
+  // A player who has not passed the tutorial starts it at its first step.
+  EXPECT_EQ(world.tutorial->starts, std::vector<int32_t>{0});
   ClickWidget(*mode, SG_WINDOW_GAME_MODE::kButtonEasy);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("mode_select"));
@@ -214,11 +216,15 @@ TEST_F(PackPages, AnOpenPackLeadsToItsLevelsAndBackLeadsToThePacks) {
   EXPECT_TRUE(world.IsOpen("window_background"));
   EXPECT_FALSE(world.IsOpen("window_black_screen"));
 
-  // Back from the packs shows the title once they have hidden.
+  EXPECT_EQ(world.tutorial->restarts, 1);
+
+  // Back from the packs restarts the tutorial from its checkpoint and shows
+  // the title once they have hidden.
   ClickWidget(*packs, gcWindow_Pack::kButtonBack);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("packs"));
   EXPECT_EQ(world.game->titles, 1);
+  EXPECT_EQ(world.tutorial->restarts, 2);
 }
 
 // The tutorial's steps name widgets as "<window>_<id>"; a window takes only

@@ -105,6 +105,15 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
   bool levelRunning = false;
 };
 
+// The tutorial as far as these screens steer it.
+class FakeTutorial : public QOR::gcITutorial {
+ public:
+  void RestartFromCheckpoint() override { ++restarts; }
+  void StartStepAt(int32_t step) override { starts.push_back(step); }
+  int restarts = 0;
+  std::vector<int32_t> starts;
+};
+
 // Builds the world over the repository's tree (its main root holds game.plist).
 class ScreensWorld {
  public:
@@ -125,6 +134,11 @@ class ScreensWorld {
       auto made = std::make_unique<FakeGame>();
       game = made.get();
       return std::unique_ptr<QOR::gcIGame>(std::move(made));
+    });
+    globals.SetTutorialFactory([this] {
+      auto made = std::make_unique<FakeTutorial>();
+      tutorial = made.get();
+      return std::unique_ptr<QOR::gcITutorial>(std::move(made));
     });
     QOR::RegisterGuiTypes();
     QOR::RegisterGameWindowTypes();
@@ -172,6 +186,7 @@ class ScreensWorld {
     QOR::JCInAppCatalogue::Instance().SetDelegate(nullptr);
     QOR::gcGlobals::Instance().Shutdown();
     game = nullptr;
+    tutorial = nullptr;
     player = nullptr;
     unsetenv("XDG_DATA_HOME");
     std::error_code ignored;
@@ -192,6 +207,7 @@ class ScreensWorld {
   bool IsOpen(const std::string& name) const { return Windows().FindOpenWindow(name) != nullptr; }
 
   FakeGame* game = nullptr;
+  FakeTutorial* tutorial = nullptr;
   QOR::gPlayer_Solitaire* player = nullptr;
 
  private:

@@ -197,6 +197,43 @@ TEST_F(Shop, AnItemTheStoreLacksShowsItsDefaultsAndTheMissingMark) {
   item.ReleaseResources();
 }
 
+TEST_F(Shop, APackOfferIsSpentOnceEveryPackItSellsIsOpenInEasy) {
+  Start("pair");
+  pugi::xml_document offers;
+  ASSERT_TRUE(offers.load_string(
+      "<shop_items><item name=\"pack_second\" price=\"0\" value=\"1\" endless=\"true\" "
+      "annotation=\"shop_txt_money\" image=\"data/share/image/gui icon_star.png\" InAppKey=\"pack02_unlock\"/></shop_items>"));
+  ASSERT_TRUE(world.game->store.Load(offers.document_element()));
+  pugi::xml_document layout;
+  ASSERT_TRUE(layout.load_string(
+      "<item size=\"300 200\" type=\"pack_second\"><GUI>"
+      "<BUTTON5 ID=\"1\" TEXTURE=\"data/share/image/gui button_small.png\"/>"
+      "</GUI></item>"));
+  // "pack02_unlock" sells Pack02 and, in this tree, Pack03.
+  struct Case {
+    std::vector<const char*> open;  // in easy
+    int difficultyOpen;             // of these packs
+    bool spent;
+  };
+  const Case cases[] = {
+      {{}, 0, false},
+      {{"Pack02"}, 0, false},
+      {{"Pack02", "Pack03"}, 1, false},  // open in hard only: still for sale
+      {{"Pack02", "Pack03"}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.open.size()) + " open in difficulty " + std::to_string(c.difficultyOpen));
+    for (const char* pack : c.open) world.player->OpenPack(pack, c.difficultyOpen);
+    gPages_Shop_Item item(layout.document_element(), nullptr);
+    item.LoadResources();
+    EXPECT_EQ(item.GetPriceText(), L"TEST");
+    EXPECT_EQ(Frame(item) == DisabledFrame(), c.spent);
+    item.ReleaseResources();
+    world.player->GetPacks(0).clear();
+    world.player->GetPacks(1).clear();
+  }
+}
+
 class Offerwall : public ChoiceScreensTest {};
 
 TEST_F(Offerwall, TheOfferButtonLastsAsLongAsANetworkIsListed) {
