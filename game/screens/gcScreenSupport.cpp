@@ -17,11 +17,6 @@ namespace QOR {
 namespace screens {
 
 namespace {
-gcTutorialStepReader& Reader() {
-  static gcTutorialStepReader reader;
-  return reader;
-}
-
 // Fills the first conversion of a printf-like format with `value`; "%%" stays
 // one "%", further conversions are kept as they are. Nothing is read from a
 // variable argument list, so no format can make it read what was not passed.
@@ -135,15 +130,15 @@ const std::wstring& FirstText::Of(const JCGuiTree& tree, int32_t id) {
   return text_;
 }
 
-void SetTutorialStepReader(gcTutorialStepReader reader) { Reader() = std::move(reader); }
-
 std::vector<std::string> StepEntries(const ::JCTutorialStep* step, const std::string& list) {
-  if (!step || !Reader().entries) return {};
-  return Reader().entries(step, list);
+  const gcITutorial* tutorial = Tutorial();
+  if (!step || !tutorial) return {};
+  return tutorial->GetStepEntries(step, list);
 }
 
 bool StepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) {
-  return step && Reader().isOpenedBy && Reader().isOpenedBy(step, trigger);
+  const gcITutorial* tutorial = Tutorial();
+  return step && tutorial && tutorial->IsStepOpenedBy(step, trigger);
 }
 
 bool EntryWidgetId(const std::string& entry, const std::string& window, int32_t& id) {

@@ -4,7 +4,6 @@
 // (any of which may be missing), labels filled from their first text, and the
 // tutorial step's widget lists.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,15 +66,8 @@ class FirstText {
   bool kept_ = false;
 };
 
-// The tutorial step that events 6 and 8 carry, as the screens read it. The
-// tutorial installs the reader; without one a step has no entries.
-struct gcTutorialStepReader {
-  // The step's entries of one list ("disable_gui", "hide_gui").
-  std::function<std::vector<std::string>(const ::JCTutorialStep* step, const std::string& list)> entries;
-  // Whether the step is started by that trigger text ("open.packs").
-  std::function<bool(const ::JCTutorialStep* step, const std::string& trigger)> isOpenedBy;
-};
-void SetTutorialStepReader(gcTutorialStepReader reader);
+// The tutorial step that events 6 and 8 carry, as the tutorial describes it
+// (nothing without a tutorial).
 std::vector<std::string> StepEntries(const ::JCTutorialStep* step, const std::string& list);
 bool StepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger);
 

@@ -7,12 +7,13 @@
 
 #include "engine/gui/JCWindow.h"
 #include "game/screens/gcWindow_Trophy.h"
+#include "game/shell/gcManagers.h"
 
 namespace QOR {
 
 // Announces a trophy just earned ("trophy_get"): the game controller queues
 // each earned trophy here and the window shows the newest one when it opens.
-class gcWindow_TrophyGet : public JCWindow {
+class gcWindow_TrophyGet : public JCWindow, public gcITrophyQueue {
  public:
   static constexpr int32_t kButtonOk = 2;
 
@@ -24,7 +25,8 @@ class gcWindow_TrophyGet : public JCWindow {
   void OnCommand(const std::string& command, const std::string& argument) override;
   void OnButton(int32_t widgetId) override;
 
-  void QueueTrophy(G_TROPHY* trophy);
+  // Null is ignored.
+  void QueueTrophy(G_TROPHY* trophy) override;
   const std::vector<G_TROPHY*>& GetQueue() const { return queue_; }
   const gcTrophyDisplay& GetDisplay() const { return display_; }
 

@@ -253,23 +253,11 @@ TEST(TutorialEntries, AWindowTakesOnlyEntriesOfItsWholeName) {
 TEST_F(PackPages, StepEventsDisableAndHideTheNamedWidgetsUntilTheStepCompletes) {
   Start("pair");
   world.player->OpenPack("Pack01", 0);
-  // A step as the tutorial will hand it over; here a record of our own.
-  struct Step {
-    std::vector<std::string> disable, hide;
-  };
-  static Step step;
-  step = {{"packs_1", "title_top_1", "packs_top_2"}, {"packs_20"}};
-  QOR::screens::gcTutorialStepReader reader;
-  reader.entries = [](const ::JCTutorialStep* s, const std::string& list) {
-    const Step* own = reinterpret_cast<const Step*>(s);
-    return list == "disable_gui" ? own->disable : list == "hide_gui" ? own->hide : std::vector<std::string>{};
-  };
-  reader.isOpenedBy = [](const ::JCTutorialStep*, const std::string& trigger) { return trigger == "open.packs"; };
-  QOR::screens::SetTutorialStepReader(reader);
+  FakeTutorial::Step step{{"packs_1", "title_top_1", "packs_top_2"}, {"packs_20"}, "open.packs"};
   auto* packs = dynamic_cast<gcWindow_Pack*>(Open("packs"));
   auto* mode = world.Windows().FindWindow("mode_select");
   QOR::JCEventBus& bus = *QOR::gcGlobals::Instance().GetEventBus();
-  ::JCTutorialStep* payload = reinterpret_cast<::JCTutorialStep*>(&step);
+  ::JCTutorialStep* payload = FakeTutorial::AsStep(step);
   step.disable.push_back("mode_select_2");
   bus.SendStep(QOR::kEventTutorialStepStarted, false, payload);
   EXPECT_FALSE(packs->GetGuiTree().FindById(1)->IsEnabled());
@@ -284,7 +272,6 @@ TEST_F(PackPages, StepEventsDisableAndHideTheNamedWidgetsUntilTheStepCompletes) 
   bus.SendStep(QOR::kEventTutorialStepStarted, false, payload);
   bus.Send(QOR::kEventTutorialFinished, false);
   EXPECT_TRUE(packs->GetGuiTree().FindById(1)->IsEnabled());
-  QOR::screens::SetTutorialStepReader({});
 }
 
 }  // namespace

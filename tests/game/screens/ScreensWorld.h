@@ -108,8 +108,22 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
 // The tutorial as far as these screens steer it.
 class FakeTutorial : public QOR::gcITutorial {
  public:
+  // A step as the tests hand it over in events 6 and 8.
+  struct Step {
+    std::vector<std::string> disable, hide;
+    std::string openedBy;
+  };
   void RestartFromCheckpoint() override { ++restarts; }
   void StartStepAt(int32_t step) override { starts.push_back(step); }
+  std::vector<std::string> GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const override {
+    const Step* own = reinterpret_cast<const Step*>(step);
+    return list == "disable_gui" ? own->disable : list == "hide_gui" ? own->hide : std::vector<std::string>{};
+  }
+  bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const override {
+    return reinterpret_cast<const Step*>(step)->openedBy == trigger;
+  }
+  static ::JCTutorialStep* AsStep(Step& step) { return reinterpret_cast<::JCTutorialStep*>(&step); }
+
   int restarts = 0;
   std::vector<int32_t> starts;
 };
