@@ -10,6 +10,13 @@
 
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCTrophyList.h"
+#include "game/screens/SG_WINDOW_LEVEL.h"
+#include "game/screens/SG_WINDOW_SHOP.h"
+#include "game/screens/gPages_Level.h"
+#include "game/screens/gPages_Shop_Item.h"
+#include "game/screens/gcPages_Pack.h"
+#include "game/screens/gcWindow_Pack.h"
+#include "game/screens/gcWindow_Trophy.h"
 #include "game/screens/gcWindow_TrophyGet.h"
 #include "game/shell/gPackProgress.h"
 #include "tests/game/screens/ScreensWorld.h"
@@ -51,6 +58,20 @@ class ChoiceScreensDisplay : public GuiDisplayTest {
     std::vector<uint32_t> frame = DrawFrame([&] { world.Windows().Draw(); });
     Screenshot("choice_" + name, frame);
     return frame;
+  }
+  // The pointer there, pressed and let go, a few frames apart.
+  void ClickAt(int32_t x, int32_t y) {
+    PointerEvent(JS_PLATFORM_EVENT::Kind::PointerMove, x, y);
+    world.Windows().OnPointerMove();
+    world.Windows().OnPointerMove();
+    PointerEvent(JS_PLATFORM_EVENT::Kind::ButtonDown, x, y);
+    world.Windows().OnPointerDown(1);
+    Frames(0.05f);
+    input.Update();
+    PointerEvent(JS_PLATFORM_EVENT::Kind::ButtonUp, x, y);
+    world.Windows().OnPointerUp(1);
+    Frames(0.05f);
+    input.Update();
   }
   // How many pixels differ from black: a drawn screen has plenty.
   static size_t Lit(const std::vector<uint32_t>& frame) {
@@ -100,6 +121,87 @@ TEST_F(ChoiceScreensDisplay, EveryScreenFromTheModeToTheTrophies) {
     world.Windows().CloseAll(true);
     Frames(0.5f);
   }
+}
+
+// A player's road through the screens with the pointer, as the message pump
+// delivers it: title, mode, packs, levels, a level asked for, back to the
+// packs and the title; the shop bought from and left; the trophies looked at.
+TEST_F(ChoiceScreensDisplay, FromTheTitleToALevelAndBackWithThePointer) {
+  world.game->showTitleWindows = true;
+  int shot = 0;
+  auto look = [&](const std::string& what) {
+    Frames(1.5f);
+    std::vector<uint32_t> frame = Shot("road_" + std::to_string(++shot) + "_" + what);
+    EXPECT_GT(Lit(frame), static_cast<size_t>(kWidth) * kHeight / 4) << what;
+  };
+  auto click = [&](const std::string& window, int32_t id) {
+    JCWindow* open = world.Windows().FindOpenWindow(window);
+    ASSERT_NE(open, nullptr) << window;
+    const JC_GUI_OBJECT* widget = open->GetGuiTree().FindById(id);
+    ASSERT_NE(widget, nullptr) << window << " " << id;
+    const JS_TRANSFORM3 at = widget->GetTransform()->GetWorld();
+    ClickAt(static_cast<int32_t>(at.position.x), static_cast<int32_t>(at.position.y));
+  };
+  auto clickItem = [&](const JCPagesItem& item) {
+    const JS_TRANSFORM3 at = item.GetTree()->GetRoot()->GetTransform()->GetWorld();
+    ClickAt(static_cast<int32_t>(at.position.x), static_cast<int32_t>(at.position.y));
+  };
+
+  world.game->ShowTitle(true);
+  look("title");
+  click("title", 1);
+  look("mode");
+  ASSERT_TRUE(world.IsOpen("mode_select"));
+  click("mode_select", 2);
+  look("packs");
+  ASSERT_TRUE(world.IsOpen("packs"));
+  auto* packs = world.Window<gcWindow_Pack>("packs");
+  clickItem(*packs->GetPages()->GetItems()[0]);
+  look("levels");
+  ASSERT_TRUE(world.IsOpen("levels"));
+  auto* levels = world.Window<SG_WINDOW_LEVEL>("levels");
+  clickItem(*levels->GetLevelPages()->GetItems()[1]);
+  Frames(1.0f);
+  ASSERT_EQ(world.game->started.size(), 1u);
+  EXPECT_EQ(world.game->started[0].first, 1);
+  // The game controller would play the level now and bring the levels back.
+  world.Windows().CloseWindow("window_black_screen", true);
+  world.Windows().OpenWindow("levels", false);
+  look("levels_again");
+  click("levels", SG_WINDOW_LEVEL::kButtonBack);
+  look("packs_again");
+  ASSERT_TRUE(world.IsOpen("packs"));
+  click("packs", gcWindow_Pack::kButtonBack);
+  look("title_again");
+  ASSERT_TRUE(world.IsOpen("title"));
+
+  click("title", 7);
+  look("shop");
+  ASSERT_TRUE(world.IsOpen("shop"));
+  auto* shop = world.Window<SG_WINDOW_SHOP>("shop");
+  for (const auto& item : shop->GetMoneyPages()->GetItems()) {
+    auto* offer = dynamic_cast<gPages_Shop_Item*>(item.get());
+    if (offer->GetType() != "player_undo_amount") continue;
+    const JS_TRANSFORM3 at = offer->GetTree()->FindById(gPages_Shop_Item::kButtonBuy)->GetTransform()->GetWorld();
+    // The undo offer is on the second page.
+    click("shop", SG_WINDOW_SHOP::kButtonNext);
+    Frames(1.5f);
+    ClickAt(static_cast<int32_t>(at.position.x - 1024.0f), static_cast<int32_t>(at.position.y));
+  }
+  look("shop_bought");
+  EXPECT_EQ(world.player->GetCounter("player_money"), 370);
+  EXPECT_EQ(world.player->GetCounter("player_undo_amount"), 1);
+  click("shop", SG_WINDOW_SHOP::kButtonClose);
+  look("title_after_shop");
+  ASSERT_TRUE(world.IsOpen("title"));
+
+  click("title", 4);
+  look("trophies");
+  ASSERT_TRUE(world.IsOpen("trophy"));
+  EXPECT_FALSE(world.IsOpen("title"));
+  click("trophy", gcWindow_Trophy::kButtonClose);
+  look("title_after_trophies");
+  EXPECT_TRUE(world.IsOpen("title"));
 }
 
 }  // namespace

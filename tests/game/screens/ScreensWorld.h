@@ -46,7 +46,15 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
     if (command.rfind("buy ", 0) == 0) Buy(command.substr(4));
   }
   void SaveAll() override { ++saves; }
-  void ShowTitle(bool) override { ++titles; }
+  // As the game controller: the background and the title, when asked to.
+  void ShowTitle(bool) override {
+    ++titles;
+    if (!showTitleWindows) return;
+    if (auto* windows = QOR::gcGlobals::Instance().GetWindowManager()) {
+      windows->OpenWindow("window_background", false);
+      windows->OpenWindow("title", true);
+    }
+  }
   void StartLevel(int32_t level, const std::string& pack) override { started.emplace_back(level, pack); }
   void PlaySound(const std::string& name) override { sounds.push_back(name); }
   void ShowInterstitial(const std::string& placement) override { interstitials.push_back(placement); }
@@ -103,6 +111,7 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
   int titles = 0;
   int saves = 0;
   bool levelRunning = false;
+  bool showTitleWindows = false;
 };
 
 // The tutorial as far as these screens steer it.
