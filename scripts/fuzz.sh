@@ -57,13 +57,17 @@ seeds_of() {
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
     choice_windows) find Resources/data/share/main/other -name 'mode_select*.xml' -o -name 'pack*.xml' -o -name 'levels*.xml' -o -name 'shop*.xml' -o -name 'offerwall.xml' -o -name 'trophy*.xml' ;;
+    loading_screen) find Resources tests -name 'screen_loading*.xml' ;;
+    game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;
     adverts) ;;
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
+    level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
     command_line) ;;
+    tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
   find fuzz/findings -name "$1_*"
@@ -124,7 +128,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

@@ -11,6 +11,7 @@
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {

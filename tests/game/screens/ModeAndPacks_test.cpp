@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "game/screens/gcPages_Pack.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/screens/gcWindow_Pack.h"
+#include "game/shell/JCTutorial.h"
+#include "game/shell/JCTutorialStep.h"
 #include "game/shell/gPackProgress.h"
 #include "tests/game/screens/ChoiceScreensTest.h"
 
@@ -38,7 +41,7 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   EXPECT_EQ(LabelText(mode->GetGuiTree(), 5), L"Total score: 5");
 
   // A player who has not passed the tutorial starts it at its first step.
-  EXPECT_EQ(world.tutorial->starts, std::vector<int32_t>{0});
+  EXPECT_EQ(QOR::gcGlobals::Instance().GetTutorial()->GetCurrentIndex(), 0);
   ClickWidget(*mode, SG_WINDOW_GAME_MODE::kButtonEasy);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("mode_select"));
@@ -216,15 +219,17 @@ TEST_F(PackPages, AnOpenPackLeadsToItsLevelsAndBackLeadsToThePacks) {
   EXPECT_TRUE(world.IsOpen("window_background"));
   EXPECT_FALSE(world.IsOpen("window_black_screen"));
 
-  EXPECT_EQ(world.tutorial->restarts, 1);
 
-  // Back from the packs restarts the tutorial from its checkpoint and shows
-  // the title once they have hidden.
+  // Back from the packs restarts the tutorial from its checkpoint (step 1,
+  // the packs' step, after the player reached step 2) and shows the title
+  // once they have hidden.
+  QOR::JCTutorial& tutorial = *QOR::gcGlobals::Instance().GetTutorial();
+  tutorial.StartStep(2);
   ClickWidget(*packs, gcWindow_Pack::kButtonBack);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("packs"));
   EXPECT_EQ(world.game->titles, 1);
-  EXPECT_EQ(world.tutorial->restarts, 2);
+  EXPECT_EQ(tutorial.GetCurrentIndex(), 1);
 }
 
 // The tutorial's steps name widgets as "<window>_<id>"; a window takes only
@@ -253,21 +258,25 @@ TEST(TutorialEntries, AWindowTakesOnlyEntriesOfItsWholeName) {
 TEST_F(PackPages, StepEventsDisableAndHideTheNamedWidgetsUntilTheStepCompletes) {
   Start("pair");
   world.player->OpenPack("Pack01", 0);
-  FakeTutorial::Step step{{"packs_1", "title_top_1", "packs_top_2"}, {"packs_20"}, "open.packs"};
+  pugi::xml_document steps;
+  ASSERT_TRUE(steps.load_string(
+      "<step open=\"open.packs\"><disable_gui><item value=\"packs_1\"/><item value=\"title_top_1\"/>"
+      "<item value=\"packs_top_2\"/><item value=\"mode_select_2\"/></disable_gui>"
+      "<hide_gui><item value=\"packs_10\"/></hide_gui></step>"));
+  JCTutorialStep step(0, nullptr, steps.document_element());
   auto* packs = dynamic_cast<gcWindow_Pack*>(Open("packs"));
   auto* mode = world.Windows().FindWindow("mode_select");
   QOR::JCEventBus& bus = *QOR::gcGlobals::Instance().GetEventBus();
-  ::JCTutorialStep* payload = FakeTutorial::AsStep(step);
-  step.disable.push_back("mode_select_2");
+  ::JCTutorialStep* payload = &step;
   bus.SendStep(QOR::kEventTutorialStepStarted, false, payload);
   EXPECT_FALSE(packs->GetGuiTree().FindById(1)->IsEnabled());
-  EXPECT_FALSE(packs->GetGuiTree().FindById(20)->IsVisible());
+  EXPECT_FALSE(packs->GetGuiTree().FindById(10)->IsVisible());
   EXPECT_TRUE(packs->GetGuiTree().FindById(2)->IsEnabled());  // "packs_top_2" is another window's
   EXPECT_FALSE(mode->GetGuiTree().FindById(2)->IsEnabled());
   EXPECT_EQ(packs->GetPages()->GetCurrentPage(), 0);
   bus.SendStep(QOR::kEventTutorialStepCompleted, false, payload);
   EXPECT_TRUE(packs->GetGuiTree().FindById(1)->IsEnabled());
-  EXPECT_TRUE(packs->GetGuiTree().FindById(20)->IsVisible());
+  EXPECT_TRUE(packs->GetGuiTree().FindById(10)->IsVisible());
   EXPECT_TRUE(mode->GetGuiTree().FindById(2)->IsEnabled());
   bus.SendStep(QOR::kEventTutorialStepStarted, false, payload);
   bus.Send(QOR::kEventTutorialFinished, false);

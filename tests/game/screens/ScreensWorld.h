@@ -30,6 +30,7 @@
 #include "game/screens/gcChoiceWindowTypes.h"
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/JCPlayerManager.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
@@ -114,29 +115,6 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
   bool showTitleWindows = false;
 };
 
-// The tutorial as far as these screens steer it.
-class FakeTutorial : public QOR::gcITutorial {
- public:
-  // A step as the tests hand it over in events 6 and 8.
-  struct Step {
-    std::vector<std::string> disable, hide;
-    std::string openedBy;
-  };
-  void RestartFromCheckpoint() override { ++restarts; }
-  void StartStepAt(int32_t step) override { starts.push_back(step); }
-  std::vector<std::string> GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const override {
-    const Step* own = reinterpret_cast<const Step*>(step);
-    return list == "disable_gui" ? own->disable : list == "hide_gui" ? own->hide : std::vector<std::string>{};
-  }
-  bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const override {
-    return reinterpret_cast<const Step*>(step)->openedBy == trigger;
-  }
-  static ::JCTutorialStep* AsStep(Step& step) { return reinterpret_cast<::JCTutorialStep*>(&step); }
-
-  int restarts = 0;
-  std::vector<int32_t> starts;
-};
-
 // Builds the world over the repository's tree (its main root holds game.plist).
 class ScreensWorld {
  public:
@@ -157,11 +135,6 @@ class ScreensWorld {
       auto made = std::make_unique<FakeGame>();
       game = made.get();
       return std::unique_ptr<QOR::gcIGame>(std::move(made));
-    });
-    globals.SetTutorialFactory([this] {
-      auto made = std::make_unique<FakeTutorial>();
-      tutorial = made.get();
-      return std::unique_ptr<QOR::gcITutorial>(std::move(made));
     });
     QOR::RegisterGuiTypes();
     QOR::RegisterGameWindowTypes();
@@ -202,6 +175,13 @@ class ScreensWorld {
     globals.GetPlayerManager()->SetCurrentPlayer(made);
     player = globals.GetPlayer();
     ASSERT_EQ(player, made);
+    // A tutorial of three steps, the second a checkpoint, for this player.
+    pugi::xml_document tutorial;
+    ASSERT_TRUE(tutorial.load_string(
+        "<tutorial><step compleat=\"open.packs\"/><step open=\"open.packs\" checkpoint=\"1\"/>"
+        "<step open=\"open.levels\"/></tutorial>"));
+    ASSERT_TRUE(globals.GetTutorial()->Load(tutorial.document_element(), nullptr));
+    globals.GetTutorial()->SetPlayer(player);
     globals.GetWindowManager()->LoadWindows(globals.GetEdition().GetString("scenes"));
   }
 
@@ -209,7 +189,6 @@ class ScreensWorld {
     QOR::JCInAppCatalogue::Instance().SetDelegate(nullptr);
     QOR::gcGlobals::Instance().Shutdown();
     game = nullptr;
-    tutorial = nullptr;
     player = nullptr;
     unsetenv("XDG_DATA_HOME");
     std::error_code ignored;
@@ -230,7 +209,6 @@ class ScreensWorld {
   bool IsOpen(const std::string& name) const { return Windows().FindOpenWindow(name) != nullptr; }
 
   FakeGame* game = nullptr;
-  FakeTutorial* tutorial = nullptr;
   QOR::gPlayer_Solitaire* player = nullptr;
 
  private:
