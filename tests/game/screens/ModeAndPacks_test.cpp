@@ -10,6 +10,8 @@
 #include "game/screens/gcPages_Pack.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/screens/gcWindow_Pack.h"
+#include "game/screens/gcWindow_PackBuy.h"
+#include "engine/gui/JC_GUI_IMAGE.h"
 #include "game/shell/JCTutorial.h"
 #include "game/shell/JCTutorialStep.h"
 #include "game/shell/gPackProgress.h"
@@ -195,6 +197,33 @@ TEST_F(PackPages, TheConfirmBuysRestoresOrCloses) {
   Frames(0.5f);
   EXPECT_TRUE(world.IsOpen("pack_purchase"));
   EXPECT_FALSE(world.IsOpen("pack_purchase_confirm"));
+}
+
+TEST_F(PackPages, ABoughtPackIsOpenOnThePages) {
+  Start("free");
+  world.player->OpenPack("Pack01", 0);
+  world.player->SetPassedTutorial(true);
+  auto* packs = dynamic_cast<gcWindow_Pack*>(Open("packs"));
+  Frames(0.5f);
+  const std::vector<gcPagesItem_Pack*> items = PackItems(*packs);
+  EXPECT_FALSE(items[1]->IsOpen());
+  ClickItem(*items[1]);
+  Frames(0.5f);
+  ClickWidget(*world.Windows().FindWindow("pack_purchase_confirm"), 3);
+  Frames(0.5f);
+  ASSERT_TRUE(world.IsOpen("pack_purchase"));
+  // Pack02 has two keys: the window keeps its description's pictures and texts.
+  EXPECT_EQ(world.Window<QOR::gcWindow_PackBuy>("pack_purchase")->GetThisImage()->GetTextureName(),
+            "data/share/image/gui icon_lock.png");
+  ClickWidget(*world.Windows().FindWindow("pack_purchase"), 2);  // this pack: "pack02_unlock"
+  Frames(3.0f);
+  world.Windows().CloseWindow("pack_purchase", false);
+  world.Windows().RefreshWindow("packs");
+  Frames(0.5f);
+  // The key sells Pack02 and, in this tree, Pack03.
+  EXPECT_TRUE(items[1]->IsOpen());
+  EXPECT_TRUE(items[2]->IsOpen());
+  EXPECT_TRUE(items[1]->GetPack()->GetRoot()->IsEnabled());
 }
 
 TEST_F(PackPages, AnOpenPackLeadsToItsLevelsAndBackLeadsToThePacks) {

@@ -100,6 +100,14 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
     for (const auto& item : store.GetItems()) {
       if (product && player && item->GetInAppKey() == product->name) player->AddCounter("player_money", item->GetValue());
     }
+    // A pack's key opens every pack it sells, in both difficulties.
+    QOR::gPackList* packs = QOR::gcGlobals::Instance().GetPackList();
+    if (product && player && packs) {
+      for (QOR::gPackInfo* pack : packs->FindPacksByInAppKey(product->name)) {
+        player->OpenPack(pack->GetName(), 0);
+        player->OpenPack(pack->GetName(), 1);
+      }
+    }
     TellMoney();
     if (QOR::JCEventBus* bus = QOR::gcGlobals::Instance().GetEventBus()) bus->Send(QOR::kEventPurchaseSucceeded, true);
   }
