@@ -22,6 +22,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCGuiLoader.h"
+#include "engine/media/JCFontSet.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCStoreItem.h"
@@ -152,6 +153,8 @@ class ScreensWorld {
     ASSERT_NE(strings, nullptr);
     ASSERT_TRUE(globals.GetStringTable()->LoadWorkbook(*strings, 0, 0));
     repository.ReleaseByData(strings);
+
+    ASSERT_TRUE(globals.GetFontSet()->Load("data/share/font fonts.xml"));
 
     pugi::xml_document* shop = repository.AcquireXml("data/share/main/other shop_items.xml");
     ASSERT_NE(shop, nullptr);
