@@ -13,4 +13,6 @@ set_tests_properties(data_tree_check data_checker_rejects_broken_trees PROPERTIE
 add_test(NAME data_level_rates
   COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/data/solve_levels.py
           --res ${PROJECT_SOURCE_DIR}/Resources --check)
-set_tests_properties(data_level_rates PROPERTIES TIMEOUT 60 LABELS data)
+add_test(NAME data_level_solver_rules
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_solver.py)
+set_tests_properties(data_level_rates data_level_solver_rules PROPERTIES TIMEOUT 60 LABELS data)

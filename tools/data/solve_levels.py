@@ -50,6 +50,8 @@ What the table must satisfy (checked by --check):
   2. in each pack from Pack03 on, the rates fall in both variants: the mean of the three last
      levels is at least FALL_MIN below the mean of the three first levels, and no level's rate
      exceeds the mean of the levels before it (all of them) by more than RISE_TOLERANCE.
+  3. every level of those packs has exactly ten special cards and numberOfReservePiles >= 2, so
+     that it is a bowling frame as well.
 Pack01 and Pack02 are the short opening packs; they are checked by rule 1 only.
 """
 import argparse
@@ -401,6 +403,20 @@ def rule_errors(rows):
     return errors
 
 
+def frame_errors(res):
+    """Every level of the rated packs is also a bowling frame: ten pins and two passes at least."""
+    errors = []
+    for folder, file, path in shipped_levels(res):
+        if int(folder[4:]) < FIRST_RATED_PACK:
+            continue
+        level = Level.load(path)
+        if sum(level.special) != 10:
+            errors.append('%s/%s: %d special cards; a bowling frame has ten' % (folder, file, sum(level.special)))
+        if level.passes < 2:
+            errors.append('%s/%s: fewer than two reserve passes' % (folder, file))
+    return errors
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--res', default=DEFAULT_RES)
@@ -425,6 +441,7 @@ def main(argv):
                     errors.append('%s/%s: table says pair %.4f chain %.4f, the solver %.4f %.4f; '
                                   'run solve_levels.py --write' % (a[0], a[1], a[2], a[3], b[2], b[3]))
         errors += rule_errors(new)
+        errors += frame_errors(args.res)
         for e in errors:
             print(e)
         print('%s: %s' % (path, '%d error(s)' % len(errors) if errors else 'ok (%d levels)' % len(new)))
