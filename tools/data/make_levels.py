@@ -266,8 +266,11 @@ def make_level(spec, rng):
     built = Built(fit(cards))
     specials = choose_specials(built, t, rng)
     fixed = {}
-    # Fixed special values: the highest ranks, which the value queue deals last (or not at all
-    # in a small level), so a level built around them needs its stock.
+    # Fixed special values of the highest rank, two of each in turn. In the pair variant the value
+    # queue deals the ranks in ascending order, so a level of fewer than 49 cards is dealt no card
+    # of that rank: such a special pairs only with another fixed one, or with a card that draws the
+    # fixed value in the shuffle (fixed values take part in it). In the chain variant it needs the
+    # highest rank but one or the lowest rank next to it.
     ordered = sorted(specials, key=lambda i: (-built.depth[i], i))
     for k, i in enumerate(ordered[:fixed_specials]):
         fixed[i] = 12 - (k // 2) + 13 * (k % 4)
@@ -278,10 +281,12 @@ def make_level(spec, rng):
 
 # --- the packs ----------------------------------------------------------------------------------
 def pack_specs():
-    """Per pack: folder, text key, name, score_2_win, score_2_win_mobile, background, and ten
-    level specs in rising intended difficulty."""
+    """Per pack: folder, text key of its name (the texts are in data/en/strings.xml: "Peaks and
+    Pyramids", "Brick by Brick", "Spirals and Arches", "Grand Tour"), score_2_win,
+    score_2_win_mobile, background, and ten level specs in rising intended difficulty. A pack's
+    total is the number of special cards removed in its levels (at most 100 outside bowling)."""
     P = []
-    P.append(('Pack03', 'pack_03_name', 'Peaks and Pyramids', 60, 50, 'bg_game_purple.png', [
+    P.append(('Pack03', 'pack_03_name', 60, 50, 'bg_game_purple.png', [
         (pyramid(5, 3, 3), 0.0, 24, 3, 0, 0),
         (peaks(2, 4), 0.05, 24, 3, 0, 0),
         (diamond((1, 2, 3, 4, 3, 2, 1)), 0.1, 24, 3, 0, 0),
@@ -293,7 +298,7 @@ def pack_specs():
         (peaks(3, 4), 0.65, 20, 2, 2, 2),
         (pyramid(5, 4, 4), 0.7, 20, 2, 2, 2),
     ]))
-    P.append(('Pack04', 'pack_04_name', 'Brick by Brick', 65, 55, 'bg_game_green.png', [
+    P.append(('Pack04', 'pack_04_name', 65, 55, 'bg_game_green.png', [
         (wall(3, 8), 0.0, 24, 3, 0, 0),
         (columns(7, 3), 0.05, 24, 3, 0, 0),
         (wall(4, 7), 0.15, 24, 3, 0, 0),
@@ -305,7 +310,7 @@ def pack_specs():
         (wall(5, 9), 0.65, 20, 2, 2, 2),
         (columns(8, 5, stagger=1), 0.7, 18, 2, 2, 2),
     ]))
-    P.append(('Pack05', 'pack_05_name', 'Spirals and Arches', 70, 60, 'bg_game_blue.png', [
+    P.append(('Pack05', 'pack_05_name', 70, 60, 'bg_game_blue.png', [
         (arches((7, 5, 3), (300, 220, 140)), 0.0, 24, 3, 0, 0),
         (spiral(18), 0.05, 24, 3, 0, 0),
         (ring(12, 180, 0.85, 6, 80), 0.1, 24, 3, 0, 0),
@@ -317,7 +322,7 @@ def pack_specs():
         (ring(16, 210, 0.95, 8, 95), 0.6, 20, 2, 2, 2),
         (spiral(28, outward_on_top=False), 0.65, 20, 2, 2, 2),
     ]))
-    P.append(('Pack06', 'pack_06_name', 'Grand Tour', 75, 65, 'bg_game_purple.png', [
+    P.append(('Pack06', 'pack_06_name', 75, 65, 'bg_game_purple.png', [
         (combine((pyramid(3, 2, 2), -260, 0, 0), (pyramid(3, 2, 2), 260, 0, 0)), 0.05, 24, 3, 0, 0),
         (peaks(3, 4), 0.15, 24, 3, 0, 1),
         (combine((columns(3, 4), -300, 0, 0), (diamond((1, 2, 3, 2, 1)), 120, 40, 0)), 0.25, 22, 3, 0, 1),
@@ -326,7 +331,7 @@ def pack_specs():
         (pyramid(7, 3, 3), 0.5, 20, 2, 1, 2),
         (diamond((3, 4, 5, 6, 5, 4, 3)), 0.6, 20, 2, 2, 2),
         (peaks(4, 3), 0.65, 20, 2, 2, 2),
-        (wall(6, 8), 0.7, 18, 2, 2, 3),
+        (wall(6, 8), 0.5, 20, 2, 1, 2),
         (pyramid(5, 4, 4), 0.7, 20, 2, 1, 3),
     ]))
     return P
@@ -363,8 +368,8 @@ def main(argv):
     res = argv[1] if len(argv) > 1 else DEFAULT_RES
     rng = solve_levels.Rng(SEED)
     # Everything is made before anything is written, so a layout that fails leaves the tree as it was.
-    packs = [(spec, build_pack(spec[0], spec[6], rng, MEASURE_DEALS, MEASURE_SEED)) for spec in pack_specs()]
-    for (folder, key, name, score, mobile, background, _), made in packs:
+    packs = [(spec, build_pack(spec[0], spec[5], rng, MEASURE_DEALS, MEASURE_SEED)) for spec in pack_specs()]
+    for (folder, key, score, mobile, background, _), made in packs:
         path = os.path.join(res, folder)
         os.makedirs(path, exist_ok=True)
         for old in os.listdir(path):
