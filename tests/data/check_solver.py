@@ -2,7 +2,9 @@
 """Checks the level solver's rules on small hand-made levels: the value queue, fixed values, the pair
 and chain matches, reserve passes, the chain's last stock card, and the rules its table must keep."""
 import os
+import shutil
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -95,6 +97,24 @@ def main():
     flat = [0.5] * 10
     expect('flat rates fail', len(S.rule_errors(pack('Pack04', flat, falling))), 1)
     expect('opening packs are not rated', S.rule_errors(pack('Pack02', flat, flat)), [])
+
+    # The generated packs' levels as shipped pass the frame checks; a card moved into the HUD band
+    # and a cover link dropped are found.
+    res = os.path.join(HERE, '..', '..', 'Resources')
+    expect('shipped frames', S.frame_errors(res), [])
+    with tempfile.TemporaryDirectory() as tmp:
+        for n in (1, 2, 3):
+            shutil.copytree(os.path.join(res, 'Pack%02d' % n), os.path.join(tmp, 'Pack%02d' % n))
+        path = os.path.join(tmp, 'Pack03', 'level05.xml')
+        tree = ET.parse(path)
+        cards = tree.getroot().findall('card')
+        cards[-1].set('y', '90')
+        victim = next(c for c in cards if c.find('over') is not None)
+        victim.remove(victim.find('over'))
+        tree.write(path)
+        errors = S.frame_errors(tmp)
+        expect('card in the HUD band found', any('leaves the card area' in e for e in errors), True)
+        expect('dropped cover found', any('the cover lists say otherwise' in e for e in errors), True)
     return 1 if FAILED else 0
 
 

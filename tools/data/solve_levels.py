@@ -51,7 +51,9 @@ What the table must satisfy (checked by --check):
      levels is at least FALL_MIN below the mean of the three first levels, and no level's rate
      exceeds the mean of the levels before it (all of them) by more than RISE_TOLERANCE.
   3. every level of those packs has exactly ten special cards and numberOfReservePiles >= 2, so
-     that it is a bowling frame as well.
+     that it is a bowling frame as well, keeps its cards in the card area of make_levels.py (inside
+     the frame, below the HUD band, above the stock row), and its "over"/"under" lists say exactly
+     which cards of a higher layer overlap which cards of a lower one.
 Pack01 and Pack02 are the short opening packs; they are checked by rule 1 only.
 """
 import argparse
@@ -404,16 +406,34 @@ def rule_errors(rows):
 
 
 def frame_errors(res):
-    """Every level of the rated packs is also a bowling frame: ten pins and two passes at least."""
+    """Every level of the generated packs is also a bowling frame (ten pins, two passes at least),
+    lies in the card area, and covers as it is drawn."""
+    import make_levels  # the generator's geometry; imported here, as it imports this module
     errors = []
     for folder, file, path in shipped_levels(res):
         if int(folder[4:]) < FIRST_RATED_PACK:
             continue
+        where = '%s/%s' % (folder, file)
         level = Level.load(path)
         if sum(level.special) != 10:
-            errors.append('%s/%s: %d special cards; a bowling frame has ten' % (folder, file, sum(level.special)))
+            errors.append('%s: %d special cards; a bowling frame has ten' % (where, sum(level.special)))
         if level.passes < 2:
-            errors.append('%s/%s: fewer than two reserve passes' % (folder, file))
+            errors.append('%s: fewer than two reserve passes' % where)
+        cards = [{'x': float(c.get('x', '0')), 'y': float(c.get('y', '0')), 'angle': float(c.get('angle', '0'))}
+                 for c in ET.parse(path).getroot().findall('card')]
+        for i, card in enumerate(cards):
+            xs, ys = zip(*make_levels.corners(card))
+            if (min(xs) < make_levels.FRAME_LEFT or max(xs) > make_levels.FRAME_RIGHT
+                    or min(ys) < make_levels.FRAME_TOP or max(ys) > make_levels.FRAME_BOTTOM):
+                errors.append('%s: card %d leaves the card area (HUD band, stock row or frame)' % (where, level.ids[i]))
+        for i in range(len(cards)):
+            for j in range(len(cards)):
+                if i == j or level.zlayer[i] <= level.zlayer[j]:
+                    continue
+                drawn = make_levels.overlap(cards[i], cards[j])
+                if drawn != (j in level.under[i]) or drawn != (i in level.over[j]):
+                    errors.append('%s: card %d %s card %d, but the cover lists say otherwise'
+                                  % (where, level.ids[i], 'lies on' if drawn else 'does not lie on', level.ids[j]))
     return errors
 
 
