@@ -342,7 +342,7 @@ def description_xml(folder, key, score, mobile, background, files):
              '<!-- Made by tools/data/make_levels.py; edit the script, not this file. -->',
              '<pack name="%s" name_in_game="%s" score_2_win="%d" score_2_win_mobile="%d" '
              'background="data/share/image/title %s" size="200 150" show_lvl_number="true" '
-             'inapp_key="all_packs_unlock">' % (folder, key, score, mobile, background),
+             'inapp_key="">' % (folder, key, score, mobile, background),
              '\t<GUI>', '\t\t<IMAGE ID="1">', '\t\t\t<FILE>data/share/image/gui panel_large.png</FILE>',
              '\t\t\t<SIZE>200 150</SIZE>', '\t\t</IMAGE>', '\t</GUI>', '\t<levels>']
     lines += ['\t\t<level file="%s"/>' % f for f in files]
