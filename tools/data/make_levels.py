@@ -350,7 +350,7 @@ def description_xml(folder, key, score, mobile, background, files):
     return '\n'.join(lines) + '\n'
 
 
-def build_pack(folder, levels, rng, deals, seed):
+def build_pack(folder, levels, rng, deals, seed, slots):
     """The levels of one pack, ordered by their measured rates (easiest first)."""
     made = []
     for k, spec in enumerate(levels):
@@ -358,7 +358,7 @@ def build_pack(folder, levels, rng, deals, seed):
         text = level_xml(0, built, specials, fixed, stock, passes, deck, bonus)
         level = solve_levels.Level(ET.fromstring(text))
         # Measured under a name of its own, so the order does not depend on the file it ends in.
-        pair, chain = solve_levels.rates(level, deals, seed, '%s/candidate%02d' % (folder, k))
+        pair, chain = solve_levels.rates(level, deals, seed, '%s/candidate%02d' % (folder, k), slots)
         made.append(((pair + chain) / 2, k, built, specials, fixed, stock, passes, deck, bonus, pair, chain))
     made.sort(key=lambda m: (-m[0], m[1]))
     return made
@@ -368,7 +368,8 @@ def main(argv):
     res = argv[1] if len(argv) > 1 else DEFAULT_RES
     rng = solve_levels.Rng(SEED)
     # Everything is made before anything is written, so a layout that fails leaves the tree as it was.
-    packs = [(spec, build_pack(spec[0], spec[5], rng, MEASURE_DEALS, MEASURE_SEED)) for spec in pack_specs()]
+    slots = solve_levels.template_slots(res)
+    packs = [(spec, build_pack(spec[0], spec[5], rng, MEASURE_DEALS, MEASURE_SEED, slots)) for spec in pack_specs()]
     for (folder, key, score, mobile, background, _), made in packs:
         path = os.path.join(res, folder)
         os.makedirs(path, exist_ok=True)

@@ -19,8 +19,8 @@ The rules that are played (the game's own, without boosters):
     already removed). Removing a card uncovers the cards named in its "under" list. A covered card
     shows its back: the strategy never looks at its value before it is uncovered.
   - Stock. The first card of "deck" lies on top of the stock. A deal moves the top stock card into
-    each slot in turn (pair: the template player's number of slots, 2; chain: one slot); only the top
-    card of a slot can be taken.
+    each slot in turn (pair: the template player's "player_slots_amount" in player.xml, which is
+    2; chain: one slot); only the top card of a slot can be taken.
   - Pair. Two free cards (tableau or slot tops) of the same rank are removed together. When a deal
     is asked of an empty stock and a reserve pass is left (numberOfReservePiles, at least 1, counts
     the passes), the slots give their cards back to the stock (the first slot's cards from its top
@@ -66,7 +66,7 @@ DEFAULT_RES = os.path.normpath(os.path.join(HERE, '..', '..', 'Resources'))
 TABLE_NAME = 'level_rates.txt'
 DEALS = 400
 SEED = 20261213
-PAIR_SLOTS = 2
+PAIR_SLOTS = 2  # when the template player does not say
 FALL_MIN = 0.10
 RISE_TOLERANCE = 0.05
 FIRST_RATED_PACK = 3
@@ -311,7 +311,23 @@ def play_chain(level, tableau_values, stock_values):
         return False
 
 
-def rates(level, deals, seed, place):
+def template_slots(res):
+    """The slots a new player has: "player_slots_amount" of the template player."""
+    try:
+        root = ET.parse(os.path.join(res, 'data', 'share', 'main', 'other', 'player.xml')).getroot()
+    except (OSError, ET.ParseError):
+        return PAIR_SLOTS
+    entries = list(root.iter())
+    for i, el in enumerate(entries[:-1]):
+        if el.tag == 'key' and el.text == 'player_slots_amount':
+            try:
+                return max(1, int(entries[i + 1].text))
+            except (TypeError, ValueError):
+                break
+    return PAIR_SLOTS
+
+
+def rates(level, deals, seed, place, slots=PAIR_SLOTS):
     """(pair rate, chain rate) of a level over the given number of deals."""
     base = text_seed(place) ^ seed
     won = [0, 0]
@@ -319,7 +335,7 @@ def rates(level, deals, seed, place):
         for chain in (0, 1):
             rng = Rng(base + d * 2 + chain)
             tableau, stock = deal(level, bool(chain), rng)
-            if (play_chain if chain else play_pair)(level, tableau, stock):
+            if play_chain(level, tableau, stock) if chain else play_pair(level, tableau, stock, slots):
                 won[chain] += 1
     return won[0] / deals, won[1] / deals
 
@@ -340,8 +356,9 @@ def shipped_levels(res):
 
 def compute(res, deals, seed):
     rows = []
+    slots = template_slots(res)
     for folder, file, path in shipped_levels(res):
-        pair, chain = rates(Level.load(path, folder + '/' + file), deals, seed, folder + '/' + file)
+        pair, chain = rates(Level.load(path, folder + '/' + file), deals, seed, folder + '/' + file, slots)
         rows.append((folder, file, pair, chain))
     return rows
 
