@@ -260,9 +260,9 @@ def level_xml(number, built, specials, fixed, stock, passes, deck, bonus):
     return '\n'.join(lines) + '\n'
 
 
-def make_level(spec, rng):
-    """spec: (layout cards, difficulty t in 0..1, stock, passes, fixed specials, fixed deck values)."""
-    cards, t, stock, passes, fixed_specials, deck_count = spec
+def make_level(plan, rng):
+    """plan: (layout cards, difficulty t in 0..1, stock, passes, fixed specials, fixed deck values)."""
+    cards, t, stock, passes, fixed_specials, deck_count = plan
     built = Built(fit(cards))
     specials = choose_specials(built, t, rng)
     fixed = {}
@@ -280,10 +280,10 @@ def make_level(spec, rng):
 
 
 # --- the packs ----------------------------------------------------------------------------------
-def pack_specs():
+def pack_plans():
     """Per pack: folder, text key of its name (the texts are in data/en/strings.xml: "Peaks and
     Pyramids", "Brick by Brick", "Spirals and Arches", "Grand Tour"), score_2_win,
-    score_2_win_mobile, background, and ten level specs in rising intended difficulty. A pack's
+    score_2_win_mobile, background, and ten level plans in rising intended difficulty. A pack's
     total is the number of special cards removed in its levels (at most 100 outside bowling)."""
     P = []
     P.append(('Pack03', 'pack_03_name', 60, 50, 'bg_game_purple.png', [
@@ -353,8 +353,8 @@ def description_xml(folder, key, score, mobile, background, files):
 def build_pack(folder, levels, rng, deals, seed, slots):
     """The levels of one pack, ordered by their measured rates (easiest first)."""
     made = []
-    for k, spec in enumerate(levels):
-        built, specials, fixed, stock, passes, deck, bonus = make_level(spec, rng)
+    for k, plan in enumerate(levels):
+        built, specials, fixed, stock, passes, deck, bonus = make_level(plan, rng)
         text = level_xml(0, built, specials, fixed, stock, passes, deck, bonus)
         level = solve_levels.Level(ET.fromstring(text))
         # Measured under a name of its own, so the order does not depend on the file it ends in.
@@ -369,7 +369,7 @@ def main(argv):
     rng = solve_levels.Rng(SEED)
     # Everything is made before anything is written, so a layout that fails leaves the tree as it was.
     slots = solve_levels.template_slots(res)
-    packs = [(spec, build_pack(spec[0], spec[5], rng, MEASURE_DEALS, MEASURE_SEED, slots)) for spec in pack_specs()]
+    packs = [(plan, build_pack(plan[0], plan[5], rng, MEASURE_DEALS, MEASURE_SEED, slots)) for plan in pack_plans()]
     for (folder, key, score, mobile, background, _), made in packs:
         path = os.path.join(res, folder)
         os.makedirs(path, exist_ok=True)
