@@ -16,7 +16,8 @@ What is checked:
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
     files exist in the pack's folder and are level files, and whose "name" is unique; a level file
     holds only "card" elements, whose "assignedValue" is -1 or a card value 0..51 and whose
-    "under" and "over" ids name cards of the level, and its "deck" lists card values 0..51;
+    "under" and "over" ids name cards of the level and agree (a card over another lists it under
+    itself), and its "deck" lists card values 0..51;
   - the services' files: every trophy has exactly one condition with a known value type and
     operator and no statistic name, and both pictures; every in-app product is named as its
     product id; a store item's "InAppKey" names a product of each edition's in-app file; the
@@ -491,6 +492,15 @@ class Checker:
             for link in card:
                 if link.tag in ('under', 'over') and (link.text or '').strip() not in ids:
                     self.error(rel, 'card %s: "%s" id "%s" names no card' % (card.get('id'), link.tag, link.text))
+        # Removing a card uncovers the cards of its "under" list, while a card is free by its own
+        # "over" list: when the two disagree a card stays covered for ever or is free too soon.
+        links = {(card.get('id', '0'), link.tag, (link.text or '').strip()) for card in cards for link in card
+                 if link.tag in ('under', 'over')}
+        for card_id, tag, other in sorted(links):
+            back = 'over' if tag == 'under' else 'under'
+            if other in ids and (other, back, card_id) not in links:
+                self.error(rel, 'card %s lists %s in "%s", but card %s does not list it in "%s"'
+                           % (card_id, other, tag, other, back))
 
     def texts(self):
         if self.strings is None:
