@@ -337,15 +337,52 @@ def pack_plans():
     return P
 
 
+PACK_GUI = """\t<GUI>
+\t\t<IMAGE ID="1">
+\t\t\t<FILE>data/share/image/gui panel_large.png</FILE>
+\t\t\t<SIZE>200 150</SIZE>
+\t\t\t<CONTEXT>
+\t\t\t\t<WLABEL ID="2" FONT="data/share/font font_medium.xml" FONT_TEXTURE="data/share/font font_medium.png" TEXT="%s" HOT_SPOT="4" FONT_COLOR="FF233040">
+\t\t\t\t\t<POSITION>0 -35</POSITION>
+\t\t\t\t</WLABEL>
+\t\t\t\t<IMAGE ID="4">
+\t\t\t\t\t<FILE>data/share/image/gui icon_star.png</FILE>
+\t\t\t\t\t<POSITION>-45 25</POSITION>
+\t\t\t\t</IMAGE>
+\t\t\t\t<WLABEL ID="3" FONT="data/share/font font_medium.xml" FONT_TEXTURE="data/share/font font_medium.png" TEXT="" HOT_SPOT="4" FONT_COLOR="FF233040">
+\t\t\t\t\t<POSITION>20 25</POSITION>
+\t\t\t\t</WLABEL>
+\t\t\t</CONTEXT>
+\t\t</IMAGE>
+\t</GUI>"""
+
+# One item of the level pages: the level's button with its number (2) and score (3).
+LEVEL_ITEM = """\t\t<level file="%s" size="84 88" spaces="/">
+\t\t\t<GUI>
+\t\t\t\t<BUTTON5 ID="1" TEXTURE="data/share/image/gui button_level.png">
+\t\t\t\t\t<CONTEXT>
+\t\t\t\t\t\t<WLABEL ID="2" FONT="data/share/font font_large.xml" FONT_TEXTURE="data/share/font font_large.png" TEXT="" HOT_SPOT="4">
+\t\t\t\t\t\t\t<POSITION>0 -14</POSITION>
+\t\t\t\t\t\t</WLABEL>
+\t\t\t\t\t\t<WLABEL ID="3" FONT="data/share/font font_small.xml" FONT_TEXTURE="data/share/font font_small.png" TEXT="" HOT_SPOT="4">
+\t\t\t\t\t\t\t<POSITION>0 22</POSITION>
+\t\t\t\t\t\t</WLABEL>
+\t\t\t\t\t</CONTEXT>
+\t\t\t\t</BUTTON5>
+\t\t\t</GUI>
+\t\t</level>"""
+
+
 def description_xml(folder, key, score, mobile, background, files):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!-- Made by tools/data/make_levels.py; edit the script, not this file. -->',
              '<pack name="%s" name_in_game="%s" score_2_win="%d" score_2_win_mobile="%d" '
              'background="data/share/image/title %s" size="200 150" show_lvl_number="true" '
              'inapp_key="">' % (folder, key, score, mobile, background),
-             '\t<GUI>', '\t\t<IMAGE ID="1">', '\t\t\t<FILE>data/share/image/gui panel_large.png</FILE>',
-             '\t\t\t<SIZE>200 150</SIZE>', '\t\t</IMAGE>', '\t</GUI>', '\t<levels>']
-    lines += ['\t\t<level file="%s"/>' % f for f in files]
+             PACK_GUI % key,
+             '\t<levels cols="3" rows="2" interval_x="24" interval_y="24" turn_type="SLIDE_HORIZONTAL" '
+             'turn_speed="1500" turn_offset="1024 768" pos="-150 0">']
+    lines += [LEVEL_ITEM % f for f in files]
     lines += ['\t</levels>', '\t<resource_list>', '\t\t<pack/>', '\t</resource_list>', '</pack>']
     return '\n'.join(lines) + '\n'
 
