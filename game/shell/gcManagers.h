@@ -14,6 +14,7 @@ namespace QOR {
 class JCPropertyValue;
 class JCStoreItem;
 class gPlayer_Solitaire;
+struct JS_TROPHY_STAT;
 
 // The tutorial as the gameplay and the screens steer it.
 class gcITutorial {
@@ -58,6 +59,10 @@ class gcIGame {
   virtual gcITutorialObject* GetTutorialObject() { return nullptr; }
   virtual gPlayer_Solitaire* CreatePlayer(const std::wstring& name) { (void)name; return nullptr; }
   virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
+  // The game's trophy report (gcGlobals::ReportTrophyProgress as the game
+  // controller serves it): updates the named trophy with the statistic and,
+  // when that earns it, shows it and pays its reward.
+  virtual void ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) { (void)trophy, (void)stat; }
 };
 
 template <class T>
