@@ -15,9 +15,10 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/JCRandom.h"
 #include "engine/core/gListener.h"
 #include "engine/core/gPlist.h"
+#include "game/gameplay/JCRandomTypeTable.h"
+#include "game/gameplay/gcLevelEndWindows.h"
 
 class JCTutorialStep;  // a step of the game's tutorial; read through gcITutorial
 
@@ -32,57 +33,6 @@ class gcCardSheet;
 class gcHUDManager;
 class gcScoreMultiplier;
 class gPlayer_Solitaire;
-
-// A weighted table of texts (the bonus types). Every draw answers one of the
-// listed types: the draw is scaled to the sum of the weights, so a table whose
-// weights do not add up to one still never answers "no type".
-class JCRandomTypeTable {
- public:
-  struct Entry {
-    std::string type;
-    float probability = 0.0f;
-  };
-
-  // Every child of `bonuses` that has a "probability" becomes an entry
-  // (its "type", its "probability"); negative or non-finite weights count as 0.
-  void Load(const pugi::xml_node& bonuses);
-  void Clear() { entries_.clear(); }
-  void Add(const std::string& type, float probability);
-
-  // One draw among the entries `allowed` accepts (all when empty), with the
-  // table's one generator. "" only when no accepted entry has a weight above 0.
-  std::string Pick(const std::function<bool(const std::string&)>& allowed = {});
-
-  JCRandom& GetRandom() { return random_; }
-  const std::vector<Entry>& GetEntries() const { return entries_; }
-
- private:
-  JCRandom random_;
-  std::vector<Entry> entries_;
-};
-
-// What the gameplay asks of the level score banner ("gameplay_score") and the
-// finish panel ("gameplay_finish"), windows of the screens layer, which
-// implement these beside JCWindow. Throw kinds: 0 strike, 1 spare, 2 other.
-class gcILevelScoreWindow {
- public:
-  virtual ~gcILevelScoreWindow() = default;
-  virtual void SetBonusText(const std::wstring& text) = 0;
-  virtual void ShowThrowWord(int32_t kind, int32_t value) = 0;
-};
-
-class gcIFinishPanel {
- public:
-  virtual ~gcIFinishPanel() = default;
-  virtual void ShowThrowWord(int32_t kind, int32_t value) = 0;
-  virtual void SetResults(const std::wstring& first, const std::wstring& second) = 0;
-};
-
-// `format` filled with `value` when it holds exactly one integer conversion
-// (%d, %i or %u, with optional flags and width; "%%" stands for itself);
-// any other text (no conversion, several, or one of another kind) is answered
-// as it stands. Texts of the data are never handed to a formatter unchecked.
-std::wstring FormatWithOneInt(const std::wstring& format, int32_t value);
 
 class gcGameplay : public gListener {
  public:
