@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class JCTutorialStep;  // a step of the tutorial (the screens layer); only passed through
 
 namespace QOR {
 
@@ -26,6 +29,13 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
+  // What the gameplay reads of a step that events 6 and 7 carry: its index and
+  // the names of its "enabled_elements". False (nothing filled) for a null step.
+  virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                            std::vector<std::string>& enabledElements) const {
+    (void)step, (void)index, (void)enabledElements;
+    return false;
+  }
 };
 
 // The game's tutorial adapter: every listener text of the window managers
