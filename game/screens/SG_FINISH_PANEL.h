@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/gui/JCWindow.h"
+#include "game/gameplay/gcLevelEndWindows.h"
 
 namespace QOR {
 
@@ -16,8 +17,9 @@ class JC_GUI_WLABEL;
 // results, and the next level (1), restart (2) and back to the levels (3).
 // It blocks the level's input while it is up; the level hears the choice when
 // the panel has hidden.
-class SG_FINISH_PANEL : public JCWindow {
+class SG_FINISH_PANEL : public JCWindow, public gcIFinishPanel {
  public:
+  static constexpr const char* kTypeName = "SG_FINISH_PANEL";
   enum Button : int32_t { kNext = 1, kRestart = 2, kLevels = 3 };
   static constexpr int32_t kWordLabelId = 4;
   static constexpr int32_t kLevelLabelId = 5;
@@ -32,10 +34,10 @@ class SG_FINISH_PANEL : public JCWindow {
   void OnButton(int32_t widgetId) override;
 
   // 0 strike, 1 spare, 2 other; a word holding "%" is formatted with `value`.
-  void ShowThrowWord(int32_t kind, int32_t value);
+  void ShowThrowWord(int32_t kind, int32_t value) override;
   // Label 5 the level number, 6 the first text (the stored throws), 7 the
   // second (this level's throws), each through the text the label first held.
-  void SetResults(const std::wstring& first, const std::wstring& second);
+  void SetResults(const std::wstring& first, const std::wstring& second) override;
 
   int32_t GetLastButton() const { return lastButton_; }
   const std::map<std::string, std::string>& GetSettings() const { return settings_; }

@@ -12,6 +12,7 @@ class JCPages;
 // (widget 4); widget 2 closes it.
 class SG_WINDOW_HELP : public JCWindow {
  public:
+  static constexpr const char* kTypeName = "SG_WINDOW_HELP";
   enum Widget : int32_t { kClose = 2, kBack = 3, kForward = 4 };
 
   void OnLoadXml(const pugi::xml_node& node) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/gui/JCWindow.h"
+#include "game/gameplay/gcLevelEndWindows.h"
 
 namespace QOR {
 
@@ -16,8 +17,9 @@ namespace QOR {
 // Every text given to it is one showing of its own: a result given while an
 // earlier one is still up or waiting (the window queued twice) waits for its
 // own opening, with its own sound and its own follow-up.
-class SG_WINDOW_LEVEL_SCORE : public JCWindow {
+class SG_WINDOW_LEVEL_SCORE : public JCWindow, public gcILevelScoreWindow {
  public:
+  static constexpr const char* kTypeName = "SG_WINDOW_LEVEL_SCORE";
   static constexpr int32_t kLabelId = 1;
   enum ThrowKind : int32_t { kStrike = 0, kSpare = 1, kOther = 2 };
 
@@ -29,12 +31,12 @@ class SG_WINDOW_LEVEL_SCORE : public JCWindow {
   void OnButton(int32_t /*widgetId*/) override {}
 
   // A bonus text with the bonus sound.
-  void SetBonusText(const std::wstring& text);
+  void SetBonusText(const std::wstring& text) override;
   // The word of a throw (0 strike, 1 spare, 2 other, formatted with `value`)
   // with its sound; any other kind shows an empty text and no sound of its own.
-  void ShowThrowWord(int32_t kind, int32_t value);
+  void ShowThrowWord(int32_t kind, int32_t value) override;
   // Run once when the banner of the next result given has hidden.
-  void SetFollowUp(void* context, Callback function);
+  void SetFollowUp(void* context, Callback function) override;
 
   const std::string& GetPendingSound() const { return pendingSound_; }
   const std::map<std::string, std::string>& GetSettings() const { return settings_; }

@@ -41,7 +41,7 @@ std::unique_ptr<gOptionsPages> MakeChoices(const pugi::xml_node& node, const JS_
 }
 
 template <class T>
-T* Widget(const JCGuiTree& tree, int32_t id) {
+T* Find(const JCGuiTree& tree, int32_t id) {
   return dynamic_cast<T*>(tree.FindById(id));
 }
 
@@ -140,13 +140,13 @@ void SG_WINDOW_OPTIONS::OnOpen() {
   backup_ = std::make_unique<gPlayer_Solitaire>(*player_);
   fullscreenAtOpen_ = globals.IsFullscreen();
   const JCGuiTree& tree = GetGuiTree();
-  if (auto* music = Widget<JC_BASESLIDER>(tree, kMusic)) music->SetValue(player_->GetMusicVolume());
-  if (auto* sound = Widget<JC_BASESLIDER>(tree, kSound)) sound->SetValue(player_->GetSoundVolume());
+  if (auto* music = Find<JC_BASESLIDER>(tree, kMusic)) music->SetValue(player_->GetMusicVolume());
+  if (auto* sound = Find<JC_BASESLIDER>(tree, kSound)) sound->SetValue(player_->GetSoundVolume());
   if (faces_) faces_->SelectIndex(player_->GetCounter(kFacesCounter));
   if (backs_) backs_->SelectIndex(player_->GetCounter(kBackCounter));
   if (globals.IsMobilePlatform()) return;
-  if (auto* cursor = Widget<JC_GUI_CHECKBOX5>(tree, kCursor)) cursor->SetChecked(player_->IsGameCursor(), true);
-  auto* fullscreen = Widget<JC_GUI_CHECKBOX5>(tree, kFullscreen);
+  if (auto* cursor = Find<JC_GUI_CHECKBOX5>(tree, kCursor)) cursor->SetChecked(player_->IsGameCursor(), true);
+  auto* fullscreen = Find<JC_GUI_CHECKBOX5>(tree, kFullscreen);
   const JS_POINT screen = GetScreenSizePoint();
   if (screen.x >= gcGlobals::kDesignWidth && screen.y >= gcGlobals::kDesignHeight) {
     if (fullscreen) fullscreen->SetChecked(globals.IsFullscreen(), true);
@@ -161,15 +161,12 @@ void SG_WINDOW_OPTIONS::OnOpen() {
 }
 
 void SG_WINDOW_OPTIONS::OnHidden() {
-  if (closeListeners_.empty()) return;
-  // Taken off before it runs: the listener may open windows, this one included.
-  const auto listener = closeListeners_.back();
-  closeListeners_.pop_back();
-  if (listener.second) listener.second(listener.first);
-}
-
-void SG_WINDOW_OPTIONS::AddCloseListener(void* object, CloseListener function) {
-  closeListeners_.emplace_back(object, function);
+  // Stepping aside for help or credits is no close: the options come back.
+  if (stepsAside_ > 0) {
+    --stepsAside_;
+    return;
+  }
+  RunCloseListeners();
 }
 
 void SG_WINDOW_OPTIONS::OnButton(int32_t widgetId) {
@@ -209,25 +206,25 @@ void SG_WINDOW_OPTIONS::Apply(int32_t widgetId) {
   const JCGuiTree& tree = GetGuiTree();
   switch (widgetId) {
     case kFullscreen:
-      if (auto* box = Widget<JC_GUI_CHECKBOX5>(tree, kFullscreen)) {
+      if (auto* box = Find<JC_GUI_CHECKBOX5>(tree, kFullscreen)) {
         gcGlobals::Instance().SetFullscreenSetting(box->IsChecked());
         SendOptionEvent(gOptionsListener::kFullscreenChanged);
       }
       break;
     case kCursor:
-      if (auto* box = Widget<JC_GUI_CHECKBOX5>(tree, kCursor)) {
+      if (auto* box = Find<JC_GUI_CHECKBOX5>(tree, kCursor)) {
         player->SetGameCursor(box->IsChecked());
         SendOptionEvent(gOptionsListener::kCursorChanged);
       }
       break;
     case kSound:
-      if (auto* slider = Widget<JC_BASESLIDER>(tree, kSound)) {
+      if (auto* slider = Find<JC_BASESLIDER>(tree, kSound)) {
         player->SetSoundVolume(slider->GetValue());
         SendOptionEvent(gOptionsListener::kSoundsChanged);
       }
       break;
     case kMusic:
-      if (auto* slider = Widget<JC_BASESLIDER>(tree, kMusic)) {
+      if (auto* slider = Find<JC_BASESLIDER>(tree, kMusic)) {
         player->SetMusicVolume(slider->GetValue());
         SendOptionEvent(gOptionsListener::kMusicChanged);
       }
@@ -239,9 +236,14 @@ void SG_WINDOW_OPTIONS::Apply(int32_t widgetId) {
 void SG_WINDOW_OPTIONS::LeaveFor(const char* windowName) {
   JCWindowManager* manager = GetManager();
   if (!manager) return;
-  // An empty listener: whoever opened the options hears nothing yet, since
-  // the options come back when the other window closes.
-  AddCloseListener(nullptr, nullptr);
+  // Without that window the options simply close, and their opener hears it.
+  if (!manager->FindWindow(windowName)) {
+    manager->CloseWindow(GetName(), false);
+    return;
+  }
+  // Whoever opened the options hears nothing yet, since the options come
+  // back when the other window closes.
+  ++stepsAside_;
   manager->CloseWindow(GetName(), false);
   if (JCWindow* other = manager->OpenWindow(windowName, false)) {
     if (returnFrom_ && returnFrom_ != other) returnFrom_->SetCallback(kCallbackHidden, nullptr, nullptr);

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "engine/gui/JCWindow.h"
+#include "game/screens/gcCloseListeners.h"
 
 namespace QOR {
 
@@ -16,9 +15,12 @@ class gPlayer_Solitaire;
 // fullscreen (check box 7), the game's cursor (check box 8), card faces and
 // card backs (two sets of choices). Changes apply at once and are announced
 // as option events; save (3) keeps them, cancel (4) puts back what the
-// player had when the window opened. Help (5) and credits (6) return here.
-class SG_WINDOW_OPTIONS : public JCWindow {
+// player had when the window opened. Help (5) and credits (6) return here;
+// whoever opened the options hears of their close (a close listener) only
+// when they close for good, not when they step aside for help or credits.
+class SG_WINDOW_OPTIONS : public JCWindow, public gcCloseListeners {
  public:
+  static constexpr const char* kTypeName = "SG_WINDOW_OPTIONS";
   enum Widget : int32_t {
     kSave = 3,
     kCancel = 4,
@@ -30,7 +32,6 @@ class SG_WINDOW_OPTIONS : public JCWindow {
     kMusic = 10,
     kFullscreenLabel = 11,
   };
-  using CloseListener = void (*)(void* object);
 
   SG_WINDOW_OPTIONS();
   ~SG_WINDOW_OPTIONS() override;
@@ -48,12 +49,10 @@ class SG_WINDOW_OPTIONS : public JCWindow {
   void OnUpdate() override;
   void OnButton(int32_t widgetId) override;
 
-  // Run, newest first, one per hiding; a null function is an empty listener.
-  void AddCloseListener(void* object, CloseListener function);
-
   gOptionsPages* GetFaces() const { return faces_.get(); }
   gOptionsPages* GetBacks() const { return backs_.get(); }
-  size_t GetCloseListenerCount() const { return closeListeners_.size(); }
+  // Hidings still to pass without telling the close listeners.
+  int32_t GetStepsAside() const { return stepsAside_; }
 
  private:
   // The player the window opened with, while it is still the current one.
@@ -67,7 +66,7 @@ class SG_WINDOW_OPTIONS : public JCWindow {
   bool fullscreenAtOpen_ = false;
   std::unique_ptr<gOptionsPages> faces_;
   std::unique_ptr<gOptionsPages> backs_;
-  std::vector<std::pair<void*, CloseListener>> closeListeners_;
+  int32_t stepsAside_ = 0;
   // The help or credits window whose hiding brings the options back; its
   // callback is taken off again when it has run.
   JCWindow* returnFrom_ = nullptr;

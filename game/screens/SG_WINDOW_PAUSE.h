@@ -11,6 +11,7 @@ namespace QOR {
 // level does next: resume, restart, or leave for the levels or the title.
 class SG_WINDOW_PAUSE : public JCWindow {
  public:
+  static constexpr const char* kTypeName = "SG_WINDOW_PAUSE";
   enum Button : int32_t {
     kResume = 1,
     kRestart = 2,

@@ -15,6 +15,7 @@ class JC_GUI_OBJECT;
 // delete (6) and choose (8). Leaving it shows the title again.
 class SG_WINDOW_PLAYERS : public JCWindow {
  public:
+  static constexpr const char* kTypeName = "SG_WINDOW_PLAYERS";
   enum Widget : int32_t { kList = 4, kNew = 5, kDelete = 6, kExtra = 7, kChoose = 8 };
   static constexpr int32_t kNameTakenId = 58;
   static constexpr int32_t kMaxNameLength = 20;

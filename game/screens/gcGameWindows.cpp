@@ -7,6 +7,14 @@
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JCWindow_Editbox.h"
 #include "engine/gui/JCWindow_Simple.h"
+#include "game/screens/SG_FINISH_PANEL.h"
+#include "game/screens/SG_WINDOW_CONFIRM_EX.h"
+#include "game/screens/SG_WINDOW_CREDITS.h"
+#include "game/screens/SG_WINDOW_HELP.h"
+#include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
+#include "game/screens/SG_WINDOW_OPTIONS.h"
+#include "game/screens/SG_WINDOW_PAUSE.h"
+#include "game/screens/SG_WINDOW_PLAYERS.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
 
@@ -32,8 +40,16 @@ struct GameWindowType {
 const GameWindowType kGameWindowTypes[] = {
     {SG_WINDOW_TITLE_TOP::kTypeName, &Make<SG_WINDOW_TITLE_TOP>},
     {SG_WINDOW_TITLE::kTypeName, &Make<SG_WINDOW_TITLE>},
+    {SG_WINDOW_OPTIONS::kTypeName, &Make<SG_WINDOW_OPTIONS>},
+    {SG_WINDOW_HELP::kTypeName, &Make<SG_WINDOW_HELP>},
+    {SG_WINDOW_PLAYERS::kTypeName, &Make<SG_WINDOW_PLAYERS>},
     {"G_WINDOW_EDITBOX", &Make<JCWindow_Editbox>},
     {"G_WINDOW_SIMPLE", &Make<JCWindow_Simple>},
+    {SG_WINDOW_CONFIRM_EX::kTypeName, &Make<SG_WINDOW_CONFIRM_EX>},
+    {SG_WINDOW_PAUSE::kTypeName, &Make<SG_WINDOW_PAUSE>},
+    {SG_WINDOW_CREDITS::kTypeName, &Make<SG_WINDOW_CREDITS>},
+    {SG_FINISH_PANEL::kTypeName, &Make<SG_FINISH_PANEL>},
+    {SG_WINDOW_LEVEL_SCORE::kTypeName, &Make<SG_WINDOW_LEVEL_SCORE>},
 };
 
 // The screens that also stand in the window-type registry, by their own

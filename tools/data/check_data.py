@@ -39,7 +39,12 @@ REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml'
 SCENE_WINDOWS = {'window_background': [], 'window_black_screen': [], 'title_logo': [],
                  'title': [1, 2, 3, 4, 5, 6, 7, 8], 'title_top': [1, 3], 'title_exit': [2, 3, 4],
                  'player_enter_name': [2, 3, 4, 5, 58], 'purchase_success': [], 'money_not_enough': [],
-                 'purchase_fail': []}
+                 'purchase_fail': [],
+                 'gameplay_pause': [1, 2, 3, 4, 5], 'gameplay_restart_confirm': [2, 3, 4, 5],
+                 'gameplay_levels_confirm': [2, 3, 4, 5], 'gameplay_menu_confirm': [2, 3, 4, 5],
+                 'gameplay_score': [1], 'gameplay_finish': [1, 2, 3, 4, 5, 6, 7, 8],
+                 'options': [3, 4, 5, 6, 7, 8, 9, 10, 11], 'player_list': [4, 5, 6, 7, 8],
+                 'player_confirm_delete': [2, 3, 4, 5], 'help': [2, 3, 4], 'credits': [1]}
 RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
 
 # Attributes and child elements whose value is always a resource key (empty means none).
