@@ -149,7 +149,11 @@ void SG_WINDOW_OPTIONS::OnOpen() {
   auto* fullscreen = Find<JC_GUI_CHECKBOX5>(tree, kFullscreen);
   const JS_POINT screen = GetScreenSizePoint();
   if (screen.x >= gcGlobals::kDesignWidth && screen.y >= gcGlobals::kDesignHeight) {
-    if (fullscreen) fullscreen->SetChecked(globals.IsFullscreen(), true);
+    if (JC_GUI_OBJECT* label = tree.FindById(kFullscreenLabel)) label->SetVisible(true);
+    if (fullscreen) {
+      fullscreen->SetVisible(true);
+      fullscreen->SetChecked(globals.IsFullscreen(), true);
+    }
   } else {
     // A screen smaller than the game always plays fullscreen: nothing to offer.
     if (JC_GUI_OBJECT* label = tree.FindById(kFullscreenLabel)) label->SetVisible(false);
