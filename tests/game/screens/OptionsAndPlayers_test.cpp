@@ -175,12 +175,12 @@ TEST_F(ScreensTest, OptionChangesApplyAtOnceAndAreAnnounced) {
   }
 
   // Faces and backs are chosen with the pointer. The face choices stand at
-  // (120, 75) from the window's centre, two boxes 120 apart; the backs at
-  // (180, 150), four boxes 80 apart.
+  // (120, 58) from the window's centre, two boxes 120 apart; the backs at
+  // (180, 128), four boxes 80 apart.
   options->events.clear();
-  driver->Click(512 + 120 - 60, 384 + 75);
+  driver->Click(512 + 120 - 60, 384 + 58);
   EXPECT_EQ(player->GetCounter("player_faces_id"), 0);
-  driver->Click(512 + 180 + 120, 384 + 150);
+  driver->Click(512 + 180 + 120, 384 + 128);
   EXPECT_EQ(player->GetCounter("player_back_id"), 3);
   EXPECT_EQ(options->events, (std::vector<int>{5, 4}));
   EXPECT_EQ(window->GetFaces()->GetSelectedIndex(), 0);
