@@ -202,6 +202,8 @@ bool gcGameplay::StartLevel(const std::string& key) {
   if (!document) return false;
   jokerArmed_ = false;
   removeSpecialsPending_ = false;
+  levelEnded_ = false;
+  endResult_ = -1;
   history_.clear();
   multiplier_->Reset();
   ResetLevelValues();
@@ -410,6 +412,8 @@ void gcGameplay::RestartLevel() {
   if (board_->IsBusy()) return;
   if (gcITutorial* tutorial = Tutorial()) tutorial->HideCurrentStep();
   jokerArmed_ = false;
+  levelEnded_ = false;
+  endResult_ = -1;
   RefundLevelItems();
   board_->Restart();
   Resume();
@@ -659,8 +663,10 @@ void gcGameplay::OnLevelCleared() {
     ShowScoreWindow(nullptr, nullptr);
     return;
   }
+  levelEnded_ = true;
+  endResult_ = board_->GetFrameResult();
   if (gPlayer_Solitaire* player = Player()) {
-    if (board_->GetFrameResult() == 0) {
+    if (endResult_ == 0) {
       const int32_t strikes = player->GetCounter("player_strike_counter") + 1;
       player->SetCounter("player_strike_counter", strikes);
       if (strikes > player->GetCounter("player_strike_counter_max"))

@@ -107,6 +107,10 @@ class gcGameplay : public gListener {
   bool IsLevelLoaded() const { return levelLoaded_; }
   bool IsJokerArmed() const { return jokerArmed_; }
   int32_t GetPauseCount() const { return pauseCount_; }
+  // The level has ended (its last frame result is known) and waits for the
+  // finish panel's choice; false again at the next start or restart.
+  bool IsLevelEnded() const { return levelEnded_; }
+  int32_t GetEndResult() const { return endResult_; }
   // The bonus types drawn since the last call, oldest first (the level driver
   // records them per step).
   std::vector<std::string> TakeDrawnBonuses();
@@ -175,6 +179,8 @@ class gcGameplay : public gListener {
   std::vector<std::string> drawnBonuses_;
   bool jokerArmed_ = false;
   bool levelLoaded_ = false;
+  bool levelEnded_ = false;
+  int32_t endResult_ = -1;
   int32_t pauseCount_ = 0;
   bool pointsEffectPlaced_ = false;
   float pointsEffectX_ = 0.0f;
