@@ -7,6 +7,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
+#include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
@@ -208,6 +209,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   multiplier_->Reset();
   ResetLevelValues();
   levelLoaded_ = board_->LoadLevel(document->child("level"), Player());
+  board_->GetDeckPanel().SetLevelLoaded(levelLoaded_);
   Repository->ReleaseByData(document);
   hud_->OpenAll();
   return levelLoaded_;
@@ -438,12 +440,14 @@ void gcGameplay::NextLevel() {
 
 void gcGameplay::GoToLevels() {
   board_->SetActive(false);
+  board_->GetDeckPanel().SetLevelLoaded(false);
   if (JCWindowManager* windows = Globals().GetWindowManager()) windows->OpenWindow("levels", false);
   levelLoaded_ = false;
 }
 
 void gcGameplay::GoToMainMenu() {
   board_->SetActive(false);
+  board_->GetDeckPanel().SetLevelLoaded(false);
   const bool free = Globals().GetEdition().GetBool("free") || Globals().GetEdition().GetBool("f2p");
   gcIGame* game = Game();
   if (game) game->ShowTitle(free);
@@ -476,6 +480,7 @@ void gcGameplay::Unload() {
   board_->Unload();
   hud_->FinishHideAll(true);
   levelLoaded_ = false;
+  board_->GetDeckPanel().SetLevelLoaded(false);
 }
 
 // ---------------------------------------------------------------- scoring

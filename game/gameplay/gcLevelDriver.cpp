@@ -76,10 +76,9 @@ void AppendPlist(std::ostringstream& out, const gPlist& values) {
     if (!first) out << ',';
     first = false;
     out << Quote(key) << ':';
-    const gPlist* holder = &values;
-    if (const gAny* any = holder->Find(key.c_str()); any && any->IsString())
+    if (const gAny* any = values.Find(key.c_str()); any && any->Is<std::string>())
       out << Quote(values.GetString(key.c_str()));
-    else if (any && any->IsFloat())
+    else if (any && (any->Is<float>() || any->Is<double>()))
       out << values.GetFloat(key.c_str());
     else
       out << values.GetInt(key.c_str());
@@ -154,8 +153,8 @@ std::vector<gcCard*> gcLevelDriver::PressableCards() const {
     if (card->IsFree() && !card->IsRemoved()) cards.push_back(card);
   // Pair mode: the slots' top cards can be taken as well.
   if (!Globals().IsChainMode())
-    for (const gcCardPile* slot : board->GetDeckPanel().GetSlots())
-      if (gcCard* top = slot->TopCard(); top && !top->IsRemoved()) cards.push_back(top);
+    for (int32_t i = 0; i < board->GetDeckPanel().GetSlotCount(); ++i)
+      if (gcCard* top = board->GetDeckPanel().GetSlot(i).TopCard(); top && !top->IsRemoved()) cards.push_back(top);
   return cards;
 }
 
@@ -272,11 +271,10 @@ std::string gcLevelDriver::StateJson() const {
   out << ',';
   AppendPile(out, "abyss", panel.GetAbyss());
   out << ",\"slots\":[";
-  const auto& slots = panel.GetSlots();
-  for (size_t i = 0; i < slots.size(); ++i) {
+  for (int32_t i = 0; i < panel.GetSlotCount(); ++i) {
     if (i) out << ',';
     std::ostringstream pile;
-    AppendPile(pile, "cards", *slots[i]);
+    AppendPile(pile, "cards", panel.GetSlot(i));
     out << '{' << pile.str() << '}';
   }
   out << "]},\"level\":";
