@@ -34,7 +34,8 @@ namespace qor_test {
 class HeadlessWorld {
  public:
   // False from Ok() when any part of the set-up failed; Error() says which.
-  explicit HeadlessWorld(const std::string& edition, const std::string& sourceDir = QOR_TEST_SOURCE_DIR) {
+  // `sourceDir` holds the shipped Resources/.
+  HeadlessWorld(const std::string& edition, const std::string& sourceDir) {
     namespace fs = std::filesystem;
     static int serial = 0;
     root_ = fs::temp_directory_path() /

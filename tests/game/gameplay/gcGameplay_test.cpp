@@ -104,7 +104,7 @@ TEST(gcGameplayRules, ScoreKeyBySpecialCards) {
 class GameplayLevel : public ::testing::Test {
  protected:
   void Start(const std::string& edition) {
-    world = std::make_unique<qor_test::HeadlessWorld>(edition);
+    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR);
     ASSERT_TRUE(world->Ok()) << world->Error();
     gameplay = std::make_unique<gcGameplay>(&world->Sheet());
     gameplay->Prepare();
@@ -511,7 +511,9 @@ TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
       EXPECT_EQ(gameplay->GetCommandStack()->Size(), 0u);
       EXPECT_EQ(Board_(), start);
       // A pair's undo takes its points back; a chain card's keeps them.
-      if (std::string(edition) == "pair") EXPECT_EQ(Counter("player_money"), 0);
+      if (std::string(edition) == "pair") {
+        EXPECT_EQ(Counter("player_money"), 0);
+      }
     }
   }
 }
