@@ -519,3 +519,53 @@ TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every step of a logged run is one line of JSON with the state and the
+// random results it used: enough to replay the run elsewhere.
+TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
+  Start("pair");
+  driver->SetLogging(true);
+  ASSERT_TRUE(Load("Pack01 level01.xml", 21));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+  const std::vector<std::string>& log = driver->GetLog();
+  ASSERT_EQ(log.size(), 3u);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (inString) {
+        if (c == '\\') ++i;
+        else if (c == '"') inString = false;
+        continue;
+      }
+      if (c == '"') inString = true;
+      if (c == '{' || c == '[') ++depth;
+      if (c == '}' || c == ']') --depth;
+      ASSERT_GE(depth, 0) << line;
+    }
+    EXPECT_EQ(depth, 0) << line;
+    for (const char* key : {"\"piles\":", "\"tableau\":", "\"stock\":", "\"abyss\":", "\"slots\":", "\"level\":",
+                            "\"multiplier\":", "\"player\":", "\"gauge\":", "\"commands\":", "\"end\":",
+                            "\"score_earned\":", "\"player_money\":", "\"over\":", "\"fixed\":", "\"random\":"})
+      EXPECT_NE(line.find(key), std::string::npos) << key;
+  }
+  EXPECT_NE(log[0].find("\"bonus_cards\":"), std::string::npos);
+  EXPECT_NE(log[0].find("\"values_by_id\":"), std::string::npos);
+  EXPECT_NE(log[1].find("\"values_by_id\":"), std::string::npos);  // the reshuffle's values
+  EXPECT_NE(log[1].find("\"commands\":[\"shuffle_use\"]"), std::string::npos);
+  EXPECT_NE(log[2].find("\"commands\":[\"shuffle_use\",\"take_from_add_deck\"]"), std::string::npos);
+  // The same seed gives the same run.
+  const std::vector<std::string> first = log;
+  driver->SetLogging(true);
+  Player().SetCounter("player_shuffle_amount", 3);
+  ASSERT_TRUE(Load("Pack01 level01.xml", 21));
+  EXPECT_EQ(PilesOf(driver->GetLog()[0].substr(driver->GetLog()[0].find("\"state\":"))),
+            PilesOf(first[0].substr(first[0].find("\"state\":"))));
+}
+
+}  // namespace
