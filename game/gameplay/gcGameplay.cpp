@@ -708,9 +708,13 @@ void gcGameplay::ShowScoreWindow(void* context, FollowUp function) {
     if (function) function(context);
     return;
   }
-  window->SetCallback(kCallbackHidden, context, function);
-  if (auto* score = dynamic_cast<gcILevelScoreWindow*>(window))
+  if (auto* score = dynamic_cast<gcILevelScoreWindow*>(window)) {
+    // Each showing of the banner keeps its own follow-up.
+    score->SetFollowUp(context, function);
     score->ShowThrowWord(board_->GetFrameResult(), board_->GetRemovedSpecialCount());
+  } else {
+    window->SetCallback(kCallbackHidden, context, function);
+  }
   windows->QueueWindow("gameplay_score", false);
 }
 
@@ -718,8 +722,12 @@ void gcGameplay::ShowBonusWindow(const std::wstring& text) {
   JCWindowManager* windows = Globals().GetWindowManager();
   JCWindow* window = windows ? windows->FindWindow("gameplay_score") : nullptr;
   if (!window) return;
-  window->SetCallback(kCallbackHidden, nullptr, nullptr);
-  if (auto* score = dynamic_cast<gcILevelScoreWindow*>(window)) score->SetBonusText(text);
+  if (auto* score = dynamic_cast<gcILevelScoreWindow*>(window)) {
+    score->SetFollowUp(nullptr, nullptr);
+    score->SetBonusText(text);
+  } else {
+    window->SetCallback(kCallbackHidden, nullptr, nullptr);
+  }
   windows->QueueWindow("gameplay_score", false);
 }
 
