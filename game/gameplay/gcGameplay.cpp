@@ -647,6 +647,7 @@ bool gcGameplay::IsAnotherThrow() const {
 }
 
 void gcGameplay::OnAddDeckEmpty() {
+  if (levelEnded_) return;
   gcDeckPanel& panel = board_->GetDeckPanel();
   if (!IsBowling()) {
     if (panel.NextReservePile())
@@ -663,6 +664,9 @@ void gcGameplay::OnAddDeckEmpty() {
 }
 
 void gcGameplay::OnLevelCleared() {
+  // One end per level: a stock that ran out and a win check that follows it
+  // must not count the frame, the strike and the level's win twice.
+  if (levelEnded_) return;
   if (IsAnotherThrow()) {
     board_->Rethrow();
     ShowScoreWindow(nullptr, nullptr);
