@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,9 @@ class HeadlessWorld {
  public:
   // False from Ok() when any part of the set-up failed; Error() says which.
   // `sourceDir` holds the shipped Resources/.
-  HeadlessWorld(const std::string& edition, const std::string& sourceDir) {
+  // `beforeInit` may install factories on the globals before they start.
+  HeadlessWorld(const std::string& edition, const std::string& sourceDir,
+                const std::function<void(QOR::gcGlobals&)>& beforeInit = {}) {
     namespace fs = std::filesystem;
     static int serial = 0;
     root_ = fs::temp_directory_path() /
@@ -91,6 +94,7 @@ class HeadlessWorld {
       w = 1024;
       h = 768;
     });
+    if (beforeInit) beforeInit(globals);
     if (!globals.Init("game.plist")) {
       error_ = "globals refused edition " + edition;
       return;
@@ -109,6 +113,8 @@ class HeadlessWorld {
     QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
     globals.SetPlayer(nullptr);
     globals.Shutdown();
+    globals.SetTutorialFactory({});
+    globals.SetGameFactory({});
     QOR::Repository = nullptr;
     repository_.reset();
     QOR::PublishRenderer(nullptr);

@@ -103,8 +103,8 @@ TEST(gcGameplayRules, ScoreKeyBySpecialCards) {
 
 class GameplayLevel : public ::testing::Test {
  protected:
-  void Start(const std::string& edition) {
-    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR);
+  void Start(const std::string& edition, const std::function<void(QOR::gcGlobals&)>& beforeInit = {}) {
+    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR, beforeInit);
     ASSERT_TRUE(world->Ok()) << world->Error();
     gameplay = std::make_unique<gcGameplay>(&world->Sheet());
     gameplay->Prepare();
@@ -334,6 +334,14 @@ TEST_F(GameplayLevel, LevelEndsWhenTheStockIsEmptyAndNoPassRemains) {
   EXPECT_EQ(Board().GetDeckPanel().GetStock().Count(), 0);
   EXPECT_EQ(Board().GetDeckPanel().GetCurrentReservePile(), Board().GetDeckPanel().GetReservePileCount());
   EXPECT_TRUE(driver->ListMoves().empty());
+  // The end is counted once, whatever signals follow.
+  const int strikes = Counter("player_strike_counter");
+  const int result = gameplay->GetEndResult();
+  QOR::gcGlobals::Instance().GetEventBus()->Send(QOR::kEventLevelCleared, false);
+  gameplay->OnCommand("level_take_from_add_deck");
+  driver->Settle();
+  EXPECT_EQ(Counter("player_strike_counter"), strikes);
+  EXPECT_EQ(gameplay->GetEndResult(), result);
 }
 
 TEST_F(GameplayLevel, RefundsDuringTheTutorialComeOnceWhateverReachesThem) {
@@ -566,6 +574,88 @@ TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
   ASSERT_TRUE(Load("Pack01 level01.xml", 21));
   EXPECT_EQ(PilesOf(driver->GetLog()[0].substr(driver->GetLog()[0].find("\"state\":"))),
             PilesOf(first[0].substr(first[0].find("\"state\":"))));
+}
+
+}  // namespace
+
+namespace {
+
+// A tutorial that answers the step it is given and counts what it was asked.
+struct FakeTutorial : QOR::gcITutorial {
+  uint32_t index = 3;
+  std::vector<std::string> elements;
+  bool nonCheckpoint = false;
+  int pauses = 0, resumes = 0, hides = 0, restarts = 0;
+  void Pause() override { ++pauses; }
+  void Resume() override { ++resumes; }
+  void HideCurrentStep() override { ++hides; }
+  void RestartFromCheckpoint() override { ++restarts; }
+  bool HasCurrentNonCheckpointStep() const override { return nonCheckpoint; }
+  bool DescribeStep(const ::JCTutorialStep* step, uint32_t& i, std::vector<std::string>& e) const override {
+    if (!step) return false;
+    i = index;
+    e = elements;
+    return true;
+  }
+};
+
+class GameplayTutorial : public GameplayLevel {
+ protected:
+  void SetUp() override {
+    Start("pair", [](QOR::gcGlobals& globals) {
+      globals.SetTutorialFactory([] { return std::unique_ptr<QOR::gcITutorial>(new FakeTutorial()); });
+    });
+    tutorial = static_cast<FakeTutorial*>(QOR::gcGlobals::Instance().GetTutorial());
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  }
+  void Step(int32_t id) {
+    QOR::gcGlobals::Instance().GetEventBus()->SendStep(id, false, reinterpret_cast<::JCTutorialStep*>(&stepToken));
+  }
+  FakeTutorial* tutorial = nullptr;
+  int stepToken = 0;
+};
+
+TEST_F(GameplayTutorial, StepRestrictsInputToItsElementsUntilHidden) {
+  tutorial->elements = {"card_5", "add_deck"};
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_FALSE(Board().IsInputBlocked());
+  EXPECT_FALSE(Board().GetDeckPanel().IsBlocked());
+  EXPECT_EQ(Board().GetDeck().GetAllowedIds(), std::vector<int32_t>({5}));
+  tutorial->elements = {"HUD_none"};
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_TRUE(Board().IsInputBlocked());
+  EXPECT_TRUE(Board().GetDeckPanel().IsBlocked());
+  Step(QOR::kEventTutorialStepHidden);
+  EXPECT_FALSE(Board().IsInputBlocked());
+  EXPECT_FALSE(Board().GetDeckPanel().IsBlocked());
+  EXPECT_TRUE(Board().GetDeck().GetAllowedIds().empty());
+  // The first three steps restrict nothing.
+  tutorial->index = 2;
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_FALSE(Board().IsInputBlocked());
+}
+
+TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
+  gameplay->OnCommand("level_pause");
+  EXPECT_EQ(tutorial->pauses, 1);
+  gameplay->OnCommand("level_resume");
+  EXPECT_EQ(tutorial->resumes, 1);
+  struct Case {
+    const char* command;
+    bool nonCheckpoint;
+    int restarts;
+  };
+  for (const Case& c : {Case{"level_restart", false, 0}, Case{"level_restart", true, 1},
+                        Case{"level_close_levels", false, 1}, Case{"level_close_levels", true, 2}}) {
+    SCOPED_TRACE(c.command);
+    tutorial->restarts = 0;
+    tutorial->nonCheckpoint = c.nonCheckpoint;
+    driver->Settle();
+    gameplay->OnCommand(c.command);
+    EXPECT_EQ(tutorial->restarts, c.restarts);
+    driver->Settle();
+  }
 }
 
 }  // namespace
