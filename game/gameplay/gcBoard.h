@@ -21,6 +21,7 @@ namespace QOR {
 class gPlayer_Solitaire;
 class gcCard;
 class gcCardSheet;
+class gcLevelFile;
 
 // The playing field of one level: the card set, the deck panel, the tableau
 // in drawing order, the board's card flights, the bonus choice, the win check
@@ -105,10 +106,14 @@ class gcBoard : public gListener {
   void ReleaseResources();
 
  private:
-  void ReadLevelAttributes(const pugi::xml_node& level);
-  void ReadCards(const pugi::xml_node& level);
+  void ReadLevelAttributes(const gcLevelFile& file);
+  void ReadCards(const gcLevelFile& file);
+  bool PressCard(int32_t button);
   void ChooseBonusCards();
   void SortTableau();
+  // The tableau in play in the order of the level file: the list that values
+  // are collected from and given back to, whatever the drawing order is meanwhile.
+  std::vector<gcCard*> TableauInPlay() const;
   void Redeal();
   void FinishRedeal();
   void SendCheckWinWhenIdle();

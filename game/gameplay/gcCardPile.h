@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,9 +113,9 @@ class gcCardPile : public JCPropertyMap {
   // The top card's face is under the pointer or, when empty, the pointer lies
   // on the back image's rectangle centred on the position.
   bool IsClicked() const;
-  // Each card's press from the bottom up until one takes it.
+  // Each drawn card's press from the bottom up until one takes it.
   bool PressCards(int32_t button);
-  // The cards from the top down until one answers true.
+  // The drawn cards from the top down until one answers true.
   bool HoverCards();
   void DrawBack() const;
   // With "is_face" only the top "max_draw_cards" cards.
@@ -132,6 +133,8 @@ class gcCardPile : public JCPropertyMap {
 
  private:
   void PlaceCard(gcCard* card, int32_t n) const;
+  // The first entry drawn: with "is_face" only the top "max_draw_cards".
+  size_t FirstDrawn() const;
   // A card that lands here is laid like an instant one: free mark "is_face",
   // flip angles back to 0.
   static void OnCardLanded(void* self, gcCard* card);
