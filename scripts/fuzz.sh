@@ -57,8 +57,8 @@ seeds_of() {
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
-    game_window) find Resources/data/share/main/other -name 'gameplay_*.xml' -o -name 'options*.xml' -o -name 'help.xml' \
-      -o -name 'credits.xml' -o -name 'player_*.xml' -o -name 'title*.xml' ;;
+    inlevel_window) find Resources/data/share/main/other -name 'gameplay_*.xml' -o -name 'options*.xml' -o -name 'help.xml' \
+      -o -name 'credits.xml' -o -name 'player_list.xml' -o -name 'player_confirm_delete.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;
     adverts) ;;
@@ -125,7 +125,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | game_window | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | inlevel_window | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

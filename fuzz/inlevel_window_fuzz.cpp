@@ -1,6 +1,5 @@
-// A game screen's description from bytes: made by the game's default window
-// creator (the title, in-level, options, players, help and credits screens),
-// prepared, opened and closed with the pointer walking over it, its level-end
+// A description of one of the in-level, options, players, help or credits
+// screens from bytes: made by the game's default window creator, prepared, opened and closed with the pointer walking over it, its level-end
 // texts filled, drawn, and its resources released. The game's globals are not
 // started, so the screens meet no game controller, player or pack.
 #include <cstddef>
