@@ -1,6 +1,7 @@
 // A description of one of the in-level, options, players, help or credits
-// screens from bytes: made by the game's default window creator, prepared, opened and closed with the pointer walking over it, its level-end
-// texts filled, drawn, and its resources released. The game's globals are not
+// screens from bytes: made by the game's default window creator, prepared,
+// opened and closed with the pointer walking over it, its level-end texts
+// filled, drawn, and its resources released. The game's globals are not
 // started, so the screens meet no game controller, player or pack.
 #include <cstddef>
 #include <cstdint>
