@@ -21,6 +21,14 @@ constexpr const char* kSounds[] = {"sound_strike", "sound_spare", "sound_other"}
 
 }  // namespace
 
+SG_WINDOW_LEVEL_SCORE::~SG_WINDOW_LEVEL_SCORE() {
+  const std::string particles = gcScreens::PairValue(settings_, kParticles);
+  if (particles.empty()) return;
+  if (JCFxLibrary* library = gcGlobals::Instance().GetFxLibrary()) {
+    if (JCParticles* effect = library->Find(particles)) effect->SetParentTransform(nullptr);
+  }
+}
+
 void SG_WINDOW_LEVEL_SCORE::LoadSettings(const pugi::xml_node& settings) {
   gcScreens::ReadPairs(settings, settings_);
   const std::string particles = gcScreens::PairValue(settings_, kParticles);

@@ -23,6 +23,9 @@ class SG_WINDOW_LEVEL_SCORE : public JCWindow, public gcILevelScoreWindow {
   static constexpr int32_t kLabelId = 1;
   enum ThrowKind : int32_t { kStrike = 0, kSpare = 1, kOther = 2 };
 
+  // The particles stop following the window that goes.
+  ~SG_WINDOW_LEVEL_SCORE() override;
+
   void LoadSettings(const pugi::xml_node& settings) override;
   void OnOpen() override;
   void OnShowStarted() override;
