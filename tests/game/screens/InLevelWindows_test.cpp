@@ -9,6 +9,8 @@
 #include "engine/core/JCPropertyMap.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
+#include "engine/media/JCFxLibrary.h"
+#include "engine/media/JCParticles.h"
 #include "game/screens/SG_FINISH_PANEL.h"
 #include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
 #include "game/screens/SG_WINDOW_PAUSE.h"
@@ -272,12 +274,19 @@ TEST_F(InLevelTest, ScoreBannerWordsSoundsAndInput) {
     EXPECT_EQ(Sent(), (Commands{"level_block_input", "level_unblock_input"}));
     EXPECT_EQ(globals->Game().sounds, (std::vector<std::string>{c.sound}));
   }
+  // Its particles follow the banner and start with its show.
+  JCFxLibrary& effects = *gcGlobals::Instance().GetFxLibrary();
+  JCParticles* stars = effects.Find("win_stars");
+  ASSERT_NE(stars, nullptr);
+  EXPECT_EQ(stars->GetTransform()->parent, &banner->GetRootTransform());
+  effects.Stop("win_stars");
   globals->Game().sounds.clear();
   banner->SetBonusText(L"Bonus +2");
   globals->Manager().QueueWindow("gameplay_score", false);
   driver->Run(3.0f);
   EXPECT_EQ(LabelText(banner, 1), L"Bonus +2");
   EXPECT_EQ(globals->Game().sounds, (std::vector<std::string>{"bonus"}));
+  EXPECT_FALSE(effects.Start("win_stars"));  // running already
 }
 
 struct Shown {

@@ -24,6 +24,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JCWindowManager.h"
+#include "engine/media/JCFxLibrary.h"
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JS_TRANSFORM3_AUTO.h"
 #include "game/screens/gcGameWindows.h"
@@ -118,6 +119,11 @@ class ScreensGlobals {
     if (strings) {
       globals.GetStringTable()->LoadWorkbook(*strings, 0, 0);
       repository.ReleaseByData(strings);
+    }
+    // The effects are read before the screens, as the loader reads them.
+    if (pugi::xml_document* effects = repository.AcquireXml("data/share/fx fx.xml")) {
+      globals.GetFxLibrary()->Load(effects);
+      repository.ReleaseByData(effects);
     }
     globals.GetPackList()->Load(std::string(QOR_TEST_SOURCE_DIR) + "/Resources");
     globals.GetWindowManager()->LoadWindows("data/share/main/other scenes.xml");
