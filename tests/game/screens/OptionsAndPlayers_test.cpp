@@ -331,15 +331,25 @@ TEST_F(ScreensTest, PlayersAreMadeChosenAndDeleted) {
   auto* entry = dynamic_cast<JCWindow_Editbox*>(globals->Manager().FindOpenWindow("player_enter_name"));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->GetLineBox()->GetMaxLength(), 20u);
+  driver->Type("abcdefghijklmnopqrstu");  // 21 letters
+  EXPECT_EQ(entry->GetText(), L"abcdefghijklmnopqrst");
   EXPECT_FALSE(SG_WINDOW_PLAYERS::IsNameFree(window, L"Bob"));
   EXPECT_TRUE(entry->GetGuiTree().FindById(58)->IsVisible());
   EXPECT_TRUE(SG_WINDOW_PLAYERS::IsNameFree(window, L"Cleo"));
   EXPECT_FALSE(entry->GetGuiTree().FindById(58)->IsVisible());
-  SG_WINDOW_PLAYERS::OnNameEntered(window, true, L"Cleo");
-  entry->OnButton(JCWindow_Editbox::kCancelId);
+  entry->OnButton(JCWindow_Editbox::kCancelId);  // cancel makes nobody
   driver->Run();
-  EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cleo"}));
-  EXPECT_EQ(*list->GetSelectedItem(), L"Cleo");
+  EXPECT_EQ(globals->Players().GetPlayerCount(), 2);
+  // Again, with a name that is free, and OK.
+  window->OnButton(SG_WINDOW_PLAYERS::kNew);
+  driver->Run();
+  driver->Type("cleo");
+  EXPECT_EQ(entry->GetText(), L"cleo");
+  entry->OnButton(JCWindow_Editbox::kOkId);
+  driver->Run();
+  EXPECT_FALSE(driver->IsOpen("player_enter_name"));
+  EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Ann", L"Bob", L"cleo"}));
+  EXPECT_EQ(*list->GetSelectedItem(), L"cleo");
   EXPECT_EQ(globals->Game().saves, 1);
   // A taken name makes nobody.
   SG_WINDOW_PLAYERS::OnNameEntered(window, true, L"Bob");
@@ -354,7 +364,7 @@ TEST_F(ScreensTest, PlayersAreMadeChosenAndDeleted) {
   EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player Ann?");
   confirm->OnButton(JCWindow_Confirm::kYesId);
   driver->Run();
-  EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Bob", L"Cleo"}));
+  EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Bob", L"cleo"}));
   EXPECT_EQ(globals->Players().FindPlayer(L"Ann"), nullptr);
   EXPECT_EQ(globals->Players().GetCurrentPlayer(), nullptr);
   EXPECT_EQ(gcGlobals::Instance().GetPlayer(), nullptr);
@@ -368,12 +378,12 @@ TEST_F(ScreensTest, PlayersAreMadeChosenAndDeleted) {
   EXPECT_EQ(globals->Players().GetPlayerCount(), 2);
 
   // Choose makes the selected player current and goes back to the title.
-  list->SelectItem(L"Cleo");
+  list->SelectItem(L"cleo");
   window->OnButton(SG_WINDOW_PLAYERS::kChoose);
   driver->Run();
   EXPECT_FALSE(driver->IsOpen("player_list"));
   ASSERT_NE(gcGlobals::Instance().GetPlayer(), nullptr);
-  EXPECT_EQ(gcGlobals::Instance().GetPlayer()->GetName(), L"Cleo");
+  EXPECT_EQ(gcGlobals::Instance().GetPlayer()->GetName(), L"cleo");
   EXPECT_EQ(globals->Game().titles, 1);
 }
 
