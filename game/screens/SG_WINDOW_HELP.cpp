@@ -45,18 +45,6 @@ void SG_WINDOW_HELP::OnGuiLoaded(const pugi::xml_node&) {
   pages_->SetPageNumberWidget(dynamic_cast<JCGUI_PageNumber*>(GetGuiTree().FindById(pageNumberId_)));
 }
 
-void SG_WINDOW_HELP::OnOpen() {
-  // Every visit starts at the first page.
-  if (pages_) pages_->GoToPage(0);
-  ShowArrows();
-}
-
-void SG_WINDOW_HELP::ShowArrows() {
-  const bool first = !pages_ || !pages_->HasPrevPage();
-  if (JC_GUI_OBJECT* back = GetGuiTree().FindById(kBack)) back->SetVisible(!first);
-  if (JC_GUI_OBJECT* forward = GetGuiTree().FindById(kForward)) forward->SetVisible(first);
-}
-
 void SG_WINDOW_HELP::OnButton(int32_t widgetId) {
   switch (widgetId) {
     case kClose:

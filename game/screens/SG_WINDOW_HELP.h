@@ -17,14 +17,11 @@ class SG_WINDOW_HELP : public JCWindow {
 
   void OnLoadXml(const pugi::xml_node& node) override;
   void OnGuiLoaded(const pugi::xml_node& guiNode) override;
-  void OnOpen() override;
   void OnButton(int32_t widgetId) override;
 
   JCPages* GetPages() const { return pages_; }
 
  private:
-  void ShowArrows();
-
   JCPages* pages_ = nullptr;  // one of the window's bots
   int32_t pageNumberId_ = 0;
 };
