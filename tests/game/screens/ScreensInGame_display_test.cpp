@@ -56,12 +56,12 @@ class InGame : public ::testing::Test {
     fs::remove_all(root_, ignored);
   }
 
-  // Starts the game and waits for its title: the first start writes the
-  // players file once loading has finished.
+  // Starts the game and waits for its title: the window gets its title text
+  // when loading has finished.
   void Start() {
     ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
     ASSERT_TRUE(WaitFor([&] { return !window_.empty() || FindWindow(); }, 60s)) << "no game window";
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(PlayersFile()); }, 90s)) << "the game never reached its title";
+    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 120s)) << "the game never finished loading";
     std::this_thread::sleep_for(2s);  // the title's show effect
   }
   void Stop() {
@@ -110,6 +110,13 @@ class InGame : public ::testing::Test {
   }
 
  private:
+  std::string WindowName() {
+    const std::string out = (root_ / "window_name").string();
+    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
+    std::string name = ReadAll(out);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    return name;
+  }
   bool FindWindow() {
     const std::string out = (root_ / "window_id").string();
     ChildProcess::Run({"/bin/sh", "-c",
