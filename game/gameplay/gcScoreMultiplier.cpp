@@ -1,5 +1,7 @@
 #include "game/gameplay/gcScoreMultiplier.h"
 
+#include <cmath>
+
 #include "engine/core/JCCallback.h"
 
 namespace QOR {
@@ -17,8 +19,9 @@ void gcScoreMultiplier::Reset() {
 }
 
 bool gcScoreMultiplier::IsActive() const {
-  // Written so that a NaN setting also counts as no multiplier.
-  return actions_ > 0 && timePerAction_ > 0.0f && LevelLength(1) > 0.0f;
+  // Settings that are not finite numbers count as no multiplier too.
+  return actions_ > 0 && std::isfinite(timePerAction_) && std::isfinite(reduction_) && timePerAction_ > 0.0f &&
+         std::isfinite(LevelLength(1)) && LevelLength(1) > 0.0f;
 }
 
 float gcScoreMultiplier::Span(int32_t level) const {

@@ -17,7 +17,8 @@ class gcScoreMultiplier {
 
   // A actions per level ("action_to_multipler"), T base seconds per action
   // ("time_decrease"), D reduction per further level ("time_reduction").
-  // With A = 0 or T not above 0 the multiplier stays 1 (no multiplier).
+  // With A = 0, T not above 0 or settings that are not finite the
+  // multiplier stays 1 (no multiplier).
   void Configure(uint32_t actionsPerLevel, float timePerAction, float timeReduction);
   // Value 1, progress 0, reserve 0.
   void Reset();

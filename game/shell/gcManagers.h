@@ -8,12 +8,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class JCTutorialStep;  // a step of the tutorial (the screens layer); only passed through
 
 namespace QOR {
 
 class JCPropertyValue;
 class JCStoreItem;
 class gPlayer_Solitaire;
+struct JS_TROPHY_STAT;
 
 // The tutorial as the gameplay and the screens steer it.
 class gcITutorial {
@@ -25,6 +29,13 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
+  // What the gameplay reads of a step that events 6 and 7 carry: its index and
+  // the names of its "enabled_elements". False (nothing filled) for a null step.
+  virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                            std::vector<std::string>& enabledElements) const {
+    (void)step, (void)index, (void)enabledElements;
+    return false;
+  }
 };
 
 // The game's tutorial adapter: every listener text of the window managers
@@ -58,6 +69,10 @@ class gcIGame {
   virtual gcITutorialObject* GetTutorialObject() { return nullptr; }
   virtual gPlayer_Solitaire* CreatePlayer(const std::wstring& name) { (void)name; return nullptr; }
   virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
+  // The game's trophy report (gcGlobals::ReportTrophyProgress as the game
+  // controller serves it): updates the named trophy with the statistic and,
+  // when that earns it, shows it and pays its reward.
+  virtual void ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) { (void)trophy, (void)stat; }
 };
 
 template <class T>
