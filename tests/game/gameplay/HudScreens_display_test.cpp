@@ -1,7 +1,8 @@
 // The head-up display of each edition drawn by the real GL device over a
-// shipped level (its background and its cards), after a few moves announced
-// on the event bus as the gameplay announces them. With QOR_SCREENSHOT_DIR
-// set, each frame is written there to be looked at.
+// shipped level: a level played for a few moves through the level driver, and
+// the HUD alone after moves announced on the event bus as the gameplay
+// announces them. With QOR_SCREENSHOT_DIR set, each frame is written there to
+// be looked at.
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +24,11 @@
 #include "game/gameplay/gcHUDManager.h"
 #include "game/gameplay/gcHUD_LevelProgress.h"
 #include "game/gameplay/gcHUD_LevelProgress_Bonus.h"
+#include "game/gameplay/gcGameplay.h"
+#include "game/gameplay/gcLevelDriver.h"
+#include "engine/gui/JC_GUI_WLABEL.h"
+#include "engine/media/JCParticles.h"
+#include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -84,6 +90,7 @@ class HudScreens : public GuiDisplayTest {
     globals.GetStringTable()->LoadWorkbook(*strings, 0, 0);
     world_->ReleaseByData(strings);
     ASSERT_TRUE(globals.GetFontSet()->Load("data/share/font fonts.xml"));
+    globals.GetPackList()->Load(JCFileSystem::Instance().GetResourcesFolder());
     globals.SetPlayer(&player_);
   }
 
@@ -224,6 +231,94 @@ TEST_F(HudScreens, EachEditionOverAShippedLevel) {
       background.ReleaseResources();
       hud.FinishHideAll(true);
     }
+    EndWorld();
+  }
+}
+
+// The label text of a HUD window's widget.
+std::wstring LabelText(gcHUDManager& hud, const char* window, int32_t id) {
+  JCWindow* found = hud.FindWindow(window);
+  auto* label = found ? dynamic_cast<JC_GUI_WLABEL*>(found->GetGuiTree().FindById(id)) : nullptr;
+  return label ? label->GetText() : L"(none)";
+}
+
+TEST_F(HudScreens, ALevelOfEachEditionPlayedThroughTheDriver) {
+  RegisterParticleTypes();
+  struct Edition {
+    const char* name;
+    const char* background;
+    uint32_t seed;
+  };
+  const Edition editions[] = {{"pair", "data/share/image/title bg_game_green.png", 5},
+                              {"chain", "data/share/image/title bg_game_blue.png", 6},
+                              {"bowling", "data/share/image/title bg_game_purple.png", 7}};
+  for (const Edition& edition : editions) {
+    SCOPED_TRACE(edition.name);
+    World(edition.name);
+    player_.SetCounter("player_joker_amount", 2);
+    player_.SetCounter("player_shuffle_amount", 1);
+    player_.SetCounter("player_undo_amount", 3);
+    player_.SetCounter("player_money", 120);
+    player_.LoadCardFaces();
+    // As the game controller does: every change of a counter is announced.
+    player_.SetCounterListener(&player_, [](void* owner, const char* key) {
+      if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) {
+        bus->SendWithTwoArgs(kEventValueChanged, key, &static_cast<gPlayer_Solitaire*>(owner)->GetPlist());
+      }
+    });
+    {
+      gcCardSheet sheet;
+      sheet.SetTexture(player_.GetCardFaces());
+      gcGameplay gameplay(&sheet);
+      gameplay.Prepare();
+      gameplay.SetBackground(edition.background);
+      gcLevelDriver driver(gameplay);
+      ASSERT_TRUE(driver.Load("Pack01 level01.xml", edition.seed, 0, 0));
+      // A few moves: removals first, a deal when there is none.
+      int removals = 0;
+      int deals = 0;
+      for (int step = 0; step < 6 && !driver.IsEnded(); ++step) {
+        const std::vector<gcMove> moves = driver.ListMoves();
+        // Removals of special cards first (pins in bowling), then any removal.
+        const gcMove* chosen = nullptr;
+        auto special = [&](int32_t id) {
+          const gcCard* card = id >= 0 ? driver.FindCard(id) : nullptr;
+          return card && card->IsSpecial();
+        };
+        for (const gcMove& move : moves) {
+          const bool removal = move.kind == gcMove::kPair || move.kind == gcMove::kChain;
+          if (removal && (special(move.first) || special(move.second)) && !chosen) chosen = &move;
+        }
+        for (const gcMove& move : moves) {
+          if (!chosen && (move.kind == gcMove::kPair || move.kind == gcMove::kChain)) chosen = &move;
+        }
+        // Two deals at most: the stock stays, and the frame is not thrown again.
+        for (const gcMove& move : moves) {
+          if (!chosen && move.kind == gcMove::kDeal && deals < 2) chosen = &move;
+        }
+        if (!chosen) break;
+        if (chosen->kind == gcMove::kDeal) ++deals;
+        if (chosen->kind != gcMove::kDeal) ++removals;
+        ASSERT_TRUE(driver.Play(*chosen)) << DescribeMove(*chosen);
+        if (removals == 3) break;
+      }
+      EXPECT_GT(removals, 0);
+      // The floating texts finish; the values stay.
+      for (int i = 0; i < 90; ++i) {
+        FrameTime = 1.0f / 30.0f;
+        gameplay.Update();
+      }
+      gcHUDManager& hud = *gameplay.GetHUDManager();
+      EXPECT_EQ(LabelText(hud, "HUD_score", 2), std::to_wstring(gameplay.GetLevelValues().GetInt("score_earned")));
+      EXPECT_EQ(LabelText(hud, "HUD_top", 5), std::to_wstring(player_.GetCounter("player_money")));
+      EXPECT_EQ(LabelText(hud, "HUD_tools", 11), std::to_wstring(player_.GetCounter("player_joker_amount")));
+      EXPECT_EQ(LabelText(hud, "HUD_multiplier", 3), std::to_wstring(gameplay.GetLevelValues().GetInt("multipler_value")));
+      const std::vector<uint32_t> frame = DrawFrame([&] { gameplay.Draw(); });
+      Screenshot(std::string("hud_level_") + edition.name, frame);
+      EXPECT_NE(frame[36 * kWidth + 964], frame[300 * kWidth + 964]);
+      gameplay.Unload();
+    }
+    player_.SetCounterListener(nullptr, nullptr);
     EndWorld();
   }
 }
