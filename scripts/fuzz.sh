@@ -58,6 +58,7 @@ seeds_of() {
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
     loading_screen) find Resources tests -name 'screen_loading*.xml' ;;
     game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
+    hud_window) find Resources/data/share/main/other -name 'hud_*.xml' ! -name 'hud_windows*' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
     inlevel_window) find Resources/data/share/main/other -name 'gameplay_*.xml' -o -name 'options*.xml' -o -name 'help.xml' \
       -o -name 'credits.xml' -o -name 'player_list.xml' -o -name 'player_confirm_delete.xml' ;;
@@ -66,6 +67,8 @@ seeds_of() {
     adverts) ;;
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
+    level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
+    gameplay_settings) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
     command_line) ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
@@ -127,7 +130,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | inlevel_window | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | inlevel_window | store_items | inapp | adverts | leaderboards | trophies | level | gameplay_settings | hud_window) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 
