@@ -1,5 +1,5 @@
 // The in-level windows with the real gameplay behind them: the pause menu
-// pauses and resumes the level, and a level played to its end shows the score
+// pauses, resumes, restarts and leaves the level, and a level played to its end shows the score
 // banner and then the finish panel, whose next button asks for the next level.
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ class LevelEndScreens : public ::testing::Test {
   std::unique_ptr<gcLevelDriver> driver;
 };
 
-TEST_F(LevelEndScreens, PauseMenuPausesAndResumesTheLevel) {
+TEST_F(LevelEndScreens, PauseMenuPausesResumesRestartsAndLeavesTheLevel) {
   ASSERT_TRUE(driver->Load("Pack01 level01.xml", 1, 0, 0));
   // The level's pause button opens the menu by name.
   gameplay->OnCommand("level_open gameplay_pause");
@@ -102,6 +102,19 @@ TEST_F(LevelEndScreens, PauseMenuPausesAndResumesTheLevel) {
   EXPECT_FALSE(IsOpen("gameplay_pause"));
   EXPECT_EQ(gameplay->GetPauseCount(), 0);
   EXPECT_EQ(Router().commands.back(), "level_restart");
+
+  // Back to the levels, confirmed: the level is left unpaused.
+  gameplay->OnCommand("level_open gameplay_pause");
+  Run(1.0f);
+  pause->OnButton(SG_WINDOW_PAUSE::kLevels);
+  Run(1.0f);
+  question = Manager().FindOpenWindow("gameplay_levels_confirm");
+  ASSERT_NE(question, nullptr);
+  question->OnButton(3);
+  Run(2.0f);
+  EXPECT_FALSE(IsOpen("gameplay_pause"));
+  EXPECT_EQ(gameplay->GetPauseCount(), 0);
+  EXPECT_EQ(Router().commands.back(), "level_close_levels");
 }
 
 TEST_F(LevelEndScreens, ALevelPlayedToItsEndShowsTheBannerThenTheFinishPanelAndGoesOn) {
