@@ -102,6 +102,8 @@ class JCWindowManager {
   const std::vector<JCWindow*>& GetPendingOpens() const { return pending_; }
   const std::deque<JCWindow*>& GetQueue() const { return queue_; }
   size_t GetWindowCount() const { return all_.size(); }
+  // The window of that creation index; null past the end.
+  JCWindow* GetWindow(size_t index) const { return index < all_.size() ? all_[index].get() : nullptr; }
   bool IsBusy() const { return busy_; }
 
  private:

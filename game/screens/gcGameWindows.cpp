@@ -11,6 +11,14 @@
 #include "game/screens/SG_WINDOW_LEVEL.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
 #include "game/screens/SG_WINDOW_SHOP_FREEZE.h"
+#include "game/screens/SG_FINISH_PANEL.h"
+#include "game/screens/SG_WINDOW_CONFIRM_EX.h"
+#include "game/screens/SG_WINDOW_CREDITS.h"
+#include "game/screens/SG_WINDOW_HELP.h"
+#include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
+#include "game/screens/SG_WINDOW_OPTIONS.h"
+#include "game/screens/SG_WINDOW_PAUSE.h"
+#include "game/screens/SG_WINDOW_PLAYERS.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
 #include "game/screens/gcChoiceWindowTypes.h"
@@ -38,6 +46,9 @@ struct GameWindowType {
 const GameWindowType kGameWindowTypes[] = {
     {SG_WINDOW_TITLE_TOP::kTypeName, &Make<SG_WINDOW_TITLE_TOP>},
     {SG_WINDOW_TITLE::kTypeName, &Make<SG_WINDOW_TITLE>},
+    {SG_WINDOW_OPTIONS::kTypeName, &Make<SG_WINDOW_OPTIONS>},
+    {SG_WINDOW_HELP::kTypeName, &Make<SG_WINDOW_HELP>},
+    {SG_WINDOW_PLAYERS::kTypeName, &Make<SG_WINDOW_PLAYERS>},
     {"G_WINDOW_EDITBOX", &Make<JCWindow_Editbox>},
     {"SG_WINDOW_LEVEL", &Make<SG_WINDOW_LEVEL>},
     {"G_WINDOW_SIMPLE", &Make<JCWindow_Simple>},
@@ -45,6 +56,11 @@ const GameWindowType kGameWindowTypes[] = {
     {"SG_WINDOW_SHOP", &Make<SG_WINDOW_SHOP>},
     {"gcWindow_TrophyGet", &Make<gcWindow_TrophyGet>},
     {"SG_WINDOW_SHOP_FREEZE", &Make<SG_WINDOW_SHOP_FREEZE>},
+    {SG_WINDOW_CONFIRM_EX::kTypeName, &Make<SG_WINDOW_CONFIRM_EX>},
+    {SG_WINDOW_PAUSE::kTypeName, &Make<SG_WINDOW_PAUSE>},
+    {SG_WINDOW_CREDITS::kTypeName, &Make<SG_WINDOW_CREDITS>},
+    {SG_FINISH_PANEL::kTypeName, &Make<SG_FINISH_PANEL>},
+    {SG_WINDOW_LEVEL_SCORE::kTypeName, &Make<SG_WINDOW_LEVEL_SCORE>},
 };
 
 // The screens that also stand in the window-type registry, by their own

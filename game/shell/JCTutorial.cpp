@@ -137,4 +137,12 @@ bool JCTutorial::IsStepOpenedBy(const ::JCTutorialStep* step, const std::string&
   return step && step->IsOpenedBy(trigger);
 }
 
+bool JCTutorial::DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                              std::vector<std::string>& enabledElements) const {
+  if (!step) return false;
+  index = step->GetIndex();
+  enabledElements.assign(step->GetEnabledElements().begin(), step->GetEnabledElements().end());
+  return true;
+}
+
 }  // namespace QOR

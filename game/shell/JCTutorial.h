@@ -72,6 +72,8 @@ class JCTutorial : public gcITutorial {
   // the screens read them.
   std::vector<std::string> GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const override;
   bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const override;
+  bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                    std::vector<std::string>& enabledElements) const override;
 
   bool OnPointerDown();
   bool OnPointerMove();

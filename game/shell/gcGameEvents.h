@@ -45,6 +45,9 @@ enum gcGameEvent : int32_t {
   kEventCardCompared = 33,          // card set, at once, card
   kEventChainMatch = 34,            // card set, at once, card
   kEventChainCardRemoved = 35,      // card set, at once, card
+  // board: the undo of a reserve pass took its throw back, at once, no payload;
+  // the bowling display drops its last throw with it
+  kEventThrowTakenBack = 36,
 };
 
 }  // namespace QOR

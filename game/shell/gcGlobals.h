@@ -48,7 +48,9 @@ class gcGlobals {
 
   // The factory of the game controller (a higher layer) and the game's default
   // window creator; each one installed before Init is used there, in its place
-  // of the creation order.
+  // of the creation order. The tutorial is the game's own sequence of steps
+  // unless a factory for another one (a test's) is installed.
+  void SetTutorialFactory(gcFactory<gcITutorial> factory) { tutorialFactory_ = std::move(factory); }
   void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
   void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
   // How the screen mode reaches the application (tests record it instead).
@@ -75,7 +77,10 @@ class gcGlobals {
   JCPlayerManager* GetPlayerManager() const { return playerManager_.get(); }
   JCSoundBankSet* GetSoundBanks() const { return soundBanks_.get(); }
   JCTrophyList* GetTrophyList() const { return trophies_.get(); }
-  JCTutorial* GetTutorial() const { return tutorial_.get(); }
+  gcITutorial* GetTutorial() const { return tutorial_.get(); }
+  // The tutorial as the sequence of steps the game controller loads, feeds
+  // and draws; null when a factory installed another kind.
+  JCTutorial* GetTutorialSequence() const;
   JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
   std::string GetCardFacesFile(int id) const;
   const gcLetterbox& GetLetterbox() const { return letterbox_; }
@@ -140,7 +145,7 @@ class gcGlobals {
   std::unique_ptr<JCPlayerManager> playerManager_;
   std::unique_ptr<JCWindowManager> windowManager_;
   std::unique_ptr<JCFontSet> fontSet_;
-  std::unique_ptr<JCTutorial> tutorial_;
+  std::unique_ptr<gcITutorial> tutorial_;
   std::unique_ptr<gcIGame> game_;
   std::unique_ptr<JCFxLibrary> fxLibrary_;
   std::map<int, std::string> cardFaces_;
@@ -153,6 +158,7 @@ class gcGlobals {
   std::string languageFolder_;
   std::string defaultLanguage_;
 
+  gcFactory<gcITutorial> tutorialFactory_;
   gcFactory<gcIGame> gameFactory_;
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;
   ScreenModeSetter screenModeSetter_;

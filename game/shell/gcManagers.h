@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class JCTutorialStep;  // a step of the tutorial; only passed through
+class JCTutorialStep;  // a step of the tutorial (game/shell/JCTutorialStep.h)
 
 namespace QOR {
 
@@ -19,6 +19,7 @@ class G_TROPHY;
 class JCPropertyValue;
 class JCStoreItem;
 class gPlayer_Solitaire;
+struct JS_TROPHY_STAT;
 
 // The tutorial as the gameplay and the screens steer it.
 class gcITutorial {
@@ -42,6 +43,13 @@ class gcITutorial {
   // Whether the step is opened by that trigger text ("open.packs").
   virtual bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const {
     (void)step, (void)trigger;
+    return false;
+  }
+  // What the gameplay reads of a step that events 6 and 7 carry: its index and
+  // the names of its "enabled_elements". False (nothing filled) for a null step.
+  virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                            std::vector<std::string>& enabledElements) const {
+    (void)step, (void)index, (void)enabledElements;
     return false;
   }
 };
@@ -79,6 +87,10 @@ class gcIGame {
   virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
   // True while a level is being played: windows opened over it pause it.
   virtual bool IsLevelRunning() const { return false; }
+  // The game's trophy report (gcGlobals::ReportTrophyProgress as the game
+  // controller serves it): updates the named trophy with the statistic and,
+  // when that earns it, shows it and pays its reward.
+  virtual void ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) { (void)trophy, (void)stat; }
 };
 
 // The trophy window as the game controller feeds it: earned trophies waiting

@@ -12,7 +12,8 @@ What is checked:
   - image strips divide into their cells: 5-cell buttons and check boxes, the 13-cell slider,
     2-cell progress bars and page dots, 13 by 6 card sheets, animation and particle grids;
   - bitmap fonts are BMFont XML with exactly one page, and that page exists;
-  - every text key a data file uses exists in strings.xml;
+  - every text key a data file uses exists in strings.xml (labels, "word_" values, the HUD
+    counters' "effect_text");
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
     files exist in the pack's folder and are level files, and whose "name" is unique; a level file
     holds only "card" elements, whose "assignedValue" is -1 or a card value 0..51 and whose
@@ -42,7 +43,12 @@ REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml'
 SCENE_WINDOWS = {'window_background': [], 'window_black_screen': [], 'title_logo': [],
                  'title': [1, 2, 3, 4, 5, 6, 7, 8], 'title_top': [1, 3], 'title_exit': [2, 3, 4],
                  'player_enter_name': [2, 3, 4, 5, 58], 'purchase_success': [], 'money_not_enough': [],
-                 'purchase_fail': []}
+                 'purchase_fail': [],
+                 'gameplay_pause': [1, 2, 3, 4, 5], 'gameplay_restart_confirm': [2, 3, 4, 5],
+                 'gameplay_levels_confirm': [2, 3, 4, 5], 'gameplay_menu_confirm': [2, 3, 4, 5],
+                 'gameplay_score': [1], 'gameplay_finish': [1, 2, 3, 4, 5, 6, 7, 8],
+                 'options': [3, 4, 5, 6, 7, 8, 9, 10, 11], 'player_list': [4, 5, 6, 7, 8],
+                 'player_confirm_delete': [2, 3, 4, 5], 'help': [2, 3, 4], 'credits': [1]}
 RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
 
 # Attributes and child elements whose value is always a resource key (empty means none).
@@ -223,6 +229,8 @@ class Checker:
             self.text_uses.append((where, el.get('TEXT')))
         if el.get('key', '').startswith('word_') and el.get('value'):
             self.text_uses.append((where, el.get('value')))
+        if el.get('key') == 'effect_text' and el.get('value'):
+            self.text_uses.append((where, el.get('value')))  # a HUD counter's floating text
         anim = el.find('ANIMATION')
         if anim is not None and anim.get('grid'):
             cols, rows = (int(v) for v in anim.get('grid').split()[:2])
