@@ -367,6 +367,18 @@ void gcGlobals::PlaySound(const std::string& name) {
   if (soundBanks_) soundBanks_->Play("sounds", name);
 }
 
+bool gcGlobals::ReportTrophyProgress(const std::string& trophyName, const JS_TROPHY_STAT& stat) {
+  if (!trophies_ || !trophies_->Update(trophyName, stat)) return false;
+  G_TROPHY* trophy = trophies_->Find(trophyName);
+  if (game_) game_->ShowTrophyGot(trophy);
+  // The reward is paid even when no trophy window could show it.
+  if (player_ && trophy) {
+    player_->AddCounter("player_money", trophy->GetBonus());
+    if (game_) game_->SaveAll();
+  }
+  return true;
+}
+
 void PlayWindowSound(void* owner, const std::string& soundName) {
   // The owner is the globals that installed the callback.
   const gcGlobals& globals = owner ? *static_cast<const gcGlobals*>(owner) : gcGlobals::Instance();

@@ -23,6 +23,7 @@ class JCTrophyList;
 class JCSoundBankSet;
 class JCStringTable;
 class JCPlayerManager;
+struct JS_TROPHY_STAT;
 class gPackList;
 class gPlayer_Solitaire;
 
@@ -114,6 +115,10 @@ class gcGlobals {
   std::string GetSaveFolder() const;
   void FadeSwitchWindow(const std::string& windowName, void* object, JCWindow::Callback function);
   void PlaySound(const std::string& name);
+  // Lets the trophy list test the named trophy with the statistic. When that
+  // earned it: the game controller shows it and, with a current player, its
+  // money reward is paid and everything saved. True when it was earned now.
+  bool ReportTrophyProgress(const std::string& trophyName, const JS_TROPHY_STAT& stat);
   void Shutdown();
 
   // The letterbox for a desktop; a 4:3 desktop keeps the flags given.

@@ -9,12 +9,19 @@
 #include <memory>
 #include <string>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace QOR {
 
+class G_TROPHY;
 class JCPropertyValue;
 class JCStoreItem;
+class JCStringTable;
 class gPlayer_Solitaire;
 struct JS_TROPHY_STAT;
+class gcITutorialObject;
 
 // The tutorial as the gameplay and the screens steer it.
 class gcITutorial {
@@ -26,6 +33,20 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
+
+  // What the game controller asks of it while loading, per frame and at exit.
+  // Reads the tutorial file's root; false when it could not be read.
+  virtual bool Load(const pugi::xml_node& root, const JCStringTable* strings) { (void)root, (void)strings; return false; }
+  // The adapter that hears the tutorial's steps (not owned; null: none).
+  virtual void SetDelegate(gcITutorialObject* delegate) { (void)delegate; }
+  virtual void SetPlayer(gPlayer_Solitaire* player) { (void)player; }
+  virtual void LoadResources() {}
+  virtual void ReleaseResources() {}
+  virtual void Draw() {}
+  // The pointer is offered to the tutorial first: true when it took it.
+  virtual bool OnPointerDown(int32_t code) { (void)code; return false; }
+  virtual bool OnPointerUp(int32_t code) { (void)code; return false; }
+  virtual bool OnPointerMove() { return false; }
 };
 
 // The game's tutorial adapter: every listener text of the window managers
@@ -63,6 +84,25 @@ class gcIGame {
   // controller serves it): updates the named trophy with the statistic and,
   // when that earns it, shows it and pays its reward.
   virtual void ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) { (void)trophy, (void)stat; }
+  // Queues the trophy window for an earned trophy (null: nothing).
+  virtual void ShowTrophyGot(G_TROPHY* trophy) { (void)trophy; }
+  virtual void CheckAchievements() {}
+};
+
+// The trophy window as the game controller feeds it: earned trophies waiting
+// to be shown, one after another.
+class gcITrophyQueue {
+ public:
+  virtual ~gcITrophyQueue() = default;
+  virtual void QueueTrophy(G_TROPHY* trophy) = 0;
+};
+
+// The offer wall as the game controller feeds it: an advert network that has
+// offers to show.
+class gcIOfferwall {
+ public:
+  virtual ~gcIOfferwall() = default;
+  virtual void AddNetwork(int32_t network) = 0;
 };
 
 template <class T>
