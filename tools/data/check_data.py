@@ -33,7 +33,13 @@ OTHER = 'data/share/main/other'
 # Files that the program itself names by key.
 REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml', OTHER + ' sound.xml',
             'data/share/fx fx.xml', OTHER + ' gCursor.xml', OTHER + ' cards_faces.xml', OTHER + ' ears.xml',
-            OTHER + ' resource_list.xml', OTHER + ' shop_items.xml']
+            OTHER + ' resource_list.xml', OTHER + ' shop_items.xml', OTHER + ' screen_loading.xml']
+# Windows that the game's code opens by name, with the widget ids it handles, in every edition's
+# "scenes" list.
+SCENE_WINDOWS = {'window_background': [], 'window_black_screen': [], 'title_logo': [],
+                 'title': [1, 2, 3, 4, 5, 6, 7, 8], 'title_top': [1, 3], 'title_exit': [2, 3, 4],
+                 'player_enter_name': [2, 3, 4, 5, 58], 'purchase_success': [], 'money_not_enough': [],
+                 'purchase_fail': []}
 RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
 
 # Attributes and child elements whose value is always a resource key (empty means none).
@@ -291,11 +297,43 @@ class Checker:
                 for where, name in inapp_keys:
                     if name not in names:
                         self.error(where, 'in-app key "%s" names no product of %s (edition "%s")' % (name, rel, edition))
+            elif key in ('scenes', 'gameplay_windows'):
+                self.window_list(edition, key, rel, root)
             elif key == 'leaderboard':
                 ids = {b.get('name'): b.get('leaderboard_id') for b in root if b.get('name') and b.get('leaderboard_id')}
                 for name in LEADERBOARDS:
                     if not ids.get(name):
                         self.error(rel, 'no leaderboard id for "%s"' % name)
+
+    def window_list(self, edition, key, rel, root):
+        """Every window description of a list has a type and a name, names are unique, and the
+        windows the code opens are there with their widgets."""
+        names = {}
+        for child in root:
+            if not child.get('file'):
+                continue
+            wrel, _ = self.key_path(child.get('file'))
+            desc = self.docs.get(wrel) if wrel else None
+            if desc is None:
+                continue  # a missing file is reported by the key scan
+            name, wtype = desc.get('_name'), desc.get('_type')
+            if not name or not wtype:
+                self.error(wrel, 'window description without "_type" or "_name"')
+                continue
+            if name in names:
+                self.error(rel, 'window "%s" twice (%s and %s)' % (name, names[name][0], wrel))
+            names[name] = (wrel, desc)
+        if key != 'scenes':
+            return
+        for name, ids in sorted(SCENE_WINDOWS.items()):
+            if name not in names:
+                self.error(rel, 'edition "%s": no window "%s"' % (edition, name))
+                continue
+            wrel, desc = names[name]
+            have = {el.get('ID') for el in desc.iter() if el.get('ID')}
+            for wid in ids:
+                if str(wid) not in have:
+                    self.error(wrel, 'window "%s" has no widget %d' % (name, wid))
 
     def trophies(self, rel, root):
         for trophy in root:
