@@ -129,6 +129,7 @@ bool IsCompanionPathSafe(const std::string& path) {
 }
 
 int32_t GetGameState() { return GameState; }
+void SetGameState(int32_t state) { GameState = state; }
 gcLoadingScreen* GetLoadingScreen() { return LoadingScreen.get(); }
 gcGame* GetGameController() { return dynamic_cast<gcGame*>(gcGlobals::Instance().GetGame()); }
 bool HasLoadingFailed() { return LoadingFailed; }

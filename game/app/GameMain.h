@@ -56,6 +56,8 @@ gcLoadingScreen* GetLoadingScreen();
 gcGame* GetGameController();
 // True once loading failed (the run ends with -100500).
 bool HasLoadingFailed();
+// Sets the state (tests that drive the callbacks without a loader).
+void SetGameState(int32_t state);
 // Back to the state before a start (tests run several starts in one process).
 void ResetGameStart();
 
