@@ -146,10 +146,12 @@ void InstallGame() {
   RegisterGameWindowTypes();
   gcGlobals& globals = gcGlobals::Instance();
   globals.SetDefaultWindowCreator(&CreateGameWindow);
+  // FACTORY SLOT (tutorial): the tutorial is installed here, once it exists,
+  // with globals.SetTutorialFactory(...); until then the game runs without one.
   globals.SetGameFactory([] {
-    // The gameplay link and the tutorial's adapter go here once their
+    // FACTORY SLOTS (gameplay link, tutorial adapter): filled here once their
     // classes exist; until then the game runs without levels and without a
-    // tutorial (the globals' tutorial factory is the matching slot).
+    // tutorial adapter.
     gcGameplayLinkFactory gameplay;
     gcFactory<gcITutorialObject> tutorialObject;
     return std::unique_ptr<gcIGame>(std::make_unique<gcGame>(gameplay, tutorialObject));

@@ -324,18 +324,18 @@ TEST(gcGame, PlayerSwitchEvaluatesTrophiesWithoutShowingThem) {
 
   // Back to a player without progress: everything is evaluated again.
   game->SetCurrentPlayer(dynamic_cast<gPlayer_Solitaire*>(gcGlobals::Instance().GetPlayerManager()->FindPlayer(L"player")));
-  earned = 0;
-  for (const auto& trophy : trophies->GetTrophies()) earned += trophy->IsEarned() ? 1 : 0;
-  const int before = earned;
+  for (const auto& trophy : trophies->GetTrophies()) {
+    if (trophy->GetName() == "achievements_txt_joker01_name") EXPECT_FALSE(trophy->IsEarned());
+  }
   // A trophy earned in play pays its reward and is saved.
   const G_TROPHY* joker = trophies->Find("achievements_txt_joker01_name");
   ASSERT_NE(joker, nullptr);
   ASSERT_FALSE(joker->IsEarned());
-  EXPECT_TRUE(game->GetSubmittedMoney() < 0 || true);
   gcGlobals::Instance().ReportTrophyProgress("achievements_txt_joker01_name", JS_TROPHY_STAT::FromInt(100000));
   EXPECT_TRUE(joker->IsEarned());
   EXPECT_EQ(Player()->GetCounter("player_money"), joker->GetBonus());
-  (void)before;
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(joker->GetBonus())),
+            std::string::npos);
 }
 
 TEST(gcGame, OptionEventsFollowTheCurrentPlayer) {
