@@ -7,6 +7,7 @@
 #include "engine/core/JCText.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/media/JCSoundBankSet.h"
+#include "engine/platform/JIPlatform.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCLeaderboards.h"
@@ -300,7 +301,12 @@ void gcGame::OnMusicChanged() {
   }
 }
 
-void gcGame::OnFullscreenChanged() { gcGlobals::Instance().ApplyScreenMode(); }
+void gcGame::OnFullscreenChanged() {
+  // The window belongs to the main thread. The loader's player switch is
+  // followed by the main thread's own at the end of loading, which applies it.
+  if (!OnMainThread()) return;
+  gcGlobals::Instance().ApplyScreenMode();
+}
 
 void gcGame::OnCursorChanged() {
   gcGlobals& globals = gcGlobals::Instance();
@@ -311,7 +317,8 @@ void gcGame::OnCursorChanged() {
   const gPlayer_Solitaire* player = globals.GetPlayer();
   const bool own = !player || player->IsGameCursor();
   cursor_.SetVisible(own);
-  if (Window) Window->SetSystemCursorVisible(!own);
+  // The system cursor is the window's, of the main thread (see OnFullscreenChanged).
+  if (Window && OnMainThread()) Window->SetSystemCursorVisible(!own);
 }
 
 void gcGame::OnCardBackChanged() {

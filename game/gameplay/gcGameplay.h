@@ -40,6 +40,10 @@ class gcGameplay : public gListener {
   struct ScoreEntry {
     int32_t points = 0;
     std::string bonusType;
+    // The removal command that scored it, while that command is on the undo
+    // stack; null for removals that no command undoes (a bonus's).
+    const JICommandBase* command = nullptr;
+    bool pair = false;  // a pair's undo takes its points back; a chain card's does not
   };
 
   // Builds the multiplier, the undo stack and the board on the game's card
@@ -103,6 +107,10 @@ class gcGameplay : public gListener {
   bool IsLevelLoaded() const { return levelLoaded_; }
   bool IsJokerArmed() const { return jokerArmed_; }
   int32_t GetPauseCount() const { return pauseCount_; }
+  // The level has ended (its last frame result is known) and waits for the
+  // finish panel's choice; false again at the next start or restart.
+  bool IsLevelEnded() const { return levelEnded_; }
+  int32_t GetEndResult() const { return endResult_; }
   // The bonus types drawn since the last call, oldest first (the level driver
   // records them per step).
   std::vector<std::string> TakeDrawnBonuses();
@@ -136,7 +144,8 @@ class gcGameplay : public gListener {
   void BindEvents();
   void UnblockInput();
   void BlockInput();
-  void ScoreRemoval(const char* key, int32_t& points, std::string& bonusType);
+  void ScoreRemoval(const char* key, bool bonus, bool pair);
+  void ForgetCommands();
   void ShowPointsEffect(int32_t points);
   void ShowBonusWindow(const std::wstring& text);
   using FollowUp = void (*)(void* context);
@@ -149,7 +158,6 @@ class gcGameplay : public gListener {
   void RunPendingSpecialsRemoval();
   void SetLevelValue(const char* key, int32_t value);
   static void OnLevelValueChanged(void* self, const char* key);
-  static void OnHudClick(void* self, const std::string& soundName);
   static void OnHudText(void* self, const std::string& text);
 
   gPlist levelValues_;
@@ -165,15 +173,14 @@ class gcGameplay : public gListener {
   std::unique_ptr<G_SPRITE> background_;
   std::string backgroundName_;
   std::vector<ScoreEntry> history_;
-  // Points and bonus of each removal command still on the stack, so that its
-  // undo takes back what that very command scored.
-  std::map<const JICommandBase*, ScoreEntry> commandScores_;
-  JICommandBase* running_ = nullptr;    // the command whose Do is running
-  JICommandBase* undoing_ = nullptr;    // the command whose undo is running
+  JICommandBase* running_ = nullptr;    // the removal command whose Do is running
+  bool removingSpecials_ = false;       // a bonus is removing the remaining specials
   bool removeSpecialsPending_ = false;  // a bonus that clears the specials, run after its removal
   std::vector<std::string> drawnBonuses_;
   bool jokerArmed_ = false;
   bool levelLoaded_ = false;
+  bool levelEnded_ = false;
+  int32_t endResult_ = -1;
   int32_t pauseCount_ = 0;
   bool pointsEffectPlaced_ = false;
   float pointsEffectX_ = 0.0f;

@@ -45,7 +45,7 @@ class gcHUDManager : public JCWindowManager {
   // The gameplay's level values, read by the "enable" rule for keys that do
   // not begin with "player_"; null (the default) reads every such key as 0.
   // The dictionary must outlive this manager or be reset to null first.
-  void SetLevelValues(const gPlist* values) { levelValues_ = values; }
+  void SetLevelValues(const gPlist* values);
   const gPlist* GetLevelValues() const { return levelValues_; }
 
  private:

@@ -60,6 +60,11 @@ class gcHUD_Base : public JCWindow {
   const JCPropertyMap& GetProperties() const { return properties_; }
   // The bus this window joined; null when the game had none.
   JCEventBus* GetEventBus() const { return bus_; }
+  // The gameplay's level values, read by the "enable" rule for keys that do not
+  // begin with "player_" (those are the current player's); null reads 0. The
+  // HUD manager hands them to its windows.
+  void SetLevelValues(const gPlist* values);
+  const gPlist* GetLevelValues() const { return levelValues_; }
 
  protected:
   // The kinds add their handlers here (it is already on the bus).
@@ -70,11 +75,13 @@ class gcHUD_Base : public JCWindow {
 
  private:
   void ApplyRules(const Element& element, const std::string& key, const gPlist& values);
+  int32_t ReadEnableValue(const std::string& key) const;
 
   gListener listener_;
   JCEventBus* bus_ = nullptr;
   std::vector<Element> elements_;
   JCPropertyMap properties_;
+  const gPlist* levelValues_ = nullptr;
 };
 
 }  // namespace QOR

@@ -13,6 +13,11 @@ class gcILevelScoreWindow {
   virtual ~gcILevelScoreWindow() = default;
   virtual void SetBonusText(const std::wstring& text) = 0;
   virtual void ShowThrowWord(int32_t kind, int32_t value) = 0;
+  // Run once when the banner of the next text given (SetBonusText or
+  // ShowThrowWord) has hidden. The banner may be queued again while it is up;
+  // each text keeps its own follow-up, which a hidden-callback of the window
+  // (one slot for every showing) could not.
+  virtual void SetFollowUp(void* context, void (*function)(void* context)) { (void)context, (void)function; }
 };
 
 class gcIFinishPanel {

@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class JCTutorialStep;  // a step of the tutorial (the screens layer); only passed through
 
 namespace pugi {
 class xml_node;
@@ -33,20 +36,13 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
-
-  // What the game controller asks of it while loading, per frame and at exit.
-  // Reads the tutorial file's root; false when it could not be read.
-  virtual bool Load(const pugi::xml_node& root, const JCStringTable* strings) { (void)root, (void)strings; return false; }
-  // The adapter that hears the tutorial's steps (not owned; null: none).
-  virtual void SetDelegate(gcITutorialObject* delegate) { (void)delegate; }
-  virtual void SetPlayer(gPlayer_Solitaire* player) { (void)player; }
-  virtual void LoadResources() {}
-  virtual void ReleaseResources() {}
-  virtual void Draw() {}
-  // The pointer is offered to the tutorial first: true when it took it.
-  virtual bool OnPointerDown(int32_t code) { (void)code; return false; }
-  virtual bool OnPointerUp(int32_t code) { (void)code; return false; }
-  virtual bool OnPointerMove() { return false; }
+  // What the gameplay reads of a step that events 6 and 7 carry: its index and
+  // the names of its "enabled_elements". False (nothing filled) for a null step.
+  virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                            std::vector<std::string>& enabledElements) const {
+    (void)step, (void)index, (void)enabledElements;
+    return false;
+  }
 };
 
 // The game's tutorial adapter: every listener text of the window managers

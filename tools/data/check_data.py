@@ -12,7 +12,8 @@ What is checked:
   - image strips divide into their cells: 5-cell buttons and check boxes, the 13-cell slider,
     2-cell progress bars and page dots, 13 by 6 card sheets, animation and particle grids;
   - bitmap fonts are BMFont XML with exactly one page, and that page exists;
-  - every text key a data file uses exists in strings.xml;
+  - every text key a data file uses exists in strings.xml (labels, "word_" values, the HUD
+    counters' "effect_text");
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
     files exist in the pack's folder and are level files, and whose "name" is unique;
   - the services' files: every trophy has exactly one condition with a known value type and
@@ -220,6 +221,8 @@ class Checker:
             self.text_uses.append((where, el.get('TEXT')))
         if el.get('key', '').startswith('word_') and el.get('value'):
             self.text_uses.append((where, el.get('value')))
+        if el.get('key') == 'effect_text' and el.get('value'):
+            self.text_uses.append((where, el.get('value')))  # a HUD counter's floating text
         anim = el.find('ANIMATION')
         if anim is not None and anim.get('grid'):
             cols, rows = (int(v) for v in anim.get('grid').split()[:2])

@@ -1,0 +1,661 @@
+#include "game/gameplay/gcGameplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/JCEventBus.h"
+#include "engine/gui/JCWindow_Simple.h"
+#include "game/gameplay/JCCommandStack.h"
+#include "game/gameplay/gcBoard.h"
+#include "game/gameplay/gcCard.h"
+#include "game/gameplay/gcCardEvents.h"
+#include "game/gameplay/gcDeck.h"
+#include "game/gameplay/gcDeckPanel.h"
+#include "game/gameplay/gcLevelDriver.h"
+#include "game/gameplay/gcScoreMultiplier.h"
+#include "game/shell/gcGameEvents.h"
+#include "tests/game/gameplay/HeadlessWorld.h"
+
+namespace {
+
+using QOR::gcGameplay;
+using QOR::gcLevelDriver;
+using QOR::gcMove;
+using QOR::JCRandomTypeTable;
+
+// ------------------------------------------------------------ pure rules
+
+TEST(JCRandomTypeTable, EveryDrawIsAListedTypeEvenWhenWeightsSumBelowOne) {
+  JCRandomTypeTable table;
+  table.Add("player_joker_amount", 0.2f);
+  table.Add("player_shuffle_amount", 0.1f);  // the weights sum to 0.3
+  table.GetRandom().SetSeed(5);
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 2000; ++i) ++seen[table.Pick()];
+  EXPECT_EQ(seen.count(""), 0u) << "a draw answered no type";
+  EXPECT_GT(seen["player_joker_amount"], seen["player_shuffle_amount"]);
+  EXPECT_GT(seen["player_shuffle_amount"], 0);
+}
+
+TEST(JCRandomTypeTable, PickAmongAllowedIsBoundedAndNeverLeavesTheFilter) {
+  JCRandomTypeTable table;
+  table.Add("remove_specials", 0.7f);
+  table.Add("player_joker_amount", 0.3f);
+  auto counters = [](const std::string& type) { return type.rfind("player_", 0) == 0; };
+  for (int i = 0; i < 500; ++i) EXPECT_EQ(table.Pick(counters), "player_joker_amount");
+  // No counter bonus at all: one answer, empty, without spinning.
+  JCRandomTypeTable none;
+  none.Add("remove_specials", 1.0f);
+  EXPECT_EQ(none.Pick(counters), "");
+  EXPECT_EQ(JCRandomTypeTable().Pick(), "");
+}
+
+TEST(JCRandomTypeTable, SameSeedSameDrawsAndLoadReadsOnlyWeightedChildren) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(
+      "<bonuses><b type='a' probability='0.5'/><b type='b' probability='0.5'/>"
+      "<b type='a' value='2' text='x'/><b type='c' probability='-1'/></bonuses>"));
+  JCRandomTypeTable one, two;
+  one.Load(doc.child("bonuses"));
+  two.Load(doc.child("bonuses"));
+  ASSERT_EQ(one.GetEntries().size(), 3u);
+  EXPECT_EQ(one.GetEntries()[2].probability, 0.0f);  // a negative weight counts as none
+  one.GetRandom().SetSeed(42);
+  two.GetRandom().SetSeed(42);
+  for (int i = 0; i < 50; ++i) {
+    const std::string a = one.Pick();
+    EXPECT_EQ(a, two.Pick());
+    EXPECT_NE(a, "c");
+  }
+}
+
+TEST(gcGameplayRules, AnotherThrow) {
+  struct Case {
+    int frame;
+    std::vector<int32_t> throws;
+    bool another;
+  };
+  const Case cases[] = {
+      {4, {}, true},          {4, {7}, true},          {4, {7, 2}, false},  {4, {10}, false},
+      {4, {3, 7}, false},     {10, {10}, true},        {10, {10, 10}, true}, {10, {6, 3}, false},
+      {10, {6, 4}, true},     {10, {10, 10, 10}, false}, {10, {6, 4, 5}, false}, {1, {0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame) + " with " + std::to_string(c.throws.size()) + " throws");
+    EXPECT_EQ(gcGameplay::IsAnotherThrow(c.frame, c.throws), c.another);
+  }
+}
+
+TEST(gcGameplayRules, ScoreKeyBySpecialCards) {
+  EXPECT_STREQ(gcGameplay::ScoreKey(false, false), "no_special");
+  EXPECT_STREQ(gcGameplay::ScoreKey(true, false), "special_one");
+  EXPECT_STREQ(gcGameplay::ScoreKey(false, true), "special_one");
+  EXPECT_STREQ(gcGameplay::ScoreKey(true, true), "special_two");
+}
+
+// ------------------------------------------------------------ levels
+
+class GameplayLevel : public ::testing::Test {
+ protected:
+  void Start(const std::string& edition, const std::function<void(QOR::gcGlobals&)>& beforeInit = {}) {
+    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR, beforeInit);
+    ASSERT_TRUE(world->Ok()) << world->Error();
+    gameplay = std::make_unique<gcGameplay>(&world->Sheet());
+    gameplay->Prepare();
+    driver = std::make_unique<gcLevelDriver>(*gameplay);
+    QOR::gPlayer_Solitaire& player = world->Player();
+    player.SetCounter("player_joker_amount", 3);
+    player.SetCounter("player_shuffle_amount", 3);
+    player.SetCounter("player_undo_amount", 5);
+  }
+  void TearDown() override {
+    driver.reset();
+    gameplay.reset();
+    world.reset();
+  }
+  QOR::gPlayer_Solitaire& Player() { return world->Player(); }
+  int Counter(const char* key) { return Player().GetCounter(key); }
+  int Value(const char* key) { return gameplay->GetLevelValues().GetInt(key); }
+  QOR::gcBoard& Board() { return *gameplay->GetBoard(); }
+  bool Load(const std::string& key, uint32_t seed, int pack = 0, int level = 0) {
+    return driver->Load(key, seed, pack, level);
+  }
+  // The points a removal of these cards earns now.
+  int Points(bool a, bool b) {
+    return gameplay->GetScoreTable().GetInt(gcGameplay::ScoreKey(a, b)) * gameplay->GetMultiplier()->GetValue();
+  }
+  // Plays a simple solver's moves until the level ends: any removal first,
+  // else a deal. Answers the moves made.
+  int Solve(int limit = 2000) {
+    int moves = 0;
+    while (!driver->IsEnded() && moves < limit) {
+      std::vector<gcMove> legal = driver->ListMoves();
+      if (legal.empty()) break;
+      auto removal = std::find_if(legal.begin(), legal.end(),
+                                  [](const gcMove& m) { return m.kind == gcMove::kPair || m.kind == gcMove::kChain; });
+      const gcMove move = removal != legal.end() ? *removal : gcMove{gcMove::kDeal};
+      driver->Play(move);
+      ++moves;
+    }
+    return moves;
+  }
+  std::string Board_() { return PilesOf(driver->StateJson()); }
+  static std::string PilesOf(const std::string& state) { return state.substr(0, state.find(",\"level\":")); }
+
+  std::unique_ptr<qor_test::HeadlessWorld> world;
+  std::unique_ptr<gcGameplay> gameplay;
+  std::unique_ptr<gcLevelDriver> driver;
+};
+
+TEST_F(GameplayLevel, MissingLevelLeavesNoLevelLoaded) {
+  Start("pair");
+  EXPECT_FALSE(gameplay->StartLevel("Pack01 no_such_level.xml"));
+  EXPECT_FALSE(gameplay->IsLevelLoaded());
+}
+
+TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  EXPECT_EQ(Value("score_earned"), 0);
+  EXPECT_EQ(Value("score_start"), 0);
+  const int moneyBefore = Counter("player_money");
+  // The first removal, scored by hand from the score table.
+  std::vector<gcMove> moves = driver->ListMoves();
+  auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
+  while (pair == moves.end()) {
+    ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+    moves = driver->ListMoves();
+    pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
+  }
+  const QOR::gcCard* a = driver->FindCard(pair->first);
+  const QOR::gcCard* b = driver->FindCard(pair->second);
+  const int expected = Points(a->IsSpecial(), b->IsSpecial());
+  const int actions = Value("actions");
+  ASSERT_TRUE(driver->Play(*pair));
+  EXPECT_EQ(Value("score_earned"), expected);
+  EXPECT_EQ(Counter("player_money"), moneyBefore + expected);
+  EXPECT_EQ(Counter("player_money_counter"), moneyBefore + expected);
+  EXPECT_EQ(Value("actions"), actions + 1);
+  EXPECT_TRUE(a->IsRemoved() && b->IsRemoved());
+  Solve();
+  EXPECT_TRUE(driver->IsEnded());
+  EXPECT_EQ(Value("score_earned"), Counter("player_money") - moneyBefore);
+}
+
+TEST_F(GameplayLevel, MultiplierAboveOneMultipliesThePoints) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 3));
+  // One action fills a whole level of an hour: the value rises at once.
+  gameplay->GetMultiplier()->Configure(1, 3600.0f, 0.0f);
+  gameplay->GetMultiplier()->AddAction();
+  gameplay->GetMultiplier()->AddAction();
+  driver->Settle(1.0f / 60.0f, 2);
+  gameplay->Update();
+  ASSERT_GT(gameplay->GetMultiplier()->GetValue(), 1);
+  EXPECT_EQ(Value("multipler_value"), gameplay->GetMultiplier()->GetValue());
+  for (int guard = 0; guard < 50 && !driver->IsEnded(); ++guard) {
+    std::vector<gcMove> moves = driver->ListMoves();
+    auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
+    if (pair == moves.end()) {
+      driver->Play(gcMove{gcMove::kDeal});
+      continue;
+    }
+    const int value = gameplay->GetMultiplier()->GetValue();
+    ASSERT_GT(value, 1);
+    const int before = Value("score_earned");
+    const QOR::gcCard* a = driver->FindCard(pair->first);
+    const QOR::gcCard* b = driver->FindCard(pair->second);
+    const int expected = gameplay->GetScoreTable().GetInt(gcGameplay::ScoreKey(a->IsSpecial(), b->IsSpecial())) * value;
+    ASSERT_TRUE(driver->Play(*pair));
+    EXPECT_EQ(Value("score_earned") - before, expected);
+    return;
+  }
+  FAIL() << "no pair to play";
+}
+
+TEST_F(GameplayLevel, PairUndoTakesTheScoreBackButNotTheMoneyCounter) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  const std::string start = Board_();
+  std::vector<gcMove> moves = driver->ListMoves();
+  auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
+  ASSERT_NE(pair, moves.end());
+  ASSERT_TRUE(driver->Play(*pair));
+  const int earned = Value("score_earned");
+  const int counter = Counter("player_money_counter");
+  ASSERT_GT(earned, 0);
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_EQ(Value("score_earned"), 0);
+  EXPECT_EQ(Counter("player_money"), 0);
+  EXPECT_EQ(Counter("player_money_counter"), counter);
+  EXPECT_EQ(Counter("player_undo_amount"), 4);
+  EXPECT_EQ(Counter("player_undo_counter"), 1);
+  EXPECT_EQ(Value("actions"), 0);
+  EXPECT_EQ(Board_(), start);
+}
+
+TEST_F(GameplayLevel, UndoNeedsAnUndoItemAndAMove) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  gameplay->OnCommand("level_undo");  // nothing on the stack
+  EXPECT_EQ(Counter("player_undo_amount"), 5);
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+  Player().SetCounter("player_undo_amount", 0);
+  EXPECT_FALSE(driver->Undo());
+  EXPECT_EQ(gameplay->GetCommandStack()->Size(), 1u);
+  EXPECT_EQ(Counter("player_undo_counter"), 0);
+}
+
+TEST_F(GameplayLevel, ChainRemovalScoresAgainstTheCurrentCardAndItsUndoKeepsTheScore) {
+  Start("chain");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 2));
+  std::vector<gcMove> moves = driver->ListMoves();
+  auto chain = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kChain; });
+  for (int guard = 0; chain == moves.end() && guard < 20; ++guard) {
+    ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+    moves = driver->ListMoves();
+    chain = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kChain; });
+  }
+  ASSERT_NE(chain, moves.end());
+  const QOR::gcCard* card = driver->FindCard(chain->first);
+  const QOR::gcCard* current = Board().GetDeck().GetCurrentCard();
+  ASSERT_NE(current, nullptr);
+  const int expected = Points(card->IsSpecial(), current->IsSpecial());
+  ASSERT_TRUE(driver->Play(*chain));
+  EXPECT_EQ(Value("score_earned"), expected);
+  EXPECT_EQ(Board().GetDeck().GetCurrentCard(), card);
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_EQ(Value("score_earned"), expected);
+  EXPECT_EQ(Counter("player_money"), expected);
+  EXPECT_FALSE(card->IsRemoved());
+}
+
+TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
+  Start("chain");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 4));
+  Solve();
+  EXPECT_TRUE(driver->IsEnded());
+  EXPECT_GE(Value("score_earned"), 0);
+  EXPECT_EQ(Value("score_earned"), Counter("player_money"));
+}
+
+TEST_F(GameplayLevel, JokerAndReshuffleUsedAndUndoneGiveTheCountersBack) {
+  for (const char* edition : {"pair", "chain"}) {
+    SCOPED_TRACE(edition);
+    TearDown();
+    Start(edition);
+    ASSERT_TRUE(Load("Pack01 level01.xml", 7));
+    const std::string start = Board_();
+    std::vector<gcMove> moves = driver->ListMoves();
+    auto joker = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kJoker; });
+    ASSERT_NE(joker, moves.end());
+    ASSERT_TRUE(driver->Play(*joker));
+    EXPECT_TRUE(driver->FindCard(joker->first)->IsJoker());
+    EXPECT_EQ(Counter("player_joker_amount"), 2);
+    EXPECT_EQ(Counter("player_joker_counter"), 1);
+    ASSERT_TRUE(driver->Undo());
+    EXPECT_FALSE(driver->FindCard(joker->first)->IsJoker());
+    EXPECT_EQ(Counter("player_joker_amount"), 3);
+    EXPECT_EQ(Counter("player_joker_counter"), 0);
+    ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));
+    EXPECT_EQ(Counter("player_shuffle_amount"), 2);
+    EXPECT_EQ(Counter("player_shuffle_counter"), 1);
+    ASSERT_TRUE(driver->Undo());
+    EXPECT_EQ(Counter("player_shuffle_amount"), 3);
+    EXPECT_EQ(Counter("player_shuffle_counter"), 0);
+    EXPECT_EQ(Board_(), start);
+  }
+}
+
+TEST_F(GameplayLevel, JokerWithNoneLeftDoesNothing) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  Player().SetCounter("player_joker_amount", 0);
+  gameplay->OnCommand("level_use_joker");
+  EXPECT_FALSE(gameplay->IsJokerArmed());
+  EXPECT_EQ(gameplay->GetCommandStack()->Size(), 0u);
+}
+
+TEST_F(GameplayLevel, LevelEndsWhenTheStockIsEmptyAndNoPassRemains) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  int deals = 0;
+  while (!driver->IsEnded() && deals < 200) {
+    driver->Play(gcMove{gcMove::kDeal});
+    ++deals;
+  }
+  EXPECT_TRUE(driver->IsEnded());
+  EXPECT_EQ(Board().GetDeckPanel().GetStock().Count(), 0);
+  EXPECT_EQ(Board().GetDeckPanel().GetCurrentReservePile(), Board().GetDeckPanel().GetReservePileCount());
+  EXPECT_TRUE(driver->ListMoves().empty());
+  // The end is counted once, whatever signals follow.
+  const int strikes = Counter("player_strike_counter");
+  const int result = gameplay->GetEndResult();
+  QOR::gcGlobals::Instance().GetEventBus()->Send(QOR::kEventLevelCleared, false);
+  gameplay->OnCommand("level_take_from_add_deck");
+  driver->Settle();
+  EXPECT_EQ(Counter("player_strike_counter"), strikes);
+  EXPECT_EQ(gameplay->GetEndResult(), result);
+}
+
+TEST_F(GameplayLevel, RefundsDuringTheTutorialComeOnceWhateverReachesThem) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 9));
+  Player().SetPassedTutorial(false);
+  std::vector<gcMove> moves = driver->ListMoves();
+  auto joker = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kJoker; });
+  ASSERT_NE(joker, moves.end());
+  ASSERT_TRUE(driver->Play(*joker));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));  // also gives the joker back (the card is dealt anew)
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));
+  EXPECT_EQ(Counter("player_joker_amount"), 3);
+  EXPECT_EQ(Counter("player_shuffle_amount"), 1);
+  Player().SetCounter("player_undo_amount", 0);
+  gameplay->OnCommand("level_close_levels");
+  gameplay->Unload();  // the second refund finds nothing left
+  EXPECT_EQ(Counter("player_joker_amount"), 3);
+  EXPECT_EQ(Counter("player_shuffle_amount"), 3);
+  EXPECT_EQ(Counter("player_undo_amount"), 1);
+}
+
+TEST_F(GameplayLevel, NoRefundAfterTheTutorial) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 9));
+  Player().SetPassedTutorial(true);
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));
+  gameplay->OnCommand("level_close_levels");
+  EXPECT_EQ(Counter("player_shuffle_amount"), 2);
+}
+
+TEST_F(GameplayLevel, PauseCountsAndExtraResumesDoNotBankAPause) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  gameplay->OnCommand("level_resume");
+  gameplay->OnCommand("level_resume");
+  gameplay->OnCommand("level_pause");
+  EXPECT_EQ(gameplay->GetPauseCount(), 1);
+  EXPECT_FALSE(gameplay->OnPointerDown(1));  // input does nothing while paused
+  EXPECT_TRUE(driver->ListMoves().empty());
+  gameplay->OnCommand("level_pause");
+  gameplay->OnCommand("level_resume");
+  EXPECT_EQ(gameplay->GetPauseCount(), 1);
+  gameplay->OnCommand("level_resume");
+  EXPECT_EQ(gameplay->GetPauseCount(), 0);
+  EXPECT_FALSE(driver->ListMoves().empty());
+}
+
+TEST_F(GameplayLevel, CounterBonusIsAddedAndTakenBackWithItsPair) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  JCRandomTypeTable& table = gameplay->GetBonusTable();
+  table.Clear();
+  table.Add("player_joker_amount", 1.0f);
+  std::vector<gcMove> moves = driver->ListMoves();
+  auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
+  ASSERT_NE(pair, moves.end());
+  driver->FindCard(pair->first)->MarkBonus();
+  const int jokers = Counter("player_joker_amount");
+  ASSERT_TRUE(driver->Play(*pair));
+  ASSERT_EQ(gameplay->GetScoreHistory().size(), 1u);
+  EXPECT_EQ(gameplay->GetScoreHistory()[0].bonusType, "player_joker_amount");
+  const int added = Counter("player_joker_amount") - jokers;
+  EXPECT_GE(added, 0);
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_EQ(Counter("player_joker_amount"), jokers);
+  EXPECT_TRUE(gameplay->GetScoreHistory().empty());
+}
+
+// The bonus that clears the remaining specials waits until the pair that drew
+// it counts as removed: no card is removed (and scored) twice, and the pair's
+// undo takes back only that pair's own points.
+TEST_F(GameplayLevel, SpecialsBonusRunsAfterItsPairAndScoresEachCardOnce) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  Player().SetPassedTutorial(true);
+  JCRandomTypeTable& table = gameplay->GetBonusTable();
+  table.Clear();
+  table.Add("remove_specials", 1.0f);
+  struct Recorder : QOR::gListener {
+    std::vector<QOR::gcCard*> removed;
+    void OnPair(QOR::gcCard* a, QOR::gcCard* b) {
+      removed.push_back(a);
+      removed.push_back(b);
+    }
+  } recorder;
+  recorder.SetHandler(QOR::kEventPairRemoved, QOR::gcPairHandler::Bind<&Recorder::OnPair>(&recorder));
+  QOR::gcGlobals::Instance().GetEventBus()->AddListener(&recorder);
+  // A pair with a special card, found by dealing if need be.
+  gcMove chosen;
+  for (int guard = 0; guard < 30 && chosen.first < 0; ++guard) {
+    for (const gcMove& m : driver->ListMoves())
+      if (m.kind == gcMove::kPair && (driver->FindCard(m.first)->IsSpecial() || driver->FindCard(m.second)->IsSpecial())) {
+        chosen = m;
+        break;
+      }
+    if (chosen.first < 0) driver->Play(gcMove{gcMove::kDeal});
+  }
+  if (chosen.first < 0) GTEST_SKIP() << "no pair with a special card in this deal";
+  QOR::gcCard* a = driver->FindCard(chosen.first);
+  QOR::gcCard* b = driver->FindCard(chosen.second);
+  QOR::gcCard* bonus = a->IsSpecial() ? b : a;
+  if (bonus->IsSpecial()) GTEST_SKIP() << "both cards special";
+  bonus->MarkBonus();
+  recorder.removed.clear();
+  ASSERT_TRUE(driver->Play(chosen));
+  std::set<QOR::gcCard*> unique(recorder.removed.begin(), recorder.removed.end());
+  EXPECT_EQ(unique.size(), recorder.removed.size()) << "a card was removed twice";
+  EXPECT_EQ(Board().GetRemovedSpecialCount(), Board().GetSpecialCount());
+  EXPECT_EQ(Value("actions"), 1);
+  // Undo takes back the pair's own points (the first entry), not the bonus removals'.
+  const int own = gameplay->GetScoreHistory().front().points;
+  const int total = Value("score_earned");
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_EQ(Value("score_earned"), total - own);
+}
+
+TEST_F(GameplayLevel, LevelOpenTakesExactlyOneWindowName) {
+  Start("pair");
+  QOR::JCWindowManager* windows = QOR::gcGlobals::Instance().GetWindowManager();
+  auto window = std::make_unique<QOR::JCWindow_Simple>();
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<window _name='shop' _typeOpen='SH_MOMENTAL' _typeClose='SH_MOMENTAL'/>"));
+  window->LoadDescription(doc.document_element());
+  windows->AddWindow(std::move(window));
+  for (const char* command : {"level_open", "level_open shop extra", "level_openshop", "level_open "}) {
+    gameplay->OnCommand(command);
+    EXPECT_EQ(windows->FindOpenWindow("shop"), nullptr) << command;
+  }
+  gameplay->OnCommand("level_open shop");
+  windows->Update();
+  EXPECT_NE(windows->FindOpenWindow("shop"), nullptr);
+}
+
+TEST_F(GameplayLevel, DestroyedGameplayLeavesTheEventBus) {
+  Start("pair");
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  QOR::JCEventBus* bus = QOR::gcGlobals::Instance().GetEventBus();
+  const size_t with = bus->ListenerCount();
+  driver.reset();
+  gameplay.reset();
+  EXPECT_LT(bus->ListenerCount(), with);
+  // Events the gameplay heard reach nobody freed (the sanitizer would tell).
+  bus->Send(QOR::kEventLevelCleared, false);
+  bus->Send(QOR::kEventDealBegins, false);
+  bus->SendWithTwoArgs(QOR::kEventValueChanged, "player_money", &Player().GetPlist());
+  Player().AddCounter("player_money", 5);
+}
+
+// Random legal moves and undos from several seeds: nothing breaks, money is
+// never negative, and undoing everything gives back the level's start.
+TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
+  for (const char* edition : {"pair", "chain"}) {
+    for (uint32_t seed : {11u, 12u, 13u}) {
+      SCOPED_TRACE(std::string(edition) + " seed " + std::to_string(seed));
+      TearDown();
+      Start(edition);
+      Player().SetPassedTutorial(false);  // only counter bonuses: every removal can be undone
+      Player().SetCounter("player_undo_amount", 1000000);
+      Player().SetCounter("player_joker_amount", 50);
+      Player().SetCounter("player_shuffle_amount", 50);
+      ASSERT_TRUE(Load(seed % 2 ? "Pack01 level02.xml" : "Pack01 level03.xml", seed));
+      const std::string start = Board_();
+      QOR::JCRandom choose(seed);
+      for (int step = 0; step < 700 && !driver->IsEnded(); ++step) {
+        std::vector<gcMove> moves = driver->ListMoves();
+        if (moves.empty()) break;
+        const gcMove move = moves[static_cast<size_t>(choose.NextInt(0, static_cast<int32_t>(moves.size())))];
+        driver->Play(move);
+        ASSERT_GE(Counter("player_money"), 0);
+        ASSERT_GE(Value("score_earned"), 0);
+      }
+      if (driver->IsEnded()) continue;  // an ended level is not undone
+      while (driver->Undo()) ASSERT_GE(Counter("player_money"), 0);
+      EXPECT_EQ(gameplay->GetCommandStack()->Size(), 0u);
+      EXPECT_EQ(Board_(), start);
+      // A pair's undo takes its points back; a chain card's keeps them.
+      if (std::string(edition) == "pair") {
+        EXPECT_EQ(Counter("player_money"), 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every step of a logged run is one line of JSON with the state and the
+// random results it used: enough to replay the run elsewhere.
+TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
+  Start("pair");
+  driver->SetLogging(true);
+  ASSERT_TRUE(Load("Pack01 level01.xml", 21));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+  const std::vector<std::string>& log = driver->GetLog();
+  ASSERT_EQ(log.size(), 3u);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (inString) {
+        if (c == '\\') ++i;
+        else if (c == '"') inString = false;
+        continue;
+      }
+      if (c == '"') inString = true;
+      if (c == '{' || c == '[') ++depth;
+      if (c == '}' || c == ']') --depth;
+      ASSERT_GE(depth, 0) << line;
+    }
+    EXPECT_EQ(depth, 0) << line;
+    for (const char* key : {"\"piles\":", "\"tableau\":", "\"stock\":", "\"abyss\":", "\"slots\":", "\"level\":",
+                            "\"multiplier\":", "\"player\":", "\"gauge\":", "\"commands\":", "\"end\":",
+                            "\"score_earned\":", "\"player_money\":", "\"over\":", "\"fixed\":", "\"random\":"})
+      EXPECT_NE(line.find(key), std::string::npos) << key;
+  }
+  EXPECT_NE(log[0].find("\"bonus_cards\":"), std::string::npos);
+  EXPECT_NE(log[0].find("\"values_by_id\":"), std::string::npos);
+  EXPECT_NE(log[1].find("\"values_by_id\":"), std::string::npos);  // the reshuffle's values
+  EXPECT_NE(log[1].find("\"commands\":[\"shuffle_use\"]"), std::string::npos);
+  EXPECT_NE(log[2].find("\"commands\":[\"shuffle_use\",\"take_from_add_deck\"]"), std::string::npos);
+  // The same seed gives the same run.
+  const std::vector<std::string> first = log;
+  driver->SetLogging(true);
+  Player().SetCounter("player_shuffle_amount", 3);
+  ASSERT_TRUE(Load("Pack01 level01.xml", 21));
+  EXPECT_EQ(PilesOf(driver->GetLog()[0].substr(driver->GetLog()[0].find("\"state\":"))),
+            PilesOf(first[0].substr(first[0].find("\"state\":"))));
+}
+
+}  // namespace
+
+namespace {
+
+// A tutorial that answers the step it is given and counts what it was asked.
+struct FakeTutorial : QOR::gcITutorial {
+  uint32_t index = 3;
+  std::vector<std::string> elements;
+  bool nonCheckpoint = false;
+  int pauses = 0, resumes = 0, hides = 0, restarts = 0;
+  void Pause() override { ++pauses; }
+  void Resume() override { ++resumes; }
+  void HideCurrentStep() override { ++hides; }
+  void RestartFromCheckpoint() override { ++restarts; }
+  bool HasCurrentNonCheckpointStep() const override { return nonCheckpoint; }
+  bool DescribeStep(const ::JCTutorialStep* step, uint32_t& i, std::vector<std::string>& e) const override {
+    if (!step) return false;
+    i = index;
+    e = elements;
+    return true;
+  }
+};
+
+class GameplayTutorial : public GameplayLevel {
+ protected:
+  void SetUp() override {
+    Start("pair", [](QOR::gcGlobals& globals) {
+      globals.SetTutorialFactory([] { return std::unique_ptr<QOR::gcITutorial>(new FakeTutorial()); });
+    });
+    tutorial = static_cast<FakeTutorial*>(QOR::gcGlobals::Instance().GetTutorial());
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  }
+  void Step(int32_t id) {
+    QOR::gcGlobals::Instance().GetEventBus()->SendStep(id, false, reinterpret_cast<::JCTutorialStep*>(&stepToken));
+  }
+  FakeTutorial* tutorial = nullptr;
+  int stepToken = 0;
+};
+
+TEST_F(GameplayTutorial, StepRestrictsInputToItsElementsUntilHidden) {
+  tutorial->elements = {"card_5", "add_deck"};
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_FALSE(Board().IsInputBlocked());
+  EXPECT_FALSE(Board().GetDeckPanel().IsBlocked());
+  EXPECT_EQ(Board().GetDeck().GetAllowedIds(), std::vector<int32_t>({5}));
+  tutorial->elements = {"HUD_none"};
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_TRUE(Board().IsInputBlocked());
+  EXPECT_TRUE(Board().GetDeckPanel().IsBlocked());
+  Step(QOR::kEventTutorialStepHidden);
+  EXPECT_FALSE(Board().IsInputBlocked());
+  EXPECT_FALSE(Board().GetDeckPanel().IsBlocked());
+  EXPECT_TRUE(Board().GetDeck().GetAllowedIds().empty());
+  // The first three steps restrict nothing.
+  tutorial->index = 2;
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_FALSE(Board().IsInputBlocked());
+}
+
+TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
+  gameplay->OnCommand("level_pause");
+  EXPECT_EQ(tutorial->pauses, 1);
+  gameplay->OnCommand("level_resume");
+  EXPECT_EQ(tutorial->resumes, 1);
+  struct Case {
+    const char* command;
+    bool nonCheckpoint;
+    int restarts;
+  };
+  for (const Case& c : {Case{"level_restart", false, 0}, Case{"level_restart", true, 1},
+                        Case{"level_close_levels", false, 1}, Case{"level_close_levels", true, 2}}) {
+    SCOPED_TRACE(c.command);
+    tutorial->restarts = 0;
+    tutorial->nonCheckpoint = c.nonCheckpoint;
+    driver->Settle();
+    gameplay->OnCommand(c.command);
+    EXPECT_EQ(tutorial->restarts, c.restarts);
+    driver->Settle();
+  }
+}
+
+}  // namespace
