@@ -56,6 +56,8 @@ seeds_of() {
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
+    loading_screen) find Resources tests -name 'screen_loading*.xml' ;;
+    game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;

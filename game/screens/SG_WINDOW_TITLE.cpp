@@ -130,9 +130,9 @@ void SG_WINDOW_TITLE::OnNameEntered(bool ok, const std::wstring& name) {
     return;
   }
   // Options and shop left the title before the entry opened; a cancelled or
-  // refused entry must not leave the screen empty.
+  // refused entry must not leave the screen empty. (The entry closes itself
+  // once this returns: closing it here as well would start its hide twice.)
   if (!player) {
-    if (manager) manager->CloseWindow(kNameEntry, false);
     ShowTitle(manager);
     return;
   }
