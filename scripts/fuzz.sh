@@ -65,6 +65,7 @@ seeds_of() {
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
     command_line) ;;
+    tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
   find fuzz/findings -name "$1_*"
@@ -125,7 +126,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

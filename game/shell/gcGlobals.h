@@ -22,6 +22,7 @@ class JCLeaderboards;
 class JCTrophyList;
 class JCSoundBankSet;
 class JCStringTable;
+class JCTutorial;
 class JCPlayerManager;
 struct JS_TROPHY_STAT;
 class gPackList;
@@ -46,10 +47,9 @@ class gcGlobals {
   gcGlobals(const gcGlobals&) = delete;
   gcGlobals& operator=(const gcGlobals&) = delete;
 
-  // Factories of the managers of higher layers (the tutorial, the game
-  // controller) and the game's default window creator; each one installed before Init
-  // is used there, in its place of the creation order.
-  void SetTutorialFactory(gcFactory<gcITutorial> factory) { tutorialFactory_ = std::move(factory); }
+  // The factory of the game controller (a higher layer) and the game's default
+  // window creator; each one installed before Init is used there, in its place
+  // of the creation order.
   void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
   void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
   // How the screen mode reaches the application (tests record it instead).
@@ -76,7 +76,7 @@ class gcGlobals {
   JCPlayerManager* GetPlayerManager() const { return playerManager_.get(); }
   JCSoundBankSet* GetSoundBanks() const { return soundBanks_.get(); }
   JCTrophyList* GetTrophyList() const { return trophies_.get(); }
-  gcITutorial* GetTutorial() const { return tutorial_.get(); }
+  JCTutorial* GetTutorial() const { return tutorial_.get(); }
   JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
   std::string GetCardFacesFile(int id) const;
   const gcLetterbox& GetLetterbox() const { return letterbox_; }
@@ -145,7 +145,7 @@ class gcGlobals {
   std::unique_ptr<JCPlayerManager> playerManager_;
   std::unique_ptr<JCWindowManager> windowManager_;
   std::unique_ptr<JCFontSet> fontSet_;
-  std::unique_ptr<gcITutorial> tutorial_;
+  std::unique_ptr<JCTutorial> tutorial_;
   std::unique_ptr<gcIGame> game_;
   std::unique_ptr<JCFxLibrary> fxLibrary_;
   std::map<int, std::string> cardFaces_;
@@ -158,7 +158,6 @@ class gcGlobals {
   std::string languageFolder_;
   std::string defaultLanguage_;
 
-  gcFactory<gcITutorial> tutorialFactory_;
   gcFactory<gcIGame> gameFactory_;
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;
   ScreenModeSetter screenModeSetter_;
