@@ -24,6 +24,7 @@
 #include "engine/platform/JIPlatform.h"
 #include "game/app/gcGame.h"
 #include "game/screens/gcGameWindows.h"
+#include "game/screens/gcTutorialObject.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gcGlobals.h"
 #include "game/shell/gcLoadingScreen.h"
@@ -146,14 +147,13 @@ void InstallGame() {
   RegisterGameWindowTypes();
   gcGlobals& globals = gcGlobals::Instance();
   globals.SetDefaultWindowCreator(&CreateGameWindow);
-  // FACTORY SLOT (tutorial): the tutorial is installed here, once it exists,
-  // with globals.SetTutorialFactory(...); until then the game runs without one.
+  // The globals make the tutorial themselves; the controller owns its adapter
+  // and the link to the card sheet and the gameplay.
   globals.SetGameFactory([] {
-    // FACTORY SLOTS (gameplay link, tutorial adapter): filled here once their
-    // classes exist; until then the game runs without levels and without a
-    // tutorial adapter.
-    gcGameplayLinkFactory gameplay;
-    gcFactory<gcITutorialObject> tutorialObject;
+    const gcGameplayLinkFactory gameplay = &MakeGameplayLink;
+    const gcFactory<gcITutorialObject> tutorialObject = [] {
+      return std::unique_ptr<gcITutorialObject>(std::make_unique<gcTutorialObject>());
+    };
     return std::unique_ptr<gcIGame>(std::make_unique<gcGame>(gameplay, tutorialObject));
   });
 }

@@ -22,6 +22,7 @@
 #include "engine/services/JCLeaderboards.h"
 #include "engine/services/JCTrophyList.h"
 #include "game/shell/JCPlayerManager.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gcGameEvents.h"
@@ -68,11 +69,6 @@ void Release(pugi::xml_document* document) {
   if (Repository && document) Repository->ReleaseByData(document);
 }
 
-// The screens' window manager hands every listener text to the tutorial's adapter.
-void TellTutorialObject(void* game, const std::string& text) {
-  if (gcITutorialObject* object = static_cast<gcGame*>(game)->GetTutorialObject()) object->OnTrigger(text);
-}
-
 }  // namespace
 
 void gcGame::SetFirstTitlePending(bool pending) { FirstTitlePending = pending; }
@@ -87,7 +83,6 @@ gcGame::gcGame(const gcGameplayLinkFactory& gameplay, const gcFactory<gcITutoria
   fonts_ = globals.GetFontSet();
   strings_ = globals.GetStringTable();
   if (JCEventBus* bus = globals.GetEventBus()) bus->AddListener(this);
-  if (windows_ && tutorialObject_) windows_->SetListener(this, &TellTutorialObject);
   JCInAppCatalogue::Instance().SetDelegate(this);
   JCGameCenter::Instance().SetDelegate(this);
 }
@@ -99,7 +94,6 @@ gcGame::~gcGame() {
   if (JCGameCenter::Instance().GetDelegate() == this) JCGameCenter::Instance().SetDelegate(nullptr);
   gcGlobals& globals = gcGlobals::Instance();
   if (gPlayer_Solitaire* player = globals.GetPlayer()) player->SetCounterListener(nullptr, nullptr);
-  if (windows_ && windows_ == globals.GetWindowManager() && tutorialObject_) windows_->SetListener(nullptr, nullptr);
   gameplay_.reset();
   tutorialObject_.reset();
 }
@@ -225,11 +219,11 @@ bool gcGame::LoadData() {
 
   // 14. Tutorial; its result does not stop the loading.
   const std::string tutorialKey = edition.GetString("tutorial");
-  if (gcITutorial* tutorial = globals.GetTutorial(); tutorial && !tutorialKey.empty()) {
+  if (JCTutorial* tutorial = globals.GetTutorial(); tutorial && !tutorialKey.empty()) {
     pugi::xml_document* document = AcquireConfig(tutorialKey);
     tutorial->Load(document->document_element(), strings_);
     Release(document);
-    tutorial->SetDelegate(tutorialObject_.get());
+    tutorial->SetDelegate(dynamic_cast<JITutorialDelegate*>(tutorialObject_.get()));
   }
 
   // 15. The advert delegate, on every platform.
@@ -264,13 +258,13 @@ bool gcGame::PrepareStartWindows() {
 
 void gcGame::PrepareGameResources() {
   if (gameplay_) gameplay_->Prepare();
-  if (gcITutorial* tutorial = gcGlobals::Instance().GetTutorial()) tutorial->LoadResources();
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial()) tutorial->LoadResources();
   if (windows_) windows_->PrepareWindow("packs");
 }
 
 void gcGame::ReleaseGameResources() {
   if (gameplay_) gameplay_->Unload();
-  if (gcITutorial* tutorial = gcGlobals::Instance().GetTutorial()) tutorial->ReleaseResources();
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial()) tutorial->ReleaseResources();
 }
 
 void gcGame::Shutdown() {
@@ -360,27 +354,27 @@ void gcGame::Draw() {
   gcGlobals& globals = gcGlobals::Instance();
   if (gameplay_) gameplay_->Draw();
   if (windows_) windows_->Draw();
-  if (gcITutorial* tutorial = globals.GetTutorial()) tutorial->Draw();
+  if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->Draw();
   if (JCFxLibrary* effects = globals.GetFxLibrary()) effects->DrawAll();
   cursor_.Draw();
 }
 
 int32_t gcGame::OnPress(int32_t code) {
-  if (gcITutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerDown(code)) return 1;
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerDown()) return 1;
   if (windows_ && windows_->OnPointerDown(code)) return 1;
   if (gameplay_) gameplay_->OnPointerDown(code);
   return 1;
 }
 
 int32_t gcGame::OnRelease(int32_t code) {
-  if (gcITutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerUp(code)) return 1;
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerUp()) return 1;
   if (windows_ && windows_->OnPointerUp(code)) return 1;
   if (gameplay_) gameplay_->OnPointerUp(code);
   return 1;
 }
 
 int32_t gcGame::OnPointerMove() {
-  if (gcITutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerMove()) return 1;
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerMove()) return 1;
   if (windows_ && windows_->OnPointerMove()) return 1;
   if (gameplay_) gameplay_->OnPointerMove();
   return 1;
@@ -410,7 +404,7 @@ void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
   if (player) {
     player->LoadCardFaces();
     player->SetCounterListener(this, &gcGame::OnCounterChanged);
-    if (gcITutorial* tutorial = globals.GetTutorial()) tutorial->SetPlayer(player);
+    if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->SetPlayer(player);
   }
   if (JCEventBus* bus = globals.GetEventBus()) {
     for (int32_t id : {kEventSoundsChanged, kEventMusicChanged, kEventCardBackChanged, kEventCardFacesChanged,

@@ -45,4 +45,7 @@ class gcIGameplayLink {
 
 using gcGameplayLinkFactory = std::function<std::unique_ptr<gcIGameplayLink>()>;
 
+// The game's own link: a card sheet and the gameplay controller of game/gameplay.
+std::unique_ptr<gcIGameplayLink> MakeGameplayLink();
+
 }  // namespace QOR

@@ -395,7 +395,12 @@ void gcGlobals::Shutdown() {
     soundBanks_->ReleaseBank("music");
     soundBanks_->ReleaseBank("sounds");
   }
+  if (player_) player_->SetCounterListener(nullptr, nullptr);
   player_ = nullptr;
+  // The game controller goes first: its gameplay and tutorial adapter hold
+  // the window manager, the strings, the packs and the sound banks, and
+  // take their leave of them as they go.
+  game_.reset();
   soundBanks_.reset();
   trophies_.reset();
   strings_.reset();
@@ -403,7 +408,6 @@ void gcGlobals::Shutdown() {
   windowManager_.reset();
   packList_.reset();
   fontSet_.reset();
-  game_.reset();
   eventBus_.reset();
   tutorial_.reset();
   fxLibrary_.reset();
