@@ -14,6 +14,8 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +201,72 @@ TEST(GameStart, TwoCopiesStartedTogetherNeverBothRun) {
   const std::optional<int> status = ExitStatus(*running, std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 0);
+}
+
+// A number attribute of the first element that matches `element` (a regular
+// expression for the element's start up to the attribute).
+double Attribute(const std::string& text, const std::string& element, const std::string& name, int index = 0) {
+  std::smatch match;
+  const std::regex pattern(element + "[^>]*\\b" + name + "=\"([^\"]*)\"");
+  if (!std::regex_search(text, match, pattern)) return -1.0;
+  std::istringstream values(match[1].str());
+  double value = -1.0;
+  for (int i = 0; i <= index; ++i) values >> value;
+  return value;
+}
+
+TEST(GameStart, ALevelFromTheCommandLineAnswersClicks) {
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+  GameFolder folder;
+  Game game;
+  ASSERT_TRUE(game.Start(folder, server.Display(), {"-level", "Pack01/level01.xml"}));
+  const auto environment = folder.Environment(server.Display());
+  const std::string window = WindowOf(game.process, environment);
+  ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+  std::this_thread::sleep_for(std::chrono::seconds(7));  // loading and the cards' flight in
+
+  // Where things lie (design pixels, which the 1024 by 768 window shows 1:1):
+  // the board's cards in the level file; the stock and the slots in a row
+  // centred on the deck row's "pos", the stock "offset_slots" plus a slot's
+  // step left of the first slot, the slots one step apart (two slots for a
+  // new player).
+  const std::string level = ReadAll(folder.Path("Resources/Pack01/level01.xml"));
+  const int topX = static_cast<int>(Attribute(level, "<card id=\"5\"", "x"));
+  const int topY = static_cast<int>(Attribute(level, "<card id=\"5\"", "y"));
+  const std::string settings = ReadAll(folder.Path("Resources/data/share/main/other/gameplay_settings.xml"));
+  const double rowX = Attribute(settings, "<property", "pos", 0);
+  const double rowY = Attribute(settings, "<property", "pos", 1);
+  const double gap = Attribute(settings, "<property", "offset_slots", 0);
+  const double step = Attribute(settings, "<property", "offset_between_slots", 0);
+  ASSERT_GT(topX, 0);
+  ASSERT_GT(step, 0.0);
+  // The row's centre lies halfway between the stock (slot0 - gap - step) and
+  // the last slot (slot0 + step).
+  const double slot0 = rowX + gap / 2.0;
+  const int stock = static_cast<int>(slot0 - gap - step);
+  const int slot1 = static_cast<int>(slot0 + step);
+  const int rowYi = static_cast<int>(rowY);
+
+  // The stock deals into the slots; the generator is never seeded, so every
+  // run deals the same cards: the second slot gets the rank of the top card.
+  ASSERT_EQ(Click(window, stock, rowYi, environment), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(Click(window, topX, topY, environment), 0);
+  ASSERT_EQ(Click(window, slot1, rowYi, environment), 0);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  game.process.Signal(SIGTERM);
+  const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value()) << game.Errors();
+  EXPECT_EQ(*status, 0) << game.Errors();
+  // The pair's points went to the score and to the player's money, which the
+  // players file keeps.
+  const std::string players = ReadAll(folder.Path("home/Tarnisk/SolitairePairs/players.xml"));
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(players, match, std::regex("<key>player_money</key>\\s*<integer>([0-9]+)</integer>")))
+      << players;
+  EXPECT_GT(std::stoi(match[1].str()), 0) << players;
 }
 
 // A way the game's data can fail to load, and what the player is told.
