@@ -496,3 +496,28 @@ TEST(GameMain, CompanionFilesStayBelowTheGameFolder) {
 
 }  // namespace
 }  // namespace QOR::test
+
+namespace QOR::test {
+namespace {
+
+TEST(GameMain, ExitOpensOnlyCompanionFilesBelowTheGameFolderAndSaves) {
+  GameTree tree;
+  tree.SetEditionKey("url_file", "<string>docs/readme.html</string>");
+  tree.SetEditionKey("exe_file", "<string>../outside.sh</string>");
+  gcGame* game = tree.LoadGame();
+  ASSERT_NE(game, nullptr);
+  FinishStartup();
+  SetGameState(1);
+  Player()->SetCounter("player_money", 321);
+  OnAppExit();
+  const std::vector<std::string> opened = tree.platform.OpenedAddresses();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::string(JCFileSystem::Instance().GetBaseFolder()) + "docs/readme.html");
+  // The game was torn down and its players saved on the way.
+  EXPECT_EQ(gcGlobals::Instance().GetGame(), nullptr);
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>321</integer>"), std::string::npos);
+  ResetGameStart();
+}
+
+}  // namespace
+}  // namespace QOR::test
