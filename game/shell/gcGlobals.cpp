@@ -90,7 +90,7 @@ void gcGlobals::CreateManagers() {
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
-  tutorial_ = std::make_unique<JCTutorial>();
+  tutorial_ = tutorialFactory_ ? tutorialFactory_() : std::make_unique<JCTutorial>();
   if (gameFactory_) game_ = gameFactory_();
   fxLibrary_ = std::make_unique<JCFxLibrary>();
 }

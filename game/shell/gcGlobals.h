@@ -51,6 +51,9 @@ class gcGlobals {
   // window creator; each one installed before Init is used there, in its place
   // of the creation order.
   void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
+  // Makes the tutorial in its place of the creation order (none: the
+  // tutorial itself); tests install one that records what it is asked.
+  void SetTutorialFactory(gcFactory<JCTutorial> factory) { tutorialFactory_ = std::move(factory); }
   void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
   // How the screen mode reaches the application (tests record it instead).
   using ScreenModeSetter = std::function<void(int32_t width, int32_t height, bool fullscreen, bool letterbox)>;
@@ -159,6 +162,7 @@ class gcGlobals {
   std::string defaultLanguage_;
 
   gcFactory<gcIGame> gameFactory_;
+  gcFactory<JCTutorial> tutorialFactory_;
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;
   ScreenModeSetter screenModeSetter_;
   DesktopSize desktopSize_;
