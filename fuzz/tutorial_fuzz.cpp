@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tutorial.OnPointerUp();
     qorfuzz::RecordedFrame([&] { tutorial.Draw(); });
     tutorial.RestartFromCheckpoint();
-    if (QOR::JCTutorialStep* next = tutorial.GetNextStep()) (void)next->IsOpenedBy(next->GetOpen());
+    if (::JCTutorialStep* next = tutorial.GetNextStep()) (void)next->IsOpenedBy(next->GetOpen());
     tutorial.CompleteCurrentStep();
   }
   tutorial.Skip();

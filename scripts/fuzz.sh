@@ -64,6 +64,7 @@ seeds_of() {
     adverts) ;;
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
+    level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
     command_line) ;;
     tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
   esac
@@ -126,7 +127,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

@@ -115,7 +115,9 @@ bool gcCard::SetRecord(const gcCardRecord& record) {
   gcCardRecord fresh;
   record.CopyInto(fresh);
   if (fresh.value != -1 && !gcCardSheet::IsCardValue(fresh.value)) fresh.value = -1;
-  fresh.CopyInto(level_);
+  // The level copy is the entry as read; the current copy keeps its dealt
+  // value when the entry leaves the value to the deal.
+  level_ = fresh;
   fresh.CopyInto(current_);
   RefreshQuads();
   PlaceTransform();
@@ -277,8 +279,10 @@ bool gcCard::OnPress() {
 }
 
 int32_t gcCard::Update() {
+  ++updating_;
   flights_.Run();
   bots_.Update();
+  --updating_;
   return 1;
 }
 

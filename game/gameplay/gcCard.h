@@ -54,7 +54,9 @@ class gcCard {
   gcCard(const gcCard&) = delete;
   gcCard& operator=(const gcCard&) = delete;
 
-  // Draws the back or the face (only when visible).
+  // Draws the back or the face (only when visible). A face seen from behind
+  // (a covered card turned over) is drawn a half turn further round, so it
+  // never shows mirrored; the card's own angle is not changed by drawing.
   virtual void Draw();
   // A button press: true when taken (already selected, or the deck took it).
   virtual bool OnPress();
@@ -103,15 +105,19 @@ class gcCard {
   // Shifts the level position and the transform by the board's offset.
   void OffsetPosition(const JS_VECTOR2& offset);
 
-  // Queues a flight from the parameters' start transform to their end
-  // transform over their time, after a random delay from their range. The
-  // callbacks run when the flight starts and when it ends; flights run one
-  // after another.
+  // Places the transform at the parameters' start transform now and queues
+  // a flight to their end transform over their time, after a random delay
+  // from their range; the flight starts from wherever the transform stands
+  // when its delay has run out. The callbacks run when the flight starts and
+  // when it ends; flights run one after another. A callback may clear the
+  // card's flights; the card itself must outlive the callback (the deck
+  // keeps cleared cards until it is safe, see gcDeck::Clear).
   void StartFlight(const gcFlightParams& params, FlightCallback onStart, FlightCallback onEnd);
   // The same with the callbacks as (target, function) pairs.
   void StartFlight(const gcFlightParams& params, void* startTarget, FlightCallback::Function startFunction,
                    void* endTarget, FlightCallback::Function endFunction);
-  // Empties both callback queues and the flight queue (no callback runs).
+  // Empties both callback queues and the flight queue (no callback runs); a
+  // card cut off in the air stops moving, so that input is not left blocked.
   void ClearFlights();
   size_t GetFlightCount() const { return flights_.Size(); }
   // The hint swing.
@@ -156,6 +162,8 @@ class gcCard {
   const JS_TRANSFORM3& GetTransform() const { return transform_; }
   const JCTexturedQuad& GetQuad(Quad quad) const { return quads_[quad]; }
   gcDeck* GetDeck() const { return deck_; }
+  // True while Update runs (a flight's callback may be running).
+  bool IsUpdating() const { return updating_ > 0; }
   gcCardSheet* GetSheet() const { return sheet_; }
 
   // Sets every quad again from the sheet (a new face set), or only the back.
@@ -184,6 +192,7 @@ class gcCard {
   // there, so that a flight moves only the card's position and rotations.
   std::array<JS_TRANSFORM3, kQuadCount> quadTransforms_;
   bool visible_ = true;
+  int32_t updating_ = 0;  // nesting of Update
 };
 
 }  // namespace QOR

@@ -34,7 +34,10 @@ gcDeck::gcDeck(gcCardSheet* sheet, int32_t mode) : mode_(mode), sheet_(sheet) {
   if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) bus->AddListener(this);
 }
 
-gcDeck::~gcDeck() { Clear(); }
+gcDeck::~gcDeck() {
+  Clear();
+  graveyard_.clear();
+}
 
 gcCard* gcDeck::NewCard() {
   const int32_t value = NextCardValue();
@@ -54,6 +57,15 @@ void gcDeck::Clear() {
   allowed_.clear();
   values_.clear();
   cards_.clear();
+  const auto running = [](const std::unique_ptr<gcCard>& card) { return card->IsUpdating(); };
+  if (std::none_of(graveyard_.begin(), graveyard_.end(), running)) graveyard_.clear();
+  if (std::any_of(owned_.begin(), owned_.end(), running)) {
+    for (std::unique_ptr<gcCard>& card : owned_) {
+      // A card that is gone from the level flies no further and calls no one.
+      card->ClearFlights();
+      graveyard_.push_back(std::move(card));
+    }
+  }
   owned_.clear();
 }
 

@@ -34,7 +34,10 @@ class gcDeck : public gOptionsListener {
   // A new card with the next value of the queue, owned by the deck. Every
   // card takes one value, also one whose level entry fixes its value.
   gcCard* NewCard();
-  // Destroys every card; empties the value queue, the selection and the allowed ids.
+  // Destroys every card; empties the value queue, the selection and the
+  // allowed ids. Called from a card's own flight callback, the cards are
+  // taken out at once and destroyed at a later Clear or with the deck, never
+  // under the running callback.
   void Clear();
 
   // The rule of the mode.
@@ -124,6 +127,7 @@ class gcDeck : public gOptionsListener {
   std::deque<int32_t> values_;
   std::vector<std::unique_ptr<gcCard>> owned_;
   std::vector<gcCard*> cards_;  // the same cards, in creation order
+  std::vector<std::unique_ptr<gcCard>> graveyard_;  // cleared while one of them was running
   std::vector<int32_t> allowed_;
   gcCard* selected_ = nullptr;
   gcCard* second_ = nullptr;

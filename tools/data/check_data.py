@@ -15,7 +15,9 @@ What is checked:
   - every text key a data file uses exists in strings.xml (labels, "word_" values, the HUD
     counters' "effect_text");
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
-    files exist in the pack's folder and are level files, and whose "name" is unique;
+    files exist in the pack's folder and are level files, and whose "name" is unique; a level file
+    holds only "card" elements, whose "assignedValue" is -1 or a card value 0..51 and whose
+    "under" and "over" ids name cards of the level, and its "deck" lists card values 0..51;
   - the services' files: every trophy has exactly one condition with a known value type and
     operator and no statistic name, and both pictures; every in-app product is named as its
     product id; a store item's "InAppKey" names a product of each edition's in-app file; the
@@ -442,6 +444,32 @@ class Checker:
                     self.error(rel, 'level file "%s" is missing' % file)
                 elif doc is not None and doc.tag != 'level':
                     self.error(level_rel, 'a level file has the document element "level"')
+                elif doc is not None:
+                    self.level_file(level_rel, doc)
+
+    def level_file(self, rel, root):
+        def card_value(text):
+            try:
+                return int(text)
+            except ValueError:
+                return None
+        for word in root.get('deck', '').split():
+            value = card_value(word)
+            if value is None or not 0 <= value <= 51:
+                self.error(rel, '"deck" entry "%s" is not a card value 0..51' % word)
+        cards = [child for child in root if child.tag == 'card']
+        for child in root:
+            if child.tag != 'card':
+                self.error(rel, 'unknown element "%s"; a level holds only "card" elements' % child.tag)
+        ids = {card.get('id', '0') for card in cards}
+        for card in cards:
+            value = card_value(card.get('assignedValue', '0'))
+            if value is None or not (value == -1 or 0 <= value <= 51):
+                self.error(rel, 'card %s has "assignedValue" %s; the sheet draws -1 (dealt) or 0..51'
+                           % (card.get('id'), card.get('assignedValue')))
+            for link in card:
+                if link.tag in ('under', 'over') and (link.text or '').strip() not in ids:
+                    self.error(rel, 'card %s: "%s" id "%s" names no card' % (card.get('id'), link.tag, link.text))
 
     def texts(self):
         if self.strings is None:

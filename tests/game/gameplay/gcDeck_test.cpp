@@ -9,7 +9,9 @@
 
 #include "engine/media/JCTexture.h"
 #include "game/gameplay/gcCard.h"
+#include "engine/core/JCCallback.h"
 #include "game/gameplay/gcCardSheet.h"
+#include "game/gameplay/gcFlightParams.h"
 #include "game/gameplay/gcLevelFile.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "tests/game/gameplay/CardTestSupport.h"
@@ -460,6 +462,43 @@ TEST(gcDeck, ADestroyedDeckLeavesTheBus) {
   EXPECT_EQ(globals.Bus().ListenerCount(), before);
   globals.Bus().Send(QOR::kEventDealBegins, false);
   globals.Bus().Send(QOR::kEventCardBackChanged, false);
+}
+
+}  // namespace
+
+namespace {
+
+// Clears the deck from a card's flight end callback, as a restart from a
+// landing card would.
+struct ClearingCallback {
+  void End(gcCard*) {
+    ++calls;
+    deck->Clear();
+    gcCard* fresh = deck->NewCard();  // a new level made at once
+    fresh->SetRecord(qor_test::Record(9));
+  }
+  gcDeck* deck = nullptr;
+  int calls = 0;
+};
+
+TEST(gcDeck, ClearingFromAFlightCallbackDestroysNoRunningCard) {
+  EditionGlobals globals("pair");
+  gcCardSheet sheet;
+  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcCard* card = AddCards(deck, {1, 2})[0];
+  ClearingCallback callback{&deck};
+  QOR::gcFlightParams params;
+  params.SetTime(0.1f);
+  card->StartFlight(params, gcCard::FlightCallback{}, gcCard::FlightCallback::Bind<&ClearingCallback::End>(&callback));
+  card->StartFlight(params, gcCard::FlightCallback{}, gcCard::FlightCallback::Bind<&ClearingCallback::End>(&callback));
+  QOR::FrameTime = 0.5f;
+  card->Update();  // lands: the callback clears the deck under the running update
+  QOR::FrameTime = 0.0f;
+  EXPECT_EQ(callback.calls, 1);
+  ASSERT_EQ(deck.GetCards().size(), 1u);
+  EXPECT_EQ(deck.GetCards()[0]->GetId(), 9);
+  deck.Clear();  // the old cards go now
+  deck.Clear();
 }
 
 }  // namespace

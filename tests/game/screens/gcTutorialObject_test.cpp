@@ -43,6 +43,8 @@ class TutorialObjectTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     manager->LoadWindows(kWindowList);
+    // The skip question of the game's screens.
+    ASSERT_NE(manager->CreateWindowFromFile(kOther + "window_tutorial_skip.xml"), nullptr);
     bus.AddListener(&events);
   }
   void TearDown() override {
