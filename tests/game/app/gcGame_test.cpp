@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "engine/core/Closure.h"
+#include "engine/core/JCAppWindow.h"
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCInput.h"
@@ -517,6 +519,37 @@ TEST(GameMain, ExitOpensOnlyCompanionFilesBelowTheGameFolderAndSaves) {
   EXPECT_EQ(gcGlobals::Instance().GetGame(), nullptr);
   EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>321</integer>"), std::string::npos);
   ResetGameStart();
+}
+
+}  // namespace
+}  // namespace QOR::test
+
+namespace QOR::test {
+namespace {
+
+TEST(gcGame, LoadingOnTheLoaderThreadLeavesTheWindowToTheMainThread) {
+  GameTree tree;
+  tree.StartEngine();
+  JCAppWindow window;
+  window.Create("test");
+  Window = &window;
+  gcGame* game = GetGameController();
+  ASSERT_NE(game, nullptr);
+  const int32_t before = tree.platform.CursorCalls();
+  bool loaded = false;
+  std::thread loader([&] { loaded = game->LoadData(); });
+  loader.join();
+  ASSERT_TRUE(loaded) << game->GetLoadError();
+  // The player switch of the loading set the game's cursor, not the window's.
+  EXPECT_EQ(tree.platform.CursorCalls(), before);
+  EXPECT_TRUE(game->GetCursor().IsVisible());
+  // The hand-over on the main thread applies it to the window.
+  FinishStartup();
+  EXPECT_GT(tree.platform.CursorCalls(), before);
+  EXPECT_FALSE(window.IsSystemCursorVisible());
+  EXPECT_EQ(tree.platform.LastWindow()->title, "Tarnisk Solitaire");
+  gcGlobals::Instance().Shutdown();
+  Window = nullptr;
 }
 
 }  // namespace
