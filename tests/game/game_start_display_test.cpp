@@ -149,6 +149,28 @@ TEST(GameStart, TitleExitButtonAndItsQuestionEndTheGameWithStatusZero) {
   EXPECT_TRUE(fs::exists(folder.Path("home/Tarnisk/SolitairePairs/game.plist")));
 }
 
+TEST(GameStart, ClosedWhileLoadingItEndsNormallyAndKeepsThePlayers) {
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+  GameFolder folder;
+  // A player from an earlier run.
+  const std::string saves = folder.Path("home/Tarnisk/SolitairePairs");
+  fs::create_directories(saves);
+  const std::string shipped = ReadAll(folder.Path("Resources/data/share/main/other/player.xml"));
+  std::string player = shipped.substr(shipped.find("<player "));
+  player.replace(player.find("name=\"player\""), 13, "name=\"Mia\"");
+  WriteAll(saves + "/players.xml", "<?xml version=\"1.0\"?>\n<Players current=\"Mia\">\n" + player + "</Players>\n");
+  Game game;
+  ASSERT_TRUE(game.Start(folder, server.Display()));
+  ASSERT_FALSE(WindowOf(game.process, folder.Environment(server.Display())).empty());
+  game.process.Signal(SIGTERM);  // as soon as the window shows, loading or not
+  const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0) << game.Errors();
+  // Whether loading had read the players or not, none of them is lost.
+  EXPECT_NE(ReadAll(saves + "/players.xml").find("name=\"Mia\""), std::string::npos);
+}
+
 TEST(GameStart, ASecondCopyIsRefused) {
   PrivateXServer server;
   ASSERT_TRUE(server.Start()) << "Xvfb did not start";
