@@ -554,3 +554,25 @@ TEST(gcGame, LoadingOnTheLoaderThreadLeavesTheWindowToTheMainThread) {
 
 }  // namespace
 }  // namespace QOR::test
+
+namespace QOR::test {
+namespace {
+
+TEST(gcGame, MoneyBoughtThroughTheTestStoreArrivesAfterItsPurchase) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame();
+  ASSERT_EQ(JCInAppCatalogue::Instance().GetDelegate(), game);
+  // An item sold as an in-app product goes to the store, not to the coins.
+  game->ExecuteCommand("buy_thanks money_small");
+  EXPECT_FALSE(game->IsPurchaseSucceeded());
+  EXPECT_EQ(Player()->GetCounter("player_money"), 0);
+  tree.RunFrames(game, 150);  // the test store answers after two seconds
+  EXPECT_EQ(Player()->GetCounter("player_money"), 1000);
+  EXPECT_TRUE(game->IsPurchaseSucceeded());
+  EXPECT_TRUE(Player()->IsInAppBought());
+  EXPECT_TRUE(IsOpen("purchase_success"));
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>1000</integer>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace QOR::test
