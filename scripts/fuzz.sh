@@ -56,6 +56,7 @@ seeds_of() {
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
+    choice_windows) find Resources/data/share/main/other -name 'mode_select*.xml' -o -name 'pack*.xml' -o -name 'levels*.xml' -o -name 'shop*.xml' -o -name 'offerwall.xml' -o -name 'trophy*.xml' ;;
     loading_screen) find Resources tests -name 'screen_loading*.xml' ;;
     game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
@@ -65,6 +66,7 @@ seeds_of() {
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
     level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
+    gameplay_settings) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
     command_line) ;;
     tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
   esac
@@ -127,7 +129,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

@@ -74,6 +74,7 @@ class gcGame : public gOptionsListener,
   void PlayMusic();
   void PlaySound(const std::string& name) override;
   gcIGameplayLink* GetGameplay() const { return gameplay_.get(); }
+  bool IsLevelRunning() const override { return gameplay_ && gameplay_->IsLevelRunning(); }
   gcITutorialObject* GetTutorialObject() override { return tutorialObject_.get(); }
 
   // Commands, shop and store.

@@ -23,6 +23,7 @@ class gcGameplayLink final : public gcIGameplayLink {
     if (!gameplay_) gameplay_ = std::make_unique<gcGameplay>(&sheet_);
   }
   bool HasGameplay() const override { return gameplay_ != nullptr; }
+  bool IsLevelRunning() const override { return gameplay_ && gameplay_->IsLevelLoaded(); }
 
   void Prepare() override {
     if (gameplay_) gameplay_->Prepare();

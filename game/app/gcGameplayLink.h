@@ -25,6 +25,8 @@ class gcIGameplayLink {
   // Makes the gameplay controller over the card sheet (once).
   virtual void CreateGameplay() = 0;
   virtual bool HasGameplay() const = 0;
+  // A level is loaded and being played.
+  virtual bool IsLevelRunning() const = 0;
 
   virtual void Prepare() = 0;
   // Starts the level of that resource key; false when it did not load.

@@ -13,6 +13,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcLevelFile.h"
+#include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
 
@@ -105,18 +106,24 @@ bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* p
   deck_->SetMode(gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode : gcDeck::kPairMode);
   deck_->Clear();
   readCards_.clear();
+  readIndex_.clear();
   tableau_.clear();
   specials_.clear();
   raisedZ_.clear();
   gatheredByRedeal_.clear();
+  jokersByRedeal_.clear();
   savedValues_.clear();
   winPending_ = false;
 
   gcLevelFile file;
   if (levelElement && !file.Read(levelElement, "level")) {
-    // A damaged level is played as an empty one rather than half read.
+    // A damaged level is not played at all (nor half read): the board stays
+    // without a level and says so.
     std::fprintf(stderr, "%s\n", file.GetError().c_str());
-    file.Clear();
+    active_ = false;
+    finished_ = false;
+    panel_->SetLevelLoaded(false);
+    return false;
   }
   ReadLevelAttributes(file);
   ReadCards(file);
@@ -152,6 +159,7 @@ void gcBoard::ReadCards(const gcLevelFile& file) {
       specials_.push_back(card);
     }
     card->OffsetPosition(offset);
+    readIndex_[card] = readCards_.size();
     readCards_.push_back(card);
     tableau_.push_back(card);
   }
@@ -176,7 +184,20 @@ void gcBoard::ChooseBonusCards() {
   }
 }
 
-void gcBoard::SortTableau() { std::stable_sort(tableau_.begin(), tableau_.end(), &gcCard::DrawsBefore); }
+void gcBoard::SortTableau() {
+  // Cards of one depth keep the order of the level file, so that the drawing
+  // order after any moves and their undos is the one the level began with.
+  std::sort(tableau_.begin(), tableau_.end(), [this](const gcCard* a, const gcCard* b) {
+    if (gcCard::DrawsBefore(a, b)) return true;
+    if (gcCard::DrawsBefore(b, a)) return false;
+    return ReadIndex(a) < ReadIndex(b);
+  });
+}
+
+size_t gcBoard::ReadIndex(const gcCard* card) const {
+  const auto found = readIndex_.find(card);
+  return found == readIndex_.end() ? readCards_.size() : found->second;
+}
 
 std::vector<gcCard*> gcBoard::TableauInPlay() const {
   std::vector<gcCard*> list;
@@ -190,10 +211,12 @@ void gcBoard::Unload() {
   panel_->ClearPiles();
   panel_->SetLevelLoaded(false);
   readCards_.clear();
+  readIndex_.clear();
   tableau_.clear();
   specials_.clear();
   raisedZ_.clear();
   gatheredByRedeal_.clear();
+  jokersByRedeal_.clear();
   deck_->Clear();
   active_ = false;
   winPending_ = false;
@@ -269,6 +292,7 @@ void gcBoard::Redeal() {
   SortTableau();
   raisedZ_.clear();
   gatheredByRedeal_.clear();
+  jokersByRedeal_.clear();
   SendGameEvent(kEventLevelLoaded, true);
   FlyIn(false, this, &gcBoard::CompletionFlownIn);
 }
@@ -295,9 +319,27 @@ void gcBoard::FinishRedeal() {
   const std::vector<gcCard*> inPlay = TableauInPlay();
   const std::vector<gcCard*>* list = chain ? &inPlay : nullptr;
   if (savedValues_.empty()) {
+    std::vector<gcCard*> jokers;
+    for (gcCard* card : list ? *list : deck_->GetCards())
+      if (card->IsJoker()) jokers.push_back(card);
+    jokersByRedeal_.push_back(std::move(jokers));
     deck_->ShuffleValues(list);
   } else {
     deck_->AssignValues(std::vector<int32_t>(savedValues_.begin(), savedValues_.end()), list);
+    if (!jokersByRedeal_.empty()) {
+      // The reshuffle had given these jokers back; with it taken back they are
+      // on their cards and in use again, and their own undo refunds them.
+      gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
+      for (gcCard* card : jokersByRedeal_.back()) {
+        if (card->IsJoker() || card->IsRemoved()) continue;
+        card->MakeJoker();
+        if (player) {
+          player->AddCounter("player_joker_amount", -1);
+          player->AddCounter("player_joker_counter", 1);
+        }
+      }
+      jokersByRedeal_.pop_back();
+    }
   }
   if (!chain) {
     if (savedValues_.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,7 +44,9 @@ class gcBoard : public gListener {
 
   // Reads the "level" element (a null node gives an empty level), deals the
   // stock, chooses the bonus cards, shuffles the values and flies the cards
-  // in. Every flight of the previous level is forgotten first. Answers active.
+  // in. Every flight of the previous level is forgotten first. Answers
+  // active: false, with no level on the board, for a level the level file
+  // reader refuses.
   bool LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* player);
   // Leaves the level: flights forgotten, inactive, panel without level.
   void Unload();
@@ -114,6 +117,8 @@ class gcBoard : public gListener {
   // The tableau in play in the order of the level file: the list that values
   // are collected from and given back to, whatever the drawing order is meanwhile.
   std::vector<gcCard*> TableauInPlay() const;
+  // The card's place in the level file (past the end for a stock card).
+  size_t ReadIndex(const gcCard* card) const;
   void Redeal();
   void FinishRedeal();
   void SendCheckWinWhenIdle();
@@ -153,6 +158,7 @@ class gcBoard : public gListener {
   gcFlightParams flyPair_;
   gcFlightParams flyAll_;
   std::vector<gcCard*> readCards_;  // not owned: the card set owns them
+  std::map<const gcCard*, size_t> readIndex_;
   std::vector<gcCard*> tableau_;
   std::vector<gcCard*> specials_;
   gcFlightGroup group_;
@@ -162,6 +168,9 @@ class gcBoard : public gListener {
   // Per reshuffle in pair mode, the slot cards it gathered onto the stock, so
   // that its undo can lay them back.
   std::vector<std::vector<gcCard*>> gatheredByRedeal_;
+  // Per reshuffle, the jokers its new values gave back to the player, so that
+  // its undo lays them on their cards again (and charges them again).
+  std::vector<std::vector<gcCard*>> jokersByRedeal_;
   bool resourcesLoaded_ = false;
 };
 

@@ -18,6 +18,28 @@ JS_TRANSFORM3 PlaceTransform(const gcCard* card, const JS_VECTOR2& place) {
   return end;
 }
 
+// The entry of a card that leaves `from` (where it had `entry`) for another pile.
+gcCardPile::Entry Moved(const gcCardPile::Entry& entry, gcCardPile* from) {
+  gcCardPile::Entry moved;
+  moved.card = entry.card;
+  moved.origin = from;
+  moved.earlier = entry.earlier;
+  moved.earlier.push_back(entry.origin);
+  return moved;
+}
+
+// The entry of a card whose last move is taken back.
+gcCardPile::Entry Returned(const gcCardPile::Entry& entry) {
+  gcCardPile::Entry back;
+  back.card = entry.card;
+  back.earlier = entry.earlier;
+  if (!back.earlier.empty()) {
+    back.origin = back.earlier.back();
+    back.earlier.pop_back();
+  }
+  return back;
+}
+
 }  // namespace
 
 gcCardPile::gcCardPile(const std::string& name) {
@@ -110,7 +132,7 @@ void gcCardPile::AddCard(gcCard* card) {
   card->SetFree(IsFace());
   card->GetTransform().rotation.x = 0.0f;
   card->GetTransform().rotation.y = 0.0f;
-  entries_.push_back({card, nullptr, nullptr});
+  entries_.push_back({card, nullptr, {}});
 }
 
 const gcCardPile::Entry* gcCardPile::FindEntry(const gcCard* card) const {
@@ -147,7 +169,12 @@ gcCard* gcCardPile::MoveTopCardTo(gcCardPile& target) {
 bool gcCardPile::MoveCardTo(gcCard* card, gcCardPile& target) {
   const Entry* entry = FindEntry(card);
   if (!entry) return false;
-  const gcCardPile* former = entry->origin;
+  Fly(*entry, target, Moved(*entry, this));
+  return true;
+}
+
+void gcCardPile::Fly(const Entry& entry, gcCardPile& target, Entry arriving) {
+  gcCard* card = entry.card;
   Remove(card);
   const JS_TRANSFORM3 start = card->GetTransform();
   const JS_VECTOR2 place = target.CardPlace(target.Count());
@@ -157,17 +184,13 @@ bool gcCardPile::MoveCardTo(gcCard* card, gcCardPile& target) {
   card->SetAngle(0.0f);
   group_.Forget(card);
   target.group_.AddFlight(card, params_);
-  target.entries_.push_back({card, this, const_cast<gcCardPile*>(former)});
-  return true;
+  target.entries_.push_back(std::move(arriving));
 }
 
 bool gcCardPile::ReturnTo(gcCard* card, gcCardPile& target) {
   const Entry* entry = FindEntry(card);
   if (!entry) return false;
-  gcCardPile* former = entry->former;
-  if (!MoveCardTo(card, target)) return false;
-  target.entries_.back().origin = former;
-  target.entries_.back().former = nullptr;
+  Fly(*entry, target, Returned(*entry));
   return true;
 }
 
@@ -179,16 +202,16 @@ void gcCardPile::FlyCardIn(gcCard* card, const JS_VECTOR3& turnover) {
   card->SetPosition(place);
   card->SetAngle(0.0f);
   group_.AddFlight(card, params_);
-  entries_.push_back({card, nullptr, nullptr});
+  entries_.push_back({card, nullptr, {}});
 }
 
 bool gcCardPile::TakeCard(gcCard* card, gcCardPile& target) {
   const Entry* entry = FindEntry(card);
   if (!entry) return false;
-  gcCardPile* former = entry->origin;
+  Entry arriving = Moved(*entry, this);
   Remove(card);
   group_.Forget(card);
-  target.entries_.push_back({card, this, former});
+  target.entries_.push_back(std::move(arriving));
   return true;
 }
 
@@ -221,7 +244,7 @@ void gcCardPile::GatherInto(gcCardPile& target, float step, void* object, gcFlig
     card->SetAngle(0.0f);
     group_.Forget(card);
     target.group_.AddFlight(card, params_);
-    target.entries_.push_back({card, this, it->origin});
+    target.entries_.push_back(Moved(*it, this));
   }
   params_.SetDelayRange(savedRange);
   target.group_.SetCompletion(object, function);
@@ -255,7 +278,7 @@ void gcCardPile::SetPosition(const JS_VECTOR2& position) {
   if (backTransform_) backTransform_->SetPosition(position);
   for (size_t n = 0; n < entries_.size(); ++n) {
     gcCard* card = entries_[n].card;
-    if (group_.Contains(card)) continue;  // a flying card keeps its flight
+    if (group_.Contains(card) || card->IsMoving()) continue;  // a flying card keeps its flight
     PlaceCard(card, static_cast<int32_t>(n));
   }
 }

@@ -41,7 +41,9 @@ class gcCardPile : public JCPropertyMap {
   struct Entry {
     gcCard* card = nullptr;
     gcCardPile* origin = nullptr;  // the pile it came from (null: dealt or removed here)
-    gcCardPile* former = nullptr;  // the origin it had in that pile, given back by ReturnTo
+    // The origins it had before, oldest first: ReturnTo gives the last back,
+    // so that any chain of moves can be taken back one by one.
+    std::vector<gcCardPile*> earlier;
   };
 
   explicit gcCardPile(const std::string& name = std::string());
@@ -133,6 +135,8 @@ class gcCardPile : public JCPropertyMap {
 
  private:
   void PlaceCard(gcCard* card, int32_t n) const;
+  // The entry's card leaves this pile, flying, and arrives in the target as `arriving`.
+  void Fly(const Entry& entry, gcCardPile& target, Entry arriving);
   // The first entry drawn: with "is_face" only the top "max_draw_cards".
   size_t FirstDrawn() const;
   // A card that lands here is laid like an instant one: free mark "is_face",

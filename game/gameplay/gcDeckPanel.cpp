@@ -299,7 +299,9 @@ void gcDeckPanel::Draw() {
   stock_.DrawBack();
   for (auto& slot : slots_) slot->DrawBack();
   if (stock_.Count() == 0) {
-    JC_GUI_OBJECT* hint = currentReservePile_ >= reservePileCount_ ? finish_ : shuffle_;
+    // The chain edition opens no pass: its empty stock is always the last one.
+    const bool last = IsChainEdition() || currentReservePile_ >= reservePileCount_;
+    JC_GUI_OBJECT* hint = last ? finish_ : shuffle_;
     if (hint) hint->DrawTree();
   }
   if (labelWidget_) labelWidget_->DrawTree();
@@ -390,13 +392,13 @@ void gcDeckPanel::OnChainCardRemoved(gcCard* card) {
 }
 
 void gcDeckPanel::OnChainCardRestored(gcCard* card) {
-  if (slots_.empty()) return;
+  if (slots_.empty() || !card) return;
   gcCardPile& first = *slots_.front();
-  // The restored card's own entry (it is the top one when moves are undone in order).
-  gcCard* dropped = first.Contains(card) ? card : first.TopCard();
-  if (dropped) {
-    first.GetFlightGroup().Forget(dropped);
-    first.Remove(dropped);
+  // The restored card's own entry (the top one, as moves are undone newest
+  // first); a slot that does not hold the card loses nothing.
+  if (first.Contains(card)) {
+    first.GetFlightGroup().Forget(card);
+    first.Remove(card);
   }
   if (deck_) deck_->SetCurrentCard(first.TopCard());
   RenewDrawOrder();

@@ -37,6 +37,7 @@ class gcDeckPanel : public gListener {
   // The board that owns the panel: told when a reserve pass is taken back.
   void SetBoard(gcBoard* board) { board_ = board; }
   gcBoard* GetBoard() const { return board_; }
+  gcDeck* GetDeck() const { return deck_; }
 
   // "cards_deck" of the gameplay settings document named by the edition's
   // "gameplay_settings"; false when there is none.

@@ -71,6 +71,7 @@ bool sgCommand_TakeFromAddDeck::Execute() {
   gcBoard* board = panel_->GetBoard();
   const int32_t passBefore = panel_->GetCurrentReservePile();
   const size_t throwsBefore = board ? board->GetThrows().size() : 0;
+  if (gcDeck* deck = panel_->GetDeck()) previousCurrent_ = deck->GetCurrentCard();
   moved_ = panel_->TakeFromAddDeck();
   if (moved_.empty()) {
     // What the empty stock set off (event 17): a throw on the board and,
@@ -84,6 +85,8 @@ bool sgCommand_TakeFromAddDeck::Execute() {
 void sgCommand_TakeFromAddDeck::Undo() {
   if (!moved_.empty()) {
     panel_->UndoTake(moved_);
+    // Each dealt card became the current one; the one before the deal is again.
+    if (gcDeck* deck = panel_->GetDeck()) deck->SetCurrentCard(previousCurrent_);
     SendGameEvent(kEventDealTakenBack, false);
     return;
   }

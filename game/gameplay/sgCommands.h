@@ -67,6 +67,7 @@ class sgCommand_TakeFromAddDeck : public JICommandBase {
  private:
   gcDeckPanel* panel_;
   std::vector<gcCard*> moved_;
+  gcCard* previousCurrent_ = nullptr;  // the current card before the deal
   bool openedPass_ = false;
   bool recordedThrow_ = false;
 };

@@ -25,6 +25,14 @@ class gcCloseListeners {
     run.swap(closeListeners_);
     for (const auto& [context, function] : run) function(context);
   }
+  // Runs only the newest callback and drops it: a screen that is opened by
+  // several openers in turn brings back one of them per hide, the last first.
+  void RunLastCloseListener() {
+    if (closeListeners_.empty()) return;
+    const std::pair<void*, JCWindow::Callback> last = closeListeners_.back();
+    closeListeners_.pop_back();
+    last.second(last.first);
+  }
   size_t GetCloseListenerCount() const { return closeListeners_.size(); }
 
  private:

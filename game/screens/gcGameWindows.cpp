@@ -7,8 +7,14 @@
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JCWindow_Editbox.h"
 #include "engine/gui/JCWindow_Simple.h"
+#include "game/screens/SG_WINDOW_GAME_MODE.h"
+#include "game/screens/SG_WINDOW_LEVEL.h"
+#include "game/screens/SG_WINDOW_SHOP.h"
+#include "game/screens/SG_WINDOW_SHOP_FREEZE.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
+#include "game/screens/gcChoiceWindowTypes.h"
+#include "game/screens/gcWindow_TrophyGet.h"
 
 namespace QOR {
 
@@ -33,7 +39,12 @@ const GameWindowType kGameWindowTypes[] = {
     {SG_WINDOW_TITLE_TOP::kTypeName, &Make<SG_WINDOW_TITLE_TOP>},
     {SG_WINDOW_TITLE::kTypeName, &Make<SG_WINDOW_TITLE>},
     {"G_WINDOW_EDITBOX", &Make<JCWindow_Editbox>},
+    {"SG_WINDOW_LEVEL", &Make<SG_WINDOW_LEVEL>},
     {"G_WINDOW_SIMPLE", &Make<JCWindow_Simple>},
+    {"SG_WINDOW_GAME_MODE", &Make<SG_WINDOW_GAME_MODE>},
+    {"SG_WINDOW_SHOP", &Make<SG_WINDOW_SHOP>},
+    {"gcWindow_TrophyGet", &Make<gcWindow_TrophyGet>},
+    {"SG_WINDOW_SHOP_FREEZE", &Make<SG_WINDOW_SHOP_FREEZE>},
 };
 
 // The screens that also stand in the window-type registry, by their own
@@ -62,6 +73,7 @@ std::unique_ptr<JCWindow> CreateGameWindow(const pugi::xml_document& description
 void RegisterGameWindowTypes() {
   // The engine's own registered types (the confirm window) come with it.
   RegisterWindowTypes();
+  RegisterChoiceWindowTypes();
   for (const GameWindowType& type : kRegisteredWindowTypes) {
     RegisterWindowType(type.name, type.create);
   }

@@ -126,4 +126,15 @@ void JCTutorial::ReleaseResources() {
   for (auto& step : steps_) step->ReleaseResources();
 }
 
+std::vector<std::string> JCTutorial::GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const {
+  if (!step) return {};
+  if (list == "disable_gui") return {step->GetDisableGui().begin(), step->GetDisableGui().end()};
+  if (list == "hide_gui") return {step->GetHideGui().begin(), step->GetHideGui().end()};
+  return {};
+}
+
+bool JCTutorial::IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const {
+  return step && step->IsOpenedBy(trigger);
+}
+
 }  // namespace QOR

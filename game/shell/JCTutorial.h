@@ -59,7 +59,7 @@ class JCTutorial : public gcITutorial {
   bool IsPaused() const { return paused_; }
   bool HasPassed() const;
 
-  void StartStepAt(int32_t index);
+  void StartStepAt(int32_t index) override;
   void StartStep(int32_t index);
   void CompleteCurrentStep();
   void HideCurrentStep() override;
@@ -68,6 +68,10 @@ class JCTutorial : public gcITutorial {
   void Pause() override { paused_ = true; }
   void Resume() override { paused_ = false; }
   bool HasCurrentNonCheckpointStep() const override;
+  // A step's "disable_gui" or "hide_gui" entries and its opening trigger, as
+  // the screens read them.
+  std::vector<std::string> GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const override;
+  bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const override;
 
   bool OnPointerDown();
   bool OnPointerMove();

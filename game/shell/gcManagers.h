@@ -10,21 +10,15 @@
 #include <string>
 #include <vector>
 
-class JCTutorialStep;  // a step of the tutorial (the screens layer); only passed through
-
-namespace pugi {
-class xml_node;
-}
+class JCTutorialStep;  // a step of the tutorial; only passed through
 
 namespace QOR {
 
 class G_TROPHY;
 class JCPropertyValue;
 class JCStoreItem;
-class JCStringTable;
 class gPlayer_Solitaire;
 struct JS_TROPHY_STAT;
-class gcITutorialObject;
 
 // The tutorial as the gameplay and the screens steer it.
 class gcITutorial {
@@ -41,6 +35,20 @@ class gcITutorial {
   virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
                             std::vector<std::string>& enabledElements) const {
     (void)step, (void)index, (void)enabledElements;
+    return false;
+  }
+  // Starts the tutorial at that step (the game mode screen starts it at 0).
+  virtual void StartStepAt(int32_t step) { (void)step; }
+  // What the screens read of a step that events 6 and 8 carry: the entries of
+  // one of its lists ("disable_gui", "hide_gui"), each "<window>_<widget id>";
+  // empty for a null step.
+  virtual std::vector<std::string> GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const {
+    (void)step, (void)list;
+    return {};
+  }
+  // Whether the step is opened by that trigger text ("open.packs").
+  virtual bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const {
+    (void)step, (void)trigger;
     return false;
   }
 };
@@ -83,6 +91,8 @@ class gcIGame {
   // Queues the trophy window for an earned trophy (null: nothing).
   virtual void ShowTrophyGot(G_TROPHY* trophy) { (void)trophy; }
   virtual void CheckAchievements() {}
+  // True while a level is being played: windows opened over it pause it.
+  virtual bool IsLevelRunning() const { return false; }
 };
 
 // The trophy window as the game controller feeds it: earned trophies waiting

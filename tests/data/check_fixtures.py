@@ -17,6 +17,7 @@ CASES = [
     ('trophy_two_conditions', 1, 'has 2 conditions; a trophy is earned by exactly one'),
     ('level_value_out_of_range', 1, 'card 1 has "assignedValue" 52; the sheet draws -1 (dealt) or 0..51'),
     ('window_without_name', 1, 'window description without "_type" or "_name"'),
+    ('bonus_table_without_player_type', 1, 'the bonus table has no "player_" type'),
 ]
 
 

@@ -258,6 +258,28 @@ class Checker:
                         return p
         return None
 
+    def gameplay_settings(self, rel, root):
+        """The sections the board, the deck panel and the gameplay read, and a bonus table that a
+        player still in the tutorial can draw from (a table of no "player_" type is drawn from for ever)."""
+        needed = {'cards_deck': ('deck', 'slot', 'abyss'), 'cards_board': ('fly_pair', 'fly_all'),
+                  'gameprocess': ('multipler', 'score', 'bonuses', 'shake_card', 'transform')}
+        for section, children in needed.items():
+            node = root.find(section)
+            if node is None:
+                self.error(rel, 'gameplay settings without "%s"' % section)
+                continue
+            for child in children:
+                if node.find(child) is None:
+                    self.error(rel, 'gameplay settings: "%s" without "%s"' % (section, child))
+        transform = root.find('gameprocess/transform')
+        if transform is not None and len((transform.text or '').split()) != 12:
+            self.error(rel, 'gameplay settings: "transform" is not 12 numbers')
+        bonuses = root.find('gameprocess/bonuses')
+        if bonuses is not None:
+            types = [b.get('type', '') for b in bonuses]
+            if not any(t.startswith('player_') for t in types):
+                self.error(rel, 'gameplay settings: the bonus table has no "player_" type')
+
     def fx_grids(self):
         fx = self.docs.get('data/share/fx/fx.xml')
         if fx is None:
@@ -304,6 +326,8 @@ class Checker:
                         self.error(where, 'in-app key "%s" names no product of %s (edition "%s")' % (name, rel, edition))
             elif key in ('scenes', 'gameplay_windows'):
                 self.window_list(edition, key, rel, root)
+            elif key == 'gameplay_settings':
+                self.gameplay_settings(rel, root)
             elif key == 'leaderboard':
                 ids = {b.get('name'): b.get('leaderboard_id') for b in root if b.get('name') and b.get('leaderboard_id')}
                 for name in LEADERBOARDS:

@@ -46,9 +46,11 @@ class RecordingLink : public gcIGameplayLink {
     log_.calls.push_back("create");
   }
   bool HasGameplay() const override { return created_; }
+  bool IsLevelRunning() const override { return running_; }
   void Prepare() override { log_.calls.push_back("prepare"); }
   bool StartLevel(const std::string& key) override {
     log_.calls.push_back("start " + key);
+    running_ = running_ || log_.startAnswer;
     return log_.startAnswer;
   }
   void Unload() override { log_.calls.push_back("unload"); }
@@ -67,6 +69,7 @@ class RecordingLink : public gcIGameplayLink {
  private:
   LinkLog& log_;
   bool created_ = false;
+  bool running_ = false;
 };
 
 bool Has(const std::vector<std::string>& calls, const std::string& call) {
@@ -397,7 +400,9 @@ TEST(gcGame, LevelsStartThroughTheLink) {
   gcGlobals::Instance().GetEventBus()->AddListener(&hud);
 
   Player()->SetPassedTutorial(false);
+  EXPECT_FALSE(game->IsLevelRunning());
   game->StartLevel(1, "Pack01");
+  EXPECT_TRUE(game->IsLevelRunning());
   tree.RunFrames(game, 120);
   EXPECT_TRUE(Has(log.calls, "start Pack01 level02.xml"));
   EXPECT_TRUE(Has(log.calls, "background data/share/image/title bg_game_green.png"));

@@ -94,7 +94,10 @@ class TitleTest : public GuiTest {
     GuiTest::SetUp();
     world.SetUp(*repository);
     manager = world.manager;
-    for (const std::string& name : standIns) world.AddStandIn(name);
+    // Stand-ins only for the screens that the shipped list does not hold yet.
+    for (const std::string& name : standIns) {
+      if (!manager->FindWindow(name)) world.AddStandIn(name);
+    }
     title = dynamic_cast<SG_WINDOW_TITLE*>(manager->FindWindow("title"));
     top = dynamic_cast<SG_WINDOW_TITLE_TOP*>(manager->FindWindow("title_top"));
     entry = dynamic_cast<JCWindow_Editbox*>(manager->FindWindow("player_enter_name"));
@@ -251,13 +254,16 @@ class ListeningShopTest : public TitleTest {
   void SetUp() override {
     standIns.erase(std::find(standIns.begin(), standIns.end(), "shop"));
     TitleTest::SetUp();
+    // The shipped shop keeps such a list; without one, a stand-in that does.
+    shop = dynamic_cast<gcCloseListeners*>(manager->FindWindow("shop"));
+    if (shop) return;
     pugi::xml_document description;
     description.load_string("<window _type=\"X\" _name=\"shop\" layer=\"3\"><GUI/></window>");
     auto made = std::make_unique<ListeningScreen>();
     made->LoadDescription(description.document_element());
     shop = static_cast<ListeningScreen*>(manager->AddWindow(std::move(made)));
   }
-  ListeningScreen* shop = nullptr;
+  gcCloseListeners* shop = nullptr;
 };
 
 TEST_F(ListeningShopTest, AScreenWithCloseListenersGetsTheTitlesThere) {
