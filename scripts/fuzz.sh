@@ -59,6 +59,7 @@ seeds_of() {
     choice_windows) find Resources/data/share/main/other -name 'mode_select*.xml' -o -name 'pack*.xml' -o -name 'levels*.xml' -o -name 'shop*.xml' -o -name 'offerwall.xml' -o -name 'trophy*.xml' ;;
     loading_screen) find Resources tests -name 'screen_loading*.xml' ;;
     game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
+    hud_window) find Resources/data/share/main/other -name 'hud_*.xml' ! -name 'hud_windows*' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;
@@ -129,7 +130,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings | hud_window) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

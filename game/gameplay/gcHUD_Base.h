@@ -58,8 +58,9 @@ class gcHUD_Base : public JCWindow {
 
   const std::vector<Element>& GetElements() const { return elements_; }
   const JCPropertyMap& GetProperties() const { return properties_; }
-  // The bus this window joined; null when the game had none.
-  JCEventBus* GetEventBus() const { return bus_; }
+  // The bus this window joined at its construction; null when the game had
+  // none. Only a look: the bus may have gone since (the listener is told).
+  JCEventBus* GetJoinedBus() const { return bus_; }
   // The gameplay's level values, read by the "enable" rule for keys that do not
   // begin with "player_" (those are the current player's); null reads 0. The
   // HUD manager hands them to its windows.

@@ -68,9 +68,12 @@ void gcHUD_LevelProgress_Bonus::AddPoint() {
   ++run_;
   ++total_;
   if (IsFull()) {
-    if (JCEventBus* bus = GetEventBus()) bus->SendUInt(kEventMoneyBonus, false, settings_.Get(kBonus).GetUInt());
+    // The game's bus as it is now: the one this window joined may be gone.
+    if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) {
+      bus->SendUInt(kEventMoneyBonus, false, settings_.Get(kBonus).GetUInt());
+    }
   }
-  Refresh();
+  RefreshGauge();
 }
 
 void gcHUD_LevelProgress_Bonus::TakePointBack() {
@@ -78,7 +81,7 @@ void gcHUD_LevelProgress_Bonus::TakePointBack() {
   // The run never wraps: points of a kept run are not the current run's.
   if (run_ > 0) --run_;
   --total_;
-  Refresh();
+  RefreshGauge();
 }
 
 void gcHUD_LevelProgress_Bonus::SaveRun() {
@@ -86,7 +89,7 @@ void gcHUD_LevelProgress_Bonus::SaveRun() {
   if (run_ <= settings_.Get(kSavePoint).GetUInt()) total_ -= run_ < total_ ? run_ : total_;
   savedRuns_.push_back(run_);
   run_ = 0;
-  Refresh();
+  RefreshGauge();
 }
 
 void gcHUD_LevelProgress_Bonus::UnsaveRun() {
@@ -98,11 +101,11 @@ void gcHUD_LevelProgress_Bonus::UnsaveRun() {
     for (uint32_t i = 0; i < saved; ++i) AddPoint();
   } else {
     run_ = saved;
-    Refresh();
+    RefreshGauge();
   }
 }
 
-void gcHUD_LevelProgress_Bonus::Refresh() {
+void gcHUD_LevelProgress_Bonus::RefreshGauge() {
   const uint32_t max = settings_.Get(kMaxPoint).GetUInt();
   const float from = gauge_ ? gauge_->GetPercent() : 0.0f;
   const float to = max > 0 ? static_cast<float>(static_cast<double>(total_) / max * 100.0) : 0.0f;
@@ -123,7 +126,7 @@ void gcHUD_LevelProgress_Bonus::OnLevelLoaded() {
   if (runLabel_) runLabel_->SetVisible(true);
   total_ = 0;
   run_ = 0;
-  Refresh();
+  RefreshGauge();
   if (winImage_) {
     winImage_->SetVisible(false);
     if (G_ANIMATION* animation = winImage_->GetAnimation()) animation->Stop();

@@ -58,7 +58,7 @@ class gcHUD_LevelProgress_Bonus : public gcHUD_Base {
   void OnPairRestored(gcCard* first, gcCard* second);
   void OnLevelCleared();
   void OnBonus(unsigned int amount);
-  void Refresh();
+  void RefreshGauge();
   bool IsFull() const;
   static void SetGaugePercent(void* window, const float& percent);
 

@@ -53,7 +53,10 @@ void AppendCard(std::ostringstream& out, const gcCard& card) {
       << ",\"fixed\":" << card.GetLevelRecord().value << ",\"special\":" << (card.IsSpecial() ? "true" : "false")
       << ",\"bonus\":" << (card.IsBonus() ? "true" : "false") << ",\"joker\":" << (card.IsJoker() ? "true" : "false")
       << ",\"removed\":" << (card.IsRemoved() ? "true" : "false") << ",\"z\":" << card.GetZLayer() << ",\"over\":";
-  AppendInts(out, card.GetOver());
+  // The cards lying on this one, as a set: their order carries no meaning.
+  std::vector<int32_t> over = card.GetOver();
+  std::sort(over.begin(), over.end());
+  AppendInts(out, over);
   out << '}';
 }
 
@@ -192,6 +195,8 @@ std::vector<gcMove> gcLevelDriver::ListMoves() const {
 }
 
 bool gcLevelDriver::Play(const gcMove& move) {
+  // An ended level waits for the finish panel, which blocks the level's input.
+  if (IsEnded()) return false;
   gcBoard* board = gameplay_.GetBoard();
   gcDeck& deck = board->GetDeck();
   const size_t before = gameplay_.GetCommandStack()->GetCommands().size();

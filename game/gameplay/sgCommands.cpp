@@ -92,7 +92,8 @@ void sgCommand_TakeFromAddDeck::Undo() {
   }
   if (openedPass_) panel_->UndoNextReservePile();
   if (recordedThrow_) {
-    if (gcBoard* board = panel_->GetBoard()) board->PopThrow();
+    // The bowling display counts the throws too: it hears that this one went.
+    if (gcBoard* board = panel_->GetBoard(); board && board->PopThrow()) SendGameEvent(kEventThrowTakenBack, false);
   }
 }
 

@@ -147,6 +147,46 @@ class GameplayLevel : public ::testing::Test {
     return moves;
   }
   std::string Board_() { return PilesOf(driver->StateJson()); }
+  // Plays the solver over deals of successive seeds until one is won (every
+  // special card removed); the money then holds exactly what that level scored.
+  bool WinSomeDeal(const std::string& key) {
+    for (uint32_t seed = 100; seed < 160; ++seed) {
+      Player().SetCounter("player_money", 0);
+      if (!Load(key, seed)) return false;
+      Solve();
+      if (driver->IsEnded() && Board().GetRemovedSpecialCount() == Board().GetSpecialCount()) {
+        EXPECT_EQ(Value("score_earned"), Counter("player_money"));
+        EXPECT_GT(Value("score_earned"), 0);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Deals until a move of this kind is legal; false when the level ends first.
+  bool DealUntil(gcMove::Kind kind, gcMove& found) {
+    for (int guard = 0; guard < 100 && !driver->IsEnded(); ++guard) {
+      for (const gcMove& m : driver->ListMoves())
+        if (m.kind == kind) {
+          found = m;
+          return true;
+        }
+      if (!driver->Play(gcMove{gcMove::kDeal})) return false;
+    }
+    return false;
+  }
+  // Loads the level with the first seed from `seed` on whose deal a move of
+  // this kind comes before the level's end.
+  gcMove LoadWith(gcMove::Kind kind, const std::string& key, uint32_t seed) {
+    gcMove found;
+    for (uint32_t s = seed; s < seed + 40; ++s) {
+      Player().SetCounter("player_money", 0);
+      Player().SetCounter("player_money_counter", 0);
+      EXPECT_TRUE(Load(key, s));
+      if (DealUntil(kind, found)) return found;
+    }
+    ADD_FAILURE() << "no seed gives a " << QOR::MoveKindName(kind);
+    return found;
+  }
   static std::string PilesOf(const std::string& state) { return state.substr(0, state.find(",\"level\":")); }
 
   std::unique_ptr<qor_test::HeadlessWorld> world;
@@ -162,18 +202,13 @@ TEST_F(GameplayLevel, MissingLevelLeavesNoLevelLoaded) {
 
 TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
   Start("pair");
-  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  const gcMove found = LoadWith(gcMove::kPair, "Pack01 level02.xml", 1);
+  ASSERT_GE(found.first, 0);
+  const gcMove* pair = &found;
   EXPECT_EQ(Value("score_earned"), 0);
   EXPECT_EQ(Value("score_start"), 0);
   const int moneyBefore = Counter("player_money");
   // The first removal, scored by hand from the score table.
-  std::vector<gcMove> moves = driver->ListMoves();
-  auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
-  while (pair == moves.end()) {
-    ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
-    moves = driver->ListMoves();
-    pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
-  }
   const QOR::gcCard* a = driver->FindCard(pair->first);
   const QOR::gcCard* b = driver->FindCard(pair->second);
   const int expected = Points(a->IsSpecial(), b->IsSpecial());
@@ -187,47 +222,39 @@ TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
   Solve();
   EXPECT_TRUE(driver->IsEnded());
   EXPECT_EQ(Value("score_earned"), Counter("player_money") - moneyBefore);
+  // A simple solver wins the level on some deal.
+  EXPECT_TRUE(WinSomeDeal("Pack01 level02.xml"));
 }
 
 TEST_F(GameplayLevel, MultiplierAboveOneMultipliesThePoints) {
   Start("pair");
-  ASSERT_TRUE(Load("Pack01 level01.xml", 3));
-  // One action fills a whole level of an hour: the value rises at once.
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level02.xml", 3);
+  ASSERT_GE(pair.first, 0);
+  // One action fills a whole level of an hour: the value rises at the next frame.
   gameplay->GetMultiplier()->Configure(1, 3600.0f, 0.0f);
   gameplay->GetMultiplier()->AddAction();
   gameplay->GetMultiplier()->AddAction();
-  driver->Settle(1.0f / 60.0f, 2);
   gameplay->Update();
-  ASSERT_GT(gameplay->GetMultiplier()->GetValue(), 1);
-  EXPECT_EQ(Value("multipler_value"), gameplay->GetMultiplier()->GetValue());
-  for (int guard = 0; guard < 50 && !driver->IsEnded(); ++guard) {
-    std::vector<gcMove> moves = driver->ListMoves();
-    auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
-    if (pair == moves.end()) {
-      driver->Play(gcMove{gcMove::kDeal});
-      continue;
-    }
-    const int value = gameplay->GetMultiplier()->GetValue();
-    ASSERT_GT(value, 1);
-    const int before = Value("score_earned");
-    const QOR::gcCard* a = driver->FindCard(pair->first);
-    const QOR::gcCard* b = driver->FindCard(pair->second);
-    const int expected = gameplay->GetScoreTable().GetInt(gcGameplay::ScoreKey(a->IsSpecial(), b->IsSpecial())) * value;
-    ASSERT_TRUE(driver->Play(*pair));
-    EXPECT_EQ(Value("score_earned") - before, expected);
-    return;
-  }
-  FAIL() << "no pair to play";
+  const int value = gameplay->GetMultiplier()->GetValue();
+  ASSERT_GT(value, 1);
+  EXPECT_EQ(Value("multipler_value"), value);
+  const int before = Value("score_earned");
+  const QOR::gcCard* a = driver->FindCard(pair.first);
+  const QOR::gcCard* b = driver->FindCard(pair.second);
+  const int expected = gameplay->GetScoreTable().GetInt(gcGameplay::ScoreKey(a->IsSpecial(), b->IsSpecial())) * value;
+  ASSERT_GT(expected, 0);
+  ASSERT_TRUE(driver->Play(pair));
+  EXPECT_EQ(Value("score_earned") - before, expected);
+  EXPECT_EQ(Counter("player_money"), expected);
 }
 
 TEST_F(GameplayLevel, PairUndoTakesTheScoreBackButNotTheMoneyCounter) {
   Start("pair");
-  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level02.xml", 1);
+  ASSERT_GE(pair.first, 0);
   const std::string start = Board_();
-  std::vector<gcMove> moves = driver->ListMoves();
-  auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
-  ASSERT_NE(pair, moves.end());
-  ASSERT_TRUE(driver->Play(*pair));
+  const int actions = Value("actions");
+  ASSERT_TRUE(driver->Play(pair));
   const int earned = Value("score_earned");
   const int counter = Counter("player_money_counter");
   ASSERT_GT(earned, 0);
@@ -237,8 +264,13 @@ TEST_F(GameplayLevel, PairUndoTakesTheScoreBackButNotTheMoneyCounter) {
   EXPECT_EQ(Counter("player_money_counter"), counter);
   EXPECT_EQ(Counter("player_undo_amount"), 4);
   EXPECT_EQ(Counter("player_undo_counter"), 1);
-  EXPECT_EQ(Value("actions"), 0);
+  EXPECT_EQ(Value("actions"), actions);
   EXPECT_EQ(Board_(), start);
+  // Money spent meanwhile: the undo stops at 0.
+  ASSERT_TRUE(driver->Play(pair));
+  Player().SetCounter("player_money", 1);
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_EQ(Counter("player_money"), 0);
 }
 
 TEST_F(GameplayLevel, UndoNeedsAnUndoItemAndAMove) {
@@ -255,15 +287,9 @@ TEST_F(GameplayLevel, UndoNeedsAnUndoItemAndAMove) {
 
 TEST_F(GameplayLevel, ChainRemovalScoresAgainstTheCurrentCardAndItsUndoKeepsTheScore) {
   Start("chain");
-  ASSERT_TRUE(Load("Pack01 level01.xml", 2));
-  std::vector<gcMove> moves = driver->ListMoves();
-  auto chain = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kChain; });
-  for (int guard = 0; chain == moves.end() && guard < 20; ++guard) {
-    ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
-    moves = driver->ListMoves();
-    chain = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kChain; });
-  }
-  ASSERT_NE(chain, moves.end());
+  const gcMove found = LoadWith(gcMove::kChain, "Pack01 level02.xml", 2);
+  ASSERT_GE(found.first, 0);
+  const gcMove* chain = &found;
   const QOR::gcCard* card = driver->FindCard(chain->first);
   const QOR::gcCard* current = Board().GetDeck().GetCurrentCard();
   ASSERT_NE(current, nullptr);
@@ -282,8 +308,8 @@ TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
   ASSERT_TRUE(Load("Pack01 level01.xml", 4));
   Solve();
   EXPECT_TRUE(driver->IsEnded());
-  EXPECT_GE(Value("score_earned"), 0);
   EXPECT_EQ(Value("score_earned"), Counter("player_money"));
+  EXPECT_TRUE(WinSomeDeal("Pack01 level02.xml"));
 }
 
 TEST_F(GameplayLevel, JokerAndReshuffleUsedAndUndoneGiveTheCountersBack) {
@@ -393,13 +419,12 @@ TEST_F(GameplayLevel, PauseCountsAndExtraResumesDoNotBankAPause) {
 
 TEST_F(GameplayLevel, CounterBonusIsAddedAndTakenBackWithItsPair) {
   Start("pair");
-  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
+  const gcMove found = LoadWith(gcMove::kPair, "Pack01 level02.xml", 1);
+  ASSERT_GE(found.first, 0);
+  const gcMove* pair = &found;
   JCRandomTypeTable& table = gameplay->GetBonusTable();
   table.Clear();
   table.Add("player_joker_amount", 1.0f);
-  std::vector<gcMove> moves = driver->ListMoves();
-  auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
-  ASSERT_NE(pair, moves.end());
   driver->FindCard(pair->first)->MarkBonus();
   const int jokers = Counter("player_joker_amount");
   ASSERT_TRUE(driver->Play(*pair));
@@ -417,11 +442,9 @@ TEST_F(GameplayLevel, CounterBonusIsAddedAndTakenBackWithItsPair) {
 // undo takes back only that pair's own points.
 TEST_F(GameplayLevel, SpecialsBonusRunsAfterItsPairAndScoresEachCardOnce) {
   Start("pair");
-  ASSERT_TRUE(Load("Pack01 level01.xml", 1));
   Player().SetPassedTutorial(true);
   JCRandomTypeTable& table = gameplay->GetBonusTable();
-  table.Clear();
-  table.Add("remove_specials", 1.0f);
+  table.Clear();  // no bonus on the way to the pair below
   struct Recorder : QOR::gListener {
     std::vector<QOR::gcCard*> removed;
     void OnPair(QOR::gcCard* a, QOR::gcCard* b) {
@@ -431,33 +454,48 @@ TEST_F(GameplayLevel, SpecialsBonusRunsAfterItsPairAndScoresEachCardOnce) {
   } recorder;
   recorder.SetHandler(QOR::kEventPairRemoved, QOR::gcPairHandler::Bind<&Recorder::OnPair>(&recorder));
   QOR::gcGlobals::Instance().GetEventBus()->AddListener(&recorder);
-  // A pair with a special card, found by dealing if need be.
+  // A pair of one special and one plain card, reached by a simple solver.
+  auto oneSpecial = [this](const gcMove& m) {
+    return m.kind == gcMove::kPair &&
+           driver->FindCard(m.first)->IsSpecial() != driver->FindCard(m.second)->IsSpecial();
+  };
   gcMove chosen;
-  for (int guard = 0; guard < 30 && chosen.first < 0; ++guard) {
-    for (const gcMove& m : driver->ListMoves())
-      if (m.kind == gcMove::kPair && (driver->FindCard(m.first)->IsSpecial() || driver->FindCard(m.second)->IsSpecial())) {
-        chosen = m;
+  for (uint32_t seed = 1; seed < 80 && chosen.first < 0; ++seed) {
+    ASSERT_TRUE(Load(seed % 2 ? "Pack01 level01.xml" : "Pack01 level03.xml", seed));
+    for (int guard = 0; guard < 60 && !driver->IsEnded() && chosen.first < 0; ++guard) {
+      const std::vector<gcMove> moves = driver->ListMoves();
+      auto hit = std::find_if(moves.begin(), moves.end(), oneSpecial);
+      if (hit != moves.end() && Board().GetRemovedSpecialCount() + 2 < Board().GetSpecialCount()) {
+        chosen = *hit;
         break;
       }
-    if (chosen.first < 0) driver->Play(gcMove{gcMove::kDeal});
+      auto pair = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; });
+      driver->Play(pair != moves.end() ? *pair : gcMove{gcMove::kDeal});
+    }
   }
-  if (chosen.first < 0) GTEST_SKIP() << "no pair with a special card in this deal";
+  ASSERT_GE(chosen.first, 0) << "no seed reaches a pair of one special card with two specials left";
   QOR::gcCard* a = driver->FindCard(chosen.first);
   QOR::gcCard* b = driver->FindCard(chosen.second);
-  QOR::gcCard* bonus = a->IsSpecial() ? b : a;
-  if (bonus->IsSpecial()) GTEST_SKIP() << "both cards special";
-  bonus->MarkBonus();
+  (a->IsSpecial() ? b : a)->MarkBonus();
+  table.Add("clear_specials", 1.0f);
   recorder.removed.clear();
+  const int actions = Value("actions");
+  const size_t scored = gameplay->GetScoreHistory().size();
+  const int before = Value("score_earned");
   ASSERT_TRUE(driver->Play(chosen));
   std::set<QOR::gcCard*> unique(recorder.removed.begin(), recorder.removed.end());
   EXPECT_EQ(unique.size(), recorder.removed.size()) << "a card was removed twice";
+  EXPECT_EQ(recorder.removed.size() / 2, gameplay->GetScoreHistory().size() - scored);
   EXPECT_EQ(Board().GetRemovedSpecialCount(), Board().GetSpecialCount());
-  EXPECT_EQ(Value("actions"), 1);
-  // Undo takes back the pair's own points (the first entry), not the bonus removals'.
-  const int own = gameplay->GetScoreHistory().front().points;
+  EXPECT_EQ(Value("actions"), actions + 1);
+  // Undo takes back the pair's own points, not the bonus removals'.
+  const int own = gameplay->GetScoreHistory()[scored].points;
   const int total = Value("score_earned");
-  ASSERT_TRUE(driver->Undo());
-  EXPECT_EQ(Value("score_earned"), total - own);
+  EXPECT_GT(total - before, own);
+  if (!driver->IsEnded()) {
+    ASSERT_TRUE(driver->Undo());
+    EXPECT_EQ(Value("score_earned"), total - own);
+  }
 }
 
 TEST_F(GameplayLevel, LevelOpenTakesExactlyOneWindowName) {
@@ -493,24 +531,29 @@ TEST_F(GameplayLevel, DestroyedGameplayLeavesTheEventBus) {
 }
 
 // Random legal moves and undos from several seeds: nothing breaks, money is
-// never negative, and undoing everything gives back the level's start.
+// never negative, and undoing everything gives back the level's start. The
+// shipped levels are small, so a walk that ends its level starts the next deal.
 TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
   for (const char* edition : {"pair", "chain"}) {
-    for (uint32_t seed : {11u, 12u, 13u}) {
-      SCOPED_TRACE(std::string(edition) + " seed " + std::to_string(seed));
-      TearDown();
-      Start(edition);
-      Player().SetPassedTutorial(false);  // only counter bonuses: every removal can be undone
+    SCOPED_TRACE(edition);
+    TearDown();
+    Start(edition);
+    Player().SetPassedTutorial(false);  // only counter bonuses: every removal can be undone
+    int steps = 0;
+    int restored = 0;
+    QOR::JCRandom choose(edition[0]);
+    for (uint32_t seed = 1; steps < 2500 && seed < 400; ++seed) {
       Player().SetCounter("player_undo_amount", 1000000);
       Player().SetCounter("player_joker_amount", 50);
       Player().SetCounter("player_shuffle_amount", 50);
-      ASSERT_TRUE(Load(seed % 2 ? "Pack01 level02.xml" : "Pack01 level03.xml", seed));
+      ASSERT_TRUE(Load(seed % 3 == 0 ? "Pack01 level02.xml" : seed % 3 == 1 ? "Pack01 level03.xml" : "Pack02 level01.xml", seed));
       const std::string start = Board_();
-      QOR::JCRandom choose(seed);
-      for (int step = 0; step < 700 && !driver->IsEnded(); ++step) {
+      const int money = Counter("player_money");
+      for (int walk = 0; walk < 60 && !driver->IsEnded(); ++walk, ++steps) {
         std::vector<gcMove> moves = driver->ListMoves();
-        if (moves.empty()) break;
-        const gcMove move = moves[static_cast<size_t>(choose.NextInt(0, static_cast<int32_t>(moves.size())))];
+        ASSERT_FALSE(moves.empty());
+        const bool undo = moves.back().kind == gcMove::kUndo && choose.NextInt(0, 10) < 4;
+        const gcMove move = undo ? moves.back() : moves[static_cast<size_t>(choose.NextInt(0, static_cast<int32_t>(moves.size())))];
         driver->Play(move);
         ASSERT_GE(Counter("player_money"), 0);
         ASSERT_GE(Value("score_earned"), 0);
@@ -518,12 +561,15 @@ TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
       if (driver->IsEnded()) continue;  // an ended level is not undone
       while (driver->Undo()) ASSERT_GE(Counter("player_money"), 0);
       EXPECT_EQ(gameplay->GetCommandStack()->Size(), 0u);
-      EXPECT_EQ(Board_(), start);
+      EXPECT_EQ(Board_(), start) << "seed " << seed;
       // A pair's undo takes its points back; a chain card's keeps them.
       if (std::string(edition) == "pair") {
-        EXPECT_EQ(Counter("player_money"), 0);
+        EXPECT_EQ(Counter("player_money"), money) << "seed " << seed;
       }
+      ++restored;
     }
+    EXPECT_GE(steps, 2500);
+    EXPECT_GE(restored, 5);
   }
 }
 
