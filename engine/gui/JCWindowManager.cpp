@@ -59,8 +59,8 @@ JCWindowManager::JCWindowManager(DefaultCreator creator, const JCStringTable* st
 
 JCWindowManager::~JCWindowManager() { DeleteAll(); }
 
-void JCWindowManager::LoadWindows(const std::string& listKey) {
-  if (!creator_) return;
+bool JCWindowManager::LoadWindows(const std::string& listKey) {
+  if (!creator_) return false;
   pugi::xml_document* list = Repository ? Repository->AcquireXml(listKey) : nullptr;
   EnsureXmlLoaded(list, listKey);
   for (pugi::xml_node child : list->document_element().children()) {
@@ -68,6 +68,7 @@ void JCWindowManager::LoadWindows(const std::string& listKey) {
     if (file) CreateWindowFromFile(file.as_string());
   }
   Repository->ReleaseByKey(listKey);
+  return true;
 }
 
 JCWindow* JCWindowManager::CreateWindowFromFile(const std::string& key) {

@@ -53,7 +53,8 @@ class JCWindowManager {
 
   // Creates a window from each child with a "file" of the list. A missing or
   // broken list or description ends the process through the XML guard.
-  void LoadWindows(const std::string& listKey);
+  // False, with nothing loaded, for a manager without a creator.
+  bool LoadWindows(const std::string& listKey);
   JCWindow* CreateWindowFromFile(const std::string& key);
   // Of a registered "_type", described; null otherwise.
   std::unique_ptr<JCWindow> CreateWindowByType(const pugi::xml_document& description);

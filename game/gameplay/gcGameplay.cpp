@@ -25,6 +25,7 @@
 #include "game/gameplay/gcScoreMultiplier.h"
 #include "game/gameplay/gcScoreText.h"
 #include "game/gameplay/sgCommands.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"

@@ -20,7 +20,7 @@ gcTutorialObject::gcTutorialObject(JCTutorial* tutorial, JCEventBus* bus, JCWind
 }
 
 gcTutorialObject::gcTutorialObject()
-    : gcTutorialObject(gcGlobals::Instance().GetTutorialSequence(), gcGlobals::Instance().GetEventBus(),
+    : gcTutorialObject(gcGlobals::Instance().GetTutorial(), gcGlobals::Instance().GetEventBus(),
                        gcGlobals::Instance().GetWindowManager(), gcGlobals::Instance().GetPackList()) {}
 
 gcTutorialObject::~gcTutorialObject() {

@@ -90,16 +90,10 @@ void gcGlobals::CreateManagers() {
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
-  if (tutorialFactory_) {
-    tutorial_ = tutorialFactory_();
-  } else {
-    tutorial_ = std::make_unique<JCTutorial>();
-  }
+  tutorial_ = tutorialFactory_ ? tutorialFactory_() : std::make_unique<JCTutorial>();
   if (gameFactory_) game_ = gameFactory_();
   fxLibrary_ = std::make_unique<JCFxLibrary>();
 }
-
-JCTutorial* gcGlobals::GetTutorialSequence() const { return dynamic_cast<JCTutorial*>(tutorial_.get()); }
 
 bool gcGlobals::Init(const std::string& settingsFile) {
   CreateManagers();
@@ -374,6 +368,18 @@ void gcGlobals::PlaySound(const std::string& name) {
   if (soundBanks_) soundBanks_->Play("sounds", name);
 }
 
+bool gcGlobals::ReportTrophyProgress(const std::string& trophyName, const JS_TROPHY_STAT& stat) {
+  if (!trophies_ || !trophies_->Update(trophyName, stat)) return false;
+  G_TROPHY* trophy = trophies_->Find(trophyName);
+  if (game_) game_->ShowTrophyGot(trophy);
+  // The reward is paid even when no trophy window could show it.
+  if (player_ && trophy) {
+    player_->AddCounter("player_money", trophy->GetBonus());
+    if (game_) game_->SaveAll();
+  }
+  return true;
+}
+
 void PlayWindowSound(void* owner, const std::string& soundName) {
   // The owner is the globals that installed the callback.
   const gcGlobals& globals = owner ? *static_cast<const gcGlobals*>(owner) : gcGlobals::Instance();
@@ -389,7 +395,12 @@ void gcGlobals::Shutdown() {
     soundBanks_->ReleaseBank("music");
     soundBanks_->ReleaseBank("sounds");
   }
+  if (player_) player_->SetCounterListener(nullptr, nullptr);
   player_ = nullptr;
+  // The game controller goes first: its gameplay and tutorial adapter hold
+  // the window manager, the strings, the packs and the sound banks, and
+  // take their leave of them as they go.
+  game_.reset();
   soundBanks_.reset();
   trophies_.reset();
   strings_.reset();
@@ -397,7 +408,6 @@ void gcGlobals::Shutdown() {
   windowManager_.reset();
   packList_.reset();
   fontSet_.reset();
-  game_.reset();
   eventBus_.reset();
   tutorial_.reset();
   fxLibrary_.reset();

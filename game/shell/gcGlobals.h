@@ -24,6 +24,7 @@ class JCSoundBankSet;
 class JCStringTable;
 class JCTutorial;
 class JCPlayerManager;
+struct JS_TROPHY_STAT;
 class gPackList;
 class gPlayer_Solitaire;
 
@@ -48,10 +49,11 @@ class gcGlobals {
 
   // The factory of the game controller (a higher layer) and the game's default
   // window creator; each one installed before Init is used there, in its place
-  // of the creation order. The tutorial is the game's own sequence of steps
-  // unless a factory for another one (a test's) is installed.
-  void SetTutorialFactory(gcFactory<gcITutorial> factory) { tutorialFactory_ = std::move(factory); }
+  // of the creation order.
   void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
+  // Makes the tutorial in its place of the creation order (none: the
+  // tutorial itself); tests install one that records what it is asked.
+  void SetTutorialFactory(gcFactory<JCTutorial> factory) { tutorialFactory_ = std::move(factory); }
   void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
   // How the screen mode reaches the application (tests record it instead).
   using ScreenModeSetter = std::function<void(int32_t width, int32_t height, bool fullscreen, bool letterbox)>;
@@ -77,10 +79,7 @@ class gcGlobals {
   JCPlayerManager* GetPlayerManager() const { return playerManager_.get(); }
   JCSoundBankSet* GetSoundBanks() const { return soundBanks_.get(); }
   JCTrophyList* GetTrophyList() const { return trophies_.get(); }
-  gcITutorial* GetTutorial() const { return tutorial_.get(); }
-  // The tutorial as the sequence of steps the game controller loads, feeds
-  // and draws; null when a factory installed another kind.
-  JCTutorial* GetTutorialSequence() const;
+  JCTutorial* GetTutorial() const { return tutorial_.get(); }
   JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
   std::string GetCardFacesFile(int id) const;
   const gcLetterbox& GetLetterbox() const { return letterbox_; }
@@ -119,6 +118,10 @@ class gcGlobals {
   std::string GetSaveFolder() const;
   void FadeSwitchWindow(const std::string& windowName, void* object, JCWindow::Callback function);
   void PlaySound(const std::string& name);
+  // Lets the trophy list test the named trophy with the statistic. When that
+  // earned it: the game controller shows it and, with a current player, its
+  // money reward is paid and everything saved. True when it was earned now.
+  bool ReportTrophyProgress(const std::string& trophyName, const JS_TROPHY_STAT& stat);
   void Shutdown();
 
   // The letterbox for a desktop; a 4:3 desktop keeps the flags given.
@@ -145,7 +148,7 @@ class gcGlobals {
   std::unique_ptr<JCPlayerManager> playerManager_;
   std::unique_ptr<JCWindowManager> windowManager_;
   std::unique_ptr<JCFontSet> fontSet_;
-  std::unique_ptr<gcITutorial> tutorial_;
+  std::unique_ptr<JCTutorial> tutorial_;
   std::unique_ptr<gcIGame> game_;
   std::unique_ptr<JCFxLibrary> fxLibrary_;
   std::map<int, std::string> cardFaces_;
@@ -158,8 +161,8 @@ class gcGlobals {
   std::string languageFolder_;
   std::string defaultLanguage_;
 
-  gcFactory<gcITutorial> tutorialFactory_;
   gcFactory<gcIGame> gameFactory_;
+  gcFactory<JCTutorial> tutorialFactory_;
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;
   ScreenModeSetter screenModeSetter_;
   DesktopSize desktopSize_;

@@ -15,7 +15,6 @@ class JCTutorialStep;  // a step of the tutorial (game/shell/JCTutorialStep.h)
 namespace QOR {
 
 class G_TROPHY;
-
 class JCPropertyValue;
 class JCStoreItem;
 class gPlayer_Solitaire;
@@ -31,6 +30,13 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
+  // What the gameplay reads of a step that events 6 and 7 carry: its index and
+  // the names of its "enabled_elements". False (nothing filled) for a null step.
+  virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
+                            std::vector<std::string>& enabledElements) const {
+    (void)step, (void)index, (void)enabledElements;
+    return false;
+  }
   // Starts the tutorial at that step (the game mode screen starts it at 0).
   virtual void StartStepAt(int32_t step) { (void)step; }
   // What the screens read of a step that events 6 and 8 carry: the entries of
@@ -43,13 +49,6 @@ class gcITutorial {
   // Whether the step is opened by that trigger text ("open.packs").
   virtual bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const {
     (void)step, (void)trigger;
-    return false;
-  }
-  // What the gameplay reads of a step that events 6 and 7 carry: its index and
-  // the names of its "enabled_elements". False (nothing filled) for a null step.
-  virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
-                            std::vector<std::string>& enabledElements) const {
-    (void)step, (void)index, (void)enabledElements;
     return false;
   }
 };
@@ -85,12 +84,15 @@ class gcIGame {
   virtual gcITutorialObject* GetTutorialObject() { return nullptr; }
   virtual gPlayer_Solitaire* CreatePlayer(const std::wstring& name) { (void)name; return nullptr; }
   virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
-  // True while a level is being played: windows opened over it pause it.
-  virtual bool IsLevelRunning() const { return false; }
   // The game's trophy report (gcGlobals::ReportTrophyProgress as the game
   // controller serves it): updates the named trophy with the statistic and,
   // when that earns it, shows it and pays its reward.
   virtual void ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) { (void)trophy, (void)stat; }
+  // Queues the trophy window for an earned trophy (null: nothing).
+  virtual void ShowTrophyGot(G_TROPHY* trophy) { (void)trophy; }
+  virtual void CheckAchievements() {}
+  // True while a level is being played: windows opened over it pause it.
+  virtual bool IsLevelRunning() const { return false; }
 };
 
 // The trophy window as the game controller feeds it: earned trophies waiting

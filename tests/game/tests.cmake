@@ -1,3 +1,5 @@
 # The tests of the game's binary run the real program.
-target_compile_definitions(game_main_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
-add_dependencies(game_main_display_test solitaire)
+foreach(binary_test game_main_display_test game_game_start_display_test)
+  target_compile_definitions(${binary_test} PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
+  add_dependencies(${binary_test} solitaire)
+endforeach()

@@ -1,4 +1,5 @@
 #include "game/gameplay/gcGameplay.h"
+#include "game/shell/JCTutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -627,7 +628,7 @@ TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
 namespace {
 
 // A tutorial that answers the step it is given and counts what it was asked.
-struct FakeTutorial : QOR::gcITutorial {
+struct FakeTutorial : QOR::JCTutorial {
   uint32_t index = 3;
   std::vector<std::string> elements;
   bool nonCheckpoint = false;
@@ -649,7 +650,7 @@ class GameplayTutorial : public GameplayLevel {
  protected:
   void SetUp() override {
     Start("pair", [](QOR::gcGlobals& globals) {
-      globals.SetTutorialFactory([] { return std::unique_ptr<QOR::gcITutorial>(new FakeTutorial()); });
+      globals.SetTutorialFactory([] { return std::unique_ptr<QOR::JCTutorial>(new FakeTutorial()); });
     });
     tutorial = static_cast<FakeTutorial*>(QOR::gcGlobals::Instance().GetTutorial());
     ASSERT_NE(tutorial, nullptr);

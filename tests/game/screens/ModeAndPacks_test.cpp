@@ -43,7 +43,7 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   EXPECT_EQ(LabelText(mode->GetGuiTree(), 5), L"Total score: 5");
 
   // A player who has not passed the tutorial starts it at its first step.
-  EXPECT_EQ(QOR::gcGlobals::Instance().GetTutorialSequence()->GetCurrentIndex(), 0);
+  EXPECT_EQ(QOR::gcGlobals::Instance().GetTutorial()->GetCurrentIndex(), 0);
   ClickWidget(*mode, SG_WINDOW_GAME_MODE::kButtonEasy);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("mode_select"));
@@ -252,7 +252,7 @@ TEST_F(PackPages, AnOpenPackLeadsToItsLevelsAndBackLeadsToThePacks) {
   // Back from the packs restarts the tutorial from its checkpoint (step 1,
   // the packs' step, after the player reached step 2) and shows the title
   // once they have hidden.
-  QOR::JCTutorial& tutorial = *QOR::gcGlobals::Instance().GetTutorialSequence();
+  QOR::JCTutorial& tutorial = *QOR::gcGlobals::Instance().GetTutorial();
   tutorial.StartStep(2);
   ClickWidget(*packs, gcWindow_Pack::kButtonBack);
   Frames(1.0f);

@@ -191,8 +191,8 @@ class ScreensWorld {
     ASSERT_TRUE(tutorial.load_string(
         "<tutorial><step compleat=\"open.packs\"/><step open=\"open.packs\" checkpoint=\"1\"/>"
         "<step open=\"open.levels\"/></tutorial>"));
-    ASSERT_TRUE(globals.GetTutorialSequence()->Load(tutorial.document_element(), nullptr));
-    globals.GetTutorialSequence()->SetPlayer(player);
+    ASSERT_TRUE(globals.GetTutorial()->Load(tutorial.document_element(), nullptr));
+    globals.GetTutorial()->SetPlayer(player);
     globals.GetWindowManager()->LoadWindows(globals.GetEdition().GetString("scenes"));
   }
 

@@ -1,0 +1,439 @@
+#include "game/app/gcGame.h"
+
+#include <cstdio>
+
+#include <pugixml.hpp>
+
+#include "engine/core/EnsureXmlLoaded.h"
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCEventBus.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCStringTable.h"
+#include "engine/core/JCText.h"
+#include "engine/core/JCThread.h"
+#include "engine/gui/JCWindowManager.h"
+#include "engine/media/JCFontSet.h"
+#include "engine/media/JCFxLibrary.h"
+#include "engine/media/JCSoundBankSet.h"
+#include "engine/services/G_TROPHY.h"
+#include "engine/services/JCInAppCatalogue.h"
+#include "engine/services/JCLeaderboards.h"
+#include "engine/services/JCTrophyList.h"
+#include "game/shell/JCPlayerManager.h"
+#include "game/shell/JCTutorial.h"
+#include "game/shell/gPackList.h"
+#include "game/shell/gPackProgress.h"
+#include "game/shell/gcGameEvents.h"
+#include "game/shell/gcGlobals.h"
+
+namespace QOR {
+
+namespace {
+
+constexpr const char* kFontsKey = "data/share/font fonts.xml";
+constexpr const char* kSoundKey = "data/share/main/other sound.xml";
+constexpr const char* kFxKey = "data/share/fx fx.xml";
+constexpr const char* kShopItemsKey = "data/share/main/other shop_items.xml";
+constexpr const char* kCursorKey = "data/share/main/other gCursor.xml";
+constexpr const char* kStringsFile = "strings.xml";
+
+constexpr const char* kBankMusic = "music";
+constexpr const char* kBankSounds = "sounds";
+constexpr float kPlaylistPeriodSeconds = 2.5f;
+
+constexpr const char* kMoney = "player_money";
+constexpr const char* kUndoAmount = "player_undo_amount";
+
+// The windows prepared (loaded, not opened) before the title shows.
+constexpr const char* kStartWindows[] = {"window_background", "title", "title_top", "title_logo",
+                                         "options",           "title_exit", "player_list"};
+
+bool FirstTitlePending = true;
+
+// The counters the HUD shows, sent when a level starts.
+constexpr const char* kHudCounters[] = {"player_joker_amount", "player_shuffle_amount", kUndoAmount, kMoney};
+
+constexpr int kPlatformWithOwnFocus = 3;
+
+// The document of a configuration key; a missing or malformed one ends the
+// process with its message.
+pugi::xml_document* AcquireConfig(const std::string& key) {
+  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
+  EnsureXmlLoaded(document, key);
+  return document;
+}
+
+void Release(pugi::xml_document* document) {
+  if (Repository && document) Repository->ReleaseByData(document);
+}
+
+}  // namespace
+
+void gcGame::SetFirstTitlePending(bool pending) { FirstTitlePending = pending; }
+
+gcGame::gcGame(const gcGameplayLinkFactory& gameplay, const gcFactory<gcITutorialObject>& tutorialObject) {
+  cursor_.SetVisible(true);
+  if (tutorialObject) tutorialObject_ = tutorialObject();
+  // The link holds the card sheet from now on; its gameplay comes at the end of LoadData.
+  if (gameplay) gameplay_ = gameplay();
+  gcGlobals& globals = gcGlobals::Instance();
+  windows_ = globals.GetWindowManager();
+  fonts_ = globals.GetFontSet();
+  strings_ = globals.GetStringTable();
+  if (JCEventBus* bus = globals.GetEventBus()) bus->AddListener(this);
+  JCInAppCatalogue::Instance().SetDelegate(this);
+  JCGameCenter::Instance().SetDelegate(this);
+}
+
+gcGame::~gcGame() {
+  // Nobody may report to a controller that is gone.
+  if (JCInAppCatalogue::Instance().GetDelegate() == this) JCInAppCatalogue::Instance().SetDelegate(nullptr);
+  if (JCAdManager::Instance().GetDelegate() == this) JCAdManager::Instance().SetDelegate(nullptr);
+  if (JCGameCenter::Instance().GetDelegate() == this) JCGameCenter::Instance().SetDelegate(nullptr);
+  gcGlobals& globals = gcGlobals::Instance();
+  if (gPlayer_Solitaire* player = globals.GetPlayer()) player->SetCounterListener(nullptr, nullptr);
+  gameplay_.reset();
+  tutorialObject_.reset();
+}
+
+bool gcGame::LoadData() {
+  gcGlobals& globals = gcGlobals::Instance();
+  const gPlist& edition = globals.GetEdition();
+  loadError_.clear();
+  auto fail = [this](const std::string& why) {
+    loadError_ = why;
+    std::fprintf(stderr, "loading: %s\n", why.c_str());
+    return false;
+  };
+  // The window was closed while loading: stop between steps.
+  auto stopped = [] { return JCThread::StopRequested(); };
+
+  // 1. Players; a missing or unreadable file does not stop the loading.
+  if (JCPlayerManager* players = globals.GetPlayerManager()) {
+    const std::string folder = globals.GetSaveFolder();
+    if (!folder.empty()) players->Load(folder, globals.GetPlayerHash());
+  }
+  if (stopped()) return fail("stopped");
+
+  // 2. Fonts.
+  if (!fonts_ || !fonts_->Load(kFontsKey)) return fail(std::string("the fonts could not be read (") + kFontsKey + ")");
+
+  // 3. Texts, from the language folder.
+  if (strings_) {
+    const std::string folder = globals.GetLanguageFolder();
+    const std::string key = folder.empty() ? kStringsFile : folder + " " + kStringsFile;
+    pugi::xml_document* document = AcquireConfig(key);
+    strings_->LoadWorkbook(*document, 0, 0);
+    Release(document);
+  }
+  if (stopped()) return fail("stopped");
+
+  // 4. Sounds.
+  if (JCSoundBankSet* banks = globals.GetSoundBanks()) {
+    pugi::xml_document* document = AcquireConfig(kSoundKey);
+    banks->Load(document->child("sound"));
+    Release(document);
+    banks->LoadBank(kBankMusic);
+    banks->LoadBank(kBankSounds);
+  }
+  if (stopped()) return fail("stopped");
+
+  // 5. Effects.
+  if (JCFxLibrary* effects = globals.GetFxLibrary()) {
+    pugi::xml_document* document = AcquireConfig(kFxKey);
+    effects->Load(document->document_element());
+    Release(document);
+  }
+
+  // 6. Store items.
+  {
+    pugi::xml_document* document = AcquireConfig(kShopItemsKey);
+    storeItems_.Load(document->document_element());
+    Release(document);
+  }
+
+  // 7. In-app products.
+  if (globals.HasInApp()) {
+    const std::string key = edition.GetString("inapp");
+    pugi::xml_document* document = AcquireConfig(key);
+    const pugi::xml_node root = document->document_element();
+    if (globals.GetPlatform() == kPlatformWithOwnFocus) {
+      JCInAppCatalogue::Instance().Load(root, root.child("google_play").attribute("app_key").as_string(), nullptr);
+    } else {
+      JCInAppCatalogue::Instance().Load(root, std::string(), Window ? Window->GetHandle() : nullptr);
+    }
+    Release(document);
+  }
+  if (stopped()) return fail("stopped");
+
+  // 8. Level packs.
+  if (gPackList* packs = globals.GetPackList()) packs->Load(JCFileSystem::Instance().GetResourcesFolder());
+
+  // 9. Trophies.
+  {
+    const std::string key = edition.GetString("trophies");
+    if (key.empty()) return fail("the edition names no trophy file");
+    pugi::xml_document* document = AcquireConfig(key);
+    const bool loaded = globals.GetTrophyList() && globals.GetTrophyList()->Load(document->document_element());
+    Release(document);
+    if (!loaded) return fail("the trophies could not be read (" + key + ")");
+  }
+
+  // 10. Leaderboards.
+  const std::string leaderboard = edition.GetString("leaderboard");
+  if (!leaderboard.empty() && globals.GetLeaderboards()) globals.GetLeaderboards()->Load(leaderboard);
+
+  // 11. Template player.
+  {
+    const std::string key = edition.GetString("player");
+    if (!key.empty()) {
+      pugi::xml_document* document = AcquireConfig(key);
+      templatePlayer_.LoadXml(document->document_element());
+      Release(document);
+    }
+  }
+  if (stopped()) return fail("stopped");
+
+  // 12. Current player.
+  if (JCPlayerManager* players = globals.GetPlayerManager()) {
+    if (players->GetPlayerCount() > 0) {
+      SetCurrentPlayer(dynamic_cast<gPlayer_Solitaire*>(players->GetCurrentPlayer()));
+    } else if (edition.GetBool("default_player")) {
+      SetCurrentPlayer(CreatePlayer(L"player"));
+    }
+  }
+
+  // 13. Adverts, on mobile platforms.
+  const std::string adverts = edition.GetString("ad");
+  if (globals.IsMobilePlatform() && !adverts.empty()) {
+    JCAdManager::Instance().SetDelegate(this);
+    pugi::xml_document* document = AcquireConfig(adverts);
+    const bool loaded = JCAdManager::Instance().Load(document->document_element());
+    Release(document);
+    if (!loaded) return fail("the advert networks could not be read (" + adverts + ")");
+    ShowBanner();
+    NotifyNetwork5();
+  }
+
+  // 14. Tutorial; its result does not stop the loading.
+  const std::string tutorialKey = edition.GetString("tutorial");
+  if (JCTutorial* tutorial = globals.GetTutorial(); tutorial && !tutorialKey.empty()) {
+    pugi::xml_document* document = AcquireConfig(tutorialKey);
+    tutorial->Load(document->document_element(), strings_);
+    Release(document);
+    tutorial->SetDelegate(dynamic_cast<JITutorialDelegate*>(tutorialObject_.get()));
+  }
+
+  // 15. The advert delegate, on every platform.
+  JCAdManager::Instance().SetDelegate(this);
+
+  // 16. Cursor.
+  if (!cursor_.Load(kCursorKey)) return fail(std::string("the cursor could not be read (") + kCursorKey + ")");
+  if (stopped()) return fail("stopped");
+
+  // 17. Screens.
+  const std::string scenes = edition.GetString("scenes");
+  if (scenes.empty()) return fail("the edition names no window list of the screens (\"scenes\")");
+  if (!windows_ || !windows_->LoadWindows(scenes)) {
+    return fail("the screens' windows could not be made (" + scenes + "): no window creator");
+  }
+
+  // 18. The gameplay, and the music.
+  if (gameplay_) gameplay_->CreateGameplay();
+  PlayMusic();
+  return true;
+}
+
+bool gcGame::PrepareStartWindows() {
+  gcGlobals& globals = gcGlobals::Instance();
+  if (JCFxLibrary* effects = globals.GetFxLibrary()) effects->LoadResources();
+  cursor_.LoadResources();
+  if (!windows_) return true;
+  windows_->FinishHideAll(false);
+  for (const char* name : kStartWindows) windows_->PrepareWindow(name);
+  return true;
+}
+
+void gcGame::PrepareGameResources() {
+  if (gameplay_) gameplay_->Prepare();
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial()) tutorial->LoadResources();
+  if (windows_) windows_->PrepareWindow("packs");
+}
+
+void gcGame::ReleaseGameResources() {
+  if (gameplay_) gameplay_->Unload();
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial()) tutorial->ReleaseResources();
+}
+
+void gcGame::Shutdown() {
+  gcGlobals& globals = gcGlobals::Instance();
+  if (!globals.IsMobilePlatform()) cursor_.ReleaseResources();
+  if (gPlayer_Solitaire* player = globals.GetPlayer()) player->ReleaseCardFaces();
+  if (JCFxLibrary* effects = globals.GetFxLibrary()) effects->ReleaseResources();
+  if (windows_) {
+    windows_->CloseAll(false);
+    windows_->FinishHideAll(true);
+  }
+  if (fonts_) fonts_->ReleaseTextures();
+  SaveAll();
+}
+
+void gcGame::OpenWindow(const std::string& name, bool immediate) {
+  if (windows_) windows_->OpenWindow(name, immediate);
+}
+
+void gcGame::ShowTitle(bool first) {
+  OpenWindow("window_background", false);
+  OpenWindow("title", true);
+  if (first && FirstTitlePending) {
+    FirstTitlePending = false;
+    ShowInterstitial("BeforeMainMenu");
+  }
+}
+
+void gcGame::CloseWindowsForLevel() {
+  if (!windows_) return;
+  windows_->CloseAll(false);
+  windows_->FinishHideAll(false);
+}
+
+void gcGame::StartLevel(int32_t level, const std::string& pack) {
+  if (!gameplay_ || !gameplay_->HasGameplay()) return;
+  gcGlobals& globals = gcGlobals::Instance();
+  gPlayer_Solitaire* player = globals.GetPlayer();
+  // A level is always played by somebody: without a player the title stays.
+  if (!player) {
+    std::fprintf(stderr, "level: no current player; the title is shown instead\n");
+    ShowTitle(false);
+    return;
+  }
+  gPackList* packs = globals.GetPackList();
+  if (!packs) return;
+  packs->SetCurrentLevelIndex(level);
+  if (!pack.empty()) packs->SetCurrentPackName(pack);
+  const gPackInfo* info = packs->GetCurrentPack();
+  const gLevelEntry* entry = packs->GetCurrentLevel();
+  if (!info || !entry) return;
+  if (!gameplay_->StartLevel(info->GetFolder() + " " + entry->GetFile())) return;
+  CloseWindowsForLevel();
+  if (!player->HasPassedTutorial() && player->GetCounter(kUndoAmount) == 0) player->AddCounter(kUndoAmount, 1);
+  if (JCEventBus* bus = globals.GetEventBus()) {
+    for (const char* counter : kHudCounters) bus->SendWithTwoArgs(kEventValueChanged, counter, &player->GetPlist());
+  }
+  gameplay_->SetBackground(info->GetBackground());
+}
+
+bool gcGame::StartLevelFile(const std::string& value) {
+  if (!gameplay_ || !gameplay_->HasGameplay()) return false;
+  // A path of the data tree, never one that leaves it.
+  if (value.empty() || value[0] == '/' || value.find("..") != std::string::npos || value.find('\\') != std::string::npos) {
+    std::fprintf(stderr, "level: \"%s\" is not a level file below the data tree\n", value.c_str());
+    return false;
+  }
+  std::string key = value;
+  ReplaceAll(key, "/", " ");
+  if (!gameplay_->StartLevel(key)) return false;
+  CloseWindowsForLevel();
+  gameplay_->SetBackground(std::string());
+  return true;
+}
+
+int32_t gcGame::Update() {
+  gcGlobals& globals = gcGlobals::Instance();
+  if (gameplay_) gameplay_->Update();
+  if (windows_) windows_->Update();
+  if (JCEventBus* bus = globals.GetEventBus()) bus->FlushQueued();
+  if (JCFxLibrary* effects = globals.GetFxLibrary()) effects->UpdateAll();
+  JCInAppCatalogue::Instance().Update();
+  return 1;
+}
+
+void gcGame::Draw() {
+  gcGlobals& globals = gcGlobals::Instance();
+  if (gameplay_) gameplay_->Draw();
+  if (windows_) windows_->Draw();
+  if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->Draw();
+  if (JCFxLibrary* effects = globals.GetFxLibrary()) effects->DrawAll();
+  cursor_.Draw();
+}
+
+int32_t gcGame::OnPress(int32_t code) {
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerDown()) return 1;
+  if (windows_ && windows_->OnPointerDown(code)) return 1;
+  if (gameplay_) gameplay_->OnPointerDown(code);
+  return 1;
+}
+
+int32_t gcGame::OnRelease(int32_t code) {
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerUp()) return 1;
+  if (windows_ && windows_->OnPointerUp(code)) return 1;
+  if (gameplay_) gameplay_->OnPointerUp(code);
+  return 1;
+}
+
+int32_t gcGame::OnPointerMove() {
+  if (JCTutorial* tutorial = gcGlobals::Instance().GetTutorial(); tutorial && tutorial->OnPointerMove()) return 1;
+  if (windows_ && windows_->OnPointerMove()) return 1;
+  if (gameplay_) gameplay_->OnPointerMove();
+  return 1;
+}
+
+gPlayer_Solitaire* gcGame::CreatePlayer(const std::wstring& name) {
+  if (name.empty()) return nullptr;
+  JCPlayerManager* players = gcGlobals::Instance().GetPlayerManager();
+  if (!players) return nullptr;
+  auto* player = new gPlayer_Solitaire(templatePlayer_);
+  player->SetName(name);
+  // A refused player (its name is taken) is deleted by the manager.
+  return players->AddPlayer(player) ? player : nullptr;
+}
+
+void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
+  gcGlobals& globals = gcGlobals::Instance();
+  gPlayer_Solitaire* old = globals.GetPlayer();
+  if (old && old != player) {
+    old->ReleaseCardFaces();
+    old->SetCounterListener(nullptr, nullptr);
+  }
+  JCPlayerManager* players = globals.GetPlayerManager();
+  // Only a player the manager holds may become current.
+  if (player && players && !players->SetCurrentPlayer(player)) player = nullptr;
+  globals.SetPlayer(player);
+  if (player) {
+    player->LoadCardFaces();
+    player->SetCounterListener(this, &gcGame::OnCounterChanged);
+    if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->SetPlayer(player);
+  }
+  if (JCEventBus* bus = globals.GetEventBus()) {
+    for (int32_t id : {kEventSoundsChanged, kEventMusicChanged, kEventCardBackChanged, kEventCardFacesChanged,
+                       kEventFullscreenChanged, kEventCursorChanged}) {
+      bus->Send(id, false);
+    }
+  }
+  CheckAchievements();
+  if (windows_) windows_->RefreshWindow("title_top");
+  SaveAll();
+}
+
+void gcGame::SaveAll() {
+  gcGlobals& globals = gcGlobals::Instance();
+  const std::string folder = globals.GetSaveFolder();
+  if (folder.empty()) return;
+  std::string hash;
+  if (JCPlayerManager* players = globals.GetPlayerManager(); players && players->Save(folder, &hash)) {
+    globals.SetPlayerHash(hash);
+  }
+  globals.SaveSettings();
+}
+
+void gcGame::PlayMusic() {
+  if (JCSoundBankSet* banks = gcGlobals::Instance().GetSoundBanks()) {
+    banks->StartPlaylist(kBankMusic, kPlaylistPeriodSeconds);
+  }
+}
+
+void gcGame::PlaySound(const std::string& name) { gcGlobals::Instance().PlaySound(name); }
+
+}  // namespace QOR

@@ -1,0 +1,583 @@
+#include "game/app/gcGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "engine/core/Closure.h"
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCEventBus.h"
+#include "engine/core/JCInput.h"
+#include "engine/core/gPlist.h"
+#include "engine/gui/JCWindowManager.h"
+#include "engine/media/JCSoundBank.h"
+#include "engine/media/JCSoundBankSet.h"
+#include "engine/services/JCInAppCatalogue.h"
+#include "engine/services/JCTrophyList.h"
+#include "game/app/GameMain.h"
+#include "game/shell/JCPlayerManager.h"
+#include "game/shell/gPackList.h"
+#include "game/shell/gPackProgress.h"
+#include "game/shell/gcGameEvents.h"
+#include "game/shell/gcGlobals.h"
+#include "tests/game/app/GameTree.h"
+
+namespace QOR::test {
+namespace {
+
+// What the controller asked of the level's side, in order.
+struct LinkLog {
+  std::vector<std::string> calls;
+  bool startAnswer = true;
+  bool takesPointer = true;
+};
+
+class RecordingLink : public gcIGameplayLink {
+ public:
+  explicit RecordingLink(LinkLog& log) : log_(log) {}
+  void SetCardBack(int32_t id) override { log_.calls.push_back("back " + std::to_string(id)); }
+  void SetCardFaces(JCTexture*) override { log_.calls.push_back("faces"); }
+  void CreateGameplay() override {
+    created_ = true;
+    log_.calls.push_back("create");
+  }
+  bool HasGameplay() const override { return created_; }
+  bool IsLevelRunning() const override { return running_; }
+  void Prepare() override { log_.calls.push_back("prepare"); }
+  bool StartLevel(const std::string& key) override {
+    log_.calls.push_back("start " + key);
+    running_ = running_ || log_.startAnswer;
+    return log_.startAnswer;
+  }
+  void Unload() override { log_.calls.push_back("unload"); }
+  void Update() override {}
+  void Draw() override {}
+  bool OnPointerDown(int32_t code) override {
+    log_.calls.push_back("down " + std::to_string(code));
+    return log_.takesPointer;
+  }
+  bool OnPointerUp(int32_t) override { return log_.takesPointer; }
+  void OnPointerMove() override {}
+  void OnCommand(const std::string& command) override { log_.calls.push_back("command " + command); }
+  void Resume() override { log_.calls.push_back("resume"); }
+  void SetBackground(const std::string& sprite) override { log_.calls.push_back("background " + sprite); }
+
+ private:
+  LinkLog& log_;
+  bool created_ = false;
+  bool running_ = false;
+};
+
+bool Has(const std::vector<std::string>& calls, const std::string& call) {
+  for (const std::string& c : calls) {
+    if (c == call) return true;
+  }
+  return false;
+}
+
+bool IsOpen(const char* name) {
+  JCWindowManager* windows = gcGlobals::Instance().GetWindowManager();
+  if (!windows) return false;
+  for (const JCWindow* window : windows->GetPendingOpens()) {
+    if (window->GetName() == name) return true;
+  }
+  return windows->FindOpenWindow(name) != nullptr;
+}
+
+bool IsQueuedOrOpen(const char* name) {
+  JCWindowManager* windows = gcGlobals::Instance().GetWindowManager();
+  for (const JCWindow* window : windows->GetQueue()) {
+    if (window->GetName() == name) return true;
+  }
+  return IsOpen(name);
+}
+
+gPlayer_Solitaire* Player() { return gcGlobals::Instance().GetPlayer(); }
+
+
+TEST(gcGame, FirstStartWithAndWithoutDefaultPlayerWritesBothSaveFiles) {
+  for (const bool defaultPlayer : {true, false}) {
+    SCOPED_TRACE(defaultPlayer ? "default_player" : "no default_player");
+    GameTree tree;
+    tree.SetEditionKey("default_player", defaultPlayer ? "<true/>" : "<false/>");
+    gcGame* game = tree.LoadGame();
+    ASSERT_NE(game, nullptr);
+    FinishStartup();  // the hand-over at the end of loading
+    JCPlayerManager* players = gcGlobals::Instance().GetPlayerManager();
+    const std::string saved = ReadFile(tree.SaveFolder() + "players.xml");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_FALSE(ReadFile(tree.SaveFolder() + "game.plist").empty());
+    if (defaultPlayer) {
+      ASSERT_EQ(players->GetPlayerCount(), 1);
+      ASSERT_NE(Player(), nullptr);
+      EXPECT_EQ(Player()->GetName(), L"player");
+      EXPECT_NE(saved.find("name=\"player\""), std::string::npos) << saved;
+    } else {
+      EXPECT_EQ(players->GetPlayerCount(), 0);
+      EXPECT_EQ(Player(), nullptr);
+      // The template player's volumes stand in.
+      EXPECT_FLOAT_EQ(gcGlobals::Instance().GetSoundBanks()->FindBank("sounds")->GetVolume(), 0.5f);
+    }
+    EXPECT_TRUE(IsOpen("title"));
+  }
+}
+
+TEST(gcGame, BuyTable) {
+  struct Case {
+    const char* command;
+    int money;
+    int moneyAfter;
+    const char* counter;
+    int counterAfter;
+    const char* window;  // opened or queued afterwards, or null
+  };
+  const Case cases[] = {
+      {"buy player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
+      {"buy player_shuffle_amount", 99, 99, "player_shuffle_amount", 0, nullptr},
+      {"buy_thanks player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, "purchase_success"},
+      {"buy_fail player_shuffle_amount", 99, 99, "player_shuffle_amount", 0, "money_not_enough"},
+      {"buy_fail player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
+      {"buy_force player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
+      {"buy player_undo_amount", 50, 0, "player_undo_bought", 1, nullptr},
+      {"buy player_nothing_such", 500, 500, "player_shuffle_amount", 0, nullptr},
+      {"buy", 500, 500, "player_shuffle_amount", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " with " + std::to_string(c.money));
+    GameTree tree;
+    gcGame* game = tree.LoadGame(false);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(Player(), nullptr);
+    Player()->SetCounter("player_money", c.money);
+    const int moneyCounter = Player()->GetCounter("player_money_counter");
+    game->ExecuteCommand(c.command);
+    EXPECT_EQ(Player()->GetCounter("player_money"), c.moneyAfter);
+    EXPECT_EQ(Player()->GetCounter(c.counter), c.counterAfter);
+    // A price paid does not count as money earned.
+    EXPECT_EQ(Player()->GetCounter("player_money_counter"), moneyCounter);
+    for (const char* window : {"purchase_success", "money_not_enough"}) {
+      EXPECT_EQ(IsQueuedOrOpen(window), c.window && std::string(c.window) == window) << window;
+    }
+    if (c.moneyAfter != c.money) {
+      // The purchase is saved at once.
+      EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(c.counterAfter)),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(gcGame, UndoPurchaseCountsBothCounters) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame(false);
+  Player()->SetCounter("player_money", 120);
+  game->ExecuteCommand("buy player_undo_amount");
+  game->ExecuteCommand("buy player_undo_amount");
+  game->ExecuteCommand("buy player_undo_amount");  // 20 left: refused
+  EXPECT_EQ(Player()->GetCounter("player_undo_amount"), 2);
+  EXPECT_EQ(Player()->GetCounter("player_undo_bought"), 2);
+  EXPECT_EQ(Player()->GetCounter("player_money"), 20);
+}
+
+TEST(gcGame, StoreLookups) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame(false);
+  // The slots are steps: the first one not reached is offered.
+  ASSERT_NE(game->FindStoreItem("player_slots_amount"), nullptr);
+  EXPECT_EQ(game->FindStoreItem("player_slots_amount")->GetPrice(), 500);
+  Player()->SetCounter("player_slots_amount", 3);
+  EXPECT_EQ(game->FindStoreItem("player_slots_amount")->GetPrice(), 1000);
+  ASSERT_NE(game->GetStoreProperty("store.player_joker_amount.price"), nullptr);
+  EXPECT_EQ(game->GetStoreProperty("store.player_joker_amount.price")->GetInt(), 150);
+  EXPECT_EQ(game->GetStoreProperty("shop.player_joker_amount.price"), nullptr);
+  gcGlobals::Instance().GetPlayerManager()->RemovePlayer(L"player");
+  EXPECT_EQ(Player(), nullptr);
+  EXPECT_EQ(game->FindStoreItem("player_joker_amount"), nullptr);
+  game->ExecuteCommand("buy player_joker_amount");  // nobody to buy: nothing happens
+}
+
+TEST(gcGame, LevelWonTable) {
+  struct Case {
+    const char* name;
+    int level;            // the won level of Pack01 (three levels)
+    int openLevels;       // records of Pack01 before the win
+    bool reachScore;      // Pack01's total reaches its score to win
+    bool free;            // free edition
+    const char* pack02Key;  // Pack02's in-app key
+    int openLevelsAfter;
+    bool pack02Open;
+  };
+  const Case cases[] = {
+      {"first level opens the second", 0, 1, false, false, "", 2, false},
+      {"a repeated win opens nothing more", 0, 2, false, false, "", 2, false},
+      {"the last level opens no level", 2, 3, false, false, "", 3, false},
+      {"the pack total opens the next pack", 2, 3, true, false, "", 3, true},
+      {"a free edition keeps a sold pack closed", 2, 3, true, true, "pack_02", 3, false},
+      {"a free edition opens a pack that is not sold", 2, 3, true, true, "", 3, true},
+      {"a full edition opens a sold pack", 2, 3, true, false, "pack_02", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameTree tree;
+    tree.Edit("Pack02/Description.xml", "inapp_key=\"pack02_unlock all_packs_unlock\"",
+              std::string("inapp_key=\"") + c.pack02Key + "\"");
+    if (c.free) tree.SetEditionKey("free", "<true/>");
+    gcGame* game = tree.LoadGame(false);
+    gPackList* packs = gcGlobals::Instance().GetPackList();
+    packs->SetCurrentPackName("Pack01");
+    packs->SetCurrentLevelIndex(c.level);
+    gPackProgress* progress = Player()->FindPackProgress("Pack01", 0);
+    ASSERT_NE(progress, nullptr);
+    while (static_cast<int>(progress->levels.size()) < c.openLevels) progress->OpenNextLevel();
+    const int scoreToWin = packs->FindPack("Pack01")->GetScoreToWin();
+    progress->levels[0].progress = {static_cast<uint32_t>(c.reachScore ? scoreToWin : scoreToWin - 1)};
+    ASSERT_EQ(progress->GetTotalScore() >= scoreToWin, c.reachScore);
+
+    game->OnLevelWon();
+    EXPECT_EQ(static_cast<int>(Player()->FindPackProgress("Pack01", 0)->levels.size()), c.openLevelsAfter);
+    EXPECT_EQ(Player()->FindPackProgress("Pack02", 0) != nullptr, c.pack02Open);
+    // Only the difficulty played.
+    EXPECT_EQ(Player()->FindPackProgress("Pack02", 1), nullptr);
+  }
+}
+
+TEST(gcGame, PackPurchaseOpensBothDifficulties) {
+  GameTree tree;
+  tree.Edit("Pack02/Description.xml", "inapp_key=\"pack02_unlock all_packs_unlock\"",
+            "inapp_key=\"pack_02 pack_all\"");
+  gcGame* game = tree.LoadGame();
+  JCInAppProduct product;
+  product.name = "pack_all";
+  product.productId = "pack_all";
+  game->OnPurchaseStarted();
+  game->OnPurchaseSucceeded(&product);
+  game->OnPurchaseFinished(0, 1);
+  EXPECT_NE(Player()->FindPackProgress("Pack02", 0), nullptr);
+  EXPECT_NE(Player()->FindPackProgress("Pack02", 1), nullptr);
+  EXPECT_TRUE(Player()->IsInAppBought());
+  EXPECT_TRUE(IsOpen("purchase_success"));
+  EXPECT_FALSE(IsOpen("purchase_fail"));
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("Pack02"), std::string::npos);
+}
+
+TEST(gcGame, PurchaseAnswersWithoutPlayerOrItemAreGuarded) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame();
+  JCInAppProduct unknown;
+  unknown.productId = "money_unheard_of";
+  game->OnPurchaseStarted();
+  game->OnPurchaseSucceeded(&unknown);  // no store item of that id: no money, no crash
+  game->OnPurchaseFinished(0, 1);
+  EXPECT_EQ(Player()->GetCounter("player_money"), 0);
+  game->OnPurchaseSucceeded(nullptr);
+
+  JCInAppProduct money;
+  money.productId = "money_small";
+  game->OnPurchaseStarted();
+  game->OnPurchaseSucceeded(&money);
+  game->OnPurchaseFinished(0, 1);
+  EXPECT_EQ(Player()->GetCounter("player_money"), 1000);
+  EXPECT_EQ(Player()->GetCounter("player_money_counter"), 1000);
+  EXPECT_EQ(game->GetSubmittedMoney(), 1000);
+
+  gcGlobals::Instance().GetPlayerManager()->RemovePlayer(L"player");
+  ASSERT_EQ(Player(), nullptr);
+  gcGlobals::Instance().GetWindowManager()->CloseAll(true);
+  game->OnPurchaseStarted();
+  game->OnPurchaseSucceeded(&money);  // nobody to give it to
+  game->OnPurchaseFinished(0, 1);
+  EXPECT_FALSE(game->IsPurchaseSucceeded());
+  EXPECT_TRUE(IsOpen("purchase_fail"));
+}
+
+TEST(gcGame, AdvertRewardSavesThePlayersFile) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame(false);
+  game->OnReward(75, 0);
+  EXPECT_EQ(Player()->GetCounter("player_money"), 75);
+  EXPECT_EQ(Player()->GetCounter("player_money_counter"), 75);
+  JCPlayerManager reread;
+  ASSERT_TRUE(reread.Load(tree.SaveFolder()));
+  EXPECT_EQ(dynamic_cast<gPlayer_Solitaire*>(reread.GetCurrentPlayer())->GetCounter("player_money"), 75);
+}
+
+TEST(gcGame, PlayerSwitchEvaluatesTrophiesWithoutShowingThem) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame(false);
+  JCTrophyList* trophies = gcGlobals::Instance().GetTrophyList();
+  gPlayer_Solitaire* rich = game->CreatePlayer(L"Rich");
+  ASSERT_NE(rich, nullptr);
+  EXPECT_EQ(game->CreatePlayer(L"Rich"), nullptr);  // the name is taken
+  EXPECT_EQ(game->CreatePlayer(L""), nullptr);
+  rich->SetCounter("player_money", 1000000);
+  rich->SetCounter("player_joker_counter", 100000);
+  game->SetCurrentPlayer(rich);
+  EXPECT_EQ(Player(), rich);
+  int earned = 0;
+  for (const auto& trophy : trophies->GetTrophies()) earned += trophy->IsEarned() ? 1 : 0;
+  EXPECT_GT(earned, 0);
+  EXPECT_TRUE(gcGlobals::Instance().GetWindowManager()->GetQueue().empty());
+  EXPECT_FALSE(IsOpen("trophy_get"));
+  // Already earned: no second reward.
+  const int money = rich->GetCounter("player_money");
+  EXPECT_FALSE(gcGlobals::Instance().ReportTrophyProgress("achievements_txt_joker01_name",
+                                                          JS_TROPHY_STAT::FromInt(100000)));
+  EXPECT_EQ(rich->GetCounter("player_money"), money);
+
+  // Back to a player without progress: everything is evaluated again.
+  game->SetCurrentPlayer(dynamic_cast<gPlayer_Solitaire*>(gcGlobals::Instance().GetPlayerManager()->FindPlayer(L"player")));
+  for (const auto& trophy : trophies->GetTrophies()) {
+    if (trophy->GetName() == "achievements_txt_joker01_name") EXPECT_FALSE(trophy->IsEarned());
+  }
+  // A trophy earned in play pays its reward and is saved.
+  const G_TROPHY* joker = trophies->Find("achievements_txt_joker01_name");
+  ASSERT_NE(joker, nullptr);
+  ASSERT_FALSE(joker->IsEarned());
+  gcGlobals::Instance().ReportTrophyProgress("achievements_txt_joker01_name", JS_TROPHY_STAT::FromInt(100000));
+  EXPECT_TRUE(joker->IsEarned());
+  EXPECT_EQ(Player()->GetCounter("player_money"), joker->GetBonus());
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(joker->GetBonus())),
+            std::string::npos);
+}
+
+TEST(gcGame, OptionEventsFollowTheCurrentPlayer) {
+  LinkLog log;
+  GameTree tree;
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame(false);
+  JCSoundBankSet* banks = gcGlobals::Instance().GetSoundBanks();
+  Player()->SetSoundVolume(0.25f);
+  Player()->SetMusicVolume(0.75f);
+  Player()->SetCounter("player_back_id", 3);
+  log.calls.clear();
+  game->SetCurrentPlayer(Player());
+  EXPECT_FLOAT_EQ(banks->FindBank("sounds")->GetVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(banks->FindBank("music")->GetVolume(), 0.75f);
+  EXPECT_TRUE(Has(log.calls, "back 3"));
+  EXPECT_TRUE(Has(log.calls, "faces"));
+  EXPECT_TRUE(game->GetCursor().IsVisible());
+  Player()->SetGameCursor(false);
+  gcGlobals::Instance().GetEventBus()->Send(kEventCursorChanged, false);
+  EXPECT_FALSE(game->GetCursor().IsVisible());
+
+  // Focus: lost mutes both groups, regained gives the player's volumes back.
+  SetGameState(1);
+  OnAppDeactivate();
+  EXPECT_FLOAT_EQ(banks->FindBank("sounds")->GetVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(banks->FindBank("music")->GetVolume(), 0.0f);
+  OnAppActivate();
+  EXPECT_FLOAT_EQ(banks->FindBank("sounds")->GetVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(banks->FindBank("music")->GetVolume(), 0.75f);
+  gcGlobals::Instance().GetPlayerManager()->RemovePlayer(L"player");
+  OnAppDeactivate();
+  OnAppActivate();
+  EXPECT_FLOAT_EQ(banks->FindBank("sounds")->GetVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(banks->FindBank("music")->GetVolume(), 0.8f);
+  // While loading, focus changes nothing.
+  SetGameState(0);
+  OnAppDeactivate();
+  EXPECT_FLOAT_EQ(banks->FindBank("music")->GetVolume(), 0.8f);
+}
+
+TEST(gcGame, LevelsStartThroughTheLink) {
+  LinkLog log;
+  GameTree tree;
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame();
+  EXPECT_TRUE(Has(log.calls, "create"));
+  EXPECT_TRUE(Has(log.calls, "prepare"));
+  ASSERT_TRUE(IsOpen("title"));
+
+  // The value-changed events the HUD hears.
+  struct Hud : gListener {
+    std::vector<std::string> keys;
+    void OnValue(const char* key, const gPlist*) { keys.push_back(key); }
+  } hud;
+  hud.SetHandler(kEventValueChanged, Closure<void(const char*, const gPlist*)>::Bind<&Hud::OnValue>(&hud));
+  gcGlobals::Instance().GetEventBus()->AddListener(&hud);
+
+  Player()->SetPassedTutorial(false);
+  EXPECT_FALSE(game->IsLevelRunning());
+  game->StartLevel(1, "Pack01");
+  EXPECT_TRUE(game->IsLevelRunning());
+  tree.RunFrames(game, 120);
+  EXPECT_TRUE(Has(log.calls, "start Pack01 level02.xml"));
+  EXPECT_TRUE(Has(log.calls, "background data/share/image/title bg_game_green.png"));
+  EXPECT_FALSE(IsOpen("title"));
+  EXPECT_EQ(Player()->GetCounter("player_undo_amount"), 1);  // one undo for a player learning the game
+  const std::vector<std::string> expected = {"player_undo_amount", "player_joker_amount", "player_shuffle_amount",
+                                             "player_undo_amount", "player_money"};
+  EXPECT_EQ(hud.keys, expected);
+  game->StartLevel(0, "");
+  EXPECT_TRUE(Has(log.calls, "start Pack01 level01.xml"));
+  EXPECT_EQ(Player()->GetCounter("player_undo_amount"), 1);  // not a second one
+
+  // The pointer reaches the gameplay once no window takes it.
+  log.calls.clear();
+  game->OnPress(1);
+  EXPECT_TRUE(Has(log.calls, "down 1"));
+  game->ExecuteCommand("level_pause");
+  EXPECT_TRUE(Has(log.calls, "command level_pause"));
+
+  // A failed level leaves the windows alone.
+  game->ShowTitle(false);
+  tree.RunFrames(game, 120);
+  log.startAnswer = false;
+  game->StartLevel(0, "Pack01");
+  tree.RunFrames(game, 120);
+  EXPECT_TRUE(IsOpen("title"));
+
+  // The command line's path becomes a resource key; nothing outside the tree.
+  log.startAnswer = true;
+  log.calls.clear();
+  EXPECT_TRUE(game->StartLevelFile("Pack01/level01.xml"));
+  EXPECT_TRUE(Has(log.calls, "start Pack01 level01.xml"));
+  EXPECT_TRUE(Has(log.calls, "background "));
+  for (const char* bad : {"../Pack01/level01.xml", "/etc/passwd", "", "Pack01/../../x.xml"}) {
+    EXPECT_FALSE(game->StartLevelFile(bad)) << bad;
+  }
+  gcGlobals::Instance().GetEventBus()->RemoveListener(&hud);
+}
+
+TEST(gcGame, StartLevelWithoutPlayerShowsTheTitle) {
+  LinkLog log;
+  GameTree tree;
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame(false);
+  gcGlobals::Instance().GetPlayerManager()->RemovePlayer(L"player");
+  ASSERT_EQ(Player(), nullptr);
+  game->StartLevel(0, "Pack01");
+  EXPECT_FALSE(Has(log.calls, "start Pack01 level01.xml"));
+  EXPECT_TRUE(IsOpen("title"));
+}
+
+TEST(gcGame, PointerGoesToTheWindowsBeforeTheGameplay) {
+  LinkLog log;
+  GameTree tree;
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame();
+  tree.RunFrames(game, 120);  // the title's show effect ends
+  JCInput input;
+  auto send = [&input](JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) {
+    JS_PLATFORM_EVENT event;
+    event.kind = kind;
+    event.key = 1;
+    event.x = x;
+    event.y = y;
+    input.HandleEvent(event, nullptr);  // the pointer and button state the widgets read
+  };
+  // Where no window has anything, the press goes on to the gameplay.
+  send(JS_PLATFORM_EVENT::Kind::PointerMove, 5, 5);
+  game->OnPointerMove();
+  log.calls.clear();
+  send(JS_PLATFORM_EVENT::Kind::ButtonDown, 5, 5);
+  game->OnPress(1);
+  EXPECT_TRUE(Has(log.calls, "down 1"));
+  send(JS_PLATFORM_EVENT::Kind::ButtonUp, 5, 5);
+  game->OnRelease(1);
+  input.Update();
+  // Over the title's first button: the window takes it.
+  send(JS_PLATFORM_EVENT::Kind::PointerMove, 512, 404);
+  game->OnPointerMove();
+  log.calls.clear();
+  send(JS_PLATFORM_EVENT::Kind::ButtonDown, 512, 404);
+  game->OnPress(1);
+  EXPECT_FALSE(Has(log.calls, "down 1"));
+}
+
+TEST(GameMain, CompanionFilesStayBelowTheGameFolder) {
+  struct Case {
+    const char* path;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"readme.html", true},     {"docs/manual.pdf", true}, {"../outside.sh", false}, {"docs/../../x", false},
+      {"/usr/bin/xterm", false}, {"~/x", false},            {"", false},              {"a\\..\\b", false},
+      {"http://x.example", false}, {"..", false},           {"a..b.txt", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsCompanionPathSafe(c.path), c.safe) << c.path;
+}
+
+}  // namespace
+}  // namespace QOR::test
+
+namespace QOR::test {
+namespace {
+
+TEST(GameMain, ExitOpensOnlyCompanionFilesBelowTheGameFolderAndSaves) {
+  GameTree tree;
+  tree.SetEditionKey("url_file", "<string>docs/readme.html</string>");
+  tree.SetEditionKey("exe_file", "<string>../outside.sh</string>");
+  gcGame* game = tree.LoadGame();
+  ASSERT_NE(game, nullptr);
+  FinishStartup();
+  SetGameState(1);
+  Player()->SetCounter("player_money", 321);
+  OnAppExit();
+  const std::vector<std::string> opened = tree.platform.OpenedAddresses();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::string(JCFileSystem::Instance().GetBaseFolder()) + "docs/readme.html");
+  // The game was torn down and its players saved on the way.
+  EXPECT_EQ(gcGlobals::Instance().GetGame(), nullptr);
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>321</integer>"), std::string::npos);
+  ResetGameStart();
+}
+
+}  // namespace
+}  // namespace QOR::test
+
+namespace QOR::test {
+namespace {
+
+TEST(gcGame, LoadingOnTheLoaderThreadLeavesTheWindowToTheMainThread) {
+  GameTree tree;
+  tree.StartEngine();
+  JCAppWindow window;
+  window.Create("test");
+  Window = &window;
+  gcGame* game = GetGameController();
+  ASSERT_NE(game, nullptr);
+  const int32_t before = tree.platform.CursorCalls();
+  bool loaded = false;
+  std::thread loader([&] { loaded = game->LoadData(); });
+  loader.join();
+  ASSERT_TRUE(loaded) << game->GetLoadError();
+  // The player switch of the loading set the game's cursor, not the window's.
+  EXPECT_EQ(tree.platform.CursorCalls(), before);
+  EXPECT_TRUE(game->GetCursor().IsVisible());
+  // The hand-over on the main thread applies it to the window.
+  FinishStartup();
+  EXPECT_GT(tree.platform.CursorCalls(), before);
+  EXPECT_FALSE(window.IsSystemCursorVisible());
+  EXPECT_EQ(tree.platform.LastWindow()->title, "Tarnisk Solitaire");
+  gcGlobals::Instance().Shutdown();
+  Window = nullptr;
+}
+
+}  // namespace
+}  // namespace QOR::test
+
+namespace QOR::test {
+namespace {
+
+TEST(gcGame, MoneyBoughtThroughTheTestStoreArrivesAfterItsPurchase) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame();
+  ASSERT_EQ(JCInAppCatalogue::Instance().GetDelegate(), game);
+  // An item sold as an in-app product goes to the store, not to the coins.
+  game->ExecuteCommand("buy_thanks money_small");
+  EXPECT_FALSE(game->IsPurchaseSucceeded());
+  EXPECT_EQ(Player()->GetCounter("player_money"), 0);
+  tree.RunFrames(game, 150);  // the test store answers after two seconds
+  EXPECT_EQ(Player()->GetCounter("player_money"), 1000);
+  EXPECT_TRUE(game->IsPurchaseSucceeded());
+  EXPECT_TRUE(Player()->IsInAppBought());
+  EXPECT_TRUE(IsOpen("purchase_success"));
+  EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>1000</integer>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace QOR::test
