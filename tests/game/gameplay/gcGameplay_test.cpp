@@ -206,6 +206,8 @@ TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
   const gcMove* pair = &found;
   EXPECT_EQ(Value("score_earned"), 0);
   EXPECT_EQ(Value("score_start"), 0);
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_level"), "Level 1");
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_pack"), "First Steps");
   const int moneyBefore = Counter("player_money");
   // The first removal, scored by hand from the score table.
   const QOR::gcCard* a = driver->FindCard(pair->first);
