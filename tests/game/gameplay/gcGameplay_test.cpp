@@ -707,3 +707,50 @@ TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outside bowling, a level cleared on the first reserve pile is a strike: the
+// strike counters rise and the level's record keeps the board's throws.
+TEST_F(GameplayLevel, ClearedOnTheFirstPileCountsAStrikeAndKeepsTheThrows) {
+  Start("pair");
+  Player().SetPassedTutorial(true);
+  Player().OpenPack("Pack01", 0);
+  JCRandomTypeTable& table = gameplay->GetBonusTable();
+  table.Clear();
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level01.xml", 1);
+  ASSERT_GE(pair.first, 0);
+  table.Add("clear_specials", 1.0f);
+  Player().SetCounter("player_strike_counter", 2);
+  Player().SetCounter("player_strike_counter_max", 2);
+  driver->FindCard(pair.first)->MarkBonus();
+  ASSERT_TRUE(driver->Play(pair));
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(gameplay->GetEndResult(), 0);
+  EXPECT_EQ(Counter("player_strike_counter"), 3);
+  EXPECT_EQ(Counter("player_strike_counter_max"), 3);
+  const QOR::gLevelInfo* record = QOR::gcGlobals::Instance().GetPackList()->GetCurrentLevelInfo();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->progress.size(), Board().GetThrows().size());
+  EXPECT_EQ(static_cast<int>(record->progress[0]), Board().GetSpecialCount());
+}
+
+// Bowling: a throw that leaves pins standing earns another throw (the board
+// deals the frame again), and the frame ends after the second; a frame that
+// is no strike sets the strike run back to 0.
+TEST_F(GameplayLevel, BowlingFrameGetsItsSecondThrowThenEnds) {
+  Start("bowling");
+  Player().SetCounter("player_strike_counter", 4);
+  ASSERT_TRUE(Load("Pack01 level01.xml", 3, 0, 3));  // frame 4
+  for (int deals = 0; deals < 50 && Board().GetThrows().empty(); ++deals) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_EQ(Board().GetThrows().size(), 1u);
+  EXPECT_FALSE(driver->IsEnded()) << "the first throw ended the frame";
+  EXPECT_EQ(Board().GetDeckPanel().GetStock().Count(), Board().GetStockCount()) << "the frame was not dealt again";
+  for (int deals = 0; deals < 50 && !driver->IsEnded(); ++deals) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(Board().GetThrows().size(), 2u);
+  EXPECT_NE(gameplay->GetEndResult(), 0);
+  EXPECT_EQ(Counter("player_strike_counter"), 0);
+}
+
+}  // namespace
