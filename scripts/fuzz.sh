@@ -64,7 +64,7 @@ seeds_of() {
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
     level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
-    gameplay_settings) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
+    gameplay_settings | gameprocess) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
     command_line) ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
@@ -126,7 +126,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies | level | gameplay_settings | hud_window) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | level | gameplay_settings | gameprocess | hud_window) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 
