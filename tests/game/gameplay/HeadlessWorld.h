@@ -16,6 +16,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCEventBus.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStringTable.h"
@@ -108,12 +109,18 @@ class HeadlessWorld {
     }
     globals.GetPackList()->Load(QOR::JCFileSystem::Instance().GetResourcesFolder());
     globals.SetPlayer(&player_);
+    // As the game controller does: every change of a counter is event 18.
+    player_.SetCounterListener(&player_, [](void* owner, const char* key) {
+      if (QOR::JCEventBus* bus = QOR::gcGlobals::Instance().GetEventBus())
+        bus->SendWithTwoArgs(18, key, &static_cast<QOR::gPlayer_Solitaire*>(owner)->GetPlist());
+    });
     player_.LoadCardFaces();
     sheet_.SetTexture(player_.GetCardFaces());
   }
 
   ~HeadlessWorld() {
     QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
+    player_.SetCounterListener(nullptr, nullptr);
     globals.SetPlayer(nullptr);
     globals.Shutdown();
     globals.SetTutorialFactory({});

@@ -11,6 +11,7 @@
 
 #include "engine/core/JCEventBus.h"
 #include "engine/gui/JCWindow_Simple.h"
+#include "engine/services/G_TROPHY.h"
 #include "game/gameplay/JCCommandStack.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
@@ -751,6 +752,85 @@ TEST_F(GameplayLevel, BowlingFrameGetsItsSecondThrowThenEnds) {
   EXPECT_EQ(Board().GetThrows().size(), 2u);
   EXPECT_NE(gameplay->GetEndResult(), 0);
   EXPECT_EQ(Counter("player_strike_counter"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A game controller that records what the gameplay asks of it.
+struct FakeGame : QOR::gcIGame {
+  int saves = 0, won = 0, submits = 0;
+  std::vector<std::pair<int32_t, std::string>> starts;
+  std::vector<bool> titles;
+  std::vector<std::string> interstitials, trophies, commands;
+  void SaveAll() override { ++saves; }
+  void OnLevelWon() override { ++won; }
+  void SubmitLeaderboardScores() override { ++submits; }
+  void StartLevel(int32_t level, const std::string& pack) override { starts.emplace_back(level, pack); }
+  void ShowTitle(bool first) override { titles.push_back(first); }
+  void ShowInterstitial(const std::string& placement) override { interstitials.push_back(placement); }
+  void ExecuteCommand(const std::string& command) override { commands.push_back(command); }
+  void ReportTrophyProgress(const std::string& trophy, const QOR::JS_TROPHY_STAT& stat) override {
+    trophies.push_back(trophy + "=" + std::to_string(stat.intValue));
+  }
+};
+
+class GameplayWithGame : public GameplayLevel {
+ protected:
+  void SetUp() override {
+    Start("pair", [](QOR::gcGlobals& globals) {
+      globals.SetGameFactory([] { return std::unique_ptr<QOR::gcIGame>(new FakeGame()); });
+    });
+    game = static_cast<FakeGame*>(QOR::gcGlobals::Instance().GetGame());
+    ASSERT_NE(game, nullptr);
+  }
+  FakeGame* game = nullptr;
+};
+
+TEST_F(GameplayWithGame, NextLevelStartsTheFollowingLevelOrGoesToTheLevels) {
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1, 0, 0));
+  gameplay->OnCommand("level_next_level");
+  driver->Settle();
+  ASSERT_EQ(game->starts.size(), 1u);
+  EXPECT_EQ(game->starts[0], std::make_pair(1, std::string()));
+  // On the pack's last level the board goes and the level with it.
+  ASSERT_TRUE(Load("Pack01 level03.xml", 1, 0, 2));
+  gameplay->OnCommand("level_next_level");
+  driver->Settle();
+  EXPECT_EQ(game->starts.size(), 1u);
+  EXPECT_FALSE(gameplay->IsLevelLoaded());
+  EXPECT_FALSE(Board().IsActive());
+}
+
+TEST_F(GameplayWithGame, LeavingForTheTitleTellsTheControllerAndRefunds) {
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1, 0, 0));
+  gameplay->OnCommand("level_close_main_menu");
+  driver->Settle();
+  ASSERT_EQ(game->titles.size(), 1u);
+  EXPECT_FALSE(game->titles[0]);  // the edition is neither free nor f2p
+  EXPECT_TRUE(game->interstitials.empty());
+  EXPECT_FALSE(gameplay->IsLevelLoaded());
+}
+
+TEST_F(GameplayWithGame, ScoringSavesAndALevelEndIsWonSubmittedAndReported) {
+  Player().OpenPack("Pack01", 0);
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level02.xml", 1);
+  ASSERT_GE(pair.first, 0);
+  const int saves = game->saves;
+  game->trophies.clear();
+  ASSERT_TRUE(driver->Play(pair));
+  EXPECT_GT(game->saves, saves);
+  const std::string money = "achievements_txt_score01_name=" + std::to_string(Counter("player_money"));
+  EXPECT_NE(std::find(game->trophies.begin(), game->trophies.end(), money), game->trophies.end());
+  const int won = game->won;
+  for (int i = 0; i < 50 && !driver->IsEnded(); ++i) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(game->won, won + 1);
+  EXPECT_GE(game->submits, 1);
+  EXPECT_NE(std::find_if(game->trophies.begin(), game->trophies.end(),
+                         [](const std::string& t) { return t.rfind("trophy_packs_normalmode_01=", 0) == 0; }),
+            game->trophies.end());
 }
 
 }  // namespace
