@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -589,6 +591,11 @@ TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
   ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
   const std::vector<std::string>& log = driver->GetLog();
   ASSERT_EQ(log.size(), 3u);
+  // QOR_GAMEPLAY_LOG names a file that gets the run, one step a line.
+  if (const char* path = std::getenv("QOR_GAMEPLAY_LOG")) {
+    std::ofstream out(path, std::ios::trunc);
+    for (const std::string& line : log) out << line << '\n';
+  }
   for (const std::string& line : log) {
     EXPECT_EQ(line.find('\n'), std::string::npos);
     int depth = 0;
@@ -608,7 +615,8 @@ TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
     EXPECT_EQ(depth, 0) << line;
     for (const char* key : {"\"piles\":", "\"tableau\":", "\"stock\":", "\"abyss\":", "\"slots\":", "\"level\":",
                             "\"multiplier\":", "\"player\":", "\"gauge\":", "\"commands\":", "\"end\":",
-                            "\"score_earned\":", "\"player_money\":", "\"over\":", "\"fixed\":", "\"random\":"})
+                            "\"score_earned\":", "\"player_money\":", "\"over\":", "\"fixed\":", "\"random\":",
+                            "\"bonus_total\":"})
       EXPECT_NE(line.find(key), std::string::npos) << key;
   }
   EXPECT_NE(log[0].find("\"bonus_cards\":"), std::string::npos);
