@@ -639,7 +639,8 @@ void gcGameplay::UseJokerOnCurrent() {
 }
 
 void gcGameplay::OnPairMatch(gcCard* a, gcCard* b) {
-  running_ = nullptr;
+  // The removal scored while this command runs belongs to it (its undo takes
+  // back exactly that).
   auto command = std::make_unique<sgCommand_RemovePair>(&board_->GetDeck(), a, b);
   running_ = command.get();
   commands_->Execute(command.release());
