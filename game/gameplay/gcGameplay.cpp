@@ -231,6 +231,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   levelEnded_ = false;
   endResult_ = -1;
   history_.clear();
+  drawnBonuses_.clear();
   multiplier_->Reset();
   ResetLevelValues();
   levelLoaded_ = board_->LoadLevel(document->child("level"), Player());

@@ -439,6 +439,16 @@ TEST_F(GameplayLevel, CounterBonusIsAddedAndTakenBackWithItsPair) {
   ASSERT_TRUE(driver->Undo());
   EXPECT_EQ(Counter("player_joker_amount"), jokers);
   EXPECT_TRUE(gameplay->GetScoreHistory().empty());
+  // A player in the tutorial draws only counter bonuses: a table without one
+  // gives no bonus at once (no redraw loop), and nothing is removed.
+  Player().SetPassedTutorial(false);
+  table.Clear();
+  table.Add("clear_specials", 1.0f);
+  const int removed = Board().GetRemovedSpecialCount();
+  EXPECT_EQ(gameplay->ApplyBonus(), "");
+  ASSERT_TRUE(driver->Play(*pair));
+  EXPECT_EQ(gameplay->GetScoreHistory().back().bonusType, "");
+  EXPECT_LE(Board().GetRemovedSpecialCount(), removed + 2);
 }
 
 // The bonus that clears the remaining specials waits until the pair that drew
