@@ -56,8 +56,13 @@ seeds_of() {
     ogg) find Resources tests -name '*.ogg' -size -200k ;;
     gui_description) find Resources/data/share/main/other -name 'gui_widgets*.xml' ;;
     window_description) find Resources/data/share/main/other -name 'window_*.xml' ;;
+    choice_windows) find Resources/data/share/main/other -name 'mode_select*.xml' -o -name 'pack*.xml' -o -name 'levels*.xml' -o -name 'shop*.xml' -o -name 'offerwall.xml' -o -name 'trophy*.xml' ;;
+    loading_screen) find Resources tests -name 'screen_loading*.xml' ;;
+    game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
     hud_window) find Resources/data/share/main/other -name 'hud_*.xml' ! -name 'hud_windows*' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
+    inlevel_window) find Resources/data/share/main/other -name 'gameplay_*.xml' -o -name 'options*.xml' -o -name 'help.xml' \
+      -o -name 'credits.xml' -o -name 'player_list.xml' -o -name 'player_confirm_delete.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;
     adverts) ;;
@@ -66,6 +71,7 @@ seeds_of() {
     level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
     gameplay_settings | gameprocess) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
     command_line) ;;
+    tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
   find fuzz/findings -name "$1_*"
@@ -126,7 +132,8 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies | level | gameplay_settings | gameprocess | hud_window) echo "-dict=$root/fuzz/xml.dict" ;;
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings | gameprocess | \
+    inlevel_window | hud_window | choice_windows | loading_screen | game_window) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

@@ -30,6 +30,7 @@
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {

@@ -62,6 +62,7 @@ gPackInfo::gPackInfo(int number, const std::string& folder, const pugi::xml_node
   }
   if (pagesFactory) pages_ = pagesFactory();
   if (pages_) {
+    pages_->SetPack(this);
     pages_->Load(levels, strings);
   } else if (levels) {
     levelsLayout_.append_copy(levels);

@@ -17,12 +17,15 @@ class JCStringTable;
 class gPackProgress;
 class gLevelInfo;
 class gPlayer_Solitaire;
+class gPackInfo;
 
 // The paged list of a pack's levels. The screens layer makes it and installs
 // its factory; until one is installed the pack keeps the "levels" node itself.
 class gILevelPages {
  public:
   virtual ~gILevelPages() = default;
+  // The pack that owns the pages, told before Load.
+  virtual void SetPack(gPackInfo* pack) { (void)pack; }
   virtual void Load(const pugi::xml_node& levels, const JCStringTable* strings) = 0;
 };
 using gLevelPagesFactory = std::function<std::unique_ptr<gILevelPages>()>;

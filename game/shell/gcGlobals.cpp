@@ -26,6 +26,7 @@
 #include "engine/services/JCLeaderboards.h"
 #include "engine/services/JCTrophyList.h"
 #include "game/shell/JCPlayerManager.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 
@@ -89,10 +90,16 @@ void gcGlobals::CreateManagers() {
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
-  if (tutorialFactory_) tutorial_ = tutorialFactory_();
+  if (tutorialFactory_) {
+    tutorial_ = tutorialFactory_();
+  } else {
+    tutorial_ = std::make_unique<JCTutorial>();
+  }
   if (gameFactory_) game_ = gameFactory_();
   fxLibrary_ = std::make_unique<JCFxLibrary>();
 }
+
+JCTutorial* gcGlobals::GetTutorialSequence() const { return dynamic_cast<JCTutorial*>(tutorial_.get()); }
 
 bool gcGlobals::Init(const std::string& settingsFile) {
   CreateManagers();

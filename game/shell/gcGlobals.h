@@ -22,6 +22,7 @@ class JCLeaderboards;
 class JCTrophyList;
 class JCSoundBankSet;
 class JCStringTable;
+class JCTutorial;
 class JCPlayerManager;
 class gPackList;
 class gPlayer_Solitaire;
@@ -45,9 +46,10 @@ class gcGlobals {
   gcGlobals(const gcGlobals&) = delete;
   gcGlobals& operator=(const gcGlobals&) = delete;
 
-  // Factories of the managers of higher layers (the tutorial, the game
-  // controller) and the game's default window creator; each one installed before Init
-  // is used there, in its place of the creation order.
+  // The factory of the game controller (a higher layer) and the game's default
+  // window creator; each one installed before Init is used there, in its place
+  // of the creation order. The tutorial is the game's own sequence of steps
+  // unless a factory for another one (a test's) is installed.
   void SetTutorialFactory(gcFactory<gcITutorial> factory) { tutorialFactory_ = std::move(factory); }
   void SetGameFactory(gcFactory<gcIGame> factory) { gameFactory_ = std::move(factory); }
   void SetDefaultWindowCreator(JCWindowManager::DefaultCreator creator) { windowCreator_ = creator; }
@@ -76,6 +78,9 @@ class gcGlobals {
   JCSoundBankSet* GetSoundBanks() const { return soundBanks_.get(); }
   JCTrophyList* GetTrophyList() const { return trophies_.get(); }
   gcITutorial* GetTutorial() const { return tutorial_.get(); }
+  // The tutorial as the sequence of steps the game controller loads, feeds
+  // and draws; null when a factory installed another kind.
+  JCTutorial* GetTutorialSequence() const;
   JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
   std::string GetCardFacesFile(int id) const;
   const gcLetterbox& GetLetterbox() const { return letterbox_; }

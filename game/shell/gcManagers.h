@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-class JCTutorialStep;  // a step of the tutorial (the screens layer); only passed through
+class JCTutorialStep;  // a step of the tutorial (game/shell/JCTutorialStep.h)
 
 namespace QOR {
+
+class G_TROPHY;
 
 class JCPropertyValue;
 class JCStoreItem;
@@ -29,6 +31,20 @@ class gcITutorial {
   virtual void RestartFromCheckpoint() {}
   // True when a step is current and that step is not a checkpoint.
   virtual bool HasCurrentNonCheckpointStep() const { return false; }
+  // Starts the tutorial at that step (the game mode screen starts it at 0).
+  virtual void StartStepAt(int32_t step) { (void)step; }
+  // What the screens read of a step that events 6 and 8 carry: the entries of
+  // one of its lists ("disable_gui", "hide_gui"), each "<window>_<widget id>";
+  // empty for a null step.
+  virtual std::vector<std::string> GetStepEntries(const ::JCTutorialStep* step, const std::string& list) const {
+    (void)step, (void)list;
+    return {};
+  }
+  // Whether the step is opened by that trigger text ("open.packs").
+  virtual bool IsStepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger) const {
+    (void)step, (void)trigger;
+    return false;
+  }
   // What the gameplay reads of a step that events 6 and 7 carry: its index and
   // the names of its "enabled_elements". False (nothing filled) for a null step.
   virtual bool DescribeStep(const ::JCTutorialStep* step, uint32_t& index,
@@ -69,10 +85,28 @@ class gcIGame {
   virtual gcITutorialObject* GetTutorialObject() { return nullptr; }
   virtual gPlayer_Solitaire* CreatePlayer(const std::wstring& name) { (void)name; return nullptr; }
   virtual void SetCurrentPlayer(gPlayer_Solitaire* player) { (void)player; }
+  // True while a level is being played: windows opened over it pause it.
+  virtual bool IsLevelRunning() const { return false; }
   // The game's trophy report (gcGlobals::ReportTrophyProgress as the game
   // controller serves it): updates the named trophy with the statistic and,
   // when that earns it, shows it and pays its reward.
   virtual void ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) { (void)trophy, (void)stat; }
+};
+
+// The trophy window as the game controller feeds it: earned trophies waiting
+// to be shown, one after another.
+class gcITrophyQueue {
+ public:
+  virtual ~gcITrophyQueue() = default;
+  virtual void QueueTrophy(G_TROPHY* trophy) = 0;
+};
+
+// The offer wall as the game controller feeds it: an advert network that has
+// offers to show.
+class gcIOfferwall {
+ public:
+  virtual ~gcIOfferwall() = default;
+  virtual void AddNetwork(int32_t network) = 0;
 };
 
 template <class T>

@@ -15,7 +15,10 @@ CASES = [
     ('key_with_blank', 1, 'key "data/share/image/gui my cursor.png" has more than one blank'),
     ('strip_wrong_width', 1, 'image of 103x12 does not divide into 5 by 1 cells'),
     ('trophy_two_conditions', 1, 'has 2 conditions; a trophy is earned by exactly one'),
+    ('window_without_name', 1, 'window description without "_type" or "_name"'),
     ('level_value_out_of_range', 1, 'card 1 has "assignedValue" 52; the sheet draws -1 (dealt) or 0..51'),
+    ('level_covers_disagree', 1, 'card 0 lists 1 in "over", but card 1 does not list it in "under"'),
+    ('window_without_name', 1, 'window description without "_type" or "_name"'),
     ('bonus_table_without_player_type', 1, 'the bonus table has no "player_" type'),
 ]
 

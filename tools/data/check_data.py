@@ -17,7 +17,8 @@ What is checked:
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
     files exist in the pack's folder and are level files, and whose "name" is unique; a level file
     holds only "card" elements, whose "assignedValue" is -1 or a card value 0..51 and whose
-    "under" and "over" ids name cards of the level, and its "deck" lists card values 0..51;
+    "under" and "over" ids name cards of the level and agree (a card over another lists it under
+    itself), and its "deck" lists card values 0..51;
   - the services' files: every trophy has exactly one condition with a known value type and
     operator and no statistic name, and both pictures; every in-app product is named as its
     product id; a store item's "InAppKey" names a product of each edition's in-app file; the
@@ -36,7 +37,18 @@ OTHER = 'data/share/main/other'
 # Files that the program itself names by key.
 REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml', OTHER + ' sound.xml',
             'data/share/fx fx.xml', OTHER + ' gCursor.xml', OTHER + ' cards_faces.xml', OTHER + ' ears.xml',
-            OTHER + ' resource_list.xml', OTHER + ' shop_items.xml']
+            OTHER + ' resource_list.xml', OTHER + ' shop_items.xml', OTHER + ' screen_loading.xml']
+# Windows that the game's code opens by name, with the widget ids it handles, in every edition's
+# "scenes" list.
+SCENE_WINDOWS = {'window_background': [], 'window_black_screen': [], 'title_logo': [],
+                 'title': [1, 2, 3, 4, 5, 6, 7, 8], 'title_top': [1, 3], 'title_exit': [2, 3, 4],
+                 'player_enter_name': [2, 3, 4, 5, 58], 'purchase_success': [], 'money_not_enough': [],
+                 'purchase_fail': [],
+                 'gameplay_pause': [1, 2, 3, 4, 5], 'gameplay_restart_confirm': [2, 3, 4, 5],
+                 'gameplay_levels_confirm': [2, 3, 4, 5], 'gameplay_menu_confirm': [2, 3, 4, 5],
+                 'gameplay_score': [1], 'gameplay_finish': [1, 2, 3, 4, 5, 6, 7, 8],
+                 'options': [3, 4, 5, 6, 7, 8, 9, 10, 11], 'player_list': [4, 5, 6, 7, 8],
+                 'player_confirm_delete': [2, 3, 4, 5], 'help': [2, 3, 4], 'credits': [1]}
 RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
 
 # Attributes and child elements whose value is always a resource key (empty means none).
@@ -318,6 +330,8 @@ class Checker:
                 for where, name in inapp_keys:
                     if name not in names:
                         self.error(where, 'in-app key "%s" names no product of %s (edition "%s")' % (name, rel, edition))
+            elif key in ('scenes', 'gameplay_windows'):
+                self.window_list(edition, key, rel, root)
             elif key == 'gameplay_settings':
                 self.gameplay_settings(rel, root)
             elif key == 'leaderboard':
@@ -325,6 +339,36 @@ class Checker:
                 for name in LEADERBOARDS:
                     if not ids.get(name):
                         self.error(rel, 'no leaderboard id for "%s"' % name)
+
+    def window_list(self, edition, key, rel, root):
+        """Every window description of a list has a type and a name, names are unique, and the
+        windows the code opens are there with their widgets."""
+        names = {}
+        for child in root:
+            if not child.get('file'):
+                continue
+            wrel, _ = self.key_path(child.get('file'))
+            desc = self.docs.get(wrel) if wrel else None
+            if desc is None:
+                continue  # a missing file is reported by the key scan
+            name, wtype = desc.get('_name'), desc.get('_type')
+            if not name or not wtype:
+                self.error(wrel, 'window description without "_type" or "_name"')
+                continue
+            if name in names:
+                self.error(rel, 'window "%s" twice (%s and %s)' % (name, names[name][0], wrel))
+            names[name] = (wrel, desc)
+        if key != 'scenes':
+            return
+        for name, ids in sorted(SCENE_WINDOWS.items()):
+            if name not in names:
+                self.error(rel, 'edition "%s": no window "%s"' % (edition, name))
+                continue
+            wrel, desc = names[name]
+            have = {el.get('ID') for el in desc.iter() if el.get('ID')}
+            for wid in ids:
+                if str(wid) not in have:
+                    self.error(wrel, 'window "%s" has no widget %d' % (name, wid))
 
     def trophies(self, rel, root):
         for trophy in root:
@@ -456,6 +500,15 @@ class Checker:
             for link in card:
                 if link.tag in ('under', 'over') and (link.text or '').strip() not in ids:
                     self.error(rel, 'card %s: "%s" id "%s" names no card' % (card.get('id'), link.tag, link.text))
+        # Removing a card uncovers the cards of its "under" list, while a card is free by its own
+        # "over" list: when the two disagree a card stays covered for ever or is free too soon.
+        links = {(card.get('id', '0'), link.tag, (link.text or '').strip()) for card in cards for link in card
+                 if link.tag in ('under', 'over')}
+        for card_id, tag, other in sorted(links):
+            back = 'over' if tag == 'under' else 'under'
+            if other in ids and (other, back, card_id) not in links:
+                self.error(rel, 'card %s lists %s in "%s", but card %s does not list it in "%s"'
+                           % (card_id, other, tag, other, back))
 
     def texts(self):
         if self.strings is None:

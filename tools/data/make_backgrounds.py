@@ -161,6 +161,15 @@ def loading_bg():
     return vignette(img, 0.5).convert('RGB')
 
 
+def splash():
+    """The studio's card, shown first over the loading screen and faded away."""
+    img = radial(W, H, (30, 44, 74), (6, 10, 22), cy=0.5)
+    d = ImageDraw.Draw(img)
+    d.text((W / 2, H / 2 - 20), 'Tarnisk', font=C.font(C.SERIF_BOLD, 96), fill=C.CREAM + (255,), anchor='mm')
+    d.text((W / 2, H / 2 + 60), 'G A M E S', font=C.font(C.SANS, 28), fill=C.GOLD_LIGHT + (255,), anchor='mm')
+    return vignette(img, 0.4).convert('RGB')
+
+
 def logo():
     w, h = 640, 250
     img = C.canvas(w, h)
@@ -255,6 +264,7 @@ def main():
     C.save_png(night_bg(), t, 'bg_game_blue.png')
     C.save_png(deco_bg(), t, 'bg_game_purple.png')
     C.save_png(loading_bg(), t, 'bg_loading.png')
+    C.save_png(splash(), t, 'splash_studio.png')
     C.save_png(logo(), t, 'logo.png')
     C.save_png(spinner(), t, 'loading_spinner.png')
     for kind in ('glow', 'star', 'sparkle', 'coin'):

@@ -1,0 +1,37 @@
+// The loading screen's description (screen_loading.xml) from bytes, through
+// the repository over the shipped tree: its sprites, splash pictures and back
+// colour read, its splashes run, faded and skipped frame after frame, drawn,
+// and everything given back.
+#include <cstddef>
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+
+#include "engine/core/JCCallback.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/shell/gcLoadingScreen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qorfuzz::RecordingRenderer();
+  // A description that is not XML ends the game through the XML guard.
+  pugi::xml_document check;
+  const std::string text = qorfuzz::AsText(data, size);
+  if (!check.load_buffer(text.data(), text.size())) return 0;
+  qorfuzz::DataRoot::Get().Write("fz/screen_loading.xml", data, size);
+  qorfuzz::ScopedRepository repository({"fz"}, true);
+  {
+    QOR::gcLoadingScreen screen(nullptr, "fz screen_loading.xml");
+    screen.LoadResources();
+    screen.SetProgress(100);
+    QOR::gcLoadingScreen::SetFirstUpdatePending(true);
+    for (int frame = 0; frame < 24 && !screen.IsFinished(); ++frame) {
+      QOR::FrameTime = frame % 5 == 0 ? 1.0f : 0.05f;
+      screen.Update();
+      if (frame % 7 == 3) screen.SkipSplash();
+      qorfuzz::RecordedFrame([&] { screen.Draw(); });
+    }
+    screen.ReleaseResources();
+  }
+  QOR::FrameTime = 0.0f;
+  return 0;
+}

@@ -1,0 +1,98 @@
+#include "game/screens/gcGameWindows.h"
+
+#include <pugixml.hpp>
+#include <vector>
+
+#include "engine/gui/JCWindow.h"
+#include "engine/gui/JCWindowManager.h"
+#include "engine/gui/JCWindow_Editbox.h"
+#include "engine/gui/JCWindow_Simple.h"
+#include "game/screens/SG_WINDOW_GAME_MODE.h"
+#include "game/screens/SG_WINDOW_LEVEL.h"
+#include "game/screens/SG_WINDOW_SHOP.h"
+#include "game/screens/SG_WINDOW_SHOP_FREEZE.h"
+#include "game/screens/SG_FINISH_PANEL.h"
+#include "game/screens/SG_WINDOW_CONFIRM_EX.h"
+#include "game/screens/SG_WINDOW_CREDITS.h"
+#include "game/screens/SG_WINDOW_HELP.h"
+#include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
+#include "game/screens/SG_WINDOW_OPTIONS.h"
+#include "game/screens/SG_WINDOW_PAUSE.h"
+#include "game/screens/SG_WINDOW_PLAYERS.h"
+#include "game/screens/SG_WINDOW_TITLE.h"
+#include "game/screens/SG_WINDOW_TITLE_TOP.h"
+#include "game/screens/gcChoiceWindowTypes.h"
+#include "game/screens/gcWindow_TrophyGet.h"
+
+namespace QOR {
+
+namespace {
+
+constexpr const char* kType = "_type";
+constexpr const char* kName = "_name";
+
+template <class T>
+std::unique_ptr<JCWindow> Make() {
+  return std::make_unique<T>();
+}
+
+struct GameWindowType {
+  const char* name;
+  JCWindowTypeCreator create;
+};
+
+// The game's own window types, compared in this order; the first equal name
+// wins. A screen joins the game by one line here.
+const GameWindowType kGameWindowTypes[] = {
+    {SG_WINDOW_TITLE_TOP::kTypeName, &Make<SG_WINDOW_TITLE_TOP>},
+    {SG_WINDOW_TITLE::kTypeName, &Make<SG_WINDOW_TITLE>},
+    {SG_WINDOW_OPTIONS::kTypeName, &Make<SG_WINDOW_OPTIONS>},
+    {SG_WINDOW_HELP::kTypeName, &Make<SG_WINDOW_HELP>},
+    {SG_WINDOW_PLAYERS::kTypeName, &Make<SG_WINDOW_PLAYERS>},
+    {"G_WINDOW_EDITBOX", &Make<JCWindow_Editbox>},
+    {"SG_WINDOW_LEVEL", &Make<SG_WINDOW_LEVEL>},
+    {"G_WINDOW_SIMPLE", &Make<JCWindow_Simple>},
+    {"SG_WINDOW_GAME_MODE", &Make<SG_WINDOW_GAME_MODE>},
+    {"SG_WINDOW_SHOP", &Make<SG_WINDOW_SHOP>},
+    {"gcWindow_TrophyGet", &Make<gcWindow_TrophyGet>},
+    {"SG_WINDOW_SHOP_FREEZE", &Make<SG_WINDOW_SHOP_FREEZE>},
+    {SG_WINDOW_CONFIRM_EX::kTypeName, &Make<SG_WINDOW_CONFIRM_EX>},
+    {SG_WINDOW_PAUSE::kTypeName, &Make<SG_WINDOW_PAUSE>},
+    {SG_WINDOW_CREDITS::kTypeName, &Make<SG_WINDOW_CREDITS>},
+    {SG_FINISH_PANEL::kTypeName, &Make<SG_FINISH_PANEL>},
+    {SG_WINDOW_LEVEL_SCORE::kTypeName, &Make<SG_WINDOW_LEVEL_SCORE>},
+};
+
+// The screens that also stand in the window-type registry, by their own
+// names there (pack pages, pack purchase, offer wall, trophies).
+const std::vector<GameWindowType> kRegisteredWindowTypes = {
+};
+
+}  // namespace
+
+std::unique_ptr<JCWindow> MakeGameWindow(const std::string& typeName) {
+  for (const GameWindowType& type : kGameWindowTypes) {
+    if (typeName == type.name) return type.create();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<JCWindow> CreateGameWindow(const pugi::xml_document& description) {
+  const pugi::xml_node root = description.document_element();
+  const pugi::xml_attribute type = root.attribute(kType);
+  if (!type || !root.attribute(kName)) return nullptr;
+  std::unique_ptr<JCWindow> window = MakeGameWindow(type.as_string());
+  if (window) window->LoadDescription(root);
+  return window;
+}
+
+void RegisterGameWindowTypes() {
+  // The engine's own registered types (the confirm window) come with it.
+  RegisterWindowTypes();
+  RegisterChoiceWindowTypes();
+  for (const GameWindowType& type : kRegisteredWindowTypes) {
+    RegisterWindowType(type.name, type.create);
+  }
+}
+
+}  // namespace QOR

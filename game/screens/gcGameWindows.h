@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace QOR {
+
+class JCWindow;
+
+// The game's default window creator, handed to the screen window manager
+// (gcGlobals::SetDefaultWindowCreator) for every "_type" that the window-type
+// registry does not hold. Reads the root's "_type" and "_name"; a missing
+// attribute or a type that is not the game's gives null. Otherwise the window
+// is made, described (JCWindow::LoadDescription) and answered.
+std::unique_ptr<JCWindow> CreateGameWindow(const pugi::xml_document& description);
+
+// A new, not yet described, window of one of the creator's types; null for any
+// other name (names are compared whole).
+std::unique_ptr<JCWindow> MakeGameWindow(const std::string& typeName);
+
+// Registers the game screens' types in the window-type registry. Called once
+// at start-up before any window list loads; calling it again changes nothing.
+void RegisterGameWindowTypes();
+
+}  // namespace QOR

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the game's screens share: the managers they reach through the globals
+// (any of which may be missing), labels filled from their first text, and the
+// tutorial step's widget lists.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/JCEventBus.h"
+
+namespace QOR {
+
+class JCGuiTree;
+class JCWindow;
+class JCWindowManager;
+class JC_GUI_OBJECT;
+class JC_GUI_WLABEL;
+class JC_GUI_BUTTON5;
+class JCStringTable;
+class gcIGame;
+class gcITutorial;
+class gPlayer_Solitaire;
+class gPackList;
+
+namespace screens {
+
+JCWindowManager* Windows();
+gcIGame* Game();
+gcITutorial* Tutorial();
+gPlayer_Solitaire* Player();
+gPackList* Packs();
+const JCStringTable* Strings();
+JCEventBus* Bus();
+
+JCWindow* Open(const std::string& name);
+JCWindow* Close(const std::string& name);
+// The command goes to the game controller when there is one.
+void Command(const std::string& command);
+void PlaySound(const std::string& name);
+// True while a level is being played (the game's "level" state).
+bool IsLevelRunning();
+
+// The localised text of a key (the key itself without a table or entry).
+std::wstring Text(const std::string& key);
+std::wstring Decimal(int64_t value);
+// "%d" and "%s" style formats of the shipped texts, filled safely: the format
+// is data, never what a player typed.
+std::wstring FormatInt(const std::wstring& format, int64_t value);
+std::wstring FormatText(const std::wstring& format, const std::wstring& value);
+
+JC_GUI_WLABEL* Label(const JCGuiTree& tree, int32_t id);
+JC_GUI_BUTTON5* Button(const JCGuiTree& tree, int32_t id);
+void SetLabel(const JCGuiTree& tree, int32_t id, const std::wstring& text);
+void SetVisible(const JCGuiTree& tree, int32_t id, bool visible);
+void SetEnabled(const JCGuiTree& tree, int32_t id, bool enabled);
+// A label's first text: kept the first time it is asked for, so a label that
+// was filled in since still gives back its format.
+class FirstText {
+ public:
+  const std::wstring& Of(const JCGuiTree& tree, int32_t id);
+  bool IsKept() const { return kept_; }
+
+ private:
+  std::wstring text_;
+  bool kept_ = false;
+};
+
+// The tutorial step that events 6 and 8 carry, as the tutorial describes it
+// (nothing without a tutorial).
+std::vector<std::string> StepEntries(const ::JCTutorialStep* step, const std::string& list);
+bool StepOpenedBy(const ::JCTutorialStep* step, const std::string& trigger);
+
+// The widget id of a step entry addressed to this window ("<window>_<id>"):
+// the window's name must be followed by one separator character, so "title"
+// does not take the entries of "title_top". False for other windows.
+bool EntryWidgetId(const std::string& entry, const std::string& window, int32_t& id);
+// The widgets of the window that the entries of a list name.
+std::vector<JC_GUI_OBJECT*> StepWidgets(const ::JCTutorialStep* step, const std::string& list,
+                                        const std::string& window, const JCGuiTree& tree);
+
+}  // namespace screens
+}  // namespace QOR

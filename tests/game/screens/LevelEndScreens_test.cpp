@@ -1,0 +1,146 @@
+// The in-level windows with the real gameplay behind them: the pause menu
+// pauses, resumes, restarts and leaves the level, and a level played to its end shows the score
+// banner and then the finish panel, whose next button asks for the next level.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/JCCallback.h"
+#include "engine/core/JCEventBus.h"
+#include "engine/gui/JCWindowManager.h"
+#include "game/gameplay/gcGameplay.h"
+#include "game/gameplay/gcLevelDriver.h"
+#include "game/screens/SG_FINISH_PANEL.h"
+#include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
+#include "game/screens/SG_WINDOW_PAUSE.h"
+#include "game/screens/gcGameWindows.h"
+#include "tests/game/gameplay/HeadlessWorld.h"
+
+namespace {
+
+using namespace QOR;
+
+// The game controller as far as these windows need it: "level_" commands go
+// to the gameplay, the next level is recorded.
+class LevelRouter : public gcIGame {
+ public:
+  void ExecuteCommand(const std::string& command) override {
+    commands.push_back(command);
+    if (gameplay && command.rfind("level_", 0) == 0) gameplay->OnCommand(command);
+  }
+  void StartLevel(int32_t level, const std::string& pack) override { started.push_back({level, pack}); }
+
+  gcGameplay* gameplay = nullptr;
+  std::vector<std::string> commands;
+  std::vector<std::pair<int32_t, std::string>> started;
+};
+
+class LevelEndScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world = std::make_unique<qor_test::HeadlessWorld>("pair", QOR_TEST_SOURCE_DIR, [](gcGlobals& globals) {
+      RegisterGameWindowTypes();
+      globals.SetDefaultWindowCreator(&CreateGameWindow);
+      globals.SetGameFactory([] { return std::make_unique<LevelRouter>(); });
+    });
+    ASSERT_TRUE(world->Ok()) << world->Error();
+    Manager().LoadWindows("data/share/main/other scenes.xml");
+    gameplay = std::make_unique<gcGameplay>(&world->Sheet());
+    gameplay->Prepare();
+    Router().gameplay = gameplay.get();
+    driver = std::make_unique<gcLevelDriver>(*gameplay);
+  }
+  void TearDown() override {
+    Router().gameplay = nullptr;
+    driver.reset();
+    gameplay.reset();
+    world.reset();
+    gcGlobals::Instance().SetDefaultWindowCreator(nullptr);
+  }
+  LevelRouter& Router() { return *static_cast<LevelRouter*>(gcGlobals::Instance().GetGame()); }
+  JCWindowManager& Manager() { return *gcGlobals::Instance().GetWindowManager(); }
+  // Frames of the screen windows and the level, as the game controller runs them.
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 0.05f) {
+      FrameTime = 0.05f;
+      Manager().Update();
+      gcGlobals::Instance().GetEventBus()->FlushQueued();
+      gameplay->Update();
+    }
+  }
+  bool IsOpen(const std::string& name) { return Manager().FindOpenWindow(name) != nullptr; }
+
+  std::unique_ptr<qor_test::HeadlessWorld> world;
+  std::unique_ptr<gcGameplay> gameplay;
+  std::unique_ptr<gcLevelDriver> driver;
+};
+
+TEST_F(LevelEndScreens, PauseMenuPausesResumesRestartsAndLeavesTheLevel) {
+  ASSERT_TRUE(driver->Load("Pack01 level01.xml", 1, 0, 0));
+  // The level's pause button opens the menu by name.
+  gameplay->OnCommand("level_open gameplay_pause");
+  Run(1.0f);
+  auto* pause = dynamic_cast<SG_WINDOW_PAUSE*>(Manager().FindOpenWindow("gameplay_pause"));
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(gameplay->GetPauseCount(), 1);
+  pause->OnButton(SG_WINDOW_PAUSE::kResume);
+  Run(1.0f);
+  EXPECT_FALSE(IsOpen("gameplay_pause"));
+  EXPECT_EQ(gameplay->GetPauseCount(), 0);
+
+  // Restart asked and confirmed: the level starts again unpaused.
+  gameplay->OnCommand("level_open gameplay_pause");
+  Run(1.0f);
+  pause->OnButton(SG_WINDOW_PAUSE::kRestart);
+  Run(1.0f);
+  JCWindow* question = Manager().FindOpenWindow("gameplay_restart_confirm");
+  ASSERT_NE(question, nullptr);
+  question->OnButton(3);
+  Run(2.0f);
+  EXPECT_FALSE(IsOpen("gameplay_pause"));
+  EXPECT_EQ(gameplay->GetPauseCount(), 0);
+  EXPECT_EQ(Router().commands.back(), "level_restart");
+
+  // Back to the levels, confirmed: the level is left unpaused.
+  gameplay->OnCommand("level_open gameplay_pause");
+  Run(1.0f);
+  pause->OnButton(SG_WINDOW_PAUSE::kLevels);
+  Run(1.0f);
+  question = Manager().FindOpenWindow("gameplay_levels_confirm");
+  ASSERT_NE(question, nullptr);
+  question->OnButton(3);
+  Run(2.0f);
+  EXPECT_FALSE(IsOpen("gameplay_pause"));
+  EXPECT_EQ(gameplay->GetPauseCount(), 0);
+  EXPECT_EQ(Router().commands.back(), "level_close_levels");
+}
+
+TEST_F(LevelEndScreens, ALevelPlayedToItsEndShowsTheBannerThenTheFinishPanelAndGoesOn) {
+  ASSERT_TRUE(driver->Load("Pack01 level01.xml", 1, 0, 0));
+  for (int deals = 0; deals < 200 && !driver->IsEnded(); ++deals) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_TRUE(driver->IsEnded());
+  driver->Settle();
+  // The banner first, the panel only when the banner has gone.
+  EXPECT_TRUE(IsOpen("gameplay_score"));
+  EXPECT_FALSE(IsOpen("gameplay_finish"));
+  Run(4.0f);
+  EXPECT_FALSE(IsOpen("gameplay_score"));
+  auto* finish = dynamic_cast<SG_FINISH_PANEL*>(Manager().FindOpenWindow("gameplay_finish"));
+  ASSERT_NE(finish, nullptr);
+  EXPECT_TRUE(finish->GetGuiTree().FindById(SG_FINISH_PANEL::kNext)->IsEnabled());
+  finish->OnButton(SG_FINISH_PANEL::kNext);
+  Run(2.0f);
+  EXPECT_FALSE(IsOpen("gameplay_finish"));
+  EXPECT_EQ(gameplay->GetPauseCount(), 0);
+  // Input came back, and the next level of the pack was asked for.
+  const std::vector<std::string>& sent = Router().commands;
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2], "level_unblock_input");
+  EXPECT_EQ(sent.back(), "level_next_level");
+  ASSERT_EQ(Router().started.size(), 1u);
+  EXPECT_EQ(Router().started[0].first, 1);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The options and the players screens in the game's real binary, driven by X
+// input events on an X server of its own, as a player drives them: what they
+// change is read back from the players file the game saves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ChildProcess.h"
+
+namespace QOR::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#ifdef QOR_GAME_BINARY
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The game on a copy of the shipped tree, with a save folder and a run-time
+// folder of its own, on its own X server.
+class InGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("qor_screens_game_" + std::to_string(std::random_device{}()));
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
+    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
+                                              {"XAUTHORITY", ""},
+                                              {"XDG_DATA_HOME", (root_ / "home").string()},
+                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                                              {"ALSOFT_DRIVERS", "null"},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"QOR_MESSAGE_BOX", "print"},
+                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
+                                                               "/tests/lsan.supp:print_suppressions=0"}});
+  }
+  void TearDown() override {
+    Stop();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // Starts the game and waits for its title: the window gets its title text
+  // when loading has finished.
+  void Start() {
+    ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
+    ASSERT_TRUE(WaitFor([&] { return !window_.empty() || FindWindow(); }, 60s)) << "no game window";
+    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 120s)) << "the game never finished loading";
+    std::this_thread::sleep_for(2s);  // the title's show effect
+  }
+  void Stop() {
+    if (!game_.Running()) return;
+    game_.Signal(SIGTERM);
+    EXPECT_TRUE(game_.Wait(30s).has_value());
+    window_.clear();
+  }
+  // A click at a point of the game's 1024 by 768 frame, then time for the
+  // windows' effects.
+  void Click(int x, int y) {
+    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
+                                 "sleep", "0.25", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.9"},
+                                environment_),
+              0);
+  }
+  void Type(const std::string& text) {
+    ASSERT_EQ(ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "150", text}, environment_), 0);
+    std::this_thread::sleep_for(500ms);
+  }
+  std::string PlayersFile() const { return (root_ / "home/Tarnisk/SolitairePairs/players.xml").string(); }
+  std::string Players() const { return ReadAll(PlayersFile()); }
+  // The first number the players file gives the attribute.
+  double Volume(const std::string& name) const {
+    std::smatch match;
+    const std::string text = Players();
+    if (!std::regex_search(text, match, std::regex(name + "=\"([0-9.]+)\""))) return -1.0;
+    return std::stod(match[1].str());
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    const std::string text = Players();
+    const std::regex player("<player[^>]* name=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), player); it != std::sregex_iterator(); ++it) {
+      names.push_back((*it)[1].str());
+    }
+    return names;
+  }
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(200ms);
+    }
+    return done();
+  }
+
+ private:
+  std::string WindowName() {
+    const std::string out = (root_ / "window_name").string();
+    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
+    std::string name = ReadAll(out);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    return name;
+  }
+  bool FindWindow() {
+    const std::string out = (root_ / "window_id").string();
+    ChildProcess::Run({"/bin/sh", "-c",
+                       "xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1 > " + out},
+                      environment_);
+    window_ = ReadAll(out);
+    while (!window_.empty() && (window_.back() == '\n' || window_.back() == '\r')) window_.pop_back();
+    return !window_.empty();
+  }
+
+  fs::path root_;
+  PrivateXServer server_;
+  std::vector<std::string> environment_;
+  ChildProcess game_;
+  std::string window_;
+};
+
+// Where the screens' controls stand in the 1024 by 768 frame.
+constexpr int kTitleOptions[] = {512, 684};
+constexpr int kTitlePlayers[] = {512, 614};
+constexpr int kSoundPlus[] = {812, 234};
+constexpr int kMusicMinus[] = {550, 286};
+constexpr int kOptionsSave[] = {257, 598};
+constexpr int kPlayersAdd[] = {732, 294};
+constexpr int kPlayersDelete[] = {732, 364};
+constexpr int kPlayersOk[] = {732, 584};
+constexpr int kFirstRow[] = {400, 274};
+constexpr int kEntryOk[] = {392, 494};
+constexpr int kQuestionYes[] = {392, 424};
+
+TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
+  Start();
+  ASSERT_DOUBLE_EQ(Volume("sound_volume"), 0.5);
+  Click(kTitleOptions[0], kTitleOptions[1]);
+  for (int i = 0; i < 3; ++i) Click(kSoundPlus[0], kSoundPlus[1]);
+  Click(kMusicMinus[0], kMusicMinus[1]);
+  Click(kOptionsSave[0], kOptionsSave[1]);
+  ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.75; }, 10s)) << Players();
+  EXPECT_NEAR(Volume("sound_volume"), 0.8, 1e-4);
+  EXPECT_NEAR(Volume("music_volume"), 0.4, 1e-4);
+  Stop();
+
+  // Started again, the options begin from the kept volumes: one more step up
+  // gives 0.9, not 0.6.
+  Start();
+  Click(kTitleOptions[0], kTitleOptions[1]);
+  Click(kSoundPlus[0], kSoundPlus[1]);
+  Click(kOptionsSave[0], kOptionsSave[1]);
+  ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.85; }, 10s)) << Players();
+  EXPECT_NEAR(Volume("sound_volume"), 0.9, 1e-4);
+  EXPECT_NEAR(Volume("music_volume"), 0.4, 1e-4);
+}
+
+TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
+  Start();
+  const std::vector<std::string> first = Names();
+  ASSERT_EQ(first.size(), 1u) << Players();
+  Click(kTitlePlayers[0], kTitlePlayers[1]);
+  Click(kPlayersAdd[0], kPlayersAdd[1]);
+  Type("alice");
+  Click(kEntryOk[0], kEntryOk[1]);
+  ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, 10s)) << Players();
+  Click(kPlayersOk[0], kPlayersOk[1]);  // chooses alice, selected as she was made
+  // The first player is deleted after the question.
+  Click(kTitlePlayers[0], kTitlePlayers[1]);
+  Click(kFirstRow[0], kFirstRow[1]);
+  Click(kPlayersDelete[0], kPlayersDelete[1]);
+  Click(kQuestionYes[0], kQuestionYes[1]);
+  ASSERT_TRUE(WaitFor([&] { return Names().size() == 1; }, 10s)) << Players();
+  EXPECT_EQ(Names(), std::vector<std::string>{"alice"});
+  Click(kPlayersOk[0], kPlayersOk[1]);
+  Stop();
+  // The next start keeps her.
+  Start();
+  EXPECT_EQ(Names(), std::vector<std::string>{"alice"});
+}
+
+#else
+
+TEST(InGame, NeedsTheGamesBinary) { GTEST_SKIP() << "the game's start is not built in this tree"; }
+
+#endif
+
+}  // namespace
+}  // namespace QOR::test

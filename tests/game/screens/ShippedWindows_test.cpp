@@ -1,0 +1,221 @@
+// The shipped data against the code that reads it: every window that the
+// game's code or data opens by name is described in a window list of the
+// tree, and every widget id that a screen looks up exists in the description
+// of each window of that screen's type. A failure names what is missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <pugixml.hpp>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = QOR_TEST_SOURCE_DIR;
+const fs::path kResources = kSource / "Resources";
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "group file" -> the file in the tree.
+fs::path FileOfKey(const std::string& key) {
+  const size_t blank = key.find(' ');
+  if (blank == std::string::npos) return kResources / key;
+  return kResources / key.substr(0, blank) / key.substr(blank + 1);
+}
+
+void CollectIds(const pugi::xml_node& node, std::set<int>& ids) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (pugi::xml_attribute id = child.attribute("ID")) ids.insert(id.as_int());
+    CollectIds(child, ids);
+  }
+}
+
+// The widget ids of each item of a page layout.
+std::vector<std::set<int>> ItemIds(const pugi::xml_node& layout) {
+  std::vector<std::set<int>> items;
+  for (pugi::xml_node item : layout.children()) {
+    if (item.type() != pugi::node_element) continue;
+    std::set<int> ids;
+    CollectIds(item.child("GUI"), ids);
+    items.push_back(ids);
+  }
+  return items;
+}
+
+struct Window {
+  std::string file;
+  std::string type;
+  std::set<int> ids;
+  std::vector<std::set<int>> items;  // page items of its layouts
+  pugi::xml_document document;
+};
+
+class ShippedWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The engine's list and every edition's scenes.
+    std::set<std::string> lists = {"data/share/main/other windows.xml"};
+    pugi::xml_document editions;
+    ASSERT_TRUE(editions.load_file((kResources / "data/share/main/other/editions.plist").c_str()));
+    for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='scenes']")) {
+      lists.insert(key.node().next_sibling("string").text().as_string());
+    }
+    ASSERT_GE(lists.size(), 2u) << "no edition names its scenes";
+    for (const std::string& list : lists) {
+      pugi::xml_document document;
+      ASSERT_TRUE(document.load_file(FileOfKey(list).c_str())) << list;
+      for (pugi::xml_node entry : document.document_element().children()) {
+        const std::string key = entry.attribute("file").as_string();
+        if (key.empty()) continue;
+        auto window = std::make_unique<Window>();
+        window->file = key;
+        ASSERT_TRUE(window->document.load_file(FileOfKey(key).c_str())) << key;
+        const pugi::xml_node root = window->document.document_element();
+        window->type = root.attribute("_type").as_string();
+        CollectIds(root.child("GUI"), window->ids);
+        for (const char* layout : {"gPages", "gPages_InApp", "gPagesScore"}) {
+          const pugi::xml_node node = root.child(layout);
+          if (!node) continue;
+          std::vector<std::set<int>> items;
+          if (node.attribute("file")) {
+            pugi::xml_document file;
+            ASSERT_TRUE(file.load_file(FileOfKey(node.attribute("file").as_string()).c_str())) << key << " " << layout;
+            items = ItemIds(file.document_element());
+          } else {
+            items = ItemIds(node);
+          }
+          window->items.insert(window->items.end(), items.begin(), items.end());
+        }
+        windows[root.attribute("_name").as_string()] = std::move(window);
+      }
+    }
+  }
+
+  std::map<std::string, std::unique_ptr<Window>> windows;
+};
+
+// Names the game's code passes to the window manager, and the triggers of the
+// data that name a window ("open.<name>", "close.<name>").
+std::set<std::string> NamesOpenedByName() {
+  std::set<std::string> names;
+  // A name is passed as a literal or as a constant of the code ("kModeSelect").
+  const std::string calls =
+      R"re(\b(?:Open|OpenWindow|OpenConfirm|OpenConfirmYesNo|QueueWindow|CloseWindow|Close|FindWindow|FindOpenWindow|FadeSwitchWindow|FinishHide|PrepareWindow|RefreshWindow|OpenReturning|CloseIfOpen)\(\s*(?:\w+,\s*)?)re";
+  const std::regex literal(calls + R"re("([A-Za-z0-9_]+)")re");
+  const std::regex named(calls + R"re((?:\w+::)?(k\w+)\s*[,)])re");
+  const std::regex constant(R"re(\b(k\w+)(?:\[\])?\s*=\s*"([A-Za-z0-9_]+)")re");
+  std::map<std::string, std::string> constants;
+  std::set<std::string> used;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "game")) {
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+    const std::string text = Read(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
+      names.insert((*it)[1].str());
+    }
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it) {
+      used.insert((*it)[1].str());
+    }
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it) {
+      constants[(*it)[1].str()] = (*it)[2].str();
+    }
+  }
+  for (const std::string& name : used) {
+    auto found = constants.find(name);
+    if (found != constants.end()) names.insert(found->second);
+  }
+  const std::regex trigger(R"re("(?:open|close)\.([A-Za-z0-9_]+)")re");
+  for (const auto& entry : fs::recursive_directory_iterator(kResources)) {
+    if (entry.path().extension() != ".xml") continue;
+    const std::string text = Read(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), trigger); it != std::sregex_iterator(); ++it) {
+      names.insert((*it)[1].str());
+    }
+  }
+  return names;
+}
+
+TEST_F(ShippedWindows, EveryWindowOpenedByNameIsDescribed) {
+  const std::set<std::string> names = NamesOpenedByName();
+  // The screens of the road from the title to a level are among them.
+  for (const char* name : {"mode_select", "packs", "levels", "pack_purchase", "shop_money", "window_black_screen"}) {
+    EXPECT_EQ(names.count(name), 1u) << name << " is no longer opened by name: the scan lost it";
+  }
+  for (const std::string& name : names) {
+    EXPECT_EQ(windows.count(name), 1u) << "window \"" << name << "\" is opened by name but no window list describes it";
+  }
+}
+
+TEST_F(ShippedWindows, EveryWidgetIdAScreenLooksUpExists) {
+  struct Needs {
+    const char* type;
+    std::vector<int> ids;       // in the window's GUI
+    std::vector<int> itemIds;   // in each item of its page layouts
+  };
+  const Needs needs[] = {
+      {"SG_WINDOW_GAME_MODE", {1, 2, 3, 4, 5}, {}},
+      {"SG_WINDOW_PACK", {1, 2, 3}, {}},
+      {"SG_WINDOW_PACK_BUY", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+      {"SG_WINDOW_LEVEL", {1, 2, 4}, {1, 2, 3}},
+      {"SG_WINDOW_SHOP", {1, 2, 6, 7}, {1, 2, 3, 4, 5, 6}},
+      {"SG_WINDOW_SHOP_FREEZE", {0}, {}},
+      {"GG_WINDOW_OFFERWALL", {1, 2, 3}, {}},
+      {"SG_WINDOW_TROPHY", {1, 2, 3}, {2, 3, 4, 5}},
+      {"SG_WINDOW_TROPHY_GET", {1, 2, 3, 4, 5}, {}},
+  };
+  for (const Needs& need : needs) {
+    int found = 0;
+    for (const auto& [name, window] : windows) {
+      if (window->type != need.type) continue;
+      ++found;
+      for (int id : need.ids) {
+        EXPECT_EQ(window->ids.count(id), 1u) << "window \"" << name << "\" (" << window->file << ") lacks widget " << id;
+      }
+      for (size_t i = 0; i < window->items.size(); ++i) {
+        for (int id : need.itemIds) {
+          EXPECT_EQ(window->items[i].count(id), 1u)
+              << "window \"" << name << "\": page item " << i << " lacks widget " << id;
+        }
+      }
+    }
+    EXPECT_GT(found, 0) << "no shipped window of type " << need.type;
+  }
+  // The pack window's page number and the purchase window's images, named by their settings.
+  const Window& packs = *windows.at("packs");
+  EXPECT_EQ(packs.ids.count(packs.document.document_element().child("gPages").attribute("gui").as_int()), 1u);
+  const pugi::xml_node buy = windows.at("pack_purchase")->document.document_element().child("settings");
+  for (const char* images : {"packs_this", "packs_bundles"}) {
+    EXPECT_EQ(windows.at("pack_purchase")->ids.count(buy.child(images).attribute("id").as_int()), 1u) << images;
+  }
+}
+
+TEST(ShippedPacks, EveryPackItemAndLevelItemHasTheWidgetsItsScreenFills) {
+  for (int n = 1;; ++n) {
+    const std::string folder = n < 10 ? "Pack0" + std::to_string(n) : "Pack" + std::to_string(n);
+    if (!fs::is_directory(kResources / folder)) break;
+    pugi::xml_document pack;
+    ASSERT_TRUE(pack.load_file((kResources / folder / "Description.xml").c_str())) << folder;
+    std::set<int> ids;
+    CollectIds(pack.document_element().child("GUI"), ids);
+    EXPECT_EQ(ids.count(3), 1u) << folder << ": the pack item lacks its score label 3";
+    const pugi::xml_node levels = pack.document_element().child("levels");
+    EXPECT_GT(levels.attribute("cols").as_int(), 0) << folder << ": the level pages have no layout";
+    int index = 0;
+    for (const std::set<int>& item : ItemIds(levels)) {
+      for (int id : {2, 3}) EXPECT_EQ(item.count(id), 1u) << folder << ": level item " << index << " lacks widget " << id;
+      ++index;
+    }
+  }
+}
+
+}  // namespace
