@@ -226,8 +226,9 @@ TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
   Solve();
   EXPECT_TRUE(driver->IsEnded());
   EXPECT_EQ(Value("score_earned"), Counter("player_money") - moneyBefore);
-  // A simple solver wins the level on some deal.
+  // A simple solver wins a level on some deal, a small one and a large one.
   EXPECT_TRUE(WinSomeDeal("Pack01 level02.xml"));
+  EXPECT_TRUE(WinSomeDeal("Pack03 level01.xml"));
 }
 
 TEST_F(GameplayLevel, MultiplierAboveOneMultipliesThePoints) {
@@ -314,6 +315,7 @@ TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
   EXPECT_TRUE(driver->IsEnded());
   EXPECT_EQ(Value("score_earned"), Counter("player_money"));
   EXPECT_TRUE(WinSomeDeal("Pack01 level02.xml"));
+  EXPECT_TRUE(WinSomeDeal("Pack03 level01.xml"));
 }
 
 TEST_F(GameplayLevel, JokerAndReshuffleUsedAndUndoneGiveTheCountersBack) {
@@ -560,7 +562,9 @@ TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
       Player().SetCounter("player_undo_amount", 1000000);
       Player().SetCounter("player_joker_amount", 50);
       Player().SetCounter("player_shuffle_amount", 50);
-      ASSERT_TRUE(Load(seed % 3 == 0 ? "Pack01 level02.xml" : seed % 3 == 1 ? "Pack01 level03.xml" : "Pack02 level01.xml", seed));
+      static const char* const kLevels[] = {"Pack01 level02.xml", "Pack03 level01.xml", "Pack01 level03.xml",
+                                            "Pack04 level02.xml", "Pack02 level01.xml"};
+      ASSERT_TRUE(Load(kLevels[seed % 5], seed));
       const std::string start = Board_();
       const int money = Counter("player_money");
       for (int walk = 0; walk < 60 && !driver->IsEnded(); ++walk, ++steps) {
