@@ -42,9 +42,17 @@ TEST_F(GameplayDisplay, LevelOfEachEditionWithItsHud) {
     auto gameplay = std::make_unique<gcGameplay>(&world.Sheet());
     gameplay->Prepare();
     gcLevelDriver driver(*gameplay);
-    ASSERT_TRUE(driver.Load("Pack01 level01.xml", 5, 0, 0));
+    ASSERT_TRUE(driver.Load("Pack03 level01.xml", 5, 2, 0));
     gameplay->SetBackground(gcGlobals::Instance().GetPackList()->GetCurrentPack()->GetBackground());
     driver.Play(gcMove{gcMove::kDeal});
+    // A few removals, so that the score, the multiplier and the gauges show something.
+    for (int moves = 0; moves < 4; ++moves) {
+      for (const gcMove& move : driver.ListMoves())
+        if (move.kind == gcMove::kPair || move.kind == gcMove::kChain) {
+          driver.Play(move);
+          break;
+        }
+    }
     ASSERT_EQ(renderer->BeginFrame(), 1);
     gameplay->Draw();
     ASSERT_EQ(renderer->EndFrame(), 0);
