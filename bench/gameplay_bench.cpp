@@ -156,7 +156,7 @@ struct Level {
     gameplay = std::make_unique<gcGameplay>(&world.Sheet());
     gameplay->Prepare();
     driver = std::make_unique<gcLevelDriver>(*gameplay);
-    loaded = driver->Load("Pack01 level02.xml", 1, 0, 1);
+    loaded = driver->Load("Pack03 level01.xml", 1, 2, 0);  // 28 cards, a stock of 24, three passes
   }
   ~Level() {
     driver.reset();

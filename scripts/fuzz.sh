@@ -69,7 +69,7 @@ seeds_of() {
     leaderboards) find Resources tests -name 'leaderboard*.xml' ;;
     trophies) find Resources tests -name 'trophies*.xml' ;;
     level) find Resources/Pack* tests/game/gameplay/fixtures -name 'level*.xml' ;;
-    gameplay_settings) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
+    gameplay_settings | gameprocess) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
     command_line) ;;
     tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
   esac
@@ -132,7 +132,7 @@ max_len_of() {
 dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
-    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings | \
+    page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings | gameprocess | \
     inlevel_window | hud_window | choice_windows | loading_screen | game_window) echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }

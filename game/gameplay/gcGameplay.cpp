@@ -1,6 +1,8 @@
 #include "game/gameplay/gcGameplay.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -49,6 +51,18 @@ bool IsBowling() { return Globals().GetEdition().GetBool("bowling"); }
 bool IsChain() { return Globals().IsChainMode(); }
 
 void Sound(const char* name) { Globals().PlaySound(name); }
+
+// Points and bonus amounts from the data: never negative, and small enough
+// that a score times the multiplier, or a counter plus a bonus, stays an int.
+constexpr int32_t kMaxDataAmount = 1000000;
+int32_t DataAmount(const pugi::xml_attribute& attribute) {
+  const long long value = attribute.as_llong();
+  return static_cast<int32_t>(std::clamp<long long>(value, 0, kMaxDataAmount));
+}
+
+int32_t AddClamped(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
+}
 
 void SaveAll() {
   if (gcIGame* game = Game()) game->SaveAll();
@@ -145,32 +159,43 @@ void gcGameplay::LoadSettings() {
   if (key.empty() || !Repository) return;
   pugi::xml_document* document = Repository->AcquireXml(key);
   if (!document) return;
-  pugi::xml_node process = document->child("gameprocess");
-  if (!process) process = document->document_element().child("gameprocess");
+  LoadSettingsFrom(*document);
+  Repository->ReleaseByData(document);
+}
+
+void gcGameplay::LoadSettingsFrom(const pugi::xml_node& root) {
+  pugi::xml_node process = root.child("gameprocess");
+  if (!process) process = root.first_child().child("gameprocess");
   const pugi::xml_node multiplier = process.child("multipler");
   multiplier_->Configure(multiplier.attribute("action_to_multipler").as_uint(),
                          multiplier.attribute("time_decrease").as_float(),
                          multiplier.attribute("time_reduction").as_float());
   const pugi::xml_node score = process.child("score");
   for (const char* name : {"no_special", "special_one", "special_two"})
-    scoreTable_.SetInt(name, score.attribute(name).as_int());
+    scoreTable_.SetInt(name, DataAmount(score.attribute(name)));
   const pugi::xml_node bonuses = process.child("bonuses");
   bonusTable_.Clear();
+  bonusValues_.clear();
+  bonusTexts_.clear();
   bonusTable_.Load(bonuses);
   const JCStringTable* strings = Globals().GetStringTable();
   for (pugi::xml_node child = bonuses.first_child(); child; child = child.next_sibling()) {
     const std::string type = child.attribute("type").as_string();
-    if (child.attribute("value")) bonusValues_[type] = child.attribute("value").as_int();
+    if (child.attribute("value")) bonusValues_[type] = DataAmount(child.attribute("value"));
     if (child.attribute("text")) {
       const std::string text = child.attribute("text").as_string();
       bonusTexts_[type] = strings ? strings->GetWide(text) : pugi::as_wide(text);
     }
   }
   const pugi::xml_node shake = process.child("shake_card");
-  if (shake)
-    gcCard::SetShakeSettings(shake.attribute("shift").as_float(3.0f), shake.attribute("speed").as_float(100.0f),
-                             shake.attribute("damping").as_float(100.0f));
-  Repository->ReleaseByData(document);
+  const float shift = shake.attribute("shift").as_float(3.0f);
+  const float speed = shake.attribute("speed").as_float(100.0f);
+  const float damping = shake.attribute("damping").as_float(100.0f);
+  // The swing's period is shift / speed: a speed of 0 or a value that is not
+  // finite would give the bots an endless or undefined swing.
+  if (shake && std::isfinite(shift) && std::isfinite(speed) && std::isfinite(damping) && speed > 0.0f &&
+      std::fabs(shift) < 1000.0f)
+    gcCard::SetShakeSettings(shift, speed, damping);
 }
 
 void gcGameplay::BindEvents() {
@@ -208,6 +233,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   levelEnded_ = false;
   endResult_ = -1;
   history_.clear();
+  drawnBonuses_.clear();
   multiplier_->Reset();
   ResetLevelValues();
   levelLoaded_ = board_->LoadLevel(document->child("level"), Player());
@@ -370,7 +396,7 @@ void gcGameplay::OnCommandUndone(JICommandBase* command) {
   for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
     if (it->command != command) continue;
     if (it->pair) {
-      SetLevelValue("score_earned", levelValues_.GetInt("score_earned") - it->points);
+      SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), -static_cast<int64_t>(it->points)));
       if (gPlayer_Solitaire* player = Player()) player->SubtractCounter("player_money", it->points);
       SaveAll();
       UndoBonus(it->bonusType);
@@ -496,8 +522,9 @@ const char* gcGameplay::ScoreKey(bool firstSpecial, bool secondSpecial) {
 void gcGameplay::ScoreRemoval(const char* key, bool bonus, bool pair) {
   Sound("card_match");
   Sound("card_fly");
-  const int32_t points = scoreTable_.GetInt(key) * multiplier_->GetValue();
-  SetLevelValue("score_earned", levelValues_.GetInt("score_earned") + points);
+  const int32_t points = static_cast<int32_t>(
+      std::min<int64_t>(static_cast<int64_t>(scoreTable_.GetInt(key)) * multiplier_->GetValue(), kMaxDataAmount));
+  SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), points));
   if (gPlayer_Solitaire* player = Player()) player->AddCounter("player_money", points);
   SaveAll();
   multiplier_->AddAction();
@@ -615,7 +642,8 @@ void gcGameplay::UseJokerOnCurrent() {
 }
 
 void gcGameplay::OnPairMatch(gcCard* a, gcCard* b) {
-  running_ = nullptr;
+  // The removal scored while this command runs belongs to it (its undo takes
+  // back exactly that).
   auto command = std::make_unique<sgCommand_RemovePair>(&board_->GetDeck(), a, b);
   running_ = command.get();
   commands_->Execute(command.release());

@@ -58,6 +58,9 @@ class gcGameplay : public gListener {
 
   // The board's and the deck panel's settings; the HUD windows prepared.
   void Prepare();
+  // The gameplay's part of the gameplay settings document ("gameprocess":
+  // multiplier, score table, bonuses, hint swing) from the document or its root.
+  void LoadSettingsFrom(const pugi::xml_node& root);
   // Loads the level document of the resource key. False (no level loaded)
   // when the document is missing or the board refuses it.
   bool StartLevel(const std::string& key);

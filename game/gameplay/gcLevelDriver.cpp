@@ -1,6 +1,7 @@
 #include "game/gameplay/gcLevelDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -14,6 +15,8 @@
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcDeckPanel.h"
 #include "game/gameplay/gcGameplay.h"
+#include "game/gameplay/gcHUDManager.h"
+#include "game/gameplay/gcHUD_LevelProgress_Bonus.h"
 #include "game/gameplay/gcScoreMultiplier.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
@@ -24,6 +27,15 @@ namespace QOR {
 namespace {
 
 gcGlobals& Globals() { return gcGlobals::Instance(); }
+
+// JSON has no infinities and no NaN: such a number is written as null.
+std::string Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  std::ostringstream out;
+  out.precision(9);
+  out << value;
+  return out.str();
+}
 
 void AppendInts(std::ostringstream& out, const std::vector<int32_t>& values) {
   out << '[';
@@ -82,7 +94,7 @@ void AppendPlist(std::ostringstream& out, const gPlist& values) {
     if (const gAny* any = values.Find(key.c_str()); any && any->Is<std::string>())
       out << Quote(values.GetString(key.c_str()));
     else if (any && (any->Is<float>() || any->Is<double>()))
-      out << values.GetFloat(key.c_str());
+      out << Number(values.GetFloat(key.c_str()));
     else
       out << values.GetInt(key.c_str());
   }
@@ -285,8 +297,8 @@ std::string gcLevelDriver::StateJson() const {
   out << "]},\"level\":";
   AppendPlist(out, gameplay_.GetLevelValues());
   const gcScoreMultiplier* multiplier = gameplay_.GetMultiplier();
-  out << ",\"multiplier\":{\"value\":" << multiplier->GetValue() << ",\"percent\":" << multiplier->GetPercent()
-      << ",\"reserve\":" << multiplier->GetReserve() << '}';
+  out << ",\"multiplier\":{\"value\":" << multiplier->GetValue() << ",\"percent\":" << Number(multiplier->GetPercent())
+      << ",\"reserve\":" << Number(multiplier->GetReserve()) << '}';
   out << ",\"player\":";
   if (const gPlayer_Solitaire* player = Globals().GetPlayer())
     AppendPlist(out, player->GetPlist());
@@ -296,6 +308,13 @@ std::string gcLevelDriver::StateJson() const {
       << ",\"removed_specials\":" << board->GetRemovedSpecialCount() << ",\"specials\":" << board->GetSpecialCount()
       << ",\"throws\":";
   AppendInts(out, board->GetThrows());
+  // The bonus gauge of the HUD, when the edition's HUD has one.
+  if (const gcHUDManager* hud = gameplay_.GetHUDManager())
+    for (size_t i = 0; const JCWindow* window = hud->GetWindow(i); ++i)
+      if (const auto* bonus = dynamic_cast<const gcHUD_LevelProgress_Bonus*>(window)) {
+        out << ",\"bonus_run\":" << bonus->GetRun() << ",\"bonus_total\":" << bonus->GetTotal();
+        break;
+      }
   out << "},\"commands\":[";
   const auto& commands = gameplay_.GetCommandStack()->GetCommands();
   for (size_t i = 0; i < commands.size(); ++i) out << (i ? "," : "") << Quote(commands[i]->GetName());

@@ -16,6 +16,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCEventBus.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCStringTable.h"
@@ -37,8 +38,9 @@ class HeadlessWorld {
   // False from Ok() when any part of the set-up failed; Error() says which.
   // `sourceDir` holds the shipped Resources/.
   // `beforeInit` may install factories on the globals before they start.
+  // Without `recording`, the renderer published already (a real device) is used.
   HeadlessWorld(const std::string& edition, const std::string& sourceDir,
-                const std::function<void(QOR::gcGlobals&)>& beforeInit = {}) {
+                const std::function<void(QOR::gcGlobals&)>& beforeInit = {}, bool recording = true) {
     namespace fs = std::filesystem;
     static int serial = 0;
     root_ = fs::temp_directory_path() /
@@ -67,16 +69,18 @@ class HeadlessWorld {
     }
     setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
 
-    renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<QOR::JCRecordingDevice>();
-      device_ = made.get();
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
-    });
-    if (renderer_->Init(nullptr, 0.1f, 0.0f) != 1) {
-      error_ = "no recording renderer";
-      return;
+    if (recording) {
+      renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
+        auto made = std::make_unique<QOR::JCRecordingDevice>();
+        device_ = made.get();
+        return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
+      });
+      if (renderer_->Init(nullptr, 0.1f, 0.0f) != 1) {
+        error_ = "no recording renderer";
+        return;
+      }
+      QOR::PublishRenderer(renderer_.get());
     }
-    QOR::PublishRenderer(renderer_.get());
     QOR::JCFileSystem::Instance().Init(root_.string());
     repository_ = std::make_unique<QOR::JCResourceRepository>();
     QOR::Repository = repository_.get();
@@ -105,20 +109,28 @@ class HeadlessWorld {
     }
     globals.GetPackList()->Load(QOR::JCFileSystem::Instance().GetResourcesFolder());
     globals.SetPlayer(&player_);
+    // As the game controller does: every change of a counter is event 18.
+    player_.SetCounterListener(&player_, [](void* owner, const char* key) {
+      if (QOR::JCEventBus* bus = QOR::gcGlobals::Instance().GetEventBus())
+        bus->SendWithTwoArgs(18, key, &static_cast<QOR::gPlayer_Solitaire*>(owner)->GetPlist());
+    });
     player_.LoadCardFaces();
     sheet_.SetTexture(player_.GetCardFaces());
   }
 
   ~HeadlessWorld() {
     QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
+    player_.SetCounterListener(nullptr, nullptr);
     globals.SetPlayer(nullptr);
     globals.Shutdown();
     globals.SetTutorialFactory({});
     globals.SetGameFactory({});
     QOR::Repository = nullptr;
     repository_.reset();
-    QOR::PublishRenderer(nullptr);
-    renderer_.reset();
+    if (renderer_) {
+      QOR::PublishRenderer(nullptr);
+      renderer_.reset();
+    }
     QOR::FrameTime = 0.0f;
     unsetenv("XDG_DATA_HOME");
     std::error_code ignored;

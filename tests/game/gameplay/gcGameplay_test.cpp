@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +14,7 @@
 
 #include "engine/core/JCEventBus.h"
 #include "engine/gui/JCWindow_Simple.h"
+#include "engine/services/G_TROPHY.h"
 #include "game/gameplay/JCCommandStack.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
@@ -207,6 +210,8 @@ TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
   const gcMove* pair = &found;
   EXPECT_EQ(Value("score_earned"), 0);
   EXPECT_EQ(Value("score_start"), 0);
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_level"), "Level 1");
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_pack"), "First Steps");
   const int moneyBefore = Counter("player_money");
   // The first removal, scored by hand from the score table.
   const QOR::gcCard* a = driver->FindCard(pair->first);
@@ -222,8 +227,9 @@ TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {
   Solve();
   EXPECT_TRUE(driver->IsEnded());
   EXPECT_EQ(Value("score_earned"), Counter("player_money") - moneyBefore);
-  // A simple solver wins the level on some deal.
+  // A simple solver wins a level on some deal, a small one and a large one.
   EXPECT_TRUE(WinSomeDeal("Pack01 level02.xml"));
+  EXPECT_TRUE(WinSomeDeal("Pack03 level01.xml"));
 }
 
 TEST_F(GameplayLevel, MultiplierAboveOneMultipliesThePoints) {
@@ -310,6 +316,7 @@ TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
   EXPECT_TRUE(driver->IsEnded());
   EXPECT_EQ(Value("score_earned"), Counter("player_money"));
   EXPECT_TRUE(WinSomeDeal("Pack01 level02.xml"));
+  EXPECT_TRUE(WinSomeDeal("Pack03 level01.xml"));
 }
 
 TEST_F(GameplayLevel, JokerAndReshuffleUsedAndUndoneGiveTheCountersBack) {
@@ -435,6 +442,16 @@ TEST_F(GameplayLevel, CounterBonusIsAddedAndTakenBackWithItsPair) {
   ASSERT_TRUE(driver->Undo());
   EXPECT_EQ(Counter("player_joker_amount"), jokers);
   EXPECT_TRUE(gameplay->GetScoreHistory().empty());
+  // A player in the tutorial draws only counter bonuses: a table without one
+  // gives no bonus at once (no redraw loop), and nothing is removed.
+  Player().SetPassedTutorial(false);
+  table.Clear();
+  table.Add("clear_specials", 1.0f);
+  const int removed = Board().GetRemovedSpecialCount();
+  EXPECT_EQ(gameplay->ApplyBonus(), "");
+  ASSERT_TRUE(driver->Play(*pair));
+  EXPECT_EQ(gameplay->GetScoreHistory().back().bonusType, "");
+  EXPECT_LE(Board().GetRemovedSpecialCount(), removed + 2);
 }
 
 // The bonus that clears the remaining specials waits until the pair that drew
@@ -546,7 +563,9 @@ TEST_F(GameplayLevel, RandomPlayAndFullUndoRestoreTheStart) {
       Player().SetCounter("player_undo_amount", 1000000);
       Player().SetCounter("player_joker_amount", 50);
       Player().SetCounter("player_shuffle_amount", 50);
-      ASSERT_TRUE(Load(seed % 3 == 0 ? "Pack01 level02.xml" : seed % 3 == 1 ? "Pack01 level03.xml" : "Pack02 level01.xml", seed));
+      static const char* const kLevels[] = {"Pack01 level02.xml", "Pack03 level01.xml", "Pack01 level03.xml",
+                                            "Pack04 level02.xml", "Pack02 level01.xml"};
+      ASSERT_TRUE(Load(kLevels[seed % 5], seed));
       const std::string start = Board_();
       const int money = Counter("player_money");
       for (int walk = 0; walk < 60 && !driver->IsEnded(); ++walk, ++steps) {
@@ -587,6 +606,11 @@ TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
   ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
   const std::vector<std::string>& log = driver->GetLog();
   ASSERT_EQ(log.size(), 3u);
+  // QOR_GAMEPLAY_LOG names a file that gets the run, one step a line.
+  if (const char* path = std::getenv("QOR_GAMEPLAY_LOG")) {
+    std::ofstream out(path, std::ios::trunc);
+    for (const std::string& line : log) out << line << '\n';
+  }
   for (const std::string& line : log) {
     EXPECT_EQ(line.find('\n'), std::string::npos);
     int depth = 0;
@@ -606,7 +630,8 @@ TEST_F(GameplayLevel, LoggedStepsCarryTheStateAndTheRandomResults) {
     EXPECT_EQ(depth, 0) << line;
     for (const char* key : {"\"piles\":", "\"tableau\":", "\"stock\":", "\"abyss\":", "\"slots\":", "\"level\":",
                             "\"multiplier\":", "\"player\":", "\"gauge\":", "\"commands\":", "\"end\":",
-                            "\"score_earned\":", "\"player_money\":", "\"over\":", "\"fixed\":", "\"random\":"})
+                            "\"score_earned\":", "\"player_money\":", "\"over\":", "\"fixed\":", "\"random\":",
+                            "\"bonus_total\":"})
       EXPECT_NE(line.find(key), std::string::npos) << key;
   }
   EXPECT_NE(log[0].find("\"bonus_cards\":"), std::string::npos);
@@ -703,6 +728,132 @@ TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
     EXPECT_EQ(tutorial->restarts, c.restarts);
     driver->Settle();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Outside bowling, a level cleared on the first reserve pile is a strike: the
+// strike counters rise and the level's record keeps the board's throws.
+TEST_F(GameplayLevel, ClearedOnTheFirstPileCountsAStrikeAndKeepsTheThrows) {
+  Start("pair");
+  Player().SetPassedTutorial(true);
+  Player().OpenPack("Pack01", 0);
+  JCRandomTypeTable& table = gameplay->GetBonusTable();
+  table.Clear();
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level01.xml", 1);
+  ASSERT_GE(pair.first, 0);
+  table.Add("clear_specials", 1.0f);
+  Player().SetCounter("player_strike_counter", 2);
+  Player().SetCounter("player_strike_counter_max", 2);
+  driver->FindCard(pair.first)->MarkBonus();
+  ASSERT_TRUE(driver->Play(pair));
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(gameplay->GetEndResult(), 0);
+  EXPECT_EQ(Counter("player_strike_counter"), 3);
+  EXPECT_EQ(Counter("player_strike_counter_max"), 3);
+  const QOR::gLevelInfo* record = QOR::gcGlobals::Instance().GetPackList()->GetCurrentLevelInfo();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->progress.size(), Board().GetThrows().size());
+  EXPECT_EQ(static_cast<int>(record->progress[0]), Board().GetSpecialCount());
+}
+
+// Bowling: a throw that leaves pins standing earns another throw (the board
+// deals the frame again), and the frame ends after the second; a frame that
+// is no strike sets the strike run back to 0.
+TEST_F(GameplayLevel, BowlingFrameGetsItsSecondThrowThenEnds) {
+  Start("bowling");
+  Player().SetCounter("player_strike_counter", 4);
+  ASSERT_TRUE(Load("Pack01 level01.xml", 3, 0, 3));  // frame 4
+  for (int deals = 0; deals < 50 && Board().GetThrows().empty(); ++deals) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_EQ(Board().GetThrows().size(), 1u);
+  EXPECT_FALSE(driver->IsEnded()) << "the first throw ended the frame";
+  EXPECT_EQ(Board().GetDeckPanel().GetStock().Count(), Board().GetStockCount()) << "the frame was not dealt again";
+  for (int deals = 0; deals < 50 && !driver->IsEnded(); ++deals) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(Board().GetThrows().size(), 2u);
+  EXPECT_NE(gameplay->GetEndResult(), 0);
+  EXPECT_EQ(Counter("player_strike_counter"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A game controller that records what the gameplay asks of it.
+struct FakeGame : QOR::gcIGame {
+  int saves = 0, won = 0, submits = 0;
+  std::vector<std::pair<int32_t, std::string>> starts;
+  std::vector<bool> titles;
+  std::vector<std::string> interstitials, trophies, commands;
+  void SaveAll() override { ++saves; }
+  void OnLevelWon() override { ++won; }
+  void SubmitLeaderboardScores() override { ++submits; }
+  void StartLevel(int32_t level, const std::string& pack) override { starts.emplace_back(level, pack); }
+  void ShowTitle(bool first) override { titles.push_back(first); }
+  void ShowInterstitial(const std::string& placement) override { interstitials.push_back(placement); }
+  void ExecuteCommand(const std::string& command) override { commands.push_back(command); }
+  void ReportTrophyProgress(const std::string& trophy, const QOR::JS_TROPHY_STAT& stat) override {
+    trophies.push_back(trophy + "=" + std::to_string(stat.intValue));
+  }
+};
+
+class GameplayWithGame : public GameplayLevel {
+ protected:
+  void SetUp() override {
+    Start("pair", [](QOR::gcGlobals& globals) {
+      globals.SetGameFactory([] { return std::unique_ptr<QOR::gcIGame>(new FakeGame()); });
+    });
+    game = static_cast<FakeGame*>(QOR::gcGlobals::Instance().GetGame());
+    ASSERT_NE(game, nullptr);
+  }
+  FakeGame* game = nullptr;
+};
+
+TEST_F(GameplayWithGame, NextLevelStartsTheFollowingLevelOrGoesToTheLevels) {
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1, 0, 0));
+  gameplay->OnCommand("level_next_level");
+  driver->Settle();
+  ASSERT_EQ(game->starts.size(), 1u);
+  EXPECT_EQ(game->starts[0], std::make_pair(1, std::string()));
+  // On the pack's last level the board goes and the level with it.
+  ASSERT_TRUE(Load("Pack01 level03.xml", 1, 0, 2));
+  gameplay->OnCommand("level_next_level");
+  driver->Settle();
+  EXPECT_EQ(game->starts.size(), 1u);
+  EXPECT_FALSE(gameplay->IsLevelLoaded());
+  EXPECT_FALSE(Board().IsActive());
+}
+
+TEST_F(GameplayWithGame, LeavingForTheTitleTellsTheControllerAndRefunds) {
+  ASSERT_TRUE(Load("Pack01 level01.xml", 1, 0, 0));
+  gameplay->OnCommand("level_close_main_menu");
+  driver->Settle();
+  ASSERT_EQ(game->titles.size(), 1u);
+  EXPECT_FALSE(game->titles[0]);  // the edition is neither free nor f2p
+  EXPECT_TRUE(game->interstitials.empty());
+  EXPECT_FALSE(gameplay->IsLevelLoaded());
+}
+
+TEST_F(GameplayWithGame, ScoringSavesAndALevelEndIsWonSubmittedAndReported) {
+  Player().OpenPack("Pack01", 0);
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level02.xml", 1);
+  ASSERT_GE(pair.first, 0);
+  const int saves = game->saves;
+  game->trophies.clear();
+  ASSERT_TRUE(driver->Play(pair));
+  EXPECT_GT(game->saves, saves);
+  const std::string money = "achievements_txt_score01_name=" + std::to_string(Counter("player_money"));
+  EXPECT_NE(std::find(game->trophies.begin(), game->trophies.end(), money), game->trophies.end());
+  const int won = game->won;
+  for (int i = 0; i < 50 && !driver->IsEnded(); ++i) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(game->won, won + 1);
+  EXPECT_GE(game->submits, 1);
+  EXPECT_NE(std::find_if(game->trophies.begin(), game->trophies.end(),
+                         [](const std::string& t) { return t.rfind("trophy_packs_normalmode_01=", 0) == 0; }),
+            game->trophies.end());
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// A level of each edition drawn by the gameplay on the real GL device:
+// background, board and HUD, after a deal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/JCEventBus.h"
+#include "game/gameplay/gcBoard.h"
+#include "game/gameplay/gcCard.h"
+#include "game/gameplay/gcGameplay.h"
+#include "game/gameplay/gcLevelDriver.h"
+#include "game/shell/gPackList.h"
+#include "tests/game/gameplay/HeadlessWorld.h"
+#include "tests/media/GLDisplayTest.h"
+
+namespace QOR {
+namespace {
+
+class GameplayDisplay : public GLDisplayTest {
+ protected:
+  void Screenshot(const std::string& name, const std::vector<uint32_t>& frame) {
+    const char* folder = std::getenv("QOR_SCREENSHOT_DIR");
+    if (!folder) return;
+    std::ofstream out(std::string(folder) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n1024 768\n255\n";
+    for (const uint32_t pixel : frame) {
+      const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+      out.write(rgb, 3);
+    }
+  }
+};
+
+TEST_F(GameplayDisplay, LevelOfEachEditionWithItsHud) {
+  for (const char* edition : {"pair", "chain", "bowling"}) {
+    SCOPED_TRACE(edition);
+    qor_test::HeadlessWorld world(edition, QOR_TEST_SOURCE_DIR, {}, false);
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    world.Player().SetCounter("player_joker_amount", 2);
+    world.Player().SetCounter("player_shuffle_amount", 1);
+    auto gameplay = std::make_unique<gcGameplay>(&world.Sheet());
+    gameplay->Prepare();
+    gcLevelDriver driver(*gameplay);
+    ASSERT_TRUE(driver.Load("Pack03 level01.xml", 5, 2, 0));
+    gameplay->SetBackground(gcGlobals::Instance().GetPackList()->GetCurrentPack()->GetBackground());
+    driver.Play(gcMove{gcMove::kDeal});
+    // A few removals, so that the score, the multiplier and the gauges show something.
+    for (int moves = 0; moves < 4; ++moves) {
+      for (const gcMove& move : driver.ListMoves())
+        if (move.kind == gcMove::kPair || move.kind == gcMove::kChain) {
+          driver.Play(move);
+          break;
+        }
+    }
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    gameplay->Draw();
+    ASSERT_EQ(renderer->EndFrame(), 0);
+    const std::vector<uint32_t> frame = Read(0, 0, 1024, 768);
+    Screenshot(std::string("gameplay_") + edition, frame);
+    // The background covers the frame; the top card of the tableau is drawn
+    // where it lies, in other colours than the background around it.
+    const gcCard* top = gameplay->GetBoard()->GetTableau().back();
+    const auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)]; };
+    const int x = static_cast<int>(top->GetPosition().x);
+    const int y = static_cast<int>(top->GetPosition().y);
+    EXPECT_NE(at(5, 384) & 0xFFFFFFu, 0u) << "no background";
+    EXPECT_NE(at(x, y), at(5, 384)) << "no card at " << x << "," << y;
+    gameplay.reset();
+  }
+}
+
+}  // namespace
+}  // namespace QOR
