@@ -21,6 +21,7 @@
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCLeaderboards.h"
 #include "engine/services/JCTrophyList.h"
+#include "game/screens/gcChoiceWindowTypes.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
 #include "game/shell/gPackList.h"
@@ -168,8 +169,11 @@ bool gcGame::LoadData() {
   }
   if (stopped()) return fail("stopped");
 
-  // 8. Level packs.
-  if (gPackList* packs = globals.GetPackList()) packs->Load(JCFileSystem::Instance().GetResourcesFolder());
+  // 8. Level packs, each with the level pages of the screens.
+  if (gPackList* packs = globals.GetPackList()) {
+    InstallLevelPagesFactory(*packs);
+    packs->Load(JCFileSystem::Instance().GetResourcesFolder());
+  }
 
   // 9. Trophies.
   {

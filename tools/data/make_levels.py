@@ -282,7 +282,7 @@ def make_level(plan, rng):
 # --- the packs ----------------------------------------------------------------------------------
 def pack_plans():
     """Per pack: folder, text key of its name (the texts are in data/en/strings.xml: "Peaks and
-    Pyramids", "Brick by Brick", "Spirals and Arches", "Grand Tour"), score_2_win,
+    Pyramids", "Brick by Brick", "Spirals", "Grand Tour"), score_2_win,
     score_2_win_mobile, background, and ten level plans in rising intended difficulty. A pack's
     total is the number of special cards removed in its levels (at most 100 outside bowling)."""
     P = []

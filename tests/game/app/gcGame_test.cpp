@@ -132,7 +132,7 @@ TEST(gcGame, BuyTable) {
     int money;
     int moneyAfter;
     const char* counter;
-    int counterAfter;
+    int counterGain;
     const char* window;  // opened or queued afterwards, or null
   };
   const Case cases[] = {
@@ -154,9 +154,10 @@ TEST(gcGame, BuyTable) {
     ASSERT_NE(Player(), nullptr);
     Player()->SetCounter("player_money", c.money);
     const int moneyCounter = Player()->GetCounter("player_money_counter");
+    const int counterBefore = Player()->GetCounter(c.counter);
     game->ExecuteCommand(c.command);
     EXPECT_EQ(Player()->GetCounter("player_money"), c.moneyAfter);
-    EXPECT_EQ(Player()->GetCounter(c.counter), c.counterAfter);
+    EXPECT_EQ(Player()->GetCounter(c.counter), counterBefore + c.counterGain);
     // A price paid does not count as money earned.
     EXPECT_EQ(Player()->GetCounter("player_money_counter"), moneyCounter);
     for (const char* window : {"purchase_success", "money_not_enough"}) {
@@ -164,7 +165,7 @@ TEST(gcGame, BuyTable) {
     }
     if (c.moneyAfter != c.money) {
       // The purchase is saved at once.
-      EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(c.counterAfter)),
+      EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(c.moneyAfter)),
                 std::string::npos);
     }
   }
@@ -174,10 +175,11 @@ TEST(gcGame, UndoPurchaseCountsBothCounters) {
   GameTree tree;
   gcGame* game = tree.LoadGame(false);
   Player()->SetCounter("player_money", 120);
+  const int undos = Player()->GetCounter("player_undo_amount");
   game->ExecuteCommand("buy player_undo_amount");
   game->ExecuteCommand("buy player_undo_amount");
   game->ExecuteCommand("buy player_undo_amount");  // 20 left: refused
-  EXPECT_EQ(Player()->GetCounter("player_undo_amount"), 2);
+  EXPECT_EQ(Player()->GetCounter("player_undo_amount"), undos + 2);
   EXPECT_EQ(Player()->GetCounter("player_undo_bought"), 2);
   EXPECT_EQ(Player()->GetCounter("player_money"), 20);
 }

@@ -85,7 +85,7 @@ TEST_F(TutorialObjectTest, ThePairTutorialIsPlayedToItsEndByTheGamesTriggers) {
   packs.SetCurrentPackByIndex(0);
   packs.SetCurrentLevelIndex(0);
   LoadShipped("tutorial_pair.xml", &packs);
-  ASSERT_EQ(tutorial.GetStepCount(), 7u);
+  ASSERT_EQ(tutorial.GetStepCount(), 8u);
 
   tutorial.StartStepAt(0);  // the game mode screen starts it when it opens
   EXPECT_EQ(Take(), (Log{"6:0"}));
@@ -101,14 +101,16 @@ TEST_F(TutorialObjectTest, ThePairTutorialIsPlayedToItsEndByTheGamesTriggers) {
   gcCard* none = nullptr;
   bus.SendTyped<gcCard*>(kEventCardSelected, none);
   EXPECT_EQ(Take(), Log{});
-  bus.SendTyped<gcCard*, gcCard*>(kEventPairRemoved, none, none);
-  EXPECT_EQ(Take(), (Log{"8:3", "6:4"}));
   bus.Send(kEventDealEnded, false);
+  EXPECT_EQ(Take(), (Log{"8:3", "6:4"}));
+  bus.SendTyped<gcCard*, gcCard*>(kEventPairRemoved, none, none);
   EXPECT_EQ(Take(), (Log{"8:4", "6:5"}));
   bus.Send(kEventJokerUsed, false);
   EXPECT_EQ(Take(), (Log{"8:5", "6:6"}));
+  adapter->OnTrigger("click.HUD_tools.3");  // the undo button of the level's tools
+  EXPECT_EQ(Take(), (Log{"8:6", "6:7"}));
   bus.SendTyped<gcCard*, gcCard*>(kEventPairRemoved, none, none);
-  EXPECT_EQ(Take(), (Log{"8:6", "9"}));
+  EXPECT_EQ(Take(), (Log{"8:7", "9"}));
   EXPECT_TRUE(player.HasPassedTutorial());
 
   // Passed: nothing opens again, whatever happens.
