@@ -161,6 +161,12 @@ void gcCard::SetValue(int32_t v) {
   RefreshValueFace();
 }
 
+void gcCard::OverrideValue(int32_t v) {
+  if (!gcCardSheet::IsCardValue(v)) return;
+  current_.value = v;
+  RefreshValueFace();
+}
+
 void gcCard::MarkBonus() {
   level_.bonus = true;
   current_.bonus = true;

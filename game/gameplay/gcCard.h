@@ -73,6 +73,9 @@ class gcCard {
 
   // The current value: the level value when the level fixes one, else v.
   void SetValue(int32_t v);
+  // The value v even where the level fixes one: the tutorial makes a dealt
+  // card match the card it points at, whatever the level dealt there.
+  void OverrideValue(int32_t v);
   int32_t GetValue() const { return current_.value; }
   void MarkBonus();
   void MakeJoker();

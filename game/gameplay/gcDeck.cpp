@@ -182,6 +182,10 @@ void gcDeck::SetCardValue(gcCard* card, int32_t value) {
   if (card) card->SetValue(value);
 }
 
+void gcDeck::OverrideCardValue(gcCard* card, int32_t value) {
+  if (card) card->OverrideValue(value);
+}
+
 bool gcDeck::MakeJoker(gcCard* card) {
   if (!card || card->IsRemoved() || card->IsJoker()) return false;
   card->MakeJoker();

@@ -67,6 +67,8 @@ class gcDeck : public gOptionsListener {
   const std::vector<int32_t>& GetAllowedIds() const { return allowed_; }
   bool IsAllowed(const gcCard* card) const;
   void SetCardValue(gcCard* card, int32_t value);
+  // Also over a value the level fixes (see gcCard::OverrideValue).
+  void OverrideCardValue(gcCard* card, int32_t value);
   // Turns a card into a joker: refused (false) for no card, a removed card or
   // a card that is a joker already, so that a joker used with no current card
   // does nothing.

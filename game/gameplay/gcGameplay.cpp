@@ -866,7 +866,9 @@ void gcGameplay::OnTutorialStep(::JCTutorialStep* step) {
         // The first slot's top card, made to match the card named before it.
         card = board_->GetDeckPanel().GetFirstSlotTopCard();
         if (card) {
-          if (previous) deck.SetCardValue(card, previous->GetValue());
+          // Also over a value the level fixed for its stock: the step
+          // promises the player a pair.
+          if (previous) deck.OverrideCardValue(card, previous->GetValue());
           deck.AllowCard(card->GetId());
         }
       } else {

@@ -708,6 +708,27 @@ TEST_F(GameplayTutorial, StepRestrictsInputToItsElementsUntilHidden) {
   EXPECT_FALSE(Board().IsInputBlocked());
 }
 
+TEST_F(GameplayTutorial, TheFirstSlotCardIsMadeToMatchEvenOverAFixedStockValue) {
+  // The level fixes its stock's values, so the first dealt card would not
+  // match card 5 by itself.
+  gameplay->OnCommand("level_take_from_add_deck");
+  driver->Settle();
+  QOR::gcCard* slotCard = Board().GetDeckPanel().GetFirstSlotTopCard();
+  QOR::gcCard* top = Board().GetDeck().FindCard(5);
+  ASSERT_NE(slotCard, nullptr);
+  ASSERT_NE(top, nullptr);
+  ASSERT_FALSE(Board().GetDeck().IsPairMatch(top, slotCard));
+  tutorial->elements = {"card_5", "card_-1"};
+  Step(QOR::kEventTutorialStepStarted);
+  EXPECT_EQ(slotCard->GetValue(), top->GetValue());
+  EXPECT_TRUE(Board().GetDeck().IsAllowed(slotCard));
+  EXPECT_TRUE(Board().GetDeck().TryCard(top));
+  EXPECT_TRUE(Board().GetDeck().TryCard(slotCard));
+  driver->Settle();
+  EXPECT_TRUE(top->IsRemoved());
+  EXPECT_TRUE(slotCard->IsRemoved());
+}
+
 TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
   gameplay->OnCommand("level_pause");
   EXPECT_EQ(tutorial->pauses, 1);
