@@ -1,6 +1,7 @@
-// The options and the players screens in the game's real binary, driven by X
-// input events on an X server of its own, as a player drives them: what they
-// change is read back from the players file the game saves.
+// The screens in the game's real binary (the road into the first level, the
+// options, the players), driven by X input events on an X server of its own,
+// as a player drives them: what they change is read back from the players file
+// the game saves.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -192,6 +193,38 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
   // The next start keeps her.
   Start();
   EXPECT_EQ(Names(), std::vector<std::string>{"alice"});
+}
+
+// The road a new player takes: title, difficulty, the first pack, its first
+// level, with the tutorial's steps shown on the way; a deal from the stock and
+// the pair the tutorial points at score, and the score is saved as money.
+constexpr int kTitlePlay[] = {512, 403};
+constexpr int kModeEasy[] = {512, 293};
+constexpr int kFirstPack[] = {392, 290};
+constexpr int kFirstLevel[] = {254, 320};
+constexpr int kStock[] = {215, 640};
+constexpr int kTopCard[] = {512, 320};
+constexpr int kFirstSlot[] = {340, 640};
+
+int Money(const std::string& players) {
+  std::smatch match;
+  if (!std::regex_search(players, match, std::regex("<key>player_money</key>\\s*<integer>(-?[0-9]+)</integer>")))
+    return -1;
+  return std::stoi(match[1].str());
+}
+
+TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSaved) {
+  Start();
+  ASSERT_EQ(Money(Players()), 0) << Players();
+  for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at[0], at[1]);
+  std::this_thread::sleep_for(2s);  // the cards fly in
+  Click(kStock[0], kStock[1]);
+  std::this_thread::sleep_for(1s);
+  Click(kTopCard[0], kTopCard[1]);
+  Click(kFirstSlot[0], kFirstSlot[1]);
+  ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, 15s)) << Players();
+  EXPECT_EQ(Money(Players()), 10);
+  EXPECT_NE(Players().find("passed_tutorial=\"false\""), std::string::npos);  // the tutorial goes on
 }
 
 #else
