@@ -30,43 +30,16 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import solve_levels  # noqa: E402
+from level_geometry import FRAME_BOTTOM, FRAME_LEFT, FRAME_RIGHT, FRAME_TOP, corners, overlap  # noqa: E402,F401
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_RES = os.path.normpath(os.path.join(HERE, '..', '..', 'Resources'))
 SEED = 7001
-HALF_W, HALF_H = 42.0, 58.0
-FRAME_LEFT, FRAME_RIGHT = 8.0, 1016.0
-FRAME_TOP, FRAME_BOTTOM = 82.0, 576.0
 SPECIALS = 10
 MIN_PASSES = 2
 # Deals used to order the levels of a pack (the table itself uses solve_levels.py's own count).
 MEASURE_DEALS = 200
 MEASURE_SEED = 99
-
-
-# --- geometry ---------------------------------------------------------------------------------
-def corners(card):
-    x, y, a = card['x'], card['y'], math.radians(card['angle'])
-    c, s = math.cos(a), math.sin(a)
-    out = []
-    for dx, dy in ((-HALF_W, -HALF_H), (HALF_W, -HALF_H), (HALF_W, HALF_H), (-HALF_W, HALF_H)):
-        out.append((x + dx * c - dy * s, y + dx * s + dy * c))
-    return out
-
-
-def overlap(a, b, margin=1.0):
-    """True when the two turned card rectangles share more than a hairline (separating axes)."""
-    pa, pb = corners(a), corners(b)
-    for poly in (pa, pb):
-        for i in range(2):
-            ex, ey = poly[i + 1][0] - poly[i][0], poly[i + 1][1] - poly[i][1]
-            length = math.hypot(ex, ey)
-            nx, ny = -ey / length, ex / length
-            ra = [nx * px + ny * py for px, py in pa]
-            rb = [nx * px + ny * py for px, py in pb]
-            if max(ra) - margin <= min(rb) or max(rb) - margin <= min(ra):
-                return False
-    return True
 
 
 def fit(cards):

@@ -51,7 +51,7 @@ What the table must satisfy (checked by --check):
      levels is at least FALL_MIN below the mean of the three first levels, and no level's rate
      exceeds the mean of the levels before it (all of them) by more than RISE_TOLERANCE.
   3. every level of those packs has exactly ten special cards and numberOfReservePiles >= 2, so
-     that it is a bowling frame as well, keeps its cards in the card area of make_levels.py (inside
+     that it is a bowling frame as well, keeps its cards in the card area of level_geometry.py (inside
      the frame, below the HUD band, above the stock row), and its "over"/"under" lists say exactly
      which cards of a higher layer overlap which cards of a lower one.
 Pack01 and Pack02 are the short opening packs; they are checked by rule 1 only.
@@ -425,7 +425,7 @@ def rule_errors(rows):
 def frame_errors(res):
     """Every level of the generated packs is also a bowling frame (ten pins, two passes at least),
     lies in the card area, and covers as it is drawn."""
-    import make_levels  # the generator's geometry; imported here, as it imports this module
+    import level_geometry as geometry  # the card geometry the generator lays levels out with
     errors = []
     for folder, file, path in shipped_levels(res):
         if int(folder[4:]) < FIRST_RATED_PACK:
@@ -439,15 +439,15 @@ def frame_errors(res):
         cards = [{'x': float(c.get('x', '0')), 'y': float(c.get('y', '0')), 'angle': float(c.get('angle', '0'))}
                  for c in ET.parse(path).getroot().findall('card')]
         for i, card in enumerate(cards):
-            xs, ys = zip(*make_levels.corners(card))
-            if (min(xs) < make_levels.FRAME_LEFT or max(xs) > make_levels.FRAME_RIGHT
-                    or min(ys) < make_levels.FRAME_TOP or max(ys) > make_levels.FRAME_BOTTOM):
+            xs, ys = zip(*geometry.corners(card))
+            if (min(xs) < geometry.FRAME_LEFT or max(xs) > geometry.FRAME_RIGHT
+                    or min(ys) < geometry.FRAME_TOP or max(ys) > geometry.FRAME_BOTTOM):
                 errors.append('%s: card %d leaves the card area (HUD band, stock row or frame)' % (where, level.ids[i]))
         for i in range(len(cards)):
             for j in range(len(cards)):
                 if i == j or level.zlayer[i] <= level.zlayer[j]:
                     continue
-                drawn = make_levels.overlap(cards[i], cards[j])
+                drawn = geometry.overlap(cards[i], cards[j])
                 if drawn != (j in level.under[i]) or drawn != (i in level.over[j]):
                     errors.append('%s: card %d %s card %d, but the cover lists say otherwise'
                                   % (where, level.ids[i], 'lies on' if drawn else 'does not lie on', level.ids[j]))
