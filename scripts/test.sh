@@ -12,5 +12,6 @@ cmake --build "$build" -j "$(nproc)"
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
 export QOR_MESSAGE_BOX=print  # message boxes go to stderr; nothing waits for a click
+export LP_NUM_THREADS=0       # the software GL driver without worker threads (the leak checker stops every thread at exit)
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -19,6 +19,10 @@ struct TestEnvironment {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QOR_MESSAGE_BOX", "print", 0);      // message boxes go to stderr, nothing waits for a click
     setenv("QOR_TEST_SOURCE_DIR", QOR_TEST_SOURCE_DIR, 0);
+    // The software GL driver draws on the calling thread alone: its worker
+    // threads, still winding down while the leak checker stops every thread at
+    // exit, now and then made the checker itself crash.
+    setenv("LP_NUM_THREADS", "0", 0);
     // Programs a test starts (the game's binary) inherit the suppressions.
     setenv("LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);
   }
