@@ -37,7 +37,9 @@ void gcTutorialObject::BindEvents() {
   SetHandler(kEventPairRemoved, Closure<void(gcCard*, gcCard*)>::Bind<&gcTutorialObject::OnPairRemoved>(this));
   SetHandler(kEventChainCardRemoved, Closure<void(gcCard*)>::Bind<&gcTutorialObject::OnChainCardRemoved>(this));
   SetHandler(kEventDealEnded, Closure<void()>::Bind<&gcTutorialObject::OnDealEnded>(this));
-  SetHandler(kEventReshuffle, Closure<void()>::Bind<&gcTutorialObject::OnReshuffle>(this));
+  // The reshuffle comes with the values its undo lays back (none when it is
+  // used): the handler must take them, or the send fails its cast.
+  SetHandler(kEventReshuffle, Closure<void(std::vector<int>*)>::Bind<&gcTutorialObject::OnReshuffle>(this));
   SetHandler(kEventJokerUsed, Closure<void()>::Bind<&gcTutorialObject::OnJokerUsed>(this));
   SetHandler(kEventClickHitNothing, Closure<void()>::Bind<&gcTutorialObject::OnClickHitNothing>(this));
 }

@@ -56,7 +56,7 @@ class gcTutorialObject : public JITutorialDelegate, public gListener, public gcI
   void OnPairRemoved(gcCard*, gcCard*) { OnTrigger("level.cards.compare"); }
   void OnChainCardRemoved(gcCard*) { OnTrigger("level.cards.compare"); }
   void OnDealEnded() { OnTrigger("level.use.add_deck"); }
-  void OnReshuffle() { OnTrigger("level.use.shuffle"); }
+  void OnReshuffle(std::vector<int>* /*values*/) { OnTrigger("level.use.shuffle"); }
   void OnJokerUsed() { OnTrigger("level.use.joker"); }
   void OnClickHitNothing() { OnTrigger("level.click"); }
   void OnLevelLoaded() {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,6 +83,14 @@ class InGame : public ::testing::Test {
   void Type(const std::string& text) {
     ASSERT_EQ(ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "150", text}, environment_), 0);
     std::this_thread::sleep_for(500ms);
+  }
+  // With QOR_SCREENSHOT_DIR set, the screen as it stands, to look at.
+  void Shot(const std::string& name) {
+    const char* folder = std::getenv("QOR_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1280x1024", "-i",
+                       server_.Display(), "-frames:v", "1", std::string(folder) + "/ingame_" + name + ".png"},
+                      environment_);
   }
   std::string PlayersFile() const { return (root_ / "home/Tarnisk/SolitairePairs/players.xml").string(); }
   std::string Players() const { return ReadAll(PlayersFile()); }
@@ -225,6 +234,177 @@ TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSave
   ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, 15s)) << Players();
   EXPECT_EQ(Money(Players()), 10);
   EXPECT_NE(Players().find("passed_tutorial=\"false\""), std::string::npos);  // the tutorial goes on
+}
+
+// The counter or amount the players file keeps under the key, -1 when absent.
+int Counter(const std::string& players, const std::string& key) {
+  std::smatch match;
+  if (!std::regex_search(players, match, std::regex("<key>" + key + "</key>\\s*<integer>(-?[0-9]+)</integer>")))
+    return -1;
+  return std::stoi(match[1].str());
+}
+
+// Where the level's own controls and its windows' buttons stand.
+constexpr int kTutorialClose[] = {842, 190};
+constexpr int kPause[] = {964, 36};
+constexpr int kPauseResume[] = {512, 274};
+constexpr int kPauseRestart[] = {512, 344};
+constexpr int kPauseLevels[] = {512, 484};
+constexpr int kFinishNext[] = {747, 564};
+constexpr int kSecondSlot[] = {447, 640};
+constexpr int kMiddleLeft[] = {462, 380};
+constexpr int kMiddleRight[] = {562, 380};
+constexpr int kBottomLeft[] = {412, 460};
+constexpr int kBottomMiddle[] = {512, 460};
+constexpr int kBottomRight[] = {612, 460};
+constexpr int kJoker[] = {48, 180};
+constexpr int kScreenBack[] = {112, 714};
+constexpr int kTitleShop[] = {512, 473};
+constexpr int kTitleTrophies[] = {512, 543};
+constexpr int kShopSecondItemBuy[] = {682, 354};
+
+// The first level of the first easy pack with the tutorial skipped (its x, then
+// "yes"): the level's own dealer lays the same cards every run, and the first
+// deal puts a four of spades and a five of hearts in the slots.
+class InLevel : public InGame {
+ protected:
+  void EnterFirstLevelWithoutTutorial() {
+    for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at[0], at[1]);
+    std::this_thread::sleep_for(2s);  // the cards fly in
+    Click(kTutorialClose[0], kTutorialClose[1]);
+    Click(kQuestionYes[0], kQuestionYes[1]);
+    ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, 10s))
+        << Players();
+  }
+  void Deal() {
+    Click(kStock[0], kStock[1]);
+    std::this_thread::sleep_for(1s);  // the dealt cards fly to the slots
+  }
+  void Pair(const int* a, const int* b) {
+    Click(a[0], a[1]);
+    Click(b[0], b[1]);
+  }
+  // Answers a window's question with "yes".
+  void Confirm() { Click(kQuestionYes[0], kQuestionYes[1]); }
+  int MoneyNow() const { return Counter(Players(), "player_money"); }
+  // Only the title opens the options: a volume saved from them shows that the
+  // title is the screen on top.
+  void ShowTitleIsOnTop() {
+    Click(kTitleOptions[0], kTitleOptions[1]);
+    Click(kSoundPlus[0], kSoundPlus[1]);
+    Click(kOptionsSave[0], kOptionsSave[1]);
+    ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.55; }, 10s)) << "the title is not on top";
+  }
+};
+
+TEST_F(InLevel, PausedTheLevelResumesRestartsAndLeavesForTheLevelsThePacksAndTheTitle) {
+  Start();
+  EnterFirstLevelWithoutTutorial();
+  // Paused and resumed, the level takes the pair of fives.
+  Click(kPause[0], kPause[1]);
+  Click(kPauseResume[0], kPauseResume[1]);
+  Deal();
+  Pair(kTopCard, kSecondSlot);
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 10; }, 10s)) << Players();
+  // Restarted after the question, the level lays its cards again: the same
+  // pair scores once more.
+  Click(kPause[0], kPause[1]);
+  Click(kPauseRestart[0], kPauseRestart[1]);
+  Confirm();
+  std::this_thread::sleep_for(2s);  // the cards fly in
+  Deal();
+  Pair(kTopCard, kSecondSlot);
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 20; }, 10s)) << Players();
+  // Left after the question for the levels, then back to the packs and the title.
+  Click(kPause[0], kPause[1]);
+  Click(kPauseLevels[0], kPauseLevels[1]);
+  Confirm();
+  std::this_thread::sleep_for(1s);  // the level is put away
+  Shot("levels");
+  Click(kScreenBack[0], kScreenBack[1]);
+  Shot("packs");
+  Click(kScreenBack[0], kScreenBack[1]);
+  std::this_thread::sleep_for(1s);
+  Shot("title");
+  ShowTitleIsOnTop();
+  EXPECT_EQ(MoneyNow(), 20);
+}
+
+TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
+  Start();
+  EnterFirstLevelWithoutTutorial();
+  Deal();
+  Pair(kTopCard, kSecondSlot);     // the fives
+  Shot("fives");
+  Pair(kMiddleRight, kFirstSlot);  // the fours of spades
+  Pair(kMiddleLeft, kBottomRight);  // the twos, one of them a bonus card
+  const std::regex won(
+      "<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">\\s*<progress val=\"[1-9][0-9]*\" />\\s*</level>\\s*"
+      "<level is_open=\"true\"");
+  const auto isWon = [&] { return std::regex_search(Players(), won); };
+  // The two of hearts carries a bonus drawn at random: it may clear the
+  // special cards left, or give a counter. Where it did not clear them, a
+  // joker each pairs them with the slots' cards.
+  if (!WaitFor(isWon, 3s)) {
+    Deal();
+    Shot("before_jokers");
+    for (const auto& [special, slot] : {std::pair{kBottomLeft, kFirstSlot}, std::pair{kBottomMiddle, kSecondSlot}}) {
+      // The tool buttons take no press while cards still fly off or in.
+      std::this_thread::sleep_for(3s);
+      Click(kJoker[0], kJoker[1]);
+      Click(special[0], special[1]);  // becomes the joker
+      Pair(special, slot);
+    }
+  }
+  Shot("won");
+  ASSERT_TRUE(WaitFor(isWon, 15s)) << Players();
+  const int money = MoneyNow();
+  std::this_thread::sleep_for(1500ms);  // the finish panel comes down
+  Click(kFinishNext[0], kFinishNext[1]);
+  std::this_thread::sleep_for(2s);  // the next level's cards fly in
+  // The second level's top card is special: its pair is worth more than the
+  // first level's plain fives.
+  Deal();
+  Pair(kTopCard, kSecondSlot);
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() > money; }, 10s)) << Players();
+  EXPECT_EQ(MoneyNow() - money, 25);
+}
+
+TEST_F(InLevel, TheShopSellsAReshuffleForCoinsAndTheTrophiesAreLookedAt) {
+  // A player who has played a while: past the tutorial, with coins to spend.
+  fs::create_directories(fs::path(PlayersFile()).parent_path());
+  std::ofstream(PlayersFile()) << R"(<?xml version="1.0"?>
+<Players current="saver">
+	<player name="saver" sound_volume="0.5" music_volume="0.5" passed_tutorial="true" game_cursor="true" difficulty="0" inapp_bought="false">
+		<playeritems />
+		<plist version="1.0">
+			<dict>
+				<key>player_money</key>
+				<integer>130</integer>
+				<key>player_shuffle_amount</key>
+				<integer>2</integer>
+			</dict>
+		</plist>
+	</player>
+</Players>
+)";
+  Start();
+  ASSERT_EQ(MoneyNow(), 130) << Players();
+  Click(kTitleShop[0], kTitleShop[1]);
+  Shot("shop");
+  Click(kShopSecondItemBuy[0], kShopSecondItemBuy[1]);  // a reshuffle for 100
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 30; }, 10s)) << Players();
+  EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
+  // Not enough coins left for another: the button does nothing.
+  Click(kShopSecondItemBuy[0], kShopSecondItemBuy[1]);
+  Click(kScreenBack[0], kScreenBack[1]);
+  Click(kTitleTrophies[0], kTitleTrophies[1]);
+  Shot("trophies");
+  Click(kScreenBack[0], kScreenBack[1]);
+  std::this_thread::sleep_for(1s);
+  ShowTitleIsOnTop();
+  EXPECT_EQ(MoneyNow(), 30);
+  EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
 }
 
 #else

@@ -198,7 +198,7 @@ TEST_F(TutorialObjectTest, TheLevelShownNamesTheLevelFirstAndThePackSecond) {
   bus.Send(kEventCardsFlownInFirst, false);
   bus.Send(kEventCardsFlownIn, false);
   bus.Send(kEventClickHitNothing, false);
-  bus.Send(kEventReshuffle, false);
+  bus.SendIntVector(kEventReshuffle, false, nullptr);  // as the reshuffle sends it
   EXPECT_EQ(Take(), (Log{"6:0", "8:0", "6:1", "8:1", "9"}));
 }
 
