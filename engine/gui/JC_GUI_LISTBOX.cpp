@@ -85,7 +85,7 @@ void JC_GUI_LISTBOX::SetVisibleCount(int32_t count) {
 void JC_GUI_LISTBOX::UpdateRowHeight() {
   // At least one pixel: the row under the pointer is a division by it.
   const int32_t count = std::max(1, visibleCount_);
-  rowHeight_ = std::max(1, static_cast<int32_t>(GetHeight()) / count);
+  rowHeight_ = std::max(1, GuiSupport::WholePixels(GetHeight()) / count);
 }
 
 void JC_GUI_LISTBOX::SetFontColor(uint32_t argb) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,10 @@ TEST_F(ListBoxTest, RowHeightIsAtLeastOnePixelAndFollowsTheSizeGivenBeforeTheLoa
   EXPECT_EQ(list->GetSelected(), 2);
   list->SetSize(200, 60);
   EXPECT_EQ(list->GetRowHeight(), 20);
+  // A height past what a row count can divide in whole pixels (a description's
+  // number) is held, not converted out of range.
+  list->SetSize(200, std::numeric_limits<int32_t>::max());
+  EXPECT_GE(list->GetRowHeight(), 1);
 }
 
 TEST_F(ListBoxTest, ReleaseGivesEveryTextureBack) {
