@@ -386,18 +386,26 @@ void gcBoard::OnPairRestored(gcCard* a, gcCard* b) {
     if (std::find(readCards_.begin(), readCards_.end(), card) == readCards_.end()) continue;
     if (!flying) group_.QueueCardCallback(this, &gcBoard::SendRestoredLanded);
     flying = true;
-    group_.Forget(card);
-    card->ClearFlights();
-    const gcCardRecord& level = card->GetLevelRecord();
-    const JS_TRANSFORM3 start = card->GetTransform();
-    JS_TRANSFORM3 end = MovedTo(start, level.position);
-    end.rotation.z = level.angle;
-    flyAll_.SetFlight(start, end);
-    card->SetPosition(level.position);
-    card->SetAngle(level.angle);
-    group_.AddFlight(card, flyAll_);
+    FlyToLevelPlace(card, false);
   }
   SortTableau();
+}
+
+void gcBoard::FlyToLevelPlace(gcCard* card, bool back) {
+  group_.Forget(card);
+  card->ClearFlights();
+  const gcCardRecord& level = card->GetLevelRecord();
+  const JS_TRANSFORM3 start = card->GetTransform();
+  JS_TRANSFORM3 end = MovedTo(start, level.position);
+  end.rotation.z = level.angle;
+  if (back) {
+    flyAll_.SetFlightBack(start, end);
+  } else {
+    flyAll_.SetFlight(start, end);
+  }
+  card->SetPosition(level.position);
+  card->SetAngle(level.angle);
+  group_.AddFlight(card, flyAll_);
 }
 
 void gcBoard::OnChainCardRemoved(gcCard* card) {
@@ -408,16 +416,7 @@ void gcBoard::OnChainCardRestored(gcCard* card) {
   if (!card) return;
   group_.QueueCardCallback(this, &gcBoard::SendRestoredLanded);
   if (std::find(tableau_.begin(), tableau_.end(), card) == tableau_.end()) tableau_.push_back(card);
-  group_.Forget(card);
-  card->ClearFlights();
-  const gcCardRecord& level = card->GetLevelRecord();
-  const JS_TRANSFORM3 start = card->GetTransform();
-  JS_TRANSFORM3 end = MovedTo(start, level.position);
-  end.rotation.z = level.angle;
-  flyAll_.SetFlightBack(start, end);
-  card->SetPosition(level.position);
-  card->SetAngle(level.angle);
-  group_.AddFlight(card, flyAll_);
+  FlyToLevelPlace(card, true);
   SortTableau();
 }
 

@@ -114,6 +114,9 @@ class gcBoard : public gListener {
   bool PressCard(int32_t button);
   void ChooseBonusCards();
   void SortTableau();
+  // A restored card flies from where it is to its place in the level (back:
+  // along the flight back of an undone chain removal).
+  void FlyToLevelPlace(gcCard* card, bool back);
   // The tableau in play in the order of the level file: the list that values
   // are collected from and given back to, whatever the drawing order is meanwhile.
   std::vector<gcCard*> TableauInPlay() const;

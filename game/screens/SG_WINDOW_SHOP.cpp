@@ -1,7 +1,6 @@
 #include "game/screens/SG_WINDOW_SHOP.h"
 
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCPageDots.h"
@@ -50,16 +49,8 @@ void SG_WINDOW_SHOP::OnLoadXml(const pugi::xml_node& node) {
 }
 
 void SG_WINDOW_SHOP::LoadSettings(const pugi::xml_node& settings) {
-  const pugi::xml_attribute texture = settings.attribute("page_number");
-  if (!texture) return;
-  dots_ = std::make_unique<JCPageDots>(texture.as_string());
-  std::istringstream pos(settings.attribute("pos").as_string());
-  float x = 0.0f;
-  float y = 0.0f;
-  if (!(pos >> x >> y)) x = y = 0.0f;
-  dots_->SetPosition(x, y);
-  dots_->SetParentTransform(&GetRootTransform());
-  dots_->SetCount(moneyPages_ ? static_cast<uint32_t>(moneyPages_->GetPageCount()) : 0u);
+  dots_ = screens::MakePageDots(settings, &GetRootTransform(),
+                                moneyPages_ ? static_cast<uint32_t>(moneyPages_->GetPageCount()) : 0u);
 }
 
 void SG_WINDOW_SHOP::OnGuiLoaded(const pugi::xml_node&) {

@@ -3,10 +3,14 @@
 #include <cctype>
 #include <climits>
 #include <cwctype>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include <pugixml.hpp>
+
 #include "engine/core/JCStringTable.h"
+#include "engine/gui/JCPageDots.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
@@ -98,6 +102,21 @@ std::wstring Decimal(int64_t value) { return std::to_wstring(value); }
 std::wstring FormatInt(const std::wstring& format, int64_t value) { return Substitute(format, Decimal(value)); }
 
 std::wstring FormatText(const std::wstring& format, const std::wstring& value) { return Substitute(format, value); }
+
+std::unique_ptr<JCPageDots> MakePageDots(const pugi::xml_node& settings, const JS_TRANSFORM3* parent,
+                                         uint32_t pages) {
+  const pugi::xml_attribute texture = settings.attribute("page_number");
+  if (!texture) return nullptr;
+  auto dots = std::make_unique<JCPageDots>(texture.as_string());
+  std::istringstream pos(settings.attribute("pos").as_string());
+  float x = 0.0f;
+  float y = 0.0f;
+  if (!(pos >> x >> y)) x = y = 0.0f;
+  dots->SetPosition(x, y);
+  dots->SetParentTransform(parent);
+  dots->SetCount(pages);
+  return dots;
+}
 
 JC_GUI_WLABEL* Label(const JCGuiTree& tree, int32_t id) {
   JC_GUI_OBJECT* widget = tree.FindById(id);

@@ -4,14 +4,21 @@
 // (any of which may be missing), labels filled from their first text, and the
 // tutorial step's widget lists.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/JCEventBus.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace QOR {
 
 class JCGuiTree;
+class JCPageDots;
+struct JS_TRANSFORM3;
 class JCWindow;
 class JCWindowManager;
 class JC_GUI_OBJECT;
@@ -54,6 +61,12 @@ JC_GUI_BUTTON5* Button(const JCGuiTree& tree, int32_t id);
 void SetLabel(const JCGuiTree& tree, int32_t id, const std::wstring& text);
 void SetVisible(const JCGuiTree& tree, int32_t id, bool visible);
 void SetEnabled(const JCGuiTree& tree, int32_t id, bool enabled);
+// The page dots a paged screen's "settings" describe ("page_number": their
+// texture, "pos": where they stand in the window), under the window's
+// transform, one dot per page; none without a texture.
+std::unique_ptr<JCPageDots> MakePageDots(const pugi::xml_node& settings, const JS_TRANSFORM3* parent,
+                                         uint32_t pages);
+
 // A label's first text: kept the first time it is asked for, so a label that
 // was filled in since still gives back its format.
 class FirstText {

@@ -1,7 +1,6 @@
 #include "game/screens/gcWindow_Trophy.h"
 
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "engine/gui/JCPageDots.h"
 #include "engine/gui/JCPages.h"
@@ -98,16 +97,8 @@ std::unique_ptr<JCPagesItem> gcWindow_Trophy::CreateItem(const pugi::xml_node& n
 }
 
 void gcWindow_Trophy::LoadSettings(const pugi::xml_node& settings) {
-  const pugi::xml_attribute texture = settings.attribute("page_number");
-  if (!texture) return;
-  dots_ = std::make_unique<JCPageDots>(texture.as_string());
-  std::istringstream pos(settings.attribute("pos").as_string());
-  float x = 0.0f;
-  float y = 0.0f;
-  if (!(pos >> x >> y)) x = y = 0.0f;
-  dots_->SetPosition(x, y);
-  dots_->SetParentTransform(&GetRootTransform());
-  dots_->SetCount(pages_ ? static_cast<uint32_t>(pages_->GetPageCount()) : 0u);
+  dots_ = screens::MakePageDots(settings, &GetRootTransform(),
+                                pages_ ? static_cast<uint32_t>(pages_->GetPageCount()) : 0u);
 }
 
 void gcWindow_Trophy::OnGuiLoaded(const pugi::xml_node&) {
