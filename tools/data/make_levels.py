@@ -42,7 +42,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_RES = os.path.normpath(os.path.join(HERE, '..', '..', 'Resources'))
 SEED = 7001
 OPENING_SEED = 7101
-TUTORIAL_CARD = 5
+TUTORIAL_CARD = solve_levels.TUTORIAL_CARD
 SPECIALS = 10
 MIN_PASSES = 2
 # Deals used to order the levels of a pack (the table itself uses solve_levels.py's own count).

@@ -47,14 +47,16 @@ generator below, so the figures are the same on every machine and every run.
 
 What the table must satisfy (checked by --check):
   1. every shipped level, in both variants, is won in at least one deal (rate > 0);
-  2. in each pack from Pack03 on, the rates fall in both variants: the mean of the three last
-     levels is at least FALL_MIN below the mean of the three first levels, and no level's rate
-     exceeds the mean of the levels before it (all of them) by more than RISE_TOLERANCE.
-  3. every level of those packs has exactly ten special cards and numberOfReservePiles >= 2, so
-     that it is a bowling frame as well, keeps its cards in the card area of level_geometry.py (inside
-     the frame, below the HUD band, above the stock row), and its "over"/"under" lists say exactly
-     which cards of a higher layer overlap which cards of a lower one.
-Pack01 and Pack02 are the short opening packs; they are checked by rule 1 only.
+  2. in each pack the rates fall in both variants: the mean of the three last levels is at least
+     FALL_MIN below the mean of the three first levels, and no level's rate exceeds the mean of the
+     levels before it (all of them) by more than RISE_TOLERANCE.
+  3. every level has exactly ten special cards and numberOfReservePiles >= 2, so that it is a
+     bowling frame as well, keeps its cards in the card area of level_geometry.py (inside the frame,
+     below the HUD band, above the stock row), and its "over"/"under" lists say exactly which cards
+     of a higher layer overlap which cards of a lower one.
+  4. the first level of the first pack, where a new player starts and the tutorial plays, has the
+     highest mean of the pair and chain rates of all levels, and its card TUTORIAL_CARD (the one the
+     tutorial has the player take after the first deal) lies free at the start.
 """
 import argparse
 import os
@@ -69,7 +71,8 @@ SEED = 20261213
 PAIR_SLOTS = 2  # when the template player does not say
 FALL_MIN = 0.10
 RISE_TOLERANCE = 0.05
-FIRST_RATED_PACK = 3
+FIRST_RATED_PACK = 1
+TUTORIAL_CARD = 5
 COLUMNS = 13
 
 
@@ -402,6 +405,12 @@ def rule_errors(rows):
     packs = {}
     for folder, file, pair, chain in rows:
         packs.setdefault(folder, []).append((file, pair, chain))
+    if rows:
+        first = rows[0]
+        easiest = max(rows, key=lambda r: r[2] + r[3])
+        if first[2] + first[3] < easiest[2] + easiest[3]:
+            errors.append('%s/%s: the first level of the game is harder than %s/%s (mean of the pair and chain '
+                          'rates)' % (first[0], first[1], easiest[0], easiest[1]))
     for folder, levels in sorted(packs.items()):
         if int(folder[4:]) < FIRST_RATED_PACK:
             continue
@@ -427,11 +436,13 @@ def frame_errors(res):
     lies in the card area, and covers as it is drawn."""
     import level_geometry as geometry  # the card geometry the generator lays levels out with
     errors = []
-    for folder, file, path in shipped_levels(res):
+    for n, (folder, file, path) in enumerate(shipped_levels(res)):
         if int(folder[4:]) < FIRST_RATED_PACK:
             continue
         where = '%s/%s' % (folder, file)
         level = Level.load(path)
+        if n == 0 and (TUTORIAL_CARD not in level.ids or level.over[level.ids.index(TUTORIAL_CARD)]):
+            errors.append('%s: the tutorial has the player take card %d, which is not free' % (where, TUTORIAL_CARD))
         if sum(level.special) != 10:
             errors.append('%s: %d special cards; a bowling frame has ten' % (where, sum(level.special)))
         if level.passes < 2:
