@@ -52,7 +52,8 @@ What the table must satisfy (checked by --check):
      levels before it (all of them) by more than RISE_TOLERANCE.
   3. every level has exactly ten special cards and numberOfReservePiles >= 2, so that it is a
      bowling frame as well, keeps its cards in the card area of level_geometry.py (inside the frame,
-     below the HUD band, above the stock row), and its "over"/"under" lists say exactly which cards
+     below the HUD band, above the stock row, clear of the HUD's tool buttons, bonus meter and
+     bowling frame panel), and its "over"/"under" lists say exactly which cards
      of a higher layer overlap which cards of a lower one.
   4. the first level of the first pack, where a new player starts and the tutorial plays, has the
      highest mean of the pair and chain rates of all levels, and its card TUTORIAL_CARD (the one the
@@ -454,6 +455,9 @@ def frame_errors(res):
             if (min(xs) < geometry.FRAME_LEFT or max(xs) > geometry.FRAME_RIGHT
                     or min(ys) < geometry.FRAME_TOP or max(ys) > geometry.FRAME_BOTTOM):
                 errors.append('%s: card %d leaves the card area (HUD band, stock row or frame)' % (where, level.ids[i]))
+            elif geometry.under_hud(card):
+                errors.append('%s: card %d lies under the HUD (tool buttons, bonus meter or frame panel)'
+                              % (where, level.ids[i]))
         for i in range(len(cards)):
             for j in range(len(cards)):
                 if i == j or level.zlayer[i] <= level.zlayer[j]:
