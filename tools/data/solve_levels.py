@@ -75,6 +75,7 @@ RISE_TOLERANCE = 0.05
 FIRST_RATED_PACK = 1
 TUTORIAL_CARD = 5
 COLUMNS = 13
+WORKERS = 4
 
 
 class Rng:
@@ -141,6 +142,16 @@ class Level:
 
 def queue_values(count, chain):
     """The first count values of the card set's value queue, in creation order."""
+    key = (count, chain)
+    if key not in _QUEUES:
+        _QUEUES[key] = tuple(_queue_values(count, chain))
+    return list(_QUEUES[key])
+
+
+_QUEUES = {}
+
+
+def _queue_values(count, chain):
     out = []
     queue = []
     stride = 13
@@ -182,9 +193,11 @@ class Table:
         self.over = [set(o) for o in level.over]
         self.removed = [False] * len(values)
         self.specials_left = sum(level.special)
+        # The cards that can be taken now, kept as cards are removed.
+        self.free = {i for i in range(len(values)) if not self.over[i]}
 
     def free_cards(self):
-        return [i for i in range(len(self.values)) if not self.removed[i] and not self.over[i]]
+        return sorted(self.free)
 
     def freed_by(self, cards):
         """Cards that removing all of the given cards would free."""
@@ -202,10 +215,13 @@ class Table:
 
     def remove(self, c):
         self.removed[c] = True
+        self.free.discard(c)
         if self.level.special[c]:
             self.specials_left -= 1
         for u in self.level.under[c]:
             self.over[u].discard(c)
+            if not self.over[u] and not self.removed[u]:
+                self.free.add(u)
 
 
 def play_pair(level, tableau_values, stock_values, slots=PAIR_SLOTS):
@@ -358,13 +374,24 @@ def shipped_levels(res):
     return out
 
 
+def level_rates(job):
+    folder, file, path, deals, seed, slots = job
+    return rates(Level.load(path, folder + '/' + file), deals, seed, folder + '/' + file, slots)
+
+
 def compute(res, deals, seed):
-    rows = []
+    """The table's rows. The levels are played side by side in worker processes where the machine
+    allows it: each level's figures depend on the level alone, so the table is the same."""
     slots = template_slots(res)
-    for folder, file, path in shipped_levels(res):
-        pair, chain = rates(Level.load(path, folder + '/' + file), deals, seed, folder + '/' + file, slots)
-        rows.append((folder, file, pair, chain))
-    return rows
+    levels = shipped_levels(res)
+    jobs = [(folder, file, path, deals, seed, slots) for folder, file, path in levels]
+    try:
+        import concurrent.futures
+        with concurrent.futures.ProcessPoolExecutor(max_workers=min(WORKERS, os.cpu_count() or 1)) as pool:
+            figures = list(pool.map(level_rates, jobs))
+    except (ImportError, OSError, NotImplementedError):
+        figures = [level_rates(job) for job in jobs]
+    return [(folder, file, pair, chain) for (folder, file, _), (pair, chain) in zip(levels, figures)]
 
 
 def format_table(rows, deals, seed):
