@@ -23,8 +23,8 @@ made in the order of their intended difficulty and then ordered by the win rates
 solve_levels.py measures (the mean of the pair and chain rates, highest first), so that the rates
 fall within each pack; solve_levels.py --check keeps that true.
 
-Pack01 and Pack02 open the game: small layouts with the special cards on top, a large stock and
-three passes, so that they are the easiest levels of all. Pack01's first level is also the level of
+Pack01 and Pack02 open the game: small layouts with most special cards on top and large stocks,
+so that they are the easiest levels of all. Pack01's first level is also the level of
 the tutorial, which has the player take the card with the id TUTORIAL_CARD right after the first
 deal: it stays the first level of its pack whatever its rate, and that card must lie free.
 
