@@ -77,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   qorfuzz::ScopedRepository repository({}, true);
+  // The repository reads more than XML (a packed file's header, say): what it
+  // cannot read ends the game through the XML guard too.
+  repository->AddRepository("Pack01");
+  pugi::xml_document* readable = repository->AcquireXml("Pack01 Description.xml");
+  if (readable) repository->ReleaseByData(readable);
+  repository->RemoveRepository("Pack01");
+  repository->ReleaseUnused();
+  if (!readable) return 0;
   QOR::JCStringTable strings;
   {
     QOR::gPackList packs(repository.Get(), &strings);
