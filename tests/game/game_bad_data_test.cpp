@@ -46,6 +46,7 @@ enum class Damage {
   kGarbage,   // bytes that are no text at all
   kEmpty,     // no bytes
   kMissing,   // gone (a folder too)
+  kForeign,   // well-formed XML with none of what the reader looks for
 };
 
 enum class Outcome {
@@ -88,6 +89,9 @@ void Spoil(const fs::path& file, Damage damage) {
     case Damage::kMissing:
       ASSERT_TRUE(fs::exists(file)) << file;
       fs::remove_all(file);
+      break;
+    case Damage::kForeign:
+      WriteAll(file.string(), "<?xml version=\"1.0\"?>\n<nothing_here/>\n");
       break;
   }
 }
@@ -204,6 +208,7 @@ constexpr Damage kCut = Damage::kCutShort;
 constexpr Damage kGarbage = Damage::kGarbage;
 constexpr Damage kEmpty = Damage::kEmpty;
 constexpr Damage kMissing = Damage::kMissing;
+constexpr Damage kForeign = Damage::kForeign;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -258,7 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UserSettingsCutShort", "home/Tarnisk/SolitairePairs/game.plist", kCut, kGoesOn, ""},
         BadFile{"PlayersGarbage", "home/Tarnisk/SolitairePairs/players.xml", kGarbage, kGoesOn, ""},
         BadFile{"PlayersCutShort", "home/Tarnisk/SolitairePairs/players.xml", kCut, kGoesOn, ""},
-        BadFile{"PlayersEmpty", "home/Tarnisk/SolitairePairs/players.xml", kEmpty, kGoesOn, ""}),
+        BadFile{"PlayersEmpty", "home/Tarnisk/SolitairePairs/players.xml", kEmpty, kGoesOn, ""},
+        // Well-formed files that hold nothing the reader wants: texts show
+        // their keys, the tutorial is not there, the loading screen has no
+        // pictures and no splashes.
+        BadFile{"StringsForeign", "Resources/data/en/strings.xml", kForeign, kGoesOn, ""},
+        BadFile{"TutorialForeign", "Resources/data/share/main/other/tutorial_pair.xml", kForeign, kGoesOn, ""},
+        BadFile{"LoadingScreenForeign", "Resources/data/share/main/other/screen_loading.xml", kForeign, kGoesOn,
+                ""}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 #undef QOR_EVERY_DAMAGE
