@@ -72,6 +72,8 @@ seeds_of() {
     gameplay_settings | gameprocess) find Resources/data/share/main/other -name 'gameplay_settings*.xml' ;;
     command_line) ;;
     tutorial) find Resources/data/share/main/other -name 'tutorial_*.xml' ;;
+    pack_list) find Resources/Pack* -name 'Description.xml' ;;
+    globals_settings) ;;
   esac
   # Inputs that once broke a reader are replayed on every run.
   find fuzz/findings -name "$1_*"
@@ -114,6 +116,15 @@ open(sys.argv[2], "wb").write(b"qorlzo" + struct.pack("<I", len(data)) + lzo.com
     adverts)
       # The shipped editions name no advert file (the desktop game shows no adverts).
       printf '<ads>\n\t<network><p key="name" value="chartboost"/><p key="app_id" value="1"/></network>\n\t<network><p key="name" value="admob"/></network>\n</ads>\n' >"$dir/ads" ;;
+    globals_settings)
+      # The first byte picks the file the rest replaces (the harness's list).
+      local i=0
+      for f in Resources/game.plist Resources/data/share/main/other/editions.plist Resources/game.plist \
+          Resources/data/share/main/other/resource_list.xml Resources/data/share/main/other/cards_faces.xml \
+          Resources/data/share/main/other/ears.xml; do
+        { printf "\\$(printf '%03o' "$i")"; cat "$f"; } >"$dir/made_${i}_$(basename "$f")"
+        i=$((i + 1))
+      done ;;
     base64)
       printf 'SGVsbG8sIHdvcmxkIQ==' >"$dir/hello"
       printf 'AAEC\nAwQF Bg=' >"$dir/blanks" ;;
@@ -133,7 +144,8 @@ dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
     page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings | gameprocess | \
-    inlevel_window | hud_window | choice_windows | loading_screen | game_window) echo "-dict=$root/fuzz/xml.dict" ;;
+    inlevel_window | hud_window | choice_windows | loading_screen | game_window | pack_list | globals_settings)
+      echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }
 

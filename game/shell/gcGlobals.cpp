@@ -105,10 +105,15 @@ bool gcGlobals::Init(const std::string& settingsFile) {
   if (!Repository) return false;
   uint32_t size = 0;
   const uint8_t* bytes = Repository->AcquireRaw(settingsFile, &size);
-  if (!bytes) return false;
+  if (!bytes) {
+    // Whoever sees the start fail must learn which file is missing.
+    std::fprintf(stderr, "%s: not found\n", settingsFile.c_str());
+    return false;
+  }
   bool read = false;
   try {
     read = settings_.LoadFromBuffer(bytes, size);
+    if (!read) std::fprintf(stderr, "%s: not a property list\n", settingsFile.c_str());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), error.what());
   }
@@ -121,8 +126,12 @@ bool gcGlobals::Init(const std::string& settingsFile) {
   bool selected = false;
   try {
     selected = editions_.Load(*Repository, kEditionsKey, editionName);
+    // The box below names only the edition: a file that gave none is named too.
+    if (!selected && editions_.GetEditions().Entries().empty()) {
+      std::fprintf(stderr, "%s: not found or holds no editions\n", kEditionsKey);
+    }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
+    std::fprintf(stderr, "%s: %s\n", kEditionsKey, error.what());
   }
   if (!selected) {
     ShowBox("Error", "EDITION with name \"" + editionName + "\" not found");
@@ -322,7 +331,11 @@ void gcGlobals::LoadCardFaces() {
 bool gcGlobals::LoadResourceList(const std::string& key) {
   if (!Repository) return false;
   pugi::xml_document* document = Repository->AcquireXml(key);
-  if (!document) return false;
+  if (!document) {
+    // The start fails here; whoever sees it must learn which file is to blame.
+    std::fprintf(stderr, "%s: not found or not XML\n", key.c_str());
+    return false;
+  }
   if (!extraRepositories_.empty()) RemoveResourceList();
   for (const pugi::xml_node entry : document->document_element().children()) {
     if (entry.type() != pugi::node_element) continue;

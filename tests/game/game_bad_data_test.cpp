@@ -1,0 +1,279 @@
+// The game's real binary started on a damaged copy of its data tree: one file
+// the game reads at start is cut short, replaced by bytes that are not XML,
+// emptied or taken away. A file whose loss is fatal makes the game end within
+// seconds with a non-zero status and a message on stderr that names the file;
+// a file the game can do without (a picture, a splash, a pack folder past a
+// gap, the player's own settings) lets it go on to its title and end normally.
+// Never a signal, a sanitizer report or a hang.
+//
+// Each case has its own X server, tree copy, save folder and run-time folder,
+// so CTest may run the cases side by side.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ChildProcess.h"
+
+namespace QOR::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+enum class Damage {
+  kCutShort,  // the first half of its bytes
+  kGarbage,   // bytes that are no text at all
+  kEmpty,     // no bytes
+  kMissing,   // gone (a folder too)
+  kForeign,   // well-formed XML with none of what the reader looks for
+};
+
+enum class Outcome {
+  kEnds,    // non-zero status, a message naming the file
+  kGoesOn,  // the title, then a normal end
+};
+
+struct BadFile {
+  const char* name;
+  const char* path;  // below the case's root: "Resources/..." or the save folder "home/..."
+  Damage damage;
+  Outcome outcome;
+  const char* told;  // a part of stderr that names the file (ending cases)
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+
+// Bytes that are neither XML nor a picture; the same for every run.
+std::string Garbage() {
+  std::mt19937 generator(20261213u);
+  std::string bytes(3000, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
+  return bytes;
+}
+
+void Spoil(const fs::path& file, Damage damage) {
+  switch (damage) {
+    case Damage::kCutShort: {
+      const std::string bytes = ReadAll(file.string());
+      ASSERT_GT(bytes.size(), 1u) << file;
+      WriteAll(file.string(), bytes.substr(0, bytes.size() / 2));
+      break;
+    }
+    case Damage::kGarbage:
+      WriteAll(file.string(), Garbage());
+      break;
+    case Damage::kEmpty:
+      WriteAll(file.string(), std::string());
+      break;
+    case Damage::kMissing:
+      ASSERT_TRUE(fs::exists(file)) << file;
+      fs::remove_all(file);
+      break;
+    case Damage::kForeign:
+      WriteAll(file.string(), "<?xml version=\"1.0\"?>\n<nothing_here/>\n");
+      break;
+  }
+}
+
+class GameOnBadData : public ::testing::TestWithParam<BadFile> {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("qor_bad_data_" + std::to_string(std::random_device{}()));
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
+    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
+                                              {"XAUTHORITY", ""},
+                                              {"XDG_DATA_HOME", (root_ / "home").string()},
+                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                                              {"ALSOFT_DRIVERS", "null"},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"QOR_MESSAGE_BOX", "print"},
+                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
+                                                               "/tests/lsan.supp:print_suppressions=0"}});
+  }
+  void TearDown() override {
+    game_.Kill();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void StartGame() {
+    errors_ = (root_ / "game.stderr").string();
+    ASSERT_TRUE(game_.Start({"/bin/sh", "-c", "exec \"$0\" 2>\"" + errors_ + "\"", QOR_GAME_BINARY}, environment_,
+                            root_.string()));
+  }
+  std::string Errors() const { return ReadAll(errors_); }
+
+  // The window's title text, empty until loading has finished.
+  std::string WindowName() {
+    const std::string out = (root_ / "window").string();
+    if (window_.empty()) {
+      ChildProcess::Run({"/bin/sh", "-c",
+                         "xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1 > " + out},
+                        environment_);
+      window_ = ReadAll(out);
+      while (!window_.empty() && (window_.back() == '\n' || window_.back() == '\r')) window_.pop_back();
+      if (window_.empty()) return {};
+    }
+    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
+    std::string name = ReadAll(out);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    return name;
+  }
+
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(200ms);
+    }
+    return done();
+  }
+
+  fs::path root_;
+  PrivateXServer server_;
+  std::vector<std::string> environment_;
+  ChildProcess game_;
+  std::string errors_;
+  std::string window_;
+};
+
+// A sanitizer's report or a runtime error in what the game wrote.
+void ExpectNoSanitizerReport(const std::string& errors) {
+  EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+}
+
+TEST_P(GameOnBadData, EndsWithItsNameOrGoesOn) {
+  const BadFile& bad = GetParam();
+  const std::string path = bad.path;
+  if (path.rfind("home/", 0) == 0) {
+    // The player's own file: a first run makes the save folder, a second one reads it.
+    StartGame();
+    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 60s)) << Errors();
+    game_.Signal(SIGTERM);
+    ASSERT_TRUE(game_.Wait(30s).has_value());
+    game_ = ChildProcess();
+    window_.clear();
+  }
+  Spoil(root_ / path, bad.damage);
+  if (HasFatalFailure()) return;
+  StartGame();
+
+  if (bad.outcome == Outcome::kEnds) {
+    // The guard against a hang: a sound game ends within a second or two.
+    const std::optional<int> status = game_.Wait(20s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
+    ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "; stderr:\n" << Errors();
+    EXPECT_NE(WEXITSTATUS(*status), 0) << Errors();
+    EXPECT_NE(Errors().find(bad.told), std::string::npos) << "no message names " << bad.told << ":\n" << Errors();
+  } else {
+    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty() || !game_.Running(); }, 60s))
+        << "the game never finished loading; stderr:\n" << Errors();
+    ASSERT_TRUE(game_.Running()) << "the game ended; stderr:\n" << Errors();
+    std::this_thread::sleep_for(1s);  // a few frames of the title
+    game_.Signal(SIGTERM);
+    const std::optional<int> status = game_.Wait(30s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
+    ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "; stderr:\n" << Errors();
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << Errors();
+  }
+  ExpectNoSanitizerReport(Errors());
+}
+
+constexpr Damage kCut = Damage::kCutShort;
+constexpr Damage kGarbage = Damage::kGarbage;
+constexpr Damage kEmpty = Damage::kEmpty;
+constexpr Damage kMissing = Damage::kMissing;
+constexpr Damage kForeign = Damage::kForeign;
+constexpr Outcome kEnds = Outcome::kEnds;
+constexpr Outcome kGoesOn = Outcome::kGoesOn;
+
+#define QOR_EVERY_DAMAGE(name, path, told)                                                           \
+  BadFile{name "CutShort", path, kCut, kEnds, told}, BadFile{name "Garbage", path, kGarbage, kEnds, told}, \
+      BadFile{name "Empty", path, kEmpty, kEnds, told}, BadFile{name "Missing", path, kMissing, kEnds, told}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GameOnBadData,
+    ::testing::Values(
+        // The settings and the editions, read before the window's first frame.
+        QOR_EVERY_DAMAGE("Settings", "Resources/game.plist", "game.plist"),
+        QOR_EVERY_DAMAGE("Editions", "Resources/data/share/main/other/editions.plist", "editions.plist"),
+        BadFile{"ResourceListCutShort", "Resources/data/share/main/other/resource_list.xml", kCut, kEnds,
+                "resource_list.xml"},
+        BadFile{"ResourceListMissing", "Resources/data/share/main/other/resource_list.xml", kMissing, kEnds,
+                "resource_list.xml"},
+        BadFile{"LoadingScreenCutShort", "Resources/data/share/main/other/screen_loading.xml", kCut, kEnds,
+                "screen_loading.xml"},
+        BadFile{"EarsGarbage", "Resources/data/share/main/other/ears.xml", kGarbage, kEnds, "ears.xml"},
+        // What the loader thread reads.
+        QOR_EVERY_DAMAGE("Strings", "Resources/data/en/strings.xml", "strings.xml"),
+        // Without its language folder the desktop game has no language folder, so no texts.
+        BadFile{"LanguageFolderMissing", "Resources/data/en", kMissing, kEnds, "strings.xml"},
+        QOR_EVERY_DAMAGE("FontList", "Resources/data/share/font/fonts.xml", "fonts.xml"),
+        QOR_EVERY_DAMAGE("Font", "Resources/data/share/font/font_small.xml", "font_small.xml"),
+        BadFile{"SoundsCutShort", "Resources/data/share/main/other/sound.xml", kCut, kEnds, "sound.xml"},
+        BadFile{"EffectsGarbage", "Resources/data/share/fx/fx.xml", kGarbage, kEnds, "fx.xml"},
+        BadFile{"StoreItemsEmpty", "Resources/data/share/main/other/shop_items.xml", kEmpty, kEnds, "shop_items.xml"},
+        QOR_EVERY_DAMAGE("Cursor", "Resources/data/share/main/other/gCursor.xml", "gCursor.xml"),
+        QOR_EVERY_DAMAGE("Screens", "Resources/data/share/main/other/scenes.xml", "scenes.xml"),
+        QOR_EVERY_DAMAGE("HudWindows", "Resources/data/share/main/other/hud_windows.xml", "hud_windows.xml"),
+        QOR_EVERY_DAMAGE("TitleWindow", "Resources/data/share/main/other/title.xml", "title.xml"),
+        QOR_EVERY_DAMAGE("PackDescription", "Resources/Pack01/Description.xml", "Pack01 Description.xml"),
+        QOR_EVERY_DAMAGE("Level", "Resources/Pack01/level01.xml", "Pack01 level01.xml"),
+        QOR_EVERY_DAMAGE("Tutorial", "Resources/data/share/main/other/tutorial_pair.xml", "tutorial_pair.xml"),
+        QOR_EVERY_DAMAGE("Trophies", "Resources/data/share/main/other/trophies.xml", "trophies.xml"),
+        BadFile{"GameplaySettingsCutShort", "Resources/data/share/main/other/gameplay_settings.xml", kCut, kEnds,
+                "gameplay_settings.xml"},
+        BadFile{"TemplatePlayerGarbage", "Resources/data/share/main/other/player.xml", kGarbage, kEnds,
+                "player.xml"},
+        // What the game does without: the packs end at the first gap, a picture
+        // that does not decode is drawn with the default texture, a splash
+        // that is not there is skipped, the player's own files are defaults.
+        BadFile{"PackFolderGap", "Resources/Pack03", kMissing, kGoesOn, ""},
+        BadFile{"ButtonPictureGarbage", "Resources/data/share/image/gui/button_orange.png", kGarbage, kGoesOn, ""},
+        BadFile{"FontPictureMissing", "Resources/data/share/font/font_small.png", kMissing, kGoesOn, ""},
+        BadFile{"CardSheetCutShort", "Resources/data/share/image/cards/cards_classic.png", kCut, kGoesOn, ""},
+        BadFile{"SplashMissing", "Resources/data/share/image/title/splash_studio.png", kMissing, kGoesOn, ""},
+        BadFile{"CardFaceListMissing", "Resources/data/share/main/other/cards_faces.xml", kMissing, kGoesOn, ""},
+        BadFile{"UserSettingsGarbage", "home/Tarnisk/SolitairePairs/game.plist", kGarbage, kGoesOn, ""},
+        BadFile{"UserSettingsCutShort", "home/Tarnisk/SolitairePairs/game.plist", kCut, kGoesOn, ""},
+        BadFile{"PlayersGarbage", "home/Tarnisk/SolitairePairs/players.xml", kGarbage, kGoesOn, ""},
+        BadFile{"PlayersCutShort", "home/Tarnisk/SolitairePairs/players.xml", kCut, kGoesOn, ""},
+        BadFile{"PlayersEmpty", "home/Tarnisk/SolitairePairs/players.xml", kEmpty, kGoesOn, ""},
+        // Well-formed files that hold nothing the reader wants: texts show
+        // their keys, the tutorial is not there, the loading screen has no
+        // pictures and no splashes.
+        BadFile{"StringsForeign", "Resources/data/en/strings.xml", kForeign, kGoesOn, ""},
+        BadFile{"TutorialForeign", "Resources/data/share/main/other/tutorial_pair.xml", kForeign, kGoesOn, ""},
+        BadFile{"LoadingScreenForeign", "Resources/data/share/main/other/screen_loading.xml", kForeign, kGoesOn,
+                ""}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+#undef QOR_EVERY_DAMAGE
+
+}  // namespace
+}  // namespace QOR::test
