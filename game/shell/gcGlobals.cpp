@@ -107,15 +107,15 @@ bool gcGlobals::Init(const std::string& settingsFile) {
   const uint8_t* bytes = Repository->AcquireRaw(settingsFile, &size);
   if (!bytes) {
     // Whoever sees the start fail must learn which file is missing.
-    std::fprintf(stderr, "%s: not found\n", settingsFile.c_str());
+    ShowBox("Error", settingsFile + ": not found");
     return false;
   }
   bool read = false;
   try {
     read = settings_.LoadFromBuffer(bytes, size);
-    if (!read) std::fprintf(stderr, "%s: not a property list\n", settingsFile.c_str());
+    if (!read) ShowBox("Error", settingsFile + ": not a property list");
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", settingsFile.c_str(), error.what());
+    ShowBox("Error", settingsFile + ": " + error.what());
   }
   Repository->ReleaseByData(bytes);
   if (!read) return false;
@@ -124,17 +124,19 @@ bool gcGlobals::Init(const std::string& settingsFile) {
 
   const std::string editionName = settings_.GetString("edition");
   bool selected = false;
+  // The edition's own message names only the edition: a file that gave none
+  // is named too, in the same box.
+  std::string fileFault;
   try {
     selected = editions_.Load(*Repository, kEditionsKey, editionName);
-    // The box below names only the edition: a file that gave none is named too.
     if (!selected && editions_.GetEditions().Entries().empty()) {
-      std::fprintf(stderr, "%s: not found or holds no editions\n", kEditionsKey);
+      fileFault = std::string(kEditionsKey) + ": not found or holds no editions\n";
     }
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", kEditionsKey, error.what());
+    fileFault = std::string(kEditionsKey) + ": " + error.what() + "\n";
   }
   if (!selected) {
-    ShowBox("Error", "EDITION with name \"" + editionName + "\" not found");
+    ShowBox("Error", fileFault + "EDITION with name \"" + editionName + "\" not found");
     return false;
   }
   edition_ = editions_.GetSelected();
@@ -333,7 +335,7 @@ bool gcGlobals::LoadResourceList(const std::string& key) {
   pugi::xml_document* document = Repository->AcquireXml(key);
   if (!document) {
     // The start fails here; whoever sees it must learn which file is to blame.
-    std::fprintf(stderr, "%s: not found or not XML\n", key.c_str());
+    ShowBox("Error", key + ": not found or not XML");
     return false;
   }
   if (!extraRepositories_.empty()) RemoveResourceList();
