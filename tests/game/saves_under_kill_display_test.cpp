@@ -345,7 +345,14 @@ class KilledGame {
     // The last kill, too, is followed by a start that must take the file.
     if (!failed_ && StartToTitle()) {
       game_->Signal(SIGTERM);
-      if (!game_->Wait(60s)) Fail("the game did not end on SIGTERM");
+      if (!game_->Wait(60s)) return Fail("the game did not end on SIGTERM");
+      // The saves of this run cleared what the cut-short saves left.
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(saveFolder_, error)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+          Fail("a cut-short save's temporary file stayed: " + entry.path().string());
+        }
+      }
     }
   }
 
@@ -502,7 +509,8 @@ class KilledGame {
         Click(kStock, 1000ms);
         Click(kTopCard, 500ms);
         Click(kSecondSlot, 0ms);
-        std::this_thread::sleep_for(KillDelay(1500));
+        // The pair is scored, and saved, once its cards have flown.
+        std::this_thread::sleep_for(Uniform(0, 1) ? KillDelay(800) : std::chrono::milliseconds(Uniform(300, 2000)));
         return KillAndCheck(step);
       }
       default:
@@ -523,6 +531,18 @@ class KilledGame {
       if (entry.path().filename().string().rfind("players.xml.tmp-", 0) == 0) midWrite = true;
     }
     if (midWrite) ++totals_.killsMidWrite;
+    // The settings are saved right after the players, the same way.
+    if (const std::string settings = (saveFolder_ / "game.plist").string(); fs::exists(settings, error)) {
+      settingsSeen_ = true;
+      pugi::xml_document document;
+      if (!document.load_file(settings.c_str()) || std::string(document.document_element().name()) != "root") {
+        ++totals_.losses;
+        return Fail("game.plist is not whole: " + ReadAll(settings));
+      }
+    } else if (settingsSeen_) {
+      ++totals_.losses;
+      return Fail("game.plist is gone");
+    }
     const PlayersFile after = ReadPlayersFile(saveFolder_ / "players.xml");
     ++totals_.filesChecked;
     const std::string what = std::string("killed in the ") + kStepNames[static_cast<int>(step)] + " step: ";
@@ -599,6 +619,7 @@ class KilledGame {
   std::string window_;
   PlayersFile known_;
   int players_ = 1;
+  bool settingsSeen_ = false;
   int cycle_ = 0;
   bool failed_ = false;
 };
@@ -646,10 +667,13 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
   for (const std::string& failure : totals.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(totals.losses.load(), 0);
   EXPECT_GE(totals.kills.load(), targetKills) << "too few kills in the time";
-  // The kills after the actions must have found saves made, or they tried nothing.
-  for (Step step : {Step::kOptions, Step::kLevel}) {
-    EXPECT_GT(totals.advanced[static_cast<int>(step)].load(), 0) << kStepNames[static_cast<int>(step)];
-  }
+  // The kills after the actions must have found saves made, or they tried
+  // nothing; the options, whose save follows the click at once, always do.
+  EXPECT_GT(totals.advanced[static_cast<int>(Step::kOptions)].load(), 0);
+  EXPECT_GE(totals.advanced[static_cast<int>(Step::kOptions)].load() +
+                totals.advanced[static_cast<int>(Step::kNewPlayer)].load() +
+                totals.advanced[static_cast<int>(Step::kLevel)].load(),
+            5);
 }
 
 #endif  // QOR_GAME_BINARY
