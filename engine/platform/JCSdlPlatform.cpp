@@ -150,6 +150,17 @@ bool JCSdlPlatform::EnsureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     InstallQuitSignals();
     videoState_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
+    // When no display answers, SDL falls back on drivers that show nothing;
+    // the game would then run unseen, holding its single-copy lock, with no
+    // way for the player to see or end it. Only an explicit request gets them.
+    if (videoState_ == 1 && !SDL_getenv("SDL_VIDEODRIVER")) {
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "No display could be opened (SDL found only its \"%s\" video driver)\n", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoState_ = -1;
+      }
+    }
     // Typed text comes from SDL's text input (dead keys, compose, input methods).
     if (videoState_ == 1) SDL_StartTextInput();
   }

@@ -292,6 +292,25 @@ TEST(GameStart, ALevelFromTheCommandLineAnswersClicks) {
 }
 
 // A way the game's data can fail to load, and what the player is told.
+// Without a display to show it on, the game says so and ends: it never runs
+// unseen, holding the single-copy lock, where the player cannot reach it.
+TEST(GameStart, WithoutADisplayItSaysSoAndEnds) {
+  PrivateXServer gone;
+  ASSERT_TRUE(gone.Start()) << "Xvfb did not start";
+  const std::string goneDisplay = gone.Display();
+  ASSERT_TRUE(gone.Stop());
+  for (const std::string& display : {std::string(), goneDisplay}) {
+    GameFolder folder;
+    Game game;
+    ASSERT_TRUE(game.Start(folder, display));
+    const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value()) << "DISPLAY \"" << display << "\": the game did not end; stderr:\n"
+                                    << game.Errors();
+    EXPECT_NE(*status, 0) << display;
+    EXPECT_NE(game.Errors().find("No display could be opened"), std::string::npos) << game.Errors();
+  }
+}
+
 struct BrokenData {
   const char* name;
   const char* file;  // below Resources/

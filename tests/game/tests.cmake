@@ -1,5 +1,8 @@
 # The tests of the game's binary run the real program.
-foreach(binary_test game_main_display_test game_game_start_display_test game_game_bad_data_test)
+foreach(binary_test game_main_display_test game_game_start_display_test game_game_bad_data_test
+                    game_saves_under_kill_display_test)
   target_compile_definitions(${binary_test} PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
   add_dependencies(${binary_test} solitaire)
 endforeach()
+# The kill test reads the players file with the XML reader the game writes it with.
+target_link_libraries(game_saves_under_kill_display_test PRIVATE PkgConfig::PUGIXML)

@@ -1,0 +1,682 @@
+// The players file under sudden death: the real game is killed (SIGKILL) at
+// random moments while it loads, while it saves after a player's action and
+// while it saves on its way out, and started again on the same save folder
+// each time. After every kill the players file must be whole (it parses and
+// every player has every field) and hold either what it held before the
+// interrupted save or what that save wrote, never a mix, never less; the next
+// start must take it without complaint and keep it as it is.
+//
+// Several games run at once, each with its own X server, save folder and run
+// folder. The seed is printed; QOR_KILL_SEED repeats a run's choices (the
+// moments of the kills still depend on the machine's timing).
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ChildProcess.h"
+
+namespace QOR::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+#ifdef QOR_GAME_BINARY
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---------------------------------------------------------------------------
+// The players file as the check sees it: every value under a path that names
+// players by name (so that a new player shifts nothing), and what is missing.
+
+using Profile = std::map<std::string, std::string>;
+
+struct PlayersFile {
+  bool present = false;
+  Profile values;
+  std::string fault;  // empty when the file is whole
+  bool Whole() const { return present && fault.empty(); }
+};
+
+constexpr const char* kPlayerAttributes[] = {"name",        "sound_volume", "music_volume", "passed_tutorial",
+                                             "game_cursor", "difficulty",   "inapp_bought"};
+constexpr const char* kCounters[] = {
+    "player_back_id",         "player_faces_id",       "player_joker_amount",       "player_joker_counter",
+    "player_money",           "player_money_counter",  "player_shuffle_amount",     "player_shuffle_counter",
+    "player_slots_amount",    "player_strike_counter", "player_strike_counter_max", "player_undo_amount",
+    "player_undo_bought",     "player_undo_counter"};
+
+// Every attribute of the subtree, under paths that number same-named children.
+void Flatten(const pugi::xml_node node, const std::string& path, Profile& values) {
+  for (const pugi::xml_attribute attribute : node.attributes()) values[path + "@" + attribute.name()] = attribute.value();
+  std::map<std::string, int> seen;
+  for (const pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata) values[path + "#text"] = child.value();
+    if (child.type() != pugi::node_element) continue;
+    const std::string name = child.name();
+    Flatten(child, path + "/" + name + "[" + std::to_string(seen[name]++) + "]", values);
+  }
+}
+
+PlayersFile ReadPlayersFile(const fs::path& path) {
+  PlayersFile file;
+  std::error_code error;
+  if (!fs::exists(path, error)) return file;
+  file.present = true;
+  const std::string bytes = ReadAll(path);
+  if (bytes.empty()) {
+    file.fault = "the file is empty";
+    return file;
+  }
+  if (bytes.rfind("\xEF\xBB\xBF<?xml", 0) != 0) {
+    file.fault = "the file does not begin with the byte-order mark and the XML declaration";
+    return file;
+  }
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+  if (!parsed) {
+    file.fault = std::string("the file does not parse (") + parsed.description() + " at byte " +
+                 std::to_string(parsed.offset) + " of " + std::to_string(bytes.size()) + ")";
+    return file;
+  }
+  const pugi::xml_node root = document.document_element();
+  if (std::string(root.name()) != "Players" || !root.attribute("current")) {
+    file.fault = "the root is not \"Players\" with \"current\"";
+    return file;
+  }
+  file.values["current"] = root.attribute("current").value();
+  std::set<std::string> names;
+  for (const pugi::xml_node player : root.children("player")) {
+    const std::string name = player.attribute("name").value();
+    const std::string at = "player " + name;
+    if (!names.insert(name).second) {
+      file.fault = "the player \"" + name + "\" is there twice";
+      return file;
+    }
+    for (const char* attribute : kPlayerAttributes) {
+      if (!player.attribute(attribute)) {
+        file.fault = at + " has no \"" + attribute + "\"";
+        return file;
+      }
+      file.values[at + "@" + attribute] = player.attribute(attribute).value();
+    }
+    for (const char* volume : {"sound_volume", "music_volume"}) {
+      const double value = player.attribute(volume).as_double(-1.0);
+      if (value < -1e-6 || value > 1.0 + 1e-6) {
+        file.fault = at + " has the " + volume + " " + player.attribute(volume).value();
+        return file;
+      }
+    }
+    if (!player.child("playeritems")) {
+      file.fault = at + " has no \"playeritems\"";
+      return file;
+    }
+    Flatten(player.child("playeritems"), at + "/playeritems", file.values);
+    const pugi::xml_node dictionary = player.child("plist").child("dict");
+    for (pugi::xml_node key = dictionary.child("key"); key; key = key.next_sibling("key")) {
+      const pugi::xml_node value = key.next_sibling();
+      if (std::string(value.name()) != "integer") {
+        file.fault = at + ": the counter " + key.text().get() + " has no integer";
+        return file;
+      }
+      const std::string number = value.text().get();
+      char* end = nullptr;
+      std::strtoll(number.c_str(), &end, 10);
+      if (number.empty() || *end != '\0') {
+        file.fault = at + ": the counter " + key.text().get() + " is \"" + number + "\"";
+        return file;
+      }
+      file.values[at + "/counter " + key.text().get()] = number;
+    }
+    for (const char* counter : kCounters) {
+      if (file.values.count(at + "/counter " + counter) == 0) {
+        file.fault = at + " has no counter " + counter;
+        return file;
+      }
+    }
+    const pugi::xml_node packs = player.child("packs");
+    if (!packs.child("packs_easy") || !packs.child("packs_hard")) {
+      file.fault = at + " has no easy or no hard packs";
+      return file;
+    }
+    Flatten(packs, at + "/packs", file.values);
+  }
+  if (names.empty()) {
+    file.fault = "the file holds no player";
+  } else if (!file.values["current"].empty() && names.count(file.values["current"]) == 0) {
+    file.fault = "the current player \"" + file.values["current"] + "\" is not in the file";
+  }
+  return file;
+}
+
+// The first few differences between two profiles, to read in a failure.
+std::string Differences(const Profile& before, const Profile& after) {
+  std::ostringstream out;
+  int shown = 0;
+  std::set<std::string> keys;
+  for (const auto& [key, value] : before) keys.insert(key);
+  for (const auto& [key, value] : after) keys.insert(key);
+  for (const std::string& key : keys) {
+    const auto a = before.find(key);
+    const auto b = after.find(key);
+    const std::string was = a == before.end() ? "(none)" : a->second;
+    const std::string is = b == after.end() ? "(none)" : b->second;
+    if (was == is) continue;
+    if (++shown > 8) {
+      out << " ...";
+      break;
+    }
+    out << " [" << key << ": " << was << " -> " << is << "]";
+  }
+  return out.str();
+}
+
+// ---------------------------------------------------------------------------
+// What the game does when it is killed, and which changes of the players file
+// the save it was making may bring.
+
+enum class Step { kLoading, kExit, kOptions, kNewPlayer, kLevel, kCount };
+constexpr const char* kStepNames[] = {"loading", "exit", "options", "new player", "level"};
+
+// Counters that only grow while a level is played without buying anything.
+bool OnlyGrows(const std::string& counter) {
+  return counter == "player_money" || counter == "player_money_counter" || counter == "player_strike_counter_max";
+}
+
+// Whether `after` is what the save that the step made may write over `before`:
+// empty when it may, else what is wrong. The file is replaced whole by every
+// save, so a sound file is `before` itself or one whole later state.
+std::string NotASuccessor(Step step, const PlayersFile& before, const PlayersFile& after) {
+  if (!before.present) return {};  // the first start writes the first profile
+  const std::string current = before.values.at("current");
+  const std::string self = "player " + current;
+  for (const auto& [key, value] : before.values) {
+    const auto found = after.values.find(key);
+    if (found == after.values.end()) return "lost " + key;
+    if (found->second == value) continue;
+    const bool own = key.rfind(self + "@", 0) == 0 || key.rfind(self + "/", 0) == 0;
+    const std::string field = own ? key.substr(self.size()) : key;
+    bool allowed = false;
+    switch (step) {
+      case Step::kOptions:
+        allowed = own && (field == "@sound_volume" || field == "@music_volume");
+        break;
+      case Step::kNewPlayer:
+        allowed = key == "current";
+        break;
+      case Step::kExit:
+        // Unloading the gameplay gives a player still in the tutorial the
+        // undo the tutorial needs, and the exit's save writes it.
+        allowed = own && field == "/counter player_undo_amount" && value == "0" && found->second == "1";
+        break;
+      case Step::kLevel:
+        if (own && field.rfind("/counter ", 0) == 0) {
+          const std::string counter = field.substr(9);
+          allowed = !OnlyGrows(counter) || std::stoll(found->second) >= std::stoll(value);
+        } else {
+          allowed = own && (field.rfind("/packs", 0) == 0 || (field == "@passed_tutorial" && found->second == "true"));
+        }
+        break;
+      default:
+        break;
+    }
+    if (!allowed) return "changed " + key + " from " + value + " to " + found->second;
+  }
+  for (const auto& [key, value] : after.values) {
+    if (before.values.count(key)) continue;
+    bool allowed = false;
+    if (step == Step::kNewPlayer) {
+      // A whole new player: none of the known ones.
+      const std::string name = key.substr(7, key.find_first_of("@/") - 7);
+      allowed = key.rfind("player ", 0) == 0 && !before.values.count("player " + name + "@name");
+    } else if (step == Step::kLevel) {
+      allowed = key.rfind(self + "/packs", 0) == 0;
+    }
+    if (!allowed) return "added " + key + " = " + value;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// What all the games counted, and what went wrong.
+
+struct Totals {
+  std::atomic<int> kills{0};
+  std::atomic<int> starts{0};
+  std::atomic<int> filesChecked{0};
+  std::atomic<int> killsMidWrite{0};  // a temporary file of the save was left
+  std::atomic<int> losses{0};
+  std::atomic<int> exitsBeforeKill{0};
+  std::atomic<int> displayRefused{0};  // starts the X server turned away
+  std::atomic<int> kept[static_cast<int>(Step::kCount)] = {};
+  std::atomic<int> advanced[static_cast<int>(Step::kCount)] = {};
+  std::mutex mutex;
+  std::vector<std::string> failures;
+
+  void Fail(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex);
+    failures.push_back(text);
+  }
+};
+
+// Where the screens' controls stand in the game's 1024 by 768 frame.
+constexpr int kTitlePlay[] = {512, 403};
+constexpr int kTitlePlayers[] = {512, 614};
+constexpr int kTitleOptions[] = {512, 684};
+constexpr int kSoundPlus[] = {812, 234};
+constexpr int kSoundMinus[] = {550, 234};
+constexpr int kMusicPlus[] = {812, 286};
+constexpr int kMusicMinus[] = {550, 286};
+constexpr int kOptionsSave[] = {257, 598};
+constexpr int kPlayersAdd[] = {732, 294};
+constexpr int kEntryOk[] = {392, 494};
+constexpr int kModeEasy[] = {512, 293};
+constexpr int kFirstPack[] = {392, 290};
+constexpr int kFirstLevel[] = {254, 320};
+constexpr int kTutorialClose[] = {842, 190};
+constexpr int kQuestionYes[] = {392, 424};
+constexpr int kStock[] = {215, 640};
+constexpr int kTopCard[] = {512, 320};
+constexpr int kSecondSlot[] = {447, 640};
+
+// One game, started and killed again and again on one save folder.
+class KilledGame {
+ public:
+  KilledGame(int index, uint32_t seed, Totals& totals, int targetKills, Clock::time_point deadline)
+      : index_(index), random_(seed * 7919u + static_cast<uint32_t>(index)), totals_(totals),
+        targetKills_(targetKills), deadline_(deadline) {}
+
+  ~KilledGame() {
+    game_->Kill();
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+  }
+
+  void Run(const fs::path& root) {
+    root_ = root;
+    fs::create_directories(root_ / "run");
+    fs::create_directories(root_ / "cache");
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    if (!server_.Start()) return Fail("Xvfb did not start");
+    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
+                                              {"XAUTHORITY", ""},
+                                              {"XDG_DATA_HOME", (root_ / "home").string()},
+                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                                              {"XDG_CACHE_HOME", (root_ / "cache").string()},
+                                              {"ALSOFT_DRIVERS", "null"},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"QOR_MESSAGE_BOX", "print"},
+                                              {"LP_NUM_THREADS", "0"},
+                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
+                                                               "/tests/lsan.supp:print_suppressions=0"}});
+    saveFolder_ = root_ / "home/Tarnisk/SolitairePairs";
+    known_ = ReadPlayersFile(saveFolder_ / "players.xml");
+
+    // The very first start is killed too: before and while it writes the
+    // first profile.
+    Step step = Step::kLoading;
+    while (!failed_ && totals_.kills.load() < targetKills_ && Clock::now() < deadline_) {
+      Cycle(step);
+      step = NextStep();
+    }
+    // The last kill, too, is followed by a start that must take the file.
+    if (!failed_ && StartToTitle()) {
+      game_->Signal(SIGTERM);
+      if (!game_->Wait(60s)) return Fail("the game did not end on SIGTERM");
+      // The saves of this run cleared what the cut-short saves left.
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(saveFolder_, error)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+          Fail("a cut-short save's temporary file stayed: " + entry.path().string());
+        }
+      }
+    }
+  }
+
+ private:
+  void Fail(const std::string& text) {
+    failed_ = true;
+    totals_.Fail("game " + std::to_string(index_) + " (" + std::to_string(cycle_) + " starts): " + text);
+  }
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  Step NextStep() {
+    const int roll = Uniform(0, 99);
+    if (roll < 25) return Step::kLoading;
+    if (roll < 40) return Step::kExit;
+    if (roll < 75) return Step::kOptions;
+    // A level takes a while to reach; players are made until there are a few.
+    if (roll < 88 && players_ < 4) return Step::kNewPlayer;
+    return Step::kLevel;
+  }
+
+  // Mostly within the few milliseconds that a save takes after its action,
+  // sometimes well after it.
+  std::chrono::microseconds KillDelay(int longest) {
+    const int kind = Uniform(0, 9);
+    if (kind < 5) return std::chrono::microseconds(Uniform(0, 15000));
+    if (kind < 7) return std::chrono::microseconds(Uniform(20000, 150000));
+    return std::chrono::microseconds(Uniform(150000, longest * 1000));
+  }
+
+  bool StartGame() {
+    ++cycle_;
+    ++totals_.starts;
+    window_.clear();
+    game_ = std::make_unique<ChildProcess>();
+    const std::string command = std::string("exec '") + QOR_GAME_BINARY + "' 2> '" + (root_ / "stderr.txt").string() + "'";
+    if (!game_->Start({"/bin/sh", "-c", command}, environment_, root_.string())) {
+      Fail("the game did not start");
+      return false;
+    }
+    return true;
+  }
+
+  // Starts the game and waits for its title; the file must have been taken
+  // without complaint and kept as it was.
+  bool StartToTitle() {
+    // A loaded X server now and then refuses a connection: the game then says
+    // that it found no display and ends, and is started again.
+    for (int refused = 0;; ++refused) {
+      if (!StartGame()) return false;
+      if (WaitFor([&] { return !window_.empty() || FindWindow() || !game_->Running() || game_->Wait(0ms); }, 90s) &&
+          window_.empty() && refused < 3 &&
+          ReadAll(root_ / "stderr.txt").find("No display could be opened") != std::string::npos) {
+        ++totals_.displayRefused;
+        continue;
+      }
+      break;
+    }
+    if (!WaitFor([&] { return !window_.empty() || FindWindow(); }, 90s) ||
+        !WaitFor([&] { return !WindowName().empty(); }, 120s)) {
+      Fail("the game never reached its title (" + Diagnosis() + "); it said: " + ReadAll(root_ / "stderr.txt"));
+      return false;
+    }
+    const std::string said = ReadAll(root_ / "stderr.txt");
+    for (const char* complaint : {"players.xml", "could not be read", "[Warning]", "[Error]", "AddressSanitizer",
+                                  "runtime error"}) {
+      if (said.find(complaint) != std::string::npos) {
+        Fail("the game complained on its start: " + said);
+        return false;
+      }
+    }
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(saveFolder_, error)) {
+      if (entry.path().filename().string().find(".unreadable") != std::string::npos) {
+        Fail("the start put the players file aside as " + entry.path().string());
+        return false;
+      }
+    }
+    const PlayersFile started = ReadPlayersFile(saveFolder_ / "players.xml");
+    ++totals_.filesChecked;
+    if (!started.Whole()) {
+      Fail("after the start: " + (started.present ? started.fault : std::string("no players file")));
+      return false;
+    }
+    if (known_.present && started.values != known_.values) {
+      ++totals_.losses;
+      Fail("the start did not keep the players file:" + Differences(known_.values, started.values));
+      return false;
+    }
+    known_ = started;
+    return true;
+  }
+
+  // Why a start may have stuck: whether the game runs, whether its window and
+  // the X server are there, and where its threads stand.
+  std::string Diagnosis() {
+    std::string text = game_->Running() && !game_->Wait(0ms) ? "running" : "ended";
+    text += window_.empty() ? ", no window" : ", window " + window_;
+    text += ChildProcess::Run({"xdotool", "getmouselocation"}, environment_, 10s) == 0 ? ", X answers"
+                                                                                        : ", X does not answer";
+    if (game_->Running()) {
+      text += "; threads:\n" + Output("gdb -p " + std::to_string(game_->Pid()) +
+                                      " -batch -ex 'thread apply all bt 25' 2>&1 | grep -E '^(Thread|#)' | head -n 120");
+    }
+    return text;
+  }
+
+  void Cycle(Step step) {
+    if (std::getenv("QOR_KILL_LOG")) {
+      std::printf("game %d, start %d: %s\n", index_, cycle_ + 1, kStepNames[static_cast<int>(step)]);
+      std::fflush(stdout);
+    }
+    if (step == Step::kLoading) {
+      if (!StartGame()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 3500)));
+      return KillAndCheck(step);
+    }
+    if (!StartToTitle()) return;
+    if (step != Step::kExit) std::this_thread::sleep_for(600ms);  // the title's show effect
+    const PlayersFile& before = known_;
+    const std::string self = "player " + before.values.at("current");
+    switch (step) {
+      case Step::kExit: {
+        game_->Signal(SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 700)));
+        if (!game_->Running() || game_->Wait(0ms)) ++totals_.exitsBeforeKill;
+        return KillAndCheck(step);
+      }
+      case Step::kOptions: {
+        Click(kTitleOptions, 700ms);
+        const double sound = std::stod(before.values.at(self + "@sound_volume"));
+        const double music = std::stod(before.values.at(self + "@music_volume"));
+        for (int i = Uniform(1, 3); i > 0; --i) Click(sound > 0.65 ? kSoundMinus : kSoundPlus, 250ms);
+        if (Uniform(0, 1)) Click(music > 0.65 ? kMusicMinus : kMusicPlus, 250ms);
+        Click(kOptionsSave, 0ms);
+        std::this_thread::sleep_for(KillDelay(800));
+        return KillAndCheck(step);
+      }
+      case Step::kNewPlayer: {
+        Click(kTitlePlayers, 700ms);
+        Click(kPlayersAdd, 700ms);
+        Type("k" + std::to_string(index_) + "n" + std::to_string(cycle_));
+        Click(kEntryOk, 0ms);
+        std::this_thread::sleep_for(KillDelay(800));
+        return KillAndCheck(step);
+      }
+      case Step::kLevel: {
+        for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at, 700ms);
+        std::this_thread::sleep_for(2s);  // the cards fly in
+        if (before.values.at(self + "@passed_tutorial") != "true") {
+          Click(kTutorialClose, 700ms);
+          Click(kQuestionYes, 700ms);
+        }
+        Click(kStock, 1000ms);
+        Click(kTopCard, 500ms);
+        Click(kSecondSlot, 0ms);
+        // The pair is scored, and saved, once its cards have flown.
+        std::this_thread::sleep_for(Uniform(0, 1) ? KillDelay(800) : std::chrono::milliseconds(Uniform(300, 2000)));
+        return KillAndCheck(step);
+      }
+      default:
+        return;
+    }
+  }
+
+  void KillAndCheck(Step step) {
+    if (game_->Running() && !game_->Wait(0ms)) ++totals_.kills;
+    game_->Kill();
+    const std::string said = ReadAll(root_ / "stderr.txt");
+    for (const char* fault : {"AddressSanitizer", "runtime error"}) {
+      if (said.find(fault) != std::string::npos) return Fail("the game failed before the kill: " + said);
+    }
+    std::error_code error;
+    bool midWrite = false;
+    for (const auto& entry : fs::directory_iterator(saveFolder_, error)) {
+      if (entry.path().filename().string().rfind("players.xml.tmp-", 0) == 0) midWrite = true;
+    }
+    if (midWrite) ++totals_.killsMidWrite;
+    // The settings are saved right after the players, the same way.
+    if (const std::string settings = (saveFolder_ / "game.plist").string(); fs::exists(settings, error)) {
+      settingsSeen_ = true;
+      pugi::xml_document document;
+      if (!document.load_file(settings.c_str()) || std::string(document.document_element().name()) != "root") {
+        ++totals_.losses;
+        return Fail("game.plist is not whole: " + ReadAll(settings));
+      }
+    } else if (settingsSeen_) {
+      ++totals_.losses;
+      return Fail("game.plist is gone");
+    }
+    const PlayersFile after = ReadPlayersFile(saveFolder_ / "players.xml");
+    ++totals_.filesChecked;
+    const std::string what = std::string("killed in the ") + kStepNames[static_cast<int>(step)] + " step: ";
+    if (!after.present) {
+      if (known_.present) {
+        ++totals_.losses;
+        Fail(what + "the players file is gone");
+      }
+      return;
+    }
+    if (!after.Whole()) {
+      ++totals_.losses;
+      return Fail(what + after.fault);
+    }
+    if (known_.present && after.values == known_.values) {
+      ++totals_.kept[static_cast<int>(step)];
+      return;
+    }
+    if (const std::string wrong = NotASuccessor(step, known_, after); !wrong.empty()) {
+      ++totals_.losses;
+      return Fail(what + "neither the file before the save nor one it may write: " + wrong);
+    }
+    ++totals_.advanced[static_cast<int>(step)];
+    players_ = 0;
+    for (const auto& [key, value] : after.values) {
+      players_ += key.ends_with("@name") && key.find('/') == std::string::npos;
+    }
+    known_ = after;
+  }
+
+  // A click at a point of the game's frame, then time for the windows' effects.
+  void Click(const int* at, std::chrono::milliseconds after) {
+    ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(at[0]), std::to_string(at[1]),
+                       "sleep", "0.15", "mousedown", "1", "sleep", "0.08", "mouseup", "1"},
+                      environment_);
+    std::this_thread::sleep_for(after);
+  }
+  void Type(const std::string& text) {
+    ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "80", text}, environment_);
+    std::this_thread::sleep_for(300ms);
+  }
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return done();
+  }
+  std::string Output(const std::string& command) {
+    const std::string out = (root_ / "xdotool_out").string();
+    ChildProcess::Run({"/bin/sh", "-c", command + " > " + out + " 2>/dev/null"}, environment_);
+    std::string text = ReadAll(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+  std::string WindowName() { return Output("xdotool getwindowname " + window_); }
+  bool FindWindow() {
+    window_ = Output("xdotool search --onlyvisible --pid " + std::to_string(game_->Pid()) + " | head -n 1");
+    return !window_.empty();
+  }
+
+  const int index_;
+  std::mt19937 random_;
+  Totals& totals_;
+  const int targetKills_;
+  const Clock::time_point deadline_;
+  fs::path root_;
+  fs::path saveFolder_;
+  PrivateXServer server_;
+  std::vector<std::string> environment_;
+  // A new one for every start: a child process is run once.
+  std::unique_ptr<ChildProcess> game_ = std::make_unique<ChildProcess>();
+  std::string window_;
+  PlayersFile known_;
+  int players_ = 1;
+  bool settingsSeen_ = false;
+  int cycle_ = 0;
+  bool failed_ = false;
+};
+
+int FromEnvironment(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::atoi(text) : fallback;
+}
+
+TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndExit) {
+  const char* seedText = std::getenv("QOR_KILL_SEED");
+  const uint32_t seed = seedText && *seedText ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10))
+                                              : std::random_device{}();
+  const int targetKills = FromEnvironment("QOR_KILL_COUNT", 200);
+  const int games = FromEnvironment("QOR_KILL_GAMES", 8);
+  std::printf("seed %u (QOR_KILL_SEED=%u repeats the choices), %d games, %d kills\n", seed, seed, games, targetKills);
+  std::fflush(stdout);
+
+  Totals totals;
+  // Well inside the test's time limit, so that a slow machine reports too few
+  // kills instead of being cut off.
+  const auto deadline = Clock::now() + 245s;
+  const fs::path base = fs::temp_directory_path() / ("qor_kill_" + std::to_string(seed) + "_" +
+                                                     std::to_string(std::random_device{}()));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < games; ++i) {
+    threads.emplace_back([&, i] {
+      KilledGame game(i, seed, totals, targetKills, deadline);
+      game.Run(base / std::to_string(i));
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::error_code ignored;
+  fs::remove_all(base, ignored);
+
+  std::ostringstream steps;
+  for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
+    steps << " " << kStepNames[i] << " " << totals.kept[i] << " kept/" << totals.advanced[i] << " saved;";
+  }
+  std::printf("kills %d, starts %d, files checked %d, losses %d; kills that cut a save short %d; exits done "
+              "before their kill %d; starts without a display %d;%s\n",
+              totals.kills.load(), totals.starts.load(), totals.filesChecked.load(), totals.losses.load(),
+              totals.killsMidWrite.load(), totals.exitsBeforeKill.load(), totals.displayRefused.load(),
+              steps.str().c_str());
+  for (const std::string& failure : totals.failures) ADD_FAILURE() << failure;
+  EXPECT_EQ(totals.losses.load(), 0);
+  EXPECT_GE(totals.kills.load(), targetKills) << "too few kills in the time";
+  // The kills after the actions must have found saves made, or they tried
+  // nothing; the options, whose save follows the click at once, always do.
+  EXPECT_GT(totals.advanced[static_cast<int>(Step::kOptions)].load(), 0);
+  EXPECT_GE(totals.advanced[static_cast<int>(Step::kOptions)].load() +
+                totals.advanced[static_cast<int>(Step::kNewPlayer)].load() +
+                totals.advanced[static_cast<int>(Step::kLevel)].load(),
+            5);
+}
+
+#endif  // QOR_GAME_BINARY
+
+}  // namespace
+}  // namespace QOR::test
