@@ -291,7 +291,7 @@ def opening_plans():
     """Pack01 and Pack02 as pack_plans gives the others, with their in-app keys and the note at the
     top of their description. The first plan of Pack01 is the tutorial's level."""
     P = []
-    P.append(('Pack01', 'pack_01_name', 8, 6, 'bg_game_green.png', '', 'The first pack: open from the start.', [
+    P.append(('Pack01', 'pack_01_name', 50, 40, 'bg_game_green.png', '', 'The first pack: open from the start.', [
         opening(rows((5, 6)), 0.0, 41, 3),
         opening(pyramid(4, 2, 2), 0.0, 28, 3),
         opening(columns(5, 2), 0.0, 28, 3),
@@ -303,7 +303,7 @@ def opening_plans():
         opening(pyramid(5, 3, 2), 0.5, 18, 2),
         opening(columns(6, 3), 0.45, 18, 2),
     ]))
-    P.append(('Pack02', 'pack_02_name', 9, 7, 'bg_game_blue.png', 'pack02_unlock all_packs_unlock',
+    P.append(('Pack02', 'pack_02_name', 55, 45, 'bg_game_blue.png', 'pack02_unlock all_packs_unlock',
               'The second pack: opens when the first reaches its score.', [
         opening(rows((5, 6, 7)), 0.1, 30, 3),
         opening(peaks(2, 4), 0.15, 28, 3),
