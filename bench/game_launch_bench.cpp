@@ -1,14 +1,16 @@
 // The start of the real game as a player sees it, measured from outside: the
 // built `solitaire` binary on an X server of its own, a key pressed as soon as
-// its window is mapped (the splash goes at the first key), and the clock
-// stopped when the window gets its title text, which the game sets in the
-// frame where loading ends and the title takes the screen (the title's first
-// frame is drawn at the next frame, a sixtieth of a second later at most).
-// Each repetition is a first start: a new save folder and a new run-time
-// folder. Reports the wall time from the launch to the title, the time to the
-// window's mapping on the way, the key presses it took and the game's peak
-// memory at the title. Needs Xvfb and xdotool; run from anywhere (the game
-// runs in the source tree, beside its Resources/).
+// its window shows its first frame (the splash goes at the first key), and the
+// clock stopped when the window gets its title text, which the game sets in
+// the frame where loading ends and the title takes the screen (the title's
+// first frame is drawn at the next frame, a sixtieth of a second later at
+// most). The key waits for the first frame as the in-process start benchmark's
+// does: before it a player has nothing yet to skip. Each repetition is a first
+// start: a new save folder and a new run-time folder. Reports the wall time
+// from the launch to the title, the times to the window's mapping and to its
+// first frame on the way, and the game's peak memory at the title. Needs Xvfb
+// and xdotool; run from anywhere (the game runs in the source tree, beside its
+// Resources/).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xatom.h>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -129,7 +132,7 @@ class XServer {
     int fds[2] = {-1, -1};
     if (pipe(fds) != 0) return false;
     const bool started = server_.Start(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, Environment({}), "", fds[1]);
+        {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-br", "-nolisten", "tcp"}, Environment({}), "", fds[1]);
     close(fds[1]);
     std::string number;
     char c = 0;
@@ -173,6 +176,21 @@ bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
   return true;
 }
 
+// True once the window shows something: the root is black (-br) and so is a
+// newly mapped window, while the loading screen's first frame is the splash
+// on its dark blue back.
+bool FirstFrameShown(Display* x, Window window) {
+  XImage* row = XGetImage(x, window, 0, 384, 1024, 1, AllPlanes, ZPixmap);
+  if (!row) return false;
+  bool shown = false;
+  for (int column = 0; column < 1024 && !shown; column += 8) shown = (XGetPixel(row, column, 0) & 0xFFFFFFu) != 0;
+  XDestroyImage(row);
+  return shown;
+}
+
+// Errors of requests about a window that has just gone are no reason to end.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 void BM_LaunchToTitle(benchmark::State& state) {
   XServer server;
   if (!server.Start()) {
@@ -184,13 +202,14 @@ void BM_LaunchToTitle(benchmark::State& state) {
     state.SkipWithError("no connection to the private X server");
     return;
   }
+  XSetErrorHandler(IgnoreXError);
   const Window root = DefaultRootWindow(x);
   XSelectInput(x, root, SubstructureNotifyMask);
   const Atom netName = XInternAtom(x, "_NET_WM_NAME", False);
   const fs::path base = fs::temp_directory_path() / ("qor_game_launch_bench_" + std::to_string(getpid()));
   double toWindow = 0.0;
+  double toFrame = 0.0;
   double peak = 0.0;
-  int presses = 0;
   for (auto _ : state) {
     fs::remove_all(base);
     fs::create_directories(base / "home");
@@ -208,23 +227,30 @@ void BM_LaunchToTitle(benchmark::State& state) {
     }
     const auto deadline = launched + std::chrono::seconds(60);
     Window window = 0;
+    bool pressed = false;
     bool titled = false;
     XEvent event;
-    while (!titled && NextEvent(x, event, deadline)) {
+    while (!titled && Clock::now() < deadline) {
+      // Until the first frame shows, the window is looked at every few
+      // milliseconds between events.
+      const auto wait = window && !pressed ? std::min(deadline, Clock::now() + std::chrono::milliseconds(3)) : deadline;
+      if (!NextEvent(x, event, wait)) {
+        if (window && !pressed && FirstFrameShown(x, window)) {
+          toFrame = std::chrono::duration<double>(Clock::now() - launched).count();
+          // The pointer is put over the window, which then has the keyboard
+          // (no window manager here), and the splash goes at the key.
+          Child key;
+          const std::string id = std::to_string(window);
+          pressed = key.Start({"xdotool", "mousemove", "--window", id, "512", "384", "key", "Escape"}, environment) &&
+                    key.Finish();
+          if (!pressed) break;
+        }
+        continue;
+      }
       if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) {
         window = event.xmap.window;
         toWindow = std::chrono::duration<double>(Clock::now() - launched).count();
         XSelectInput(x, window, PropertyChangeMask);
-        // The splash goes at the first key. The pointer is put over the
-        // window, which then has the keyboard (no window manager here); the
-        // key waits in the game's queue until its first frame reads it.
-        Child key;
-        const std::string id = std::to_string(window);
-        if (key.Start({"xdotool", "mousemove", "--window", id, "512", "384", "key", "Escape"},
-                      environment) &&
-            key.Finish()) {
-          ++presses;
-        }
         titled = !WindowName(x, window).empty();
       } else if (event.type == PropertyNotify && event.xproperty.window == window &&
                  (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == netName)) {
@@ -233,7 +259,9 @@ void BM_LaunchToTitle(benchmark::State& state) {
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - launched).count();
     if (!titled) {
-      state.SkipWithError(window ? "the game never finished loading" : "the game's window never appeared");
+      state.SkipWithError(!window    ? "the game's window never appeared"
+                          : !pressed ? "no key could be pressed at the first frame"
+                                     : "the game never finished loading");
       break;
     }
     state.SetIterationTime(elapsed);
@@ -241,7 +269,7 @@ void BM_LaunchToTitle(benchmark::State& state) {
     game.Stop();
   }
   state.counters["to_window_ms"] = toWindow * 1000.0;
-  state.counters["key_presses"] = presses;
+  state.counters["to_first_frame_ms"] = toFrame * 1000.0;
   state.counters["peak_MB"] = peak;
   XCloseDisplay(x);
   fs::remove_all(base);
