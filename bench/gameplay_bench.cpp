@@ -236,8 +236,8 @@ int64_t PlayToEnd(Level& level, Frame&& frame) {
   return frames;
 }
 
-// Arguments: the pack (3: its first level, 1: its first level) and the
-// edition (0: pair, 1: chain).
+// Arguments: the pack whose first level is played (3 or 1) and the edition
+// (0: pair, 1: chain).
 LevelFile LevelOf(const benchmark::State& state) { return state.range(0) == 1 ? kPack01Level01 : kPack03Level01; }
 const char* EditionOf(const benchmark::State& state) { return state.range(1) ? "chain" : "pair"; }
 
