@@ -121,6 +121,12 @@ for round in $(seq "$rounds"); do
   into_first_level
   if [ "$round" = 1 ]; then
     click $tutorial_close; click $question_yes
+    # The question comes up after the tutorial's panel has gone; a slow build
+    # may show it after the first "yes".
+    for _ in 1 2 3; do
+      players | grep -q 'passed_tutorial="true"' && break
+      sleep 2; click $question_yes
+    done
     note "round $round first level"
     deal
     pair $top_card $second_slot      # the fives
