@@ -35,6 +35,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM HUP PIPE  # the X server and the game go with the script
 
 # An X server of its own, on the first free display.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -173,4 +174,8 @@ wait "$pid" || status=$?
 pid=
 printf 'session: %.0f s, %s rounds; money saved %s; exit status %s\n' "$seconds" "$rounds" "${money:-?}" "$status"
 printf 'peak resident memory: %.1f MB (resident at the end %.1f MB)\n' "$peak" "$rss"
-[ "$status" = 0 ] || { cat "$work/game.stderr" >&2; exit 1; }
+if [ -s "$work/game.stderr" ]; then
+  echo "the game's standard error:" >&2
+  cat "$work/game.stderr" >&2
+fi
+[ "$status" = 0 ]
