@@ -1,10 +1,13 @@
 // CPU per frame of a level: the gameplay's update (board, HUD, multiplier)
-// and its draw on the recording device, over the shipped data, headless.
+// and its draw, over the shipped data, on the recording device (headless) or
+// on the real GL device in a hidden window, each frame presented (run under
+// xvfb-run for that one).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,8 @@
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCParticles.h"
 #include "engine/media/JCRenderer.h"
+#include "engine/platform/testing/JCHiddenGLWindow.h"
+#include "engine/platform/testing/JCProcessMeter.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcGameplay.h"
@@ -35,15 +40,16 @@ namespace {
 
 using namespace QOR;
 
-// The globals over the shipped data for one edition, headless, with a renderer
-// on the recording device (the gameplay tests build the same world).
+// The globals over the shipped data for one edition, with a renderer on the
+// recording device (headless; the gameplay tests build the same world) or on
+// the real GL device in a hidden 1024 by 768 window.
 class BenchWorld {
  public:
   // False from Ok() when any part of the set-up failed; Error() says which.
   // `sourceDir` holds the shipped Resources/.
   // `beforeInit` may install factories on the globals before they start.
-  BenchWorld(const std::string& edition, const std::string& sourceDir,
-                const std::function<void(gcGlobals&)>& beforeInit = {}) {
+  BenchWorld(const std::string& edition, const std::string& sourceDir, bool glDevice = false,
+             const std::function<void(gcGlobals&)>& beforeInit = {}) {
     namespace fs = std::filesystem;
     static int serial = 0;
     root_ = fs::temp_directory_path() /
@@ -72,14 +78,23 @@ class BenchWorld {
     }
     setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
 
-    renderer_ = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device_ = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    if (renderer_->Init(nullptr, 0.1f, 0.0f) != 1) {
-      error_ = "no recording renderer";
-      return;
+    if (glDevice) {
+      if (!window_.Create(1024, 768, error_)) return;
+      renderer_ = std::make_unique<JCRenderer>();
+      if (renderer_->Init(window_.GetHandle(), 0.1f, 0.0f) != 1) {
+        error_ = "no GL renderer";
+        return;
+      }
+    } else {
+      renderer_ = std::make_unique<JCRenderer>([this](void*, std::string&) {
+        auto made = std::make_unique<JCRecordingDevice>();
+        device_ = made.get();
+        return std::unique_ptr<JIGraphicsDevice>(std::move(made));
+      });
+      if (renderer_->Init(nullptr, 0.1f, 0.0f) != 1) {
+        error_ = "no recording renderer";
+        return;
+      }
     }
     PublishRenderer(renderer_.get());
     JCFileSystem::Instance().Init(root_.string());
@@ -141,6 +156,7 @@ class BenchWorld {
  private:
   std::filesystem::path root_;
   std::string error_;
+  JCHiddenGLWindow window_;  // outlives the renderer drawing into it
   std::unique_ptr<JCRenderer> renderer_;
   JCRecordingDevice* device_ = nullptr;
   std::unique_ptr<JCResourceRepository> repository_;
@@ -150,13 +166,23 @@ class BenchWorld {
 
 
 
+// The levels played: the third pack's first (28 cards, a stock of 24, three
+// passes) and the first pack's first, the one a new player meets.
+struct LevelFile {
+  const char* key;
+  int32_t packIndex;
+};
+constexpr LevelFile kPack03Level01{"Pack03 level01.xml", 2};
+constexpr LevelFile kPack01Level01{"Pack01 level01.xml", 0};
+
 struct Level {
-  explicit Level(const char* edition) : world(edition, QOR_SOURCE_DIR) {
+  explicit Level(const char* edition, LevelFile file = kPack03Level01, bool glDevice = false)
+      : world(edition, QOR_SOURCE_DIR, glDevice) {
     if (!world.Ok()) return;
     gameplay = std::make_unique<gcGameplay>(&world.Sheet());
     gameplay->Prepare();
     driver = std::make_unique<gcLevelDriver>(*gameplay);
-    loaded = driver->Load("Pack03 level01.xml", 1, 2, 0);  // 28 cards, a stock of 24, three passes
+    loaded = driver->Load(file.key, 1, file.packIndex, 0);
   }
   ~Level() {
     driver.reset();
@@ -192,28 +218,43 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameAtRest)->Unit(benchmark::kMicrosecond);
 
-// A whole level played by a simple solver, every frame updated and drawn
-// until the cards settle after each move: the time per frame over the level.
+// Plays the level to its end with a simple solver (a removal when there is
+// one, else a deal), `frame` run 30 times after each move; answers the frames.
+template <typename Frame>
+int64_t PlayToEnd(Level& level, Frame&& frame) {
+  int64_t frames = 0;
+  for (int moves = 0; moves < 500 && !level.driver->IsEnded(); ++moves) {
+    std::vector<gcMove> legal = level.driver->ListMoves();
+    if (legal.empty()) break;
+    auto removal = std::find_if(legal.begin(), legal.end(), [](const gcMove& m) {
+      return m.kind == gcMove::kPair || m.kind == gcMove::kChain;
+    });
+    const gcMove move = removal != legal.end() ? *removal : gcMove{gcMove::kDeal};
+    level.driver->Play(move);  // settles without drawing; the frames below draw
+    for (int i = 0; i < 30; ++i, ++frames) frame();
+  }
+  return frames;
+}
+
+// Arguments: the pack whose first level is played (3 or 1) and the edition
+// (0: pair, 1: chain).
+LevelFile LevelOf(const benchmark::State& state) { return state.range(0) == 1 ? kPack01Level01 : kPack03Level01; }
+const char* EditionOf(const benchmark::State& state) { return state.range(1) ? "chain" : "pair"; }
+
+// A whole level played by a simple solver, every frame updated and drawn on
+// the recording device until the cards settle after each move: the time per
+// frame over the level.
 void BM_LevelPlayedFrames(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto level = std::make_unique<Level>(state.range(0) ? "chain" : "pair");
+    auto level = std::make_unique<Level>(EditionOf(state), LevelOf(state));
     if (!level->loaded) {
       state.SkipWithError("level not loaded");
       return;
     }
     state.ResumeTiming();
-    for (int moves = 0; moves < 500 && !level->driver->IsEnded(); ++moves) {
-      std::vector<gcMove> legal = level->driver->ListMoves();
-      if (legal.empty()) break;
-      auto removal = std::find_if(legal.begin(), legal.end(), [](const gcMove& m) {
-        return m.kind == gcMove::kPair || m.kind == gcMove::kChain;
-      });
-      const gcMove move = removal != legal.end() ? *removal : gcMove{gcMove::kDeal};
-      level->driver->Play(move);  // settles without drawing; the frames below draw
-      for (int i = 0; i < 30; ++i, ++frames) level->Frame();
-    }
+    frames += PlayToEnd(*level, [&] { level->Frame(); });
     state.PauseTiming();
     level.reset();
     state.ResumeTiming();
@@ -222,7 +263,63 @@ void BM_LevelPlayedFrames(benchmark::State& state) {
   state.counters["per_frame"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LevelPlayedFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayedFrames)
+    ->ArgNames({"pack", "chain"})
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The same level played the same way on the real GL device: a hidden 1024 by
+// 768 window, every frame updated, drawn and presented. Each frame is timed on
+// the benchmark thread's CPU clock (the gameplay, the renderer and the
+// driver's vertex work), on the process's CPU clock (the driver's rasteriser
+// threads added) and on the wall clock; the figures are per frame over the
+// whole level, the level's loading left out.
+void BM_LevelPlayedFramesOnGL(benchmark::State& state) {
+  double thread = 0.0;
+  double process = 0.0;
+  double wall = 0.0;
+  int64_t frames = 0;
+  int64_t draws = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto level = std::make_unique<Level>(EditionOf(state), LevelOf(state), true);
+    if (!level->loaded) {
+      state.SkipWithError(level->world.Ok() ? "level not loaded" : level->world.Error().c_str());
+      return;
+    }
+    state.ResumeTiming();
+    frames += PlayToEnd(*level, [&] {
+      const double threadBefore = ThreadCpuSeconds();
+      const double processBefore = ProcessCpuSeconds();
+      const auto wallBefore = std::chrono::steady_clock::now();
+      level->Frame();
+      thread += ThreadCpuSeconds() - threadBefore;
+      process += ProcessCpuSeconds() - processBefore;
+      wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+      draws += level->world.Renderer().GetDrawCalls();
+    });
+    state.PauseTiming();
+    level.reset();
+    state.ResumeTiming();
+  }
+  const double perFrame = frames > 0 ? 1e6 / static_cast<double>(frames) : 0.0;
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["thread_us"] = thread * perFrame;
+  state.counters["process_us"] = process * perFrame;
+  state.counters["wall_us"] = wall * perFrame;
+  state.counters["draws"] = static_cast<double>(draws) * perFrame * 1e-6;
+  state.counters["peak_MB"] = PeakMemoryMB();
+}
+BENCHMARK(BM_LevelPlayedFramesOnGL)
+    ->ArgNames({"pack", "chain"})
+    ->Args({3, 0})
+    ->Args({3, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
