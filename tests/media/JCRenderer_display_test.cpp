@@ -2,6 +2,7 @@
 // GL context (Mesa under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -162,6 +163,54 @@ TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuad) {
   quad(0.0f, 0xFF00FF00u);   // farther, drawn over it: hidden
   ASSERT_EQ(renderer->EndFrame(), 0);
   EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
+}
+
+// Each quad in a draw of its own (the blend flag differs, which changes nothing
+// on opaque colours), so each draw's vertices share one z.
+TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuadAcrossDraws) {
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  JS_VERTEX v[4];
+  auto quad = [&](float z, uint32_t color, uint32_t flags) {
+    v[0].SetPosition(502, 374, z);
+    v[1].SetPosition(522, 374, z);
+    v[2].SetPosition(522, 394, z);
+    v[3].SetPosition(502, 394, z);
+    SetVertexColors(v, 4, color);
+    static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer->Queue(v, nullptr, flags, 4, indices, 6);
+  };
+  const uint32_t depth = kUntextured | RenderFlag::kDepth;
+  quad(50.0f, 0xFFFF0000u, depth);                       // nearer, drawn first
+  quad(0.0f, 0xFF00FF00u, depth & ~RenderFlag::kBlend);  // farther, drawn over it: hidden
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(renderer->GetDrawCalls(), 2u);
+  EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
+}
+
+// A draw whose vertices share one z covers the same pixels as the same quad in a
+// draw whose vertices do not (a second, empty quad at another z), at any depth.
+TEST_F(RendererDisplayTest, QuadAtOneDepthCoversTheSamePixelsAloneOrMixed) {
+  auto frame = [&](float z, bool mixed) {
+    EXPECT_EQ(renderer->BeginFrame(), 1);
+    JS_VERTEX v[8];
+    const float corners[4][2] = {{300.5f, 200.25f}, {420.0f, 210.0f}, {410.75f, 330.0f}, {310.0f, 320.5f}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].SetPosition(corners[i][0], corners[i][1], z);
+      v[i + 4].SetPosition(0, 0, z + 7.0f);  // no area
+    }
+    SetVertexColors(v, 8, 0xFF20C040u);
+    static const uint16_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    EXPECT_EQ(renderer->Queue(v, nullptr, kUntextured, mixed ? 8 : 4, indices, mixed ? 12 : 6), 1);
+    EXPECT_EQ(renderer->EndFrame(), 0);
+    EXPECT_EQ(renderer->GetDrawCalls(), 1u);
+    return Read(250, 150, 250, 250);
+  };
+  for (float z : {0.0f, 50.0f, -40.0f, 300.0f}) {
+    const std::vector<uint32_t> alone = frame(z, false);
+    const std::vector<uint32_t> mixed = frame(z, true);
+    EXPECT_EQ(alone, mixed) << "z " << z;
+    EXPECT_NE(std::count(alone.begin(), alone.end(), 0xFF20C040u), 0) << "z " << z;
+  }
 }
 
 TEST_F(RendererDisplayTest, QuadsCrossingTheEdgesKeepTheirOnScreenPart) {
