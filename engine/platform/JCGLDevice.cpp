@@ -46,8 +46,11 @@ void main() {
 )";
 
 // One program per kind of draw, none branching per fragment: the vertex colour
-// alone, texture times vertex colour, and the same over a point sprite.
-enum Program { kColour, kTextured, kPointSprite, kProgramCount };
+// alone, texture times vertex colour, and the same over a point sprite. A
+// textured draw whose vertices are all opaque white (every untinted sprite)
+// samples its texture alone: the rasteriser then sets up and interpolates the
+// texture coordinates only, and takes its plain copying path.
+enum Program { kColour, kTextured, kPointSprite, kTexturedPlain, kPointSpritePlain, kProgramCount };
 const char* const kFragmentShaders[kProgramCount] = {
     R"(#version 330 core
 in vec4 color;
@@ -68,6 +71,17 @@ in vec2 texCoord;
 uniform sampler2D image;
 out vec4 fragment;
 void main() { fragment = texture(image, gl_PointCoord) * color; }
+)",
+    R"(#version 330 core
+in vec2 texCoord;
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, texCoord); }
+)",
+    R"(#version 330 core
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, gl_PointCoord); }
 )",
 };
 
@@ -118,6 +132,14 @@ bool SharesOneZ(const JSDeviceVertex* vertices, int count) {
   const float z = vertices[0].z;
   for (int i = 1; i < count; ++i) {
     if (vertices[i].z != z) return false;
+  }
+  return true;
+}
+
+// True when every vertex is opaque white, which leaves a texture's texels as they are.
+bool AllOpaqueWhite(const JSDeviceVertex* vertices, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (vertices[i].color != 0xFFFFFFFFu) return false;
   }
   return true;
 }
@@ -211,7 +233,7 @@ class JCGLDevice final : public JIGraphicsDevice {
   std::thread::id mainThread_;
 
   GLuint programs_[kProgramCount] = {};
-  GLint transformLocations_[kProgramCount] = {-1, -1, -1};
+  GLint transformLocations_[kProgramCount] = {-1, -1, -1, -1, -1};
   // The transform each program holds, as a generation of transform_; it is uploaded to a program only when stale.
   uint64_t programTransforms_[kProgramCount] = {};
   // Whether each program's transform is for flat vertices, and at which z.
@@ -762,8 +784,15 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
 
   const GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
   BindTexture(name);
-  const int program =
-      name == 0 ? kColour : (primitive == JEDevicePrimitive::PointSprites ? kPointSprite : kTextured);
+  int program = kColour;
+  if (name != 0) {
+    const bool plain = AllOpaqueWhite(vertices, vertexCount);
+    if (primitive == JEDevicePrimitive::PointSprites) {
+      program = plain ? kPointSpritePlain : kPointSprite;
+    } else {
+      program = plain ? kTexturedPlain : kTextured;
+    }
+  }
   if (program != currentProgram_) {
     glUseProgram(programs_[program]);
     currentProgram_ = program;

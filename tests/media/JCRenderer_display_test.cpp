@@ -187,29 +187,46 @@ TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuadAcrossDraws) {
   EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
 }
 
-// A draw whose vertices share one z covers the same pixels as the same quad in a
-// draw whose vertices do not (a second, empty quad at another z), at any depth.
-TEST_F(RendererDisplayTest, QuadAtOneDepthCoversTheSamePixelsAloneOrMixed) {
-  auto frame = [&](float z, bool mixed) {
+// A draw whose vertices share one z (and, textured, are all opaque white) gives
+// the same pixels as the same quad in a draw whose vertices do not (a second,
+// empty quad at another z in another colour), textured or not, at any depth.
+TEST_F(RendererDisplayTest, QuadOfOneDepthAndColourDrawsTheSameAloneOrMixed) {
+  const std::vector<char> png = ReadFixture("quad_2x2.png");
+  JCTexture* texture = renderer->LoadTextureMemory(png.data(), png.size());
+  ASSERT_NE(texture, nullptr);
+  struct Case {
+    float z;
+    uint32_t color;
+    bool textured;
+  };
+  const Case cases[] = {
+      {0.0f, 0xFF20C040u, false}, {50.0f, 0xFF20C040u, false}, {-40.0f, 0x80C0A060u, false},
+      {300.0f, 0xFFFFFFFFu, true}, {0.0f, 0x80C0A060u, true},   {20.0f, 0x40FF8010u, true},
+  };
+  auto frame = [&](const Case& c, bool mixed) {
     EXPECT_EQ(renderer->BeginFrame(), 1);
     JS_VERTEX v[8];
-    const float corners[4][2] = {{300.5f, 200.25f}, {420.0f, 210.0f}, {410.75f, 330.0f}, {310.0f, 320.5f}};
+    const float corners[4][3] = {{300.5f, 200.25f, 0}, {420.0f, 210.0f, 1}, {410.75f, 330.0f, 1}, {310.0f, 320.5f, 0}};
     for (int i = 0; i < 4; ++i) {
-      v[i].SetPosition(corners[i][0], corners[i][1], z);
-      v[i + 4].SetPosition(0, 0, z + 7.0f);  // no area
+      v[i].SetPosition(corners[i][0], corners[i][1], c.z);
+      v[i].SetTexCoord(corners[i][2], i < 2 ? 0.0f : 1.0f);
+      v[i].color = c.color;
+      v[i + 4].SetPosition(0, 0, c.z + 7.0f);  // no area
+      v[i + 4].color = 0xFF123456u;
     }
-    SetVertexColors(v, 8, 0xFF20C040u);
     static const uint16_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
-    EXPECT_EQ(renderer->Queue(v, nullptr, kUntextured, mixed ? 8 : 4, indices, mixed ? 12 : 6), 1);
+    const uint32_t flags = c.textured ? (kTexturedPoint | (2u << RenderFlag::kFilterShift)) : kUntextured;
+    EXPECT_EQ(renderer->Queue(v, texture, flags, mixed ? 8 : 4, indices, mixed ? 12 : 6), 1);
     EXPECT_EQ(renderer->EndFrame(), 0);
     EXPECT_EQ(renderer->GetDrawCalls(), 1u);
     return Read(250, 150, 250, 250);
   };
-  for (float z : {0.0f, 50.0f, -40.0f, 300.0f}) {
-    const std::vector<uint32_t> alone = frame(z, false);
-    const std::vector<uint32_t> mixed = frame(z, true);
-    EXPECT_EQ(alone, mixed) << "z " << z;
-    EXPECT_NE(std::count(alone.begin(), alone.end(), 0xFF20C040u), 0) << "z " << z;
+  for (const Case& c : cases) {
+    const std::vector<uint32_t> alone = frame(c, false);
+    const std::vector<uint32_t> mixed = frame(c, true);
+    EXPECT_EQ(alone, mixed) << "z " << c.z << " colour " << std::hex << c.color;
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [](uint32_t pixel) { return pixel != 0xFF000000u; }), 1000)
+        << "z " << c.z;
   }
 }
 
