@@ -48,8 +48,9 @@ void main() {
 // One program per kind of draw, none branching per fragment: the vertex colour
 // alone, texture times vertex colour, and the same over a point sprite. A
 // textured draw whose vertices are all opaque white (every untinted sprite)
-// samples its texture alone: the rasteriser then sets up and interpolates the
-// texture coordinates only, and takes its plain copying path.
+// samples its texture alone (the same pixels: the colour was 1.0): the
+// rasteriser then sets up and interpolates the texture coordinates only, and
+// has less to do per pixel.
 enum Program { kColour, kTextured, kPointSprite, kTexturedPlain, kPointSpritePlain, kProgramCount };
 const char* const kFragmentShaders[kProgramCount] = {
     R"(#version 330 core
@@ -127,21 +128,23 @@ void WriteFlatVertices(void* out, const void* in, int count) {
   }
 }
 
-// True when every vertex has the first one's z.
-bool SharesOneZ(const JSDeviceVertex* vertices, int count) {
-  const float z = vertices[0].z;
-  for (int i = 1; i < count; ++i) {
-    if (vertices[i].z != z) return false;
-  }
-  return true;
-}
+// What a draw's vertices have in common, found in one pass: whether all have
+// the first one's z, and whether all are opaque white (which leaves a
+// texture's texels as they are).
+struct VertexTraits {
+  bool oneZ = true;
+  bool white = true;
+};
 
-// True when every vertex is opaque white, which leaves a texture's texels as they are.
-bool AllOpaqueWhite(const JSDeviceVertex* vertices, int count) {
+VertexTraits TraitsOf(const JSDeviceVertex* vertices, int count) {
+  const float z = vertices[0].z;
+  uint32_t all = 0xFFFFFFFFu;
+  bool oneZ = true;
   for (int i = 0; i < count; ++i) {
-    if (vertices[i].color != 0xFFFFFFFFu) return false;
+    all &= vertices[i].color;
+    oneZ &= vertices[i].z == z;
   }
-  return true;
+  return VertexTraits{oneZ, all == 0xFFFFFFFFu};
 }
 
 void WriteIndices(void* out, const void* in, int count) {
@@ -784,9 +787,10 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
 
   const GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
   BindTexture(name);
+  const VertexTraits traits = TraitsOf(vertices, vertexCount);
   int program = kColour;
   if (name != 0) {
-    const bool plain = AllOpaqueWhite(vertices, vertexCount);
+    const bool plain = traits.white;
     if (primitive == JEDevicePrimitive::PointSprites) {
       program = plain ? kPointSpritePlain : kPointSprite;
     } else {
@@ -797,7 +801,7 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
     glUseProgram(programs_[program]);
     currentProgram_ = program;
   }
-  const bool flat = SharesOneZ(vertices, vertexCount);
+  const bool flat = traits.oneZ;
   const float z = flat ? vertices[0].z : 0.0f;
   if (programTransforms_[program] != transformGeneration_ || programFlat_[program] != flat ||
       (flat && programZ_[program] != z)) {
