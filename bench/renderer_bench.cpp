@@ -141,11 +141,14 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  quads.resize(static_cast<size_t>(state.range(0)));
   for (auto _ : state) bench.DrawFrame(quads);
   state.SetLabel(bench.DriverName());
 }
-BENCHMARK(BM_SdlRenderGeometry)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SdlRenderGeometry)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+// No quads: what a frame costs SDL's side before any sprite (the clear and the
+// present), beside the renderer's own row with no sprites.
+BENCHMARK(BM_SdlRenderGeometry)->ArgName("sprites")->Arg(kSprites)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlRenderGeometry)->ArgName("sprites")->Arg(kSprites)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Each iteration: a block of engine frames, then a block of SDL frames, each
 // timed on the thread's CPU clock, the process's CPU clock and the wall clock.

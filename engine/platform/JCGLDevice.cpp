@@ -46,8 +46,12 @@ void main() {
 )";
 
 // One program per kind of draw, none branching per fragment: the vertex colour
-// alone, texture times vertex colour, and the same over a point sprite.
-enum Program { kColour, kTextured, kPointSprite, kProgramCount };
+// alone, texture times vertex colour, and the same over a point sprite. A
+// textured draw whose vertices are all opaque white (every untinted sprite)
+// samples its texture alone (the same pixels: the colour was 1.0): the
+// rasteriser then sets up and interpolates the texture coordinates only, and
+// has less to do per pixel.
+enum Program { kColour, kTextured, kPointSprite, kTexturedPlain, kPointSpritePlain, kProgramCount };
 const char* const kFragmentShaders[kProgramCount] = {
     R"(#version 330 core
 in vec4 color;
@@ -69,6 +73,17 @@ uniform sampler2D image;
 out vec4 fragment;
 void main() { fragment = texture(image, gl_PointCoord) * color; }
 )",
+    R"(#version 330 core
+in vec2 texCoord;
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, texCoord); }
+)",
+    R"(#version 330 core
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, gl_PointCoord); }
+)",
 };
 
 // Vertices and indices stream through two rings: each draw writes behind the
@@ -84,6 +99,17 @@ struct GLVertex {
 };
 static_assert(sizeof(GLVertex) == 24, "the shaders read 24-byte vertices");
 
+// The same without z, for a draw whose vertices all share one z (every flat
+// sprite and text run): that z moves into the transform, and the driver
+// fetches and transforms a smaller vertex. The shader's z is then the
+// attribute's default, 0.
+struct GLFlatVertex {
+  float x, y;
+  uint32_t color;
+  float u, v;
+};
+static_assert(sizeof(GLFlatVertex) == 20, "the shaders read 20-byte flat vertices");
+
 void WriteVertices(void* out, const void* in, int count) {
   const JSDeviceVertex* source = static_cast<const JSDeviceVertex*>(in);
   GLVertex* target = static_cast<GLVertex*>(out);
@@ -91,6 +117,34 @@ void WriteVertices(void* out, const void* in, int count) {
     const JSDeviceVertex& vertex = source[i];
     target[i] = GLVertex{vertex.x, vertex.y, vertex.z, vertex.color, vertex.u, vertex.v};
   }
+}
+
+void WriteFlatVertices(void* out, const void* in, int count) {
+  const JSDeviceVertex* source = static_cast<const JSDeviceVertex*>(in);
+  GLFlatVertex* target = static_cast<GLFlatVertex*>(out);
+  for (int i = 0; i < count; ++i) {
+    const JSDeviceVertex& vertex = source[i];
+    target[i] = GLFlatVertex{vertex.x, vertex.y, vertex.color, vertex.u, vertex.v};
+  }
+}
+
+// What a draw's vertices have in common, found in one pass: whether all have
+// the first one's z, and whether all are opaque white (which leaves a
+// texture's texels as they are).
+struct VertexTraits {
+  bool oneZ = true;
+  bool white = true;
+};
+
+VertexTraits TraitsOf(const JSDeviceVertex* vertices, int count) {
+  const float z = vertices[0].z;
+  uint32_t all = 0xFFFFFFFFu;
+  bool oneZ = true;
+  for (int i = 0; i < count; ++i) {
+    all &= vertices[i].color;
+    oneZ &= vertices[i].z == z;
+  }
+  return VertexTraits{oneZ, all == 0xFFFFFFFFu};
 }
 
 void WriteIndices(void* out, const void* in, int count) {
@@ -162,7 +216,8 @@ class JCGLDevice final : public JIGraphicsDevice {
   GLuint PrepareTexture(JTDeviceTexture texture);
   void ApplySampler();
   void SetViewport();
-  void UploadTransform(int program);
+  // Uploads the transform to program; flat: for flat vertices at depth z.
+  void UploadTransform(int program, bool flat, float z);
   // Makes what the off-screen back buffer lacks: its colour, and depth with stencil once depth is wanted.
   bool EnsureOffscreen();
   // A draw tests depth: this and every later frame draw off-screen with a depth buffer.
@@ -181,14 +236,19 @@ class JCGLDevice final : public JIGraphicsDevice {
   std::thread::id mainThread_;
 
   GLuint programs_[kProgramCount] = {};
-  GLint transformLocations_[kProgramCount] = {-1, -1, -1};
+  GLint transformLocations_[kProgramCount] = {-1, -1, -1, -1, -1};
   // The transform each program holds, as a generation of transform_; it is uploaded to a program only when stale.
   uint64_t programTransforms_[kProgramCount] = {};
+  // Whether each program's transform is for flat vertices, and at which z.
+  bool programFlat_[kProgramCount] = {};
+  float programZ_[kProgramCount] = {};
   uint64_t transformGeneration_ = 1;
   int currentProgram_ = -1;
   static constexpr GLuint kUnknownName = ~GLuint{0};
   GLuint boundName_ = kUnknownName;  // the texture bound to unit 0, or unknown after an upload or a delete
-  GLuint vertexArray_ = 0;
+  GLuint vertexArray_ = 0;      // reads GLVertex
+  GLuint flatVertexArray_ = 0;  // reads GLFlatVertex from the same buffers
+  bool flatBound_ = false;      // flatVertexArray_ is the one bound
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   GLsizeiptr vertexBufferBytes_ = 0;
@@ -242,6 +302,7 @@ JCGLDevice::~JCGLDevice() {
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (flatVertexArray_) glDeleteVertexArrays(1, &flatVertexArray_);
   for (GLuint program : programs_) {
     if (program) glDeleteProgram(program);
   }
@@ -327,6 +388,21 @@ bool JCGLDevice::Open(std::string& error) {
                         reinterpret_cast<const void*>(offsetof(GLVertex, color)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, u)));
+  // The flat layout: the shader's vec3 position gets 0 as its z.
+  glGenVertexArrays(1, &flatVertexArray_);
+  glBindVertexArray(flatVertexArray_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const GLsizei flatStride = sizeof(GLFlatVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, flatStride,
+                        reinterpret_cast<const void*>(offsetof(GLFlatVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, flatStride,
+                        reinterpret_cast<const void*>(offsetof(GLFlatVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, flatStride,
+                        reinterpret_cast<const void*>(offsetof(GLFlatVertex, u)));
+  glBindVertexArray(vertexArray_);
 
   glGenSamplers(1, &sampler_);
   glBindSampler(0, sampler_);
@@ -664,7 +740,7 @@ void JCGLDevice::SetViewport() {
   ++transformGeneration_;  // the guard band scales the transform
 }
 
-void JCGLDevice::UploadTransform(int program) {
+void JCGLDevice::UploadTransform(int program, bool flat, float z) {
   const float scaleX = static_cast<float>(backWidth_) / static_cast<float>(backWidth_ + 2 * guardX_);
   const float scaleY = static_cast<float>(backHeight_) / static_cast<float>(backHeight_ + 2 * guardY_);
   float scaled[16];
@@ -673,9 +749,19 @@ void JCGLDevice::UploadTransform(int program) {
     scaled[row * 4 + 0] *= scaleX;
     scaled[row * 4 + 1] *= scaleY;
   }
+  if (flat) {
+    // (x, y, z, 1) times the matrix is (x, y, 0, 1) times it with z times the
+    // z row added to the translation row.
+    for (int column = 0; column < 4; ++column) {
+      scaled[12 + column] += z * scaled[8 + column];
+      scaled[8 + column] = 0.0f;
+    }
+  }
   // Row-major data for row vectors is the column-major matrix for column vectors.
   glUniformMatrix4fv(transformLocations_[program], 1, GL_FALSE, scaled);
   programTransforms_[program] = transformGeneration_;
+  programFlat_[program] = flat;
+  programZ_[program] = z;
 }
 
 void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices,
@@ -701,18 +787,37 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
 
   const GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
   BindTexture(name);
-  const int program =
-      name == 0 ? kColour : (primitive == JEDevicePrimitive::PointSprites ? kPointSprite : kTextured);
+  const VertexTraits traits = TraitsOf(vertices, vertexCount);
+  int program = kColour;
+  if (name != 0) {
+    const bool plain = traits.white;
+    if (primitive == JEDevicePrimitive::PointSprites) {
+      program = plain ? kPointSpritePlain : kPointSprite;
+    } else {
+      program = plain ? kTexturedPlain : kTextured;
+    }
+  }
   if (program != currentProgram_) {
     glUseProgram(programs_[program]);
     currentProgram_ = program;
   }
-  if (programTransforms_[program] != transformGeneration_) UploadTransform(program);
+  const bool flat = traits.oneZ;
+  const float z = flat ? vertices[0].z : 0.0f;
+  if (programTransforms_[program] != transformGeneration_ || programFlat_[program] != flat ||
+      (flat && programZ_[program] != z)) {
+    UploadTransform(program, flat, z);
+  }
+  if (flat != flatBound_) {
+    glBindVertexArray(flat ? flatVertexArray_ : vertexArray_);
+    flatBound_ = flat;
+  }
 
-  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * static_cast<GLsizeiptr>(sizeof(GLVertex));
-  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexCount, WriteVertices, vertexBytes,
-                                         sizeof(GLVertex), vertexBufferBytes_, vertexBufferUsed_);
-  const GLint firstVertex = static_cast<GLint>(vertexOffset / static_cast<GLsizeiptr>(sizeof(GLVertex)));
+  const GLsizeiptr vertexSize = flat ? sizeof(GLFlatVertex) : sizeof(GLVertex);
+  const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(vertexCount) * vertexSize;
+  const GLsizeiptr vertexOffset = Stream(GL_ARRAY_BUFFER, vertices, vertexCount,
+                                         flat ? WriteFlatVertices : WriteVertices, vertexBytes, vertexSize,
+                                         vertexBufferBytes_, vertexBufferUsed_);
+  const GLint firstVertex = static_cast<GLint>(vertexOffset / vertexSize);
   if (indices) {
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint16_t));
     const GLsizeiptr indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount, WriteIndices, indexBytes,

@@ -2,6 +2,7 @@
 // GL context (Mesa under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -162,6 +163,71 @@ TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuad) {
   quad(0.0f, 0xFF00FF00u);   // farther, drawn over it: hidden
   ASSERT_EQ(renderer->EndFrame(), 0);
   EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
+}
+
+// Each quad in a draw of its own (the blend flag differs, which changes nothing
+// on opaque colours), so each draw's vertices share one z.
+TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuadAcrossDraws) {
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  JS_VERTEX v[4];
+  auto quad = [&](float z, uint32_t color, uint32_t flags) {
+    v[0].SetPosition(502, 374, z);
+    v[1].SetPosition(522, 374, z);
+    v[2].SetPosition(522, 394, z);
+    v[3].SetPosition(502, 394, z);
+    SetVertexColors(v, 4, color);
+    static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer->Queue(v, nullptr, flags, 4, indices, 6);
+  };
+  const uint32_t depth = kUntextured | RenderFlag::kDepth;
+  quad(50.0f, 0xFFFF0000u, depth);                       // nearer, drawn first
+  quad(0.0f, 0xFF00FF00u, depth & ~RenderFlag::kBlend);  // farther, drawn over it: hidden
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(renderer->GetDrawCalls(), 2u);
+  EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
+}
+
+// A draw whose vertices share one z (and, textured, are all opaque white) gives
+// the same pixels as the same quad in a draw whose vertices do not (a second,
+// empty quad at another z in another colour), textured or not, at any depth.
+TEST_F(RendererDisplayTest, QuadOfOneDepthAndColourDrawsTheSameAloneOrMixed) {
+  const std::vector<char> png = ReadFixture("quad_2x2.png");
+  JCTexture* texture = renderer->LoadTextureMemory(png.data(), png.size());
+  ASSERT_NE(texture, nullptr);
+  struct Case {
+    float z;
+    uint32_t color;
+    bool textured;
+  };
+  const Case cases[] = {
+      {0.0f, 0xFF20C040u, false}, {50.0f, 0xFF20C040u, false}, {-40.0f, 0x80C0A060u, false},
+      {300.0f, 0xFFFFFFFFu, true}, {0.0f, 0x80C0A060u, true},   {20.0f, 0x40FF8010u, true},
+  };
+  auto frame = [&](const Case& c, bool mixed) {
+    EXPECT_EQ(renderer->BeginFrame(), 1);
+    JS_VERTEX v[8];
+    const float corners[4][3] = {{300.5f, 200.25f, 0}, {420.0f, 210.0f, 1}, {410.75f, 330.0f, 1}, {310.0f, 320.5f, 0}};
+    for (int i = 0; i < 4; ++i) {
+      v[i].SetPosition(corners[i][0], corners[i][1], c.z);
+      v[i].SetTexCoord(corners[i][2], i < 2 ? 0.0f : 1.0f);
+      v[i].color = c.color;
+      v[i + 4].SetPosition(0, 0, c.z + 7.0f);  // no area
+      v[i + 4].color = 0xFF123456u;
+    }
+    static const uint16_t indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const uint32_t flags = c.textured ? (kTexturedPoint | (2u << RenderFlag::kFilterShift)) : kUntextured;
+    EXPECT_EQ(renderer->Queue(v, texture, flags, mixed ? 8 : 4, indices, mixed ? 12 : 6), 1);
+    EXPECT_EQ(renderer->EndFrame(), 0);
+    EXPECT_EQ(renderer->GetDrawCalls(), 1u);
+    return Read(250, 150, 250, 250);
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint32_t> alone = frame(c, false);
+    const std::vector<uint32_t> mixed = frame(c, true);
+    EXPECT_EQ(alone, mixed) << "z " << c.z << " colour " << std::hex << c.color;
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [](uint32_t pixel) { return pixel != 0xFF000000u; }), 1000)
+        << "z " << c.z;
+  }
 }
 
 TEST_F(RendererDisplayTest, QuadsCrossingTheEdgesKeepTheirOnScreenPart) {
