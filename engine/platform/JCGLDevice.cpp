@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -409,6 +410,19 @@ bool JCGLDevice::Open(std::string& error) {
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+  }
+  // A rasteriser on the processor takes the anisotropic sampling path for every
+  // textured pixel, even where a sprite's footprint is square and the result is
+  // the linear filter's: it tripled the cost of a full-screen frame (the title
+  // burnt 3.4 cores instead of 1.1). There the device offers no anisotropic
+  // filter, and the renderer's filter 3 falls back to linear, as on a device
+  // without the capability.
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string renderer = name;
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+        renderer.find("SWR") != std::string::npos) {
+      maxAnisotropy_ = 1.0f;
+    }
   }
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
