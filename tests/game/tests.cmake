@@ -3,3 +3,8 @@ foreach(binary_test game_main_display_test game_game_start_display_test)
   target_compile_definitions(${binary_test} PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
   add_dependencies(${binary_test} solitaire)
 endforeach()
+# A new player's first game in each edition, on the real binary.
+if(EXISTS ${PROJECT_SOURCE_DIR}/game/app/GameMain.cpp AND TARGET game_app_PlayThrough_display_test)
+  target_compile_definitions(game_app_PlayThrough_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
+  add_dependencies(game_app_PlayThrough_display_test solitaire)
+endif()
