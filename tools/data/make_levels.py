@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the level packs Pack03 to Pack06 of the data tree: four packs of ten levels.
+"""Makes the level packs Pack01 to Pack06 of the data tree: six packs of ten levels.
 
   make_levels.py [RESOURCES_FOLDER]     (default: Resources/ beside tools/)
 
@@ -20,8 +20,14 @@ made in the order of their intended difficulty and then ordered by the win rates
 solve_levels.py measures (the mean of the pair and chain rates, highest first), so that the rates
 fall within each pack; solve_levels.py --check keeps that true.
 
-The output depends only on this script: the random choices come from a fixed seed. Running it
-rewrites the four pack folders and the table of win rates (Resources/level_rates.txt).
+Pack01 and Pack02 open the game: small layouts with the special cards on top, a large stock and
+three passes, so that they are the easiest levels of all. Pack01's first level is also the level of
+the tutorial, which has the player take the card with the id TUTORIAL_CARD right after the first
+deal: it stays the first level of its pack whatever its rate, and that card must lie free.
+
+The output depends only on this script: the random choices come from fixed seeds (the opening packs
+draw from a generator of their own, so adding to them leaves Pack03 to Pack06 as they are). Running
+it rewrites the six pack folders and the table of win rates (Resources/level_rates.txt).
 """
 import math
 import os
@@ -35,6 +41,8 @@ from level_geometry import FRAME_BOTTOM, FRAME_LEFT, FRAME_RIGHT, FRAME_TOP, cor
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_RES = os.path.normpath(os.path.join(HERE, '..', '..', 'Resources'))
 SEED = 7001
+OPENING_SEED = 7101
+TUTORIAL_CARD = 5
 SPECIALS = 10
 MIN_PASSES = 2
 # Deals used to order the levels of a pack (the table itself uses solve_levels.py's own count).
@@ -166,6 +174,15 @@ def ring(count=12, radius=190.0, squash=0.85, inner=6, inner_radius=80.0):
     return cards
 
 
+def rows(counts=(5, 6), dx=88, dy=60):
+    """Centred rows of cards, each lying on the row above it: the last row is free. A first row
+    shorter than the second keeps the first card of the second row free at a small id."""
+    cards = []
+    for r, n in enumerate(counts):
+        cards += [card((i - (n - 1) / 2) * dx, r * dy, r) for i in range(n)]
+    return cards
+
+
 def combine(*parts):
     """Several layouts side by side: (cards, x offset, y offset, layer offset) each."""
     out = []
@@ -253,13 +270,53 @@ def make_level(plan, rng):
 
 
 # --- the packs ----------------------------------------------------------------------------------
+def opening(cards, t, stock, passes):
+    """A level plan of the opening packs. Its stock is raised until the level and the stock hold a
+    multiple of four cards: the value queue then deals every rank it reaches four times, so no
+    special card is left the odd card of its rank in the pair variant."""
+    return (cards, t, stock + (-(len(cards) + stock)) % 4, passes, 0, 0)
+
+
+def opening_plans():
+    """Pack01 and Pack02 as pack_plans gives the others, with their in-app keys and the note at the
+    top of their description. The first plan of Pack01 is the tutorial's level."""
+    P = []
+    P.append(('Pack01', 'pack_01_name', 8, 6, 'bg_game_green.png', '', 'The first pack: open from the start.', [
+        opening(rows((5, 6)), 0.0, 41, 3),
+        opening(pyramid(4, 2, 2), 0.0, 28, 3),
+        opening(columns(5, 2), 0.0, 28, 3),
+        opening(peaks(2, 3), 0.05, 30, 3),
+        opening(wall(2, 7), 0.05, 30, 3),
+        opening(arches((7, 5), (300, 220)), 0.1, 30, 3),
+        opening(diamond((2, 3, 4, 3, 2)), 0.15, 26, 3),
+        opening(rows((4, 5, 6)), 0.25, 22, 3),
+        opening(pyramid(5, 3, 2), 0.5, 18, 2),
+        opening(columns(6, 3), 0.45, 18, 2),
+    ]))
+    P.append(('Pack02', 'pack_02_name', 9, 7, 'bg_game_blue.png', 'pack02_unlock all_packs_unlock',
+              'The second pack: opens when the first reaches its score.', [
+        opening(rows((5, 6, 7)), 0.1, 30, 3),
+        opening(peaks(2, 4), 0.15, 28, 3),
+        opening(wall(3, 7), 0.2, 28, 3),
+        opening(spiral(14), 0.25, 26, 3),
+        opening(diamond((1, 2, 3, 4, 3, 2, 1)), 0.3, 26, 3),
+        opening(ring(10, 170, 0.85, 3, 70), 0.3, 26, 3),
+        opening(pyramid(5, 3, 3), 0.35, 24, 3),
+        opening(arches((7, 5, 3), (300, 220, 140)), 0.4, 24, 3),
+        opening(combine((pyramid(3, 2, 2), -260, 0, 0), (pyramid(3, 2, 2), 260, 0, 0)), 0.45, 24, 2),
+        opening(rows((6, 7, 8)), 0.5, 22, 2),
+    ]))
+    return P
+
+
 def pack_plans():
     """Per pack: folder, text key of its name (the texts are in data/en/strings.xml: "Peaks and
     Pyramids", "Brick by Brick", "Spirals", "Grand Tour"), score_2_win,
-    score_2_win_mobile, background, and ten level plans in rising intended difficulty. A pack's
+    score_2_win_mobile, background, in-app keys, the note at the top of the description (None: the
+    note that it is made here), and ten level plans in rising intended difficulty. A pack's
     total is the number of special cards removed in its levels (at most 100 outside bowling)."""
     P = []
-    P.append(('Pack03', 'pack_03_name', 60, 50, 'bg_game_purple.png', [
+    P.append(('Pack03', 'pack_03_name', 60, 50, 'bg_game_purple.png', '', None, [
         (pyramid(5, 3, 3), 0.0, 24, 3, 0, 0),
         (peaks(2, 4), 0.05, 24, 3, 0, 0),
         (diamond((1, 2, 3, 4, 3, 2, 1)), 0.1, 24, 3, 0, 0),
@@ -271,7 +328,7 @@ def pack_plans():
         (peaks(3, 4), 0.65, 20, 2, 2, 2),
         (pyramid(5, 4, 4), 0.7, 20, 2, 2, 2),
     ]))
-    P.append(('Pack04', 'pack_04_name', 65, 55, 'bg_game_green.png', [
+    P.append(('Pack04', 'pack_04_name', 65, 55, 'bg_game_green.png', '', None, [
         (wall(3, 8), 0.0, 24, 3, 0, 0),
         (columns(7, 3), 0.05, 24, 3, 0, 0),
         (wall(4, 7), 0.15, 24, 3, 0, 0),
@@ -283,7 +340,7 @@ def pack_plans():
         (wall(5, 9), 0.65, 20, 2, 2, 2),
         (columns(8, 5, stagger=1), 0.7, 18, 2, 2, 2),
     ]))
-    P.append(('Pack05', 'pack_05_name', 70, 60, 'bg_game_blue.png', [
+    P.append(('Pack05', 'pack_05_name', 70, 60, 'bg_game_blue.png', '', None, [
         (arches((7, 5, 3), (300, 220, 140)), 0.0, 24, 3, 0, 0),
         (spiral(18), 0.05, 24, 3, 0, 0),
         (ring(12, 180, 0.85, 6, 80), 0.1, 24, 3, 0, 0),
@@ -295,7 +352,7 @@ def pack_plans():
         (ring(16, 210, 0.95, 8, 95), 0.6, 20, 2, 2, 2),
         (spiral(28, outward_on_top=False), 0.65, 20, 2, 2, 2),
     ]))
-    P.append(('Pack06', 'pack_06_name', 75, 65, 'bg_game_purple.png', [
+    P.append(('Pack06', 'pack_06_name', 75, 65, 'bg_game_purple.png', '', None, [
         (combine((pyramid(3, 2, 2), -260, 0, 0), (pyramid(3, 2, 2), 260, 0, 0)), 0.05, 24, 3, 0, 0),
         (peaks(3, 4), 0.15, 24, 3, 0, 1),
         (combine((columns(3, 4), -300, 0, 0), (diamond((1, 2, 3, 2, 1)), 120, 40, 0)), 0.25, 22, 3, 0, 1),
@@ -346,12 +403,13 @@ LEVEL_ITEM = """\t\t<level file="%s" size="84 88" spaces="/">
 \t\t</level>"""
 
 
-def description_xml(folder, key, score, mobile, background, files):
+def description_xml(folder, key, score, mobile, background, inapp, note, files):
+    made = 'Made by tools/data/make_levels.py; edit the script, not this file.'
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!-- Made by tools/data/make_levels.py; edit the script, not this file. -->',
+             '<!-- %s -->' % (made if note is None else note + ' ' + made),
              '<pack name="%s" name_in_game="%s" score_2_win="%d" score_2_win_mobile="%d" '
              'background="data/share/image/title %s" size="200 150" show_lvl_number="true" '
-             'inapp_key="">' % (folder, key, score, mobile, background),
+             'inapp_key="%s">' % (folder, key, score, mobile, background, inapp),
              PACK_GUI % key,
              '\t<levels cols="3" rows="2" interval_x="24" interval_y="24" turn_type="SLIDE_HORIZONTAL" '
              'turn_speed="1500" turn_offset="1024 768" pos="-150 0">']
@@ -360,8 +418,9 @@ def description_xml(folder, key, score, mobile, background, files):
     return '\n'.join(lines) + '\n'
 
 
-def build_pack(folder, levels, rng, deals, seed, slots):
-    """The levels of one pack, ordered by their measured rates (easiest first)."""
+def build_pack(folder, levels, rng, deals, seed, slots, keep_first=False):
+    """The levels of one pack, ordered by their measured rates (easiest first); with keep_first the
+    first plan stays first (and must then measure as the easiest)."""
     made = []
     for k, plan in enumerate(levels):
         built, specials, fixed, stock, passes, deck, bonus = make_level(plan, rng)
@@ -370,8 +429,20 @@ def build_pack(folder, levels, rng, deals, seed, slots):
         # Measured under a name of its own, so the order does not depend on the file it ends in.
         pair, chain = solve_levels.rates(level, deals, seed, '%s/candidate%02d' % (folder, k), slots)
         made.append(((pair + chain) / 2, k, built, specials, fixed, stock, passes, deck, bonus, pair, chain))
-    made.sort(key=lambda m: (-m[0], m[1]))
+    made.sort(key=lambda m: (m[1] != 0 if keep_first else 0, -m[0], m[1]))
     return made
+
+
+def tutorial_errors(made):
+    """The tutorial's level: the card it has the player take lies free, and no level of the pack is
+    easier."""
+    errors = []
+    built = made[0][2]
+    if TUTORIAL_CARD >= len(built.cards) or built.over[TUTORIAL_CARD]:
+        errors.append('the tutorial level has no free card %d' % TUTORIAL_CARD)
+    if any(m[0] > made[0][0] for m in made[1:]):
+        errors.append('a level of the first pack is easier than the tutorial level')
+    return errors
 
 
 def main(argv):
@@ -379,8 +450,16 @@ def main(argv):
     rng = solve_levels.Rng(SEED)
     # Everything is made before anything is written, so a layout that fails leaves the tree as it was.
     slots = solve_levels.template_slots(res)
-    packs = [(plan, build_pack(plan[0], plan[5], rng, MEASURE_DEALS, MEASURE_SEED, slots)) for plan in pack_plans()]
-    for (folder, key, score, mobile, background, _), made in packs:
+    opening = solve_levels.Rng(OPENING_SEED)
+    packs = [(plan, build_pack(plan[0], plan[7], opening, MEASURE_DEALS, MEASURE_SEED, slots, plan[0] == 'Pack01'))
+             for plan in opening_plans()]
+    packs += [(plan, build_pack(plan[0], plan[7], rng, MEASURE_DEALS, MEASURE_SEED, slots)) for plan in pack_plans()]
+    errors = tutorial_errors(packs[0][1])
+    for e in errors:
+        print('tutorial: ' + e)
+    if errors:
+        return 1
+    for (folder, key, score, mobile, background, inapp, note, _), made in packs:
         path = os.path.join(res, folder)
         os.makedirs(path, exist_ok=True)
         for old in os.listdir(path):
@@ -395,7 +474,7 @@ def main(argv):
             print('%s/%s: %2d cards, stock %2d, passes %d, made as %2d: pair %.2f chain %.2f'
                   % (folder, file, len(built.cards), stock, passes, k + 1, pair, chain))
         with open(os.path.join(path, 'Description.xml'), 'w', encoding='utf-8') as fh:
-            fh.write(description_xml(folder, key, score, mobile, background, files))
+            fh.write(description_xml(folder, key, score, mobile, background, inapp, note, files))
     # The committed table of win rates follows the levels.
     rows = solve_levels.compute(res, solve_levels.DEALS, solve_levels.SEED)
     with open(os.path.join(res, solve_levels.TABLE_NAME), 'w', encoding='utf-8') as fh:
