@@ -7,6 +7,7 @@
 // pixels and its exit status.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -81,6 +83,7 @@ class GameProcess : public ::testing::Test {
                                                                "/tests/lsan.supp:print_suppressions=0"}});
   }
   void TearDown() override {
+    StopFilming();
     Stop();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
@@ -130,18 +133,82 @@ class GameProcess : public ::testing::Test {
                                 environment_),
               0);
   }
+  // A quicker click, for a card: waits only the given time after it.
+  void Tap(int x, int y, std::chrono::milliseconds after) {
+    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
+                                 "sleep", "0.1", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep",
+                                 std::to_string(after.count() / 1000.0)},
+                                environment_),
+              0);
+  }
   void Type(const std::string& text) {
     ASSERT_EQ(ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "150", text}, environment_), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
-  // The game's frame as it stands: the window lies at the screen's corner,
-  // as nothing places it elsewhere without a window manager.
+  // Films the game's frame, some frames a second, so that Grab answers the
+  // next frame filmed instead of starting a grabber each time.
+  void StartFilming() {
+    if (filming_.Running()) return;
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(pipe(fds), 0);
+    const bool started = filming_.Start({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", "10",
+                                         "-video_size", "1024x768", "-i", server_.Display() + Origin(), "-f",
+                                         "rawvideo", "-pix_fmt", "rgb24", "pipe:3"},
+                                        environment_, "", fds[1]);
+    close(fds[1]);
+    if (!started) {
+      close(fds[0]);
+      FAIL() << "the grabber did not start";
+    }
+    film_ = fds[0];
+    reader_ = std::thread([this] {
+      std::vector<uint8_t> frame(static_cast<size_t>(FramePixels::kWidth) * FramePixels::kHeight * 3);
+      for (;;) {
+        size_t got = 0;
+        while (got < frame.size()) {
+          const ssize_t n = read(film_, frame.data() + got, frame.size() - got);
+          if (n <= 0) return;
+          got += static_cast<size_t>(n);
+        }
+        std::lock_guard<std::mutex> lock(filmMutex_);
+        latest_.rgb = frame;
+        ++frames_;
+      }
+    });
+  }
+  void StopFilming() {
+    if (!reader_.joinable()) return;
+    filming_.Signal(SIGTERM);
+    filming_.Wait(std::chrono::seconds(10));
+    filming_.Kill();
+    reader_.join();
+    close(film_);
+    film_ = -1;
+  }
+  // The game's frame as it stands, where its window lies on the screen.
   FramePixels Grab() {
+    if (reader_.joinable()) {
+      // A frame whose filming began after this call.
+      uint64_t wanted = 0;
+      {
+        std::lock_guard<std::mutex> lock(filmMutex_);
+        wanted = frames_ + 2;
+      }
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < end) {
+        {
+          std::lock_guard<std::mutex> lock(filmMutex_);
+          if (frames_ >= wanted) return latest_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return FramePixels{};
+    }
     FramePixels frame;
     const std::string out = (root_ / "frame.rgb").string();
     std::filesystem::remove(out);
     if (ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                           server_.Display() + "+0,0", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", out},
+                           server_.Display() + Origin(), "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", out},
                           environment_) != 0)
       return frame;
     const std::string bytes = ReadAll(out);
@@ -153,10 +220,19 @@ class GameProcess : public ::testing::Test {
     const char* folder = std::getenv("QOR_SCREENSHOT_DIR");
     if (!folder || !*folder) return;
     ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                       server_.Display() + "+0,0", "-frames:v", "1", std::string(folder) + "/" + name + ".png"},
+                       server_.Display() + Origin(), "-frames:v", "1", std::string(folder) + "/" + name + ".png"},
                       environment_);
   }
-  std::string PlayersFile() const { return (root_ / "home/Tarnisk/SolitairePairs/players.xml").string(); }
+  // The players file under the save folder, which each edition names after
+  // its company and product.
+  std::string PlayersFile() const {
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_ / "home", error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (it->path().filename() == "players.xml") return it->path().string();
+    }
+    return (root_ / "home/Tarnisk/SolitairePairs/players.xml").string();
+  }
   std::string Players() const { return ReadAll(PlayersFile()); }
   static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -170,6 +246,17 @@ class GameProcess : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
+  // "+x,y": the window's corner on the screen, for the grabber.
+  std::string Origin() {
+    const std::string out = (root_ / "window_geometry").string();
+    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowgeometry --shell " + window_ + " > " + out}, environment_);
+    const std::string text = ReadAll(out);
+    const auto value = [&](const std::string& key) {
+      const size_t at = text.find(key + "=");
+      return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + key.size() + 1);
+    };
+    return "+" + std::to_string(value("X")) + "," + std::to_string(value("Y"));
+  }
   std::string WindowName() {
     const std::string out = (root_ / "window_name").string();
     ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
@@ -188,6 +275,12 @@ class GameProcess : public ::testing::Test {
   }
 
   PrivateXServer server_;
+  ChildProcess filming_;
+  int film_ = -1;
+  std::thread reader_;
+  std::mutex filmMutex_;
+  FramePixels latest_;
+  uint64_t frames_ = 0;
   std::vector<std::string> environment_;
   ChildProcess game_;
   std::string window_;

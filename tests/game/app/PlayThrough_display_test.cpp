@@ -202,6 +202,8 @@ constexpr int kScreenBack[] = {112, 714};
 // The finish panel's rectangle, and the band of the score banner.
 constexpr int kPanel[] = {272, 134, 752, 634};
 constexpr int kBanner[] = {0, 344, 1024, 424};
+// The table and the row of stock and slots, below the head-up display.
+constexpr int kTable[] = {0, 220, 1024, 768};
 
 int Counter(const std::string& players, const std::string& player, const std::string& key) {
   const size_t at = players.find("name=\"" + player + "\"");
@@ -219,11 +221,25 @@ class PlayThrough : public GameProcess, public ::testing::WithParamInterface<con
   bool PlayerMade(const std::string& name) const {
     return Players().find("<Players current=\"" + name + "\"") != std::string::npos;
   }
-  // Clicks at the points and waits for the cards to land.
+  // Waits until nothing moves on the table and below it: the board takes no
+  // press while a card flies. False when it never came to rest.
+  bool WaitStill() {
+    FramePixels last = Grab();
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+      FramePixels now = Grab();
+      if (now.Valid() && now.Differs(last, kTable[0], kTable[1], kTable[2], kTable[3]) < 0.0005) return true;
+      last = std::move(now);
+    }
+    return false;
+  }
+  // Clicks at the points once the cards lie still.
   void Play(const PlannedMove& move) {
-    for (const auto& [x, y] : move.clicks) Click(x, y);
-    std::this_thread::sleep_for(move.move.kind == gcMove::kDeal ? 300ms : 200ms);
+    for (size_t i = 0; i < move.clicks.size(); ++i) {
+      Tap(move.clicks[i].first, move.clicks[i].second, i + 1 < move.clicks.size() ? 100ms : 300ms);
+    }
     if (move.banner) std::this_thread::sleep_for(1500ms);  // the banner holds the input
+    EXPECT_TRUE(WaitStill()) << "the cards never came to rest after " << DescribeMove(move.move);
   }
 };
 
@@ -237,8 +253,12 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   ASSERT_TRUE(plan.error.empty()) << plan.error;
   ASSERT_FALSE(plan.moves.empty());
 
+  const auto t0 = std::chrono::steady_clock::now();
+  const auto stamp = [&](const char* what) { std::fprintf(stderr, "%s %.1f s\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()); };
+  std::fprintf(stderr, "moves %zu\n", plan.moves.size());
   SetEdition(edition);
   Start();
+  stamp("started");
   Shot(edition + "_title");
 
   // A new player, named with the keys, chosen as she is made.
@@ -265,10 +285,14 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Click(kQuestionYes[0], kQuestionYes[1]);
   ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, 10s))
       << Players();
+  StartFilming();
+  ASSERT_TRUE(WaitStill());
   Shot(edition + "_level");
 
+  stamp("in level");
   // The winning play, but for its last move.
   for (size_t i = 0; i + 1 < plan.moves.size(); ++i) Play(plan.moves[i]);
+  stamp("played");
   const FramePixels before = Grab();
   for (const auto& [x, y] : plan.moves.back().clicks) Click(x, y);
   // The banner shows for a moment and leaves; the finish panel comes down and stays.
@@ -277,6 +301,7 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   const auto end = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < end) {
     FramePixels now = Grab();
+    std::fprintf(stderr, "grab %d band %.3f panel %.3f\n", int(now.Valid()), now.Differs(before, kBanner[0], kBanner[1], kBanner[2], kBanner[3]), now.Differs(before, kPanel[0], kPanel[1], kPanel[2], kPanel[3]));
     if (now.Differs(before, kBanner[0], kBanner[1], kBanner[2], kBanner[3]) > 0.5) banner = true;
     if (now.Differs(before, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) {
       std::this_thread::sleep_for(1500ms);
@@ -285,9 +310,11 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
       panel = FramePixels{};
     }
   }
+  if (!panel.Valid()) Shot(edition + "_no_finish");
   EXPECT_TRUE(banner) << "no score banner";
   ASSERT_TRUE(panel.Valid()) << "no finish panel";
   Shot(edition + "_finish");
+  stamp("finish");
 
   // What the win saved: the level's throws and the money it paid.
   const std::string players = Players();
@@ -299,6 +326,7 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   const int money = Counter(players, "tester", "player_money");
   EXPECT_GT(money, 0) << players;
 
+  StopFilming();
   // On to the next level, whose cards replace the panel.
   Click(kFinishNext[0], kFinishNext[1]);
   std::this_thread::sleep_for(2s);
@@ -323,6 +351,7 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Click(kTitleExit[0], kTitleExit[1]);
   Click(kExitYes[0], kExitYes[1]);
   const std::optional<int> status = ExitStatus(60s);
+  stamp("ended");
   ASSERT_TRUE(status.has_value()) << "the game did not end by itself";
   EXPECT_EQ(*status, 0);
   // The money is kept, and nothing the next level began changed the win.
