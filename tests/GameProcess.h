@@ -7,7 +7,6 @@
 // pixels and its exit status.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -83,7 +81,6 @@ class GameProcess : public ::testing::Test {
                                                                "/tests/lsan.supp:print_suppressions=0"}});
   }
   void TearDown() override {
-    StopFilming();
     Stop();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
@@ -145,65 +142,8 @@ class GameProcess : public ::testing::Test {
     ASSERT_EQ(ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "150", text}, environment_), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
-  // Films the game's frame, some frames a second, so that Grab answers the
-  // next frame filmed instead of starting a grabber each time.
-  void StartFilming() {
-    if (filming_.Running()) return;
-    int fds[2] = {-1, -1};
-    ASSERT_EQ(pipe(fds), 0);
-    const bool started = filming_.Start({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", "10",
-                                         "-video_size", "1024x768", "-i", server_.Display() + Origin(), "-f",
-                                         "rawvideo", "-pix_fmt", "rgb24", "pipe:3"},
-                                        environment_, "", fds[1]);
-    close(fds[1]);
-    if (!started) {
-      close(fds[0]);
-      FAIL() << "the grabber did not start";
-    }
-    film_ = fds[0];
-    reader_ = std::thread([this] {
-      std::vector<uint8_t> frame(static_cast<size_t>(FramePixels::kWidth) * FramePixels::kHeight * 3);
-      for (;;) {
-        size_t got = 0;
-        while (got < frame.size()) {
-          const ssize_t n = read(film_, frame.data() + got, frame.size() - got);
-          if (n <= 0) return;
-          got += static_cast<size_t>(n);
-        }
-        std::lock_guard<std::mutex> lock(filmMutex_);
-        latest_.rgb = frame;
-        ++frames_;
-      }
-    });
-  }
-  void StopFilming() {
-    if (!reader_.joinable()) return;
-    filming_.Signal(SIGTERM);
-    filming_.Wait(std::chrono::seconds(10));
-    filming_.Kill();
-    reader_.join();
-    close(film_);
-    film_ = -1;
-  }
   // The game's frame as it stands, where its window lies on the screen.
   FramePixels Grab() {
-    if (reader_.joinable()) {
-      // A frame whose filming began after this call.
-      uint64_t wanted = 0;
-      {
-        std::lock_guard<std::mutex> lock(filmMutex_);
-        wanted = frames_ + 2;
-      }
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (std::chrono::steady_clock::now() < end) {
-        {
-          std::lock_guard<std::mutex> lock(filmMutex_);
-          if (frames_ >= wanted) return latest_;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      return FramePixels{};
-    }
     FramePixels frame;
     const std::string out = (root_ / "frame.rgb").string();
     std::filesystem::remove(out);
@@ -275,12 +215,6 @@ class GameProcess : public ::testing::Test {
   }
 
   PrivateXServer server_;
-  ChildProcess filming_;
-  int film_ = -1;
-  std::thread reader_;
-  std::mutex filmMutex_;
-  FramePixels latest_;
-  uint64_t frames_ = 0;
   std::vector<std::string> environment_;
   ChildProcess game_;
   std::string window_;

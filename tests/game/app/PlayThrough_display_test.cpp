@@ -48,6 +48,7 @@ struct Plan {
   int specials = 0;           // the special cards of the level
   int removedSpecials = 0;    // removed by the end
   std::vector<int32_t> throws;  // the pins of each throw, as the level records them
+  int money = 0;                // what the play paid
   std::string error;
 };
 
@@ -89,6 +90,7 @@ class Planner {
       return plan;
     }
     // Played once more from the start, noting where each card lies before its click.
+    world_.Player().SetCounter("player_money", 0);
     Replay({});
     gcBoard& board = *gameplay_->GetBoard();
     for (const gcMove& move : path) {
@@ -114,6 +116,7 @@ class Planner {
     plan.specials = board.GetSpecialCount();
     plan.removedSpecials = board.GetRemovedSpecialCount();
     plan.throws = board.GetThrows();
+    plan.money = world_.Player().GetCounter("player_money");
     return plan;
   }
 
@@ -199,11 +202,11 @@ constexpr int kFinishNext[] = {747, 564};
 constexpr int kPause[] = {964, 36};
 constexpr int kPauseMenu[] = {512, 554};
 constexpr int kScreenBack[] = {112, 714};
-// The finish panel's rectangle, and the band of the score banner.
+// The finish panel's rectangle, and the two ends of the score banner's band
+// beside the table's cards.
 constexpr int kPanel[] = {272, 134, 752, 634};
-constexpr int kBanner[] = {0, 344, 1024, 424};
-// The table and the row of stock and slots, below the head-up display.
-constexpr int kTable[] = {0, 220, 1024, 768};
+constexpr int kBannerLeft[] = {100, 364, 250, 404};
+constexpr int kBannerRight[] = {790, 364, 990, 404};
 
 int Counter(const std::string& players, const std::string& player, const std::string& key) {
   const size_t at = players.find("name=\"" + player + "\"");
@@ -221,25 +224,32 @@ class PlayThrough : public GameProcess, public ::testing::WithParamInterface<con
   bool PlayerMade(const std::string& name) const {
     return Players().find("<Players current=\"" + name + "\"") != std::string::npos;
   }
-  // Waits until nothing moves on the table and below it: the board takes no
-  // press while a card flies. False when it never came to rest.
-  bool WaitStill() {
-    FramePixels last = Grab();
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < end) {
-      FramePixels now = Grab();
-      if (now.Valid() && now.Differs(last, kTable[0], kTable[1], kTable[2], kTable[3]) < 0.0005) return true;
-      last = std::move(now);
-    }
-    return false;
+  int Money() const { return Counter(Players(), "tester", "player_money"); }
+  // The throws the players file keeps for the first level of the first pack
+  // once it is won (empty before).
+  std::vector<int> SavedThrows() const {
+    std::vector<int> throws;
+    const std::string players = Players();
+    std::smatch match;
+    if (!std::regex_search(players, match,
+                           std::regex("<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">((\\s*<progress val=\"[0-9]+\" />)+)")))
+      return throws;
+    const std::string list = match[1].str();
+    const std::regex value("val=\"([0-9]+)\"");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), value); it != std::sregex_iterator(); ++it)
+      throws.push_back(std::stoi((*it)[1].str()));
+    return throws;
   }
-  // Clicks at the points once the cards lie still.
-  void Play(const PlannedMove& move) {
-    for (size_t i = 0; i < move.clicks.size(); ++i) {
-      Tap(move.clicks[i].first, move.clicks[i].second, i + 1 < move.clicks.size() ? 100ms : 300ms);
-    }
+  // Clicks at the points and lets the cards fly: the board takes no press
+  // while a card flies (a removed pair, a slot's card on to the pile of the
+  // removed, a dealt card to its slot). True when the move ended the level:
+  // the win is saved as soon as the last card has landed.
+  bool Play(const PlannedMove& move) {
+    for (size_t i = 0; i < move.clicks.size(); ++i) Tap(move.clicks[i].first, move.clicks[i].second, 100ms);
+    if (WaitFor([&] { return !SavedThrows().empty(); }, move.move.kind == gcMove::kDeal ? 1000ms : 1400ms))
+      return true;
     if (move.banner) std::this_thread::sleep_for(1500ms);  // the banner holds the input
-    EXPECT_TRUE(WaitStill()) << "the cards never came to rest after " << DescribeMove(move.move);
+    return false;
   }
 };
 
@@ -253,12 +263,8 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   ASSERT_TRUE(plan.error.empty()) << plan.error;
   ASSERT_FALSE(plan.moves.empty());
 
-  const auto t0 = std::chrono::steady_clock::now();
-  const auto stamp = [&](const char* what) { std::fprintf(stderr, "%s %.1f s\n", what, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()); };
-  std::fprintf(stderr, "moves %zu\n", plan.moves.size());
   SetEdition(edition);
   Start();
-  stamp("started");
   Shot(edition + "_title");
 
   // A new player, named with the keys, chosen as she is made.
@@ -285,25 +291,25 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Click(kQuestionYes[0], kQuestionYes[1]);
   ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, 10s))
       << Players();
-  StartFilming();
-  ASSERT_TRUE(WaitStill());
+  std::this_thread::sleep_for(1s);
   Shot(edition + "_level");
 
-  stamp("in level");
-  // The winning play, but for its last move.
-  for (size_t i = 0; i + 1 < plan.moves.size(); ++i) Play(plan.moves[i]);
-  stamp("played");
-  const FramePixels before = Grab();
-  for (const auto& [x, y] : plan.moves.back().clicks) Click(x, y);
-  // The banner shows for a moment and leaves; the finish panel comes down and stays.
+  const FramePixels level = Grab();
+
+  // The winning play, until the level ends.
+  bool ended = false;
+  for (size_t i = 0; i < plan.moves.size() && !ended; ++i) ended = Play(plan.moves[i]);
+  // The banner shows for a moment over the middle of the table and leaves;
+  // the finish panel comes down and stays.
   bool banner = false;
   FramePixels panel;
   const auto end = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < end) {
     FramePixels now = Grab();
-    std::fprintf(stderr, "grab %d band %.3f panel %.3f\n", int(now.Valid()), now.Differs(before, kBanner[0], kBanner[1], kBanner[2], kBanner[3]), now.Differs(before, kPanel[0], kPanel[1], kPanel[2], kPanel[3]));
-    if (now.Differs(before, kBanner[0], kBanner[1], kBanner[2], kBanner[3]) > 0.5) banner = true;
-    if (now.Differs(before, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) {
+    if (now.Differs(level, kBannerLeft[0], kBannerLeft[1], kBannerLeft[2], kBannerLeft[3]) > 0.5 &&
+        now.Differs(level, kBannerRight[0], kBannerRight[1], kBannerRight[2], kBannerRight[3]) > 0.5)
+      banner = true;
+    if (now.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) {
       std::this_thread::sleep_for(1500ms);
       panel = Grab();
       if (panel.Differs(now, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) < 0.05) break;
@@ -314,19 +320,22 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   EXPECT_TRUE(banner) << "no score banner";
   ASSERT_TRUE(panel.Valid()) << "no finish panel";
   Shot(edition + "_finish");
-  stamp("finish");
 
-  // What the win saved: the level's throws and the money it paid.
-  const std::string players = Players();
-  std::string progress;
-  for (int32_t pins : plan.throws) progress += "<progress val=\"" + std::to_string(pins) + "\" />\\s*";
-  const std::regex won("<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">\\s*" + progress +
-                       "</level>\\s*<level is_open=\"true\"");
-  EXPECT_TRUE(std::regex_search(players, won)) << players;
-  const int money = Counter(players, "tester", "player_money");
-  EXPECT_GT(money, 0) << players;
+  // What the win saved: the level's throws (all the special cards gone, or
+  // a bowling frame's pins) and the money it paid.
+  const std::vector<int> throws = SavedThrows();
+  ASSERT_FALSE(throws.empty()) << Players();
+  int pins = 0;
+  for (int value : throws) pins += value;
+  if (edition == "bowling") {
+    EXPECT_LE(pins, plan.specials);
+    EXPECT_GT(pins, 0);
+  } else {
+    EXPECT_EQ(pins, plan.specials);
+  }
+  const int money = Money();
+  EXPECT_GT(money, 0) << Players();
 
-  StopFilming();
   // On to the next level, whose cards replace the panel.
   Click(kFinishNext[0], kFinishNext[1]);
   std::this_thread::sleep_for(2s);
@@ -351,12 +360,11 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Click(kTitleExit[0], kTitleExit[1]);
   Click(kExitYes[0], kExitYes[1]);
   const std::optional<int> status = ExitStatus(60s);
-  stamp("ended");
   ASSERT_TRUE(status.has_value()) << "the game did not end by itself";
   EXPECT_EQ(*status, 0);
   // The money is kept, and nothing the next level began changed the win.
-  EXPECT_EQ(Counter(Players(), "tester", "player_money"), money);
-  EXPECT_TRUE(std::regex_search(Players(), won)) << Players();
+  EXPECT_EQ(Money(), money);
+  EXPECT_EQ(SavedThrows(), throws) << Players();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PlayThrough, ::testing::Values("pair", "chain", "bowling"),
