@@ -3,8 +3,9 @@
 // taken and the rest skipped, the first easy level is won, the finish panel
 // leads to the next level, the title is reached again and the game is left
 // through its exit question. The winning clicks come from the game's own rules
-// run headless on the same level file: the game's generators start from fixed
-// states, so a level played first deals the same cards here and there.
+// run headless on the same level file: the deal's generators start from fixed
+// states, so a level played first deals the same cards here and there; only
+// the bonus draws follow the clock.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,8 +85,18 @@ class Planner {
       plan.error = "the level does not load: " + key;
       return plan;
     }
-    budget_ = 4000;
-    if (!Search(path, 0)) {
+    // The game seeds its bonus draws from the clock: a bonus card may pay a
+    // counter or clear the special cards left. The play is made with draws
+    // that never clear them, so that it wins whatever the game draws.
+    bool found = false;
+    for (bonusSeed_ = 0; bonusSeed_ < 20 && !found; ++bonusSeed_) {
+      path.clear();
+      budget_ = 4000;
+      if (!Replay(path)) break;
+      found = Search(path, 0) && !ClearsSpecials(path);
+    }
+    --bonusSeed_;
+    if (!found) {
       plan.error = "no winning play found";
       return plan;
     }
@@ -106,10 +117,13 @@ class Planner {
         at(move.first);
         if (move.second >= 0) at(move.second);
       }
+      // A bonus card's removal may show the banner, which holds the input.
+      bool bonus = false;
+      for (int32_t id : {move.first, move.second})
+        if (id >= 0) bonus = bonus || driver_->FindCard(id)->IsBonus();
       const size_t throwsBefore = board.GetThrows().size();
-      gameplay_->TakeDrawnBonuses();
       driver_->Play(move);
-      planned.banner = !gameplay_->TakeDrawnBonuses().empty() || board.GetThrows().size() != throwsBefore;
+      planned.banner = bonus || board.GetThrows().size() != throwsBefore;
       plan.moves.push_back(planned);
     }
     if (!Won()) plan.error = "the winning play does not win when replayed";
@@ -141,12 +155,23 @@ class Planner {
   bool Replay(const std::vector<gcMove>& moves) {
     JCRandom::Instance().SetSeed(0);
     gcDeck::ShuffleRandom().SetSeed(gcDeck::kShuffleStartState);
-    gameplay_->GetBonusTable().GetRandom().SetSeed(0);
+    gameplay_->GetBonusTable().GetRandom().SetSeed(bonusSeed_);
     FirstLevelKey();
     if (!gameplay_->StartLevel(key_)) return false;
     driver_->Settle();
     for (const gcMove& move : moves) driver_->Play(move);
     return true;
+  }
+  // Whether the play, from the start, draws a bonus that clears the special cards.
+  bool ClearsSpecials(const std::vector<gcMove>& moves) {
+    Replay({});
+    gameplay_->TakeDrawnBonuses();
+    for (const gcMove& move : moves) {
+      driver_->Play(move);
+      for (const std::string& type : gameplay_->TakeDrawnBonuses())
+        if (type == "clear_specials") return true;
+    }
+    return false;
   }
   bool Won() const {
     if (!driver_->IsEnded()) return false;
@@ -180,6 +205,7 @@ class Planner {
   std::unique_ptr<gcLevelDriver> driver_;
   std::string key_;
   int budget_ = 0;
+  uint32_t bonusSeed_ = 0;
 };
 
 #ifdef QOR_GAME_BINARY
