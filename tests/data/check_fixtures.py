@@ -19,6 +19,8 @@ CASES = [
     ('level_value_out_of_range', 1, 'card 1 has "assignedValue" 52; the sheet draws -1 (dealt) or 0..51'),
     ('level_covers_disagree', 1, 'card 0 lists 1 in "over", but card 1 does not list it in "under"'),
     ('window_without_name', 1, 'window description without "_type" or "_name"'),
+    ('level_not_a_frame', 1, 'Pack01/level01.xml: 9 special cards; every level is also a bowling frame of 10'),
+    ('level_not_a_frame', 1, 'Pack01/level02.xml: "numberOfReservePiles" is 1; every level is also a bowling frame'),
     ('bonus_table_without_player_type', 1, 'the bonus table has no "player_" type'),
 ]
 

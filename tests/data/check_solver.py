@@ -90,13 +90,17 @@ def main():
         return [(folder, 'level%02d.xml' % (i + 1), p, c) for i, (p, c) in enumerate(zip(pairs, chains))]
     falling = [0.9, 0.85, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1]
     expect('falling rates pass', S.rule_errors(pack('Pack03', falling, falling)), [])
-    expect('a level never won fails', len(S.rule_errors(pack('Pack01', [0.5, 0.0], [0.5, 0.5]))), 1)
+    never = list(falling)
+    never[4] = 0.0
+    expect('a level never won fails', len(S.rule_errors(pack('Pack01', never, falling))), 1)
     rising = list(falling)
     rising[6] = 0.9
     expect('a rise fails', len(S.rule_errors(pack('Pack03', falling, rising))), 1)
     flat = [0.5] * 10
     expect('flat rates fail', len(S.rule_errors(pack('Pack04', flat, falling))), 1)
-    expect('opening packs are not rated', S.rule_errors(pack('Pack02', flat, flat)), [])
+    expect('opening packs are rated as well', len(S.rule_errors(pack('Pack02', flat, falling))), 1)
+    harder_first = pack('Pack01', falling, falling) + pack('Pack02', [0.95] + falling[1:], falling)
+    expect('the first level of the game is the easiest', len(S.rule_errors(harder_first)), 1)
 
     # The generated packs' levels as shipped pass the frame checks; a card moved into the HUD band
     # and a cover link dropped are found.
@@ -109,12 +113,24 @@ def main():
         tree = ET.parse(path)
         cards = tree.getroot().findall('card')
         cards[-1].set('y', '90')
+        cards[0].set('x', '60')
+        cards[0].set('y', '260')
         victim = next(c for c in cards if c.find('over') is not None)
         victim.remove(victim.find('over'))
         tree.write(path)
         errors = S.frame_errors(tmp)
         expect('card in the HUD band found', any('leaves the card area' in e for e in errors), True)
         expect('dropped cover found', any('the cover lists say otherwise' in e for e in errors), True)
+        expect('card under the tool buttons found', any('lies under the HUD' in e for e in errors), True)
+        # The tutorial's card covered by a card laid over it.
+        path = os.path.join(tmp, 'Pack01', 'level01.xml')
+        tree = ET.parse(path)
+        cards = tree.getroot().findall('card')
+        tutorial = next(c for c in cards if c.get('id') == str(S.TUTORIAL_CARD))
+        ET.SubElement(tutorial, 'over').text = cards[-1].get('id')
+        tree.write(path)
+        expect('covered tutorial card found', any('the tutorial has the player take card' in e for e in S.frame_errors(tmp)),
+               True)
     return 1 if FAILED else 0
 
 

@@ -18,7 +18,8 @@ What is checked:
     files exist in the pack's folder and are level files, and whose "name" is unique; a level file
     holds only "card" elements, whose "assignedValue" is -1 or a card value 0..51 and whose
     "under" and "over" ids name cards of the level and agree (a card over another lists it under
-    itself), and its "deck" lists card values 0..51;
+    itself), and its "deck" lists card values 0..51; every level is also a bowling frame: exactly
+    ten special cards and "numberOfReservePiles" of two at least;
   - the services' files: every trophy has exactly one condition with a known value type and
     operator and no statistic name, and both pictures; every in-app product is named as its
     product id; a store item's "InAppKey" names a product of each edition's in-app file; the
@@ -49,6 +50,9 @@ SCENE_WINDOWS = {'window_background': [], 'window_black_screen': [], 'title_logo
                  'gameplay_score': [1], 'gameplay_finish': [1, 2, 3, 4, 5, 6, 7, 8],
                  'options': [3, 4, 5, 6, 7, 8, 9, 10, 11], 'player_list': [4, 5, 6, 7, 8],
                  'player_confirm_delete': [2, 3, 4, 5], 'help': [2, 3, 4], 'credits': [1]}
+# Every level is also a bowling frame: this many special cards (pins) and reserve passes at least.
+FRAME_PINS = 10
+FRAME_PASSES = 2
 RES_EXT = ('.png', '.jpg', '.xml', '.ogg', '.plist', '.wav', '.tga', '.dds', '.bin')
 
 # Attributes and child elements whose value is always a resource key (empty means none).
@@ -488,6 +492,15 @@ class Checker:
             if value is None or not 0 <= value <= 51:
                 self.error(rel, '"deck" entry "%s" is not a card value 0..51' % word)
         cards = [child for child in root if child.tag == 'card']
+        # One data tree serves every edition, and the bowling edition plays each level as a frame:
+        # its throw and score rules count ten pins and it needs a second pass through the reserve.
+        specials = sum(1 for card in cards if (card.get('isSpecial') or '').strip().lower() in ('true', '1'))
+        if specials != FRAME_PINS:
+            self.error(rel, '%d special cards; every level is also a bowling frame of %d' % (specials, FRAME_PINS))
+        passes = card_value(root.get('numberOfReservePiles', '0'))
+        if passes is None or passes < FRAME_PASSES:
+            self.error(rel, '"numberOfReservePiles" is %s; every level is also a bowling frame, which needs %d '
+                            'at least' % (root.get('numberOfReservePiles', 'missing'), FRAME_PASSES))
         for child in root:
             if child.tag != 'card':
                 self.error(rel, 'unknown element "%s"; a level holds only "card" elements' % child.tag)

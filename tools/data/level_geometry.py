@@ -1,11 +1,16 @@
 """The geometry of a level's cards that the level generator and the solver's check share: a
 card's size, the card area of the 1024 by 768 frame (clear of the top bar and of the stock row),
-the corners of a turned card and whether two turned cards overlap."""
+the places of the level's HUD inside it, the corners of a turned card and whether two turned cards
+overlap."""
 import math
 
 HALF_W, HALF_H = 42.0, 58.0
 FRAME_LEFT, FRAME_RIGHT = 8.0, 1016.0
 FRAME_TOP, FRAME_BOTTOM = 82.0, 576.0
+# Rectangles (left, top, right, bottom) of the card area that the HUD covers, in every edition:
+# the tool buttons on the left with their counts, the bonus meter on the right and, below it, the
+# bowling edition's frame panel. Each is the widgets' box with room for their texts.
+HUD_ZONES = ((0.0, 148.0, 146.0, 380.0), (798.0, 0.0, 1016.0, 178.0), (830.0, 178.0, 1016.0, 265.0))
 
 
 def corners(card):
@@ -19,7 +24,21 @@ def corners(card):
 
 def overlap(a, b, margin=1.0):
     """True when the two turned card rectangles share more than a hairline (separating axes)."""
-    pa, pb = corners(a), corners(b)
+    return polygons_overlap(corners(a), corners(b), margin)
+
+
+def under_hud(card):
+    """True when the upright box around the turned card reaches into a place of the HUD (the box,
+    not the card itself, so that a turned card keeps its corners well clear)."""
+    xs, ys = zip(*corners(card))
+    for left, top, right, bottom in HUD_ZONES:
+        if min(xs) < right and left < max(xs) and min(ys) < bottom and top < max(ys):
+            return True
+    return False
+
+
+def polygons_overlap(pa, pb, margin):
+    """True when two rectangles given by their corners in order share more than margin."""
     for poly in (pa, pb):
         for i in range(2):
             ex, ey = poly[i + 1][0] - poly[i][0], poly[i + 1][1] - poly[i][1]

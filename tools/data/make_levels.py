@@ -9,7 +9,10 @@ serves the pair and chain editions and is a valid bowling frame (ten pins) as we
 counts from 1 within each pack: the bowling edition scores a pack's tenth level as its tenth frame.
 
 Cards lie inside the 1024 by 768 frame, clear of the top 80 pixels (the HUD) and with their lower
-edge above y = 576 (the stock and slot row is centred on y = 640). A card lies over every card of a
+edge above y = 576 (the stock and slot row is centred on y = 640), and clear of the HUD's places in
+the card area (the tool buttons on the left, the bonus meter and the bowling frame panel on the
+right: level_geometry.HUD_ZONES); a layout is centred, or moved from the centre as little as that
+takes. A card lies over every card of a
 lower "zLayer" that its rectangle overlaps (84 by 116 pixels, turned by its angle); the "over" and
 "under" lists are made from that, so they agree with what is drawn. Cards of one layer never overlap.
 
@@ -20,8 +23,8 @@ made in the order of their intended difficulty and then ordered by the win rates
 solve_levels.py measures (the mean of the pair and chain rates, highest first), so that the rates
 fall within each pack; solve_levels.py --check keeps that true.
 
-Pack01 and Pack02 open the game: small layouts with the special cards on top, a large stock and
-three passes, so that they are the easiest levels of all. Pack01's first level is also the level of
+Pack01 and Pack02 open the game: small layouts with most special cards on top and large stocks,
+so that they are the easiest levels of all. Pack01's first level is also the level of
 the tutorial, which has the player take the card with the id TUTORIAL_CARD right after the first
 deal: it stays the first level of its pack whatever its rate, and that card must lie free.
 
@@ -36,13 +39,13 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import solve_levels  # noqa: E402
-from level_geometry import FRAME_BOTTOM, FRAME_LEFT, FRAME_RIGHT, FRAME_TOP, corners, overlap  # noqa: E402,F401
+from level_geometry import FRAME_BOTTOM, FRAME_LEFT, FRAME_RIGHT, FRAME_TOP, corners, overlap, under_hud  # noqa: E402,F401
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_RES = os.path.normpath(os.path.join(HERE, '..', '..', 'Resources'))
 SEED = 7001
 OPENING_SEED = 7101
-TUTORIAL_CARD = 5
+TUTORIAL_CARD = solve_levels.TUTORIAL_CARD
 SPECIALS = 10
 MIN_PASSES = 2
 # Deals used to order the levels of a pack (the table itself uses solve_levels.py's own count).
@@ -51,7 +54,8 @@ MEASURE_SEED = 99
 
 
 def fit(cards):
-    """Centres the layout in the card area (it must fit as it is)."""
+    """Places the layout in the card area: centred, or as near the centre as it lies clear of the
+    HUD (it must fit as it is)."""
     pts = [p for c in cards for p in corners(c)]
     min_x, max_x = min(p[0] for p in pts), max(p[0] for p in pts)
     min_y, max_y = min(p[1] for p in pts), max(p[1] for p in pts)
@@ -59,10 +63,16 @@ def fit(cards):
         raise ValueError('layout of %.0f x %.0f does not fit the card area' % (max_x - min_x, max_y - min_y))
     dx = (FRAME_LEFT + FRAME_RIGHT) / 2 - (min_x + max_x) / 2
     dy = (FRAME_TOP + FRAME_BOTTOM) / 2 - (min_y + max_y) / 2
-    for c in cards:
-        c['x'] = round(c['x'] + dx)
-        c['y'] = round(c['y'] + dy)
-    return cards
+    slack_x = int((FRAME_RIGHT - FRAME_LEFT - (max_x - min_x)) / 2)
+    slack_y = int((FRAME_BOTTOM - FRAME_TOP - (max_y - min_y)) / 2)
+    steps_x = [s for s in range(-slack_x, slack_x + 1) if s % 2 == 0]
+    steps_y = [s for s in range(-slack_y, slack_y + 1) if s % 2 == 0]
+    shifts = sorted(((sx, sy) for sx in steps_x for sy in steps_y), key=lambda s: (s[0] * s[0] + s[1] * s[1], s))
+    for sx, sy in shifts:
+        placed = [dict(c, x=round(c['x'] + dx + sx), y=round(c['y'] + dy + sy)) for c in cards]
+        if not any(under_hud(c) for c in placed):
+            return placed
+    raise ValueError('layout of %.0f x %.0f does not fit beside the HUD' % (max_x - min_x, max_y - min_y))
 
 
 def card(x, y, z, angle=0.0):
@@ -335,9 +345,9 @@ def pack_plans():
         (columns(8, 4), 0.25, 22, 3, 0, 1),
         (wall(4, 9), 0.35, 22, 2, 0, 1),
         (columns(7, 4, stagger=1), 0.45, 22, 2, 1, 1),
-        (wall(5, 8), 0.5, 20, 2, 1, 2),
+        (wall(5, 7), 0.5, 20, 2, 1, 2),
         (columns(9, 4, dx=92), 0.6, 20, 2, 1, 2),
-        (wall(5, 9), 0.65, 20, 2, 2, 2),
+        (wall(6, 7), 0.65, 20, 2, 2, 2),
         (columns(8, 5, stagger=1), 0.7, 18, 2, 2, 2),
     ]))
     P.append(('Pack05', 'pack_05_name', 70, 60, 'bg_game_blue.png', '', None, [
@@ -350,18 +360,18 @@ def pack_plans():
         (arches((9, 7, 5, 3), (340, 260, 180, 100)), 0.45, 22, 2, 1, 2),
         (spiral(26), 0.5, 20, 2, 1, 2),
         (ring(16, 210, 0.95, 8, 95), 0.6, 20, 2, 2, 2),
-        (spiral(28, outward_on_top=False), 0.65, 20, 2, 2, 2),
+        (spiral(26, outward_on_top=False), 0.65, 20, 2, 2, 2),
     ]))
     P.append(('Pack06', 'pack_06_name', 75, 65, 'bg_game_purple.png', '', None, [
         (combine((pyramid(3, 2, 2), -260, 0, 0), (pyramid(3, 2, 2), 260, 0, 0)), 0.05, 24, 3, 0, 0),
         (peaks(3, 4), 0.15, 24, 3, 0, 1),
         (combine((columns(3, 4), -300, 0, 0), (diamond((1, 2, 3, 2, 1)), 120, 40, 0)), 0.25, 22, 3, 0, 1),
-        (wall(5, 8), 0.35, 22, 2, 1, 1),
-        (combine((spiral(10), -235, 0, 0), (spiral(10, outward_on_top=False), 235, 0, 0)), 0.45, 22, 2, 1, 2),
+        (wall(5, 7), 0.35, 22, 2, 1, 1),
+        (combine((columns(2, 4), -250, 0, 0), (spiral(10), 150, 0, 0)), 0.45, 22, 2, 1, 2),
         (pyramid(7, 3, 3), 0.5, 20, 2, 1, 2),
         (diamond((3, 4, 5, 6, 5, 4, 3)), 0.6, 20, 2, 2, 2),
         (peaks(4, 3), 0.65, 20, 2, 2, 2),
-        (wall(6, 8), 0.5, 20, 2, 1, 2),
+        (wall(6, 7), 0.5, 20, 2, 1, 2),
         (pyramid(5, 4, 4), 0.7, 20, 2, 1, 3),
     ]))
     return P

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """Draws the layouts of every level of the packs, one small frame per level, into one sheet per pack,
 for looking the layouts over (not shipped). Special cards are gold, free cards white, covered cards
-grey; the lines mark the HUD band at the top and the stock row at the bottom.
+grey; the lines mark the HUD band at the top, the HUD's places in the card area and the stock row
+at the bottom.
 Usage: preview_packs.py [output folder]   (default build/), writes layouts_PackNN.png"""
 import math
 import os
 import sys
 import xml.etree.ElementTree as ET
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_geometry import HUD_ZONES  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RES = os.path.normpath(os.path.join(HERE, '..', '..', 'Resources'))
@@ -19,6 +23,8 @@ def frame(path):
     d = ImageDraw.Draw(img)
     d.line([(0, 80), (1024, 80)], fill=(200, 60, 60), width=3)
     d.rectangle([28, 582, 632, 698], outline=(200, 200, 60), width=3)
+    for zone in HUD_ZONES:
+        d.rectangle(zone, outline=(200, 60, 60), width=3)
     root = ET.parse(path).getroot()
     cards = sorted(root.findall('card'), key=lambda c: int(c.get('zLayer', '0')))
     for c in cards:

@@ -47,14 +47,17 @@ generator below, so the figures are the same on every machine and every run.
 
 What the table must satisfy (checked by --check):
   1. every shipped level, in both variants, is won in at least one deal (rate > 0);
-  2. in each pack from Pack03 on, the rates fall in both variants: the mean of the three last
-     levels is at least FALL_MIN below the mean of the three first levels, and no level's rate
-     exceeds the mean of the levels before it (all of them) by more than RISE_TOLERANCE.
-  3. every level of those packs has exactly ten special cards and numberOfReservePiles >= 2, so
-     that it is a bowling frame as well, keeps its cards in the card area of level_geometry.py (inside
-     the frame, below the HUD band, above the stock row), and its "over"/"under" lists say exactly
-     which cards of a higher layer overlap which cards of a lower one.
-Pack01 and Pack02 are the short opening packs; they are checked by rule 1 only.
+  2. in each pack the rates fall in both variants: the mean of the three last levels is at least
+     FALL_MIN below the mean of the three first levels, and no level's rate exceeds the mean of the
+     levels before it (all of them) by more than RISE_TOLERANCE.
+  3. every level has exactly ten special cards and numberOfReservePiles >= 2, so that it is a
+     bowling frame as well, keeps its cards in the card area of level_geometry.py (inside the frame,
+     below the HUD band, above the stock row, clear of the HUD's tool buttons, bonus meter and
+     bowling frame panel), and its "over"/"under" lists say exactly which cards
+     of a higher layer overlap which cards of a lower one.
+  4. the first level of the first pack, where a new player starts and the tutorial plays, has the
+     highest mean of the pair and chain rates of all levels, and its card TUTORIAL_CARD (the one the
+     tutorial has the player take after the first deal) lies free at the start.
 """
 import argparse
 import os
@@ -69,8 +72,10 @@ SEED = 20261213
 PAIR_SLOTS = 2  # when the template player does not say
 FALL_MIN = 0.10
 RISE_TOLERANCE = 0.05
-FIRST_RATED_PACK = 3
+FIRST_RATED_PACK = 1
+TUTORIAL_CARD = 5
 COLUMNS = 13
+WORKERS = 4
 
 
 class Rng:
@@ -137,6 +142,16 @@ class Level:
 
 def queue_values(count, chain):
     """The first count values of the card set's value queue, in creation order."""
+    key = (count, chain)
+    if key not in _QUEUES:
+        _QUEUES[key] = tuple(_queue_values(count, chain))
+    return list(_QUEUES[key])
+
+
+_QUEUES = {}
+
+
+def _queue_values(count, chain):
     out = []
     queue = []
     stride = 13
@@ -178,9 +193,11 @@ class Table:
         self.over = [set(o) for o in level.over]
         self.removed = [False] * len(values)
         self.specials_left = sum(level.special)
+        # The cards that can be taken now, kept as cards are removed.
+        self.free = {i for i in range(len(values)) if not self.over[i]}
 
     def free_cards(self):
-        return [i for i in range(len(self.values)) if not self.removed[i] and not self.over[i]]
+        return sorted(self.free)
 
     def freed_by(self, cards):
         """Cards that removing all of the given cards would free."""
@@ -198,10 +215,13 @@ class Table:
 
     def remove(self, c):
         self.removed[c] = True
+        self.free.discard(c)
         if self.level.special[c]:
             self.specials_left -= 1
         for u in self.level.under[c]:
             self.over[u].discard(c)
+            if not self.over[u] and not self.removed[u]:
+                self.free.add(u)
 
 
 def play_pair(level, tableau_values, stock_values, slots=PAIR_SLOTS):
@@ -354,13 +374,24 @@ def shipped_levels(res):
     return out
 
 
+def level_rates(job):
+    folder, file, path, deals, seed, slots = job
+    return rates(Level.load(path, folder + '/' + file), deals, seed, folder + '/' + file, slots)
+
+
 def compute(res, deals, seed):
-    rows = []
+    """The table's rows. The levels are played side by side in worker processes where the machine
+    allows it: each level's figures depend on the level alone, so the table is the same."""
     slots = template_slots(res)
-    for folder, file, path in shipped_levels(res):
-        pair, chain = rates(Level.load(path, folder + '/' + file), deals, seed, folder + '/' + file, slots)
-        rows.append((folder, file, pair, chain))
-    return rows
+    levels = shipped_levels(res)
+    jobs = [(folder, file, path, deals, seed, slots) for folder, file, path in levels]
+    try:
+        import concurrent.futures
+        with concurrent.futures.ProcessPoolExecutor(max_workers=min(WORKERS, os.cpu_count() or 1)) as pool:
+            figures = list(pool.map(level_rates, jobs))
+    except (ImportError, OSError, NotImplementedError):
+        figures = [level_rates(job) for job in jobs]
+    return [(folder, file, pair, chain) for (folder, file, _), (pair, chain) in zip(levels, figures)]
 
 
 def format_table(rows, deals, seed):
@@ -402,6 +433,12 @@ def rule_errors(rows):
     packs = {}
     for folder, file, pair, chain in rows:
         packs.setdefault(folder, []).append((file, pair, chain))
+    if rows:
+        first = rows[0]
+        easiest = max(rows, key=lambda r: r[2] + r[3])
+        if first[2] + first[3] < easiest[2] + easiest[3]:
+            errors.append('%s/%s: the first level of the game is harder than %s/%s (mean of the pair and chain '
+                          'rates)' % (first[0], first[1], easiest[0], easiest[1]))
     for folder, levels in sorted(packs.items()):
         if int(folder[4:]) < FIRST_RATED_PACK:
             continue
@@ -427,11 +464,13 @@ def frame_errors(res):
     lies in the card area, and covers as it is drawn."""
     import level_geometry as geometry  # the card geometry the generator lays levels out with
     errors = []
-    for folder, file, path in shipped_levels(res):
+    for n, (folder, file, path) in enumerate(shipped_levels(res)):
         if int(folder[4:]) < FIRST_RATED_PACK:
             continue
         where = '%s/%s' % (folder, file)
         level = Level.load(path)
+        if n == 0 and (TUTORIAL_CARD not in level.ids or level.over[level.ids.index(TUTORIAL_CARD)]):
+            errors.append('%s: the tutorial has the player take card %d, which is not free' % (where, TUTORIAL_CARD))
         if sum(level.special) != 10:
             errors.append('%s: %d special cards; a bowling frame has ten' % (where, sum(level.special)))
         if level.passes < 2:
@@ -443,6 +482,9 @@ def frame_errors(res):
             if (min(xs) < geometry.FRAME_LEFT or max(xs) > geometry.FRAME_RIGHT
                     or min(ys) < geometry.FRAME_TOP or max(ys) > geometry.FRAME_BOTTOM):
                 errors.append('%s: card %d leaves the card area (HUD band, stock row or frame)' % (where, level.ids[i]))
+            elif geometry.under_hud(card):
+                errors.append('%s: card %d lies under the HUD (tool buttons, bonus meter or frame panel)'
+                              % (where, level.ids[i]))
         for i in range(len(cards)):
             for j in range(len(cards)):
                 if i == j or level.zlayer[i] <= level.zlayer[j]:

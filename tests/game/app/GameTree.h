@@ -1,7 +1,7 @@
 #pragma once
 
 // A copy of the shipped data tree in a temporary folder (so a test may change
-// the editions), a save folder under XDG_DATA_HOME, a renderer on the
+// the editions; Pack01 and Pack02 are the hand-made ones of FixturePacks.h), a save folder under XDG_DATA_HOME, a renderer on the
 // recording device and a repository with the game's roots, published as the
 // engine's. LoadGame runs the start-up as the init callback and the loader do,
 // on the test's own thread, without the loading screen.
@@ -31,6 +31,7 @@
 #include "game/app/gcGame.h"
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/gcGlobals.h"
+#include "tests/game/FixturePacks.h"
 
 namespace QOR::test {
 
@@ -55,6 +56,10 @@ class GameTree {
     fs::remove_all(root_);
     fs::create_directories(root_);
     fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    for (const char* pack : {"Pack01", "Pack02"}) {
+      fs::remove_all(root_ / "Resources" / pack);
+      fs::copy(qor_test::FixturePacks() / pack, root_ / "Resources" / pack, fs::copy_options::recursive);
+    }
     setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
   }
   ~GameTree() {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The game's globals over the shipped data tree, with one edition selected, a
+// The game's globals over the shipped data tree (with the hand-made Pack01 and
+// Pack02 of FixturePacks.h), with one edition selected, a
 // player, the card sheet on the real card faces, the recording render device
 // and a game controller that records what is asked of it. Flights run on an
 // injected frame time.
@@ -35,6 +36,7 @@
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
+#include "tests/game/FixturePacks.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
 namespace qor_test {
@@ -56,7 +58,8 @@ class BoardTestWorld {
     const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
     const fs::path res = folder_.Path("Resources");
     fs::create_directories(res);
-    for (const char* linked : {"data", "Pack01", "Pack02"}) fs::create_directory_symlink(shipped / linked, res / linked);
+    fs::create_directory_symlink(shipped / "data", res / "data");
+    for (const char* linked : {"Pack01", "Pack02"}) fs::create_directory_symlink(FixturePacks() / linked, res / linked);
     TempFolder::Write((res / "game.plist").string(),
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                       "<key>archive_password</key><string>secret</string>"

@@ -59,7 +59,7 @@ class CardsLevelDisplayTest : public GuiDisplayTest {
   JCTexture* faces = nullptr;
 };
 
-TEST_F(CardsLevelDisplayTest, ShippedLevelDrawsBacksFacesAndHighlight) {
+TEST_F(CardsLevelDisplayTest, APyramidLevelDrawsBacksFacesAndHighlight) {
   gcCardSheet sheet;
   sheet.SetTexture(faces);
   sheet.SetBackId(0);
@@ -67,7 +67,8 @@ TEST_F(CardsLevelDisplayTest, ShippedLevelDrawsBacksFacesAndHighlight) {
   ASSERT_FLOAT_EQ(sheet.GetCellSize().y, 116.0f);
 
   pugi::xml_document document;
-  const std::string file = std::string(QOR_TEST_SOURCE_DIR) + "/Resources/Pack01/level01.xml";
+  // The hand-made pyramid of six cards (FixturePacks.h).
+  const std::string file = std::string(QOR_TEST_SOURCE_DIR) + "/tests/game/fixtures/packs/Pack01/level01.xml";
   ASSERT_TRUE(document.load_file(file.c_str()));
   gcLevelFile level;
   ASSERT_TRUE(level.ReadDocument(document, "level01.xml")) << level.GetError();

@@ -2,7 +2,8 @@
 
 // The game's globals over the shipped data tree for one edition, with no
 // window and no sound: a working folder whose Resources/ links to the shipped
-// data and packs beside a game.plist naming the edition, the string table and
+// data and packs beside a game.plist naming the edition (Pack01 and Pack02 are
+// the hand-made packs of tests/game/fixtures/packs, see FixturePacks.h), the string table and
 // the pack list loaded, a fresh player, and a renderer on the recording
 // device. Used by the gameplay tests and the gameplay benchmark (no gtest here).
 #include <unistd.h>
@@ -49,9 +50,12 @@ class HeadlessWorld {
     fs::create_directories(root_ / "Resources");
     fs::create_directories(root_ / "home");
     const fs::path shipped = fs::path(sourceDir) / "Resources";
+    const fs::path fixtures = fs::path(sourceDir) / "tests/game/fixtures/packs";
     for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() == "game.plist") continue;
-      fs::create_directory_symlink(entry.path(), root_ / "Resources" / entry.path().filename());
+      const fs::path name = entry.path().filename();
+      if (name == "game.plist") continue;
+      const bool fixture = fs::is_directory(fixtures / name);
+      fs::create_directory_symlink(fixture ? fixtures / name : entry.path(), root_ / "Resources" / name);
     }
     {
       std::ifstream in(shipped / "game.plist", std::ios::binary);

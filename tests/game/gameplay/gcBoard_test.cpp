@@ -77,7 +77,8 @@ std::string Pins(int levelNumber, int reserves) {
   return LevelXml(cards, 4, reserves, 0, "", levelNumber);
 }
 
-TEST(gcBoard, ShippedLevelLoadsDealsAndFliesIn) {
+// The hand-made first level of FixturePacks.h: six cards, three special, a stock of six.
+TEST(gcBoard, APackLevelLoadsDealsAndFliesIn) {
   Fixture f("pair");
   pugi::xml_document* document = QOR::Repository->AcquireXml("Pack01 level01.xml");
   ASSERT_NE(document, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,13 +85,17 @@ TEST(gcDeckPanel, StockTakesTheListedValuesFirstTopDown) {
 TEST(gcDeckPanel, ARowOfStockAndSlotsCentredOnItsPlaceFitsTheFrameAboveNoShippedCard) {
   // The shipped levels' lowest card edge.
   float lowest = 0.0f;
-  for (const char* file : {"Pack01/level01.xml", "Pack01/level02.xml", "Pack01/level03.xml", "Pack02/level01.xml",
-                           "Pack02/level02.xml"}) {
+  const std::vector<std::string> files = qor_test::ShippedLevelFiles();
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file((std::string(QOR_TEST_SOURCE_DIR) + "/Resources/" + file).c_str()));
     QOR::gcLevelFile level;
     ASSERT_TRUE(level.ReadDocument(document, file)) << level.GetError();
-    for (const auto& card : level.cards) lowest = std::max(lowest, card.position.y + 58.0f);
+    for (const auto& card : level.cards) {
+      const float lowerHalf = 42.0f * std::fabs(std::sin(card.angle)) + 58.0f * std::fabs(std::cos(card.angle));
+      lowest = std::max(lowest, card.position.y + lowerHalf);  // the lowest corner of the turned card
+    }
   }
   for (int slots = 1; slots <= 5; ++slots) {
     SCOPED_TRACE(slots);

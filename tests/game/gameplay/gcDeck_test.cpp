@@ -360,7 +360,7 @@ TEST(gcDeck, ACardIsTakeableExactlyWhenEveryCardOverItIsRemoved) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
   gcDeck deck(&sheet, gcDeck::kPairMode);
-  const std::vector<gcCard*> c = AddLevel(deck, "Resources/Pack01/level01.xml");
+  const std::vector<gcCard*> c = AddLevel(deck, "tests/game/fixtures/packs/Pack01/level01.xml");  // FixturePacks.h
   ASSERT_EQ(c.size(), 6u);
   ExpectFreeExactlyWhenUncovered(deck);
   EXPECT_FALSE(c[0]->IsFree());

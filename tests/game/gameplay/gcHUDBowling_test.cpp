@@ -27,11 +27,11 @@ using namespace QOR;
 TEST(HudBowling, TheUndoOfAReservePassTakesItsThrowOffTheDisplay) {
   qor_test::HeadlessWorld world("bowling", QOR_TEST_SOURCE_DIR);
   ASSERT_TRUE(world.Ok()) << world.Error();
-  // A shipped level with two reserve passes, in a folder of its own.
+  // The hand-made first level (FixturePacks.h) with two reserve passes, in a folder of its own.
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(JCFileSystem::Instance().GetResourcesFolder()) / "HudPack";
   fs::create_directories(folder);
-  std::ifstream in(fs::path(QOR_TEST_SOURCE_DIR) / "Resources/Pack01/level01.xml", std::ios::binary);
+  std::ifstream in(fs::path(QOR_TEST_SOURCE_DIR) / "tests/game/fixtures/packs/Pack01/level01.xml", std::ios::binary);
   std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string none = "numberOfReservePiles=\"0\"";
   ASSERT_NE(level.find(none), std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/gameplay/gcHUD_Counter.h"
 #include "game/gameplay/gcHUD_LevelProgress.h"
 #include "game/gameplay/gcHUD_LevelProgress_Bonus.h"
+#include "tests/game/FixturePacks.h"
 #include "tests/game/gameplay/HudTestSupport.h"
 
 namespace {
@@ -312,15 +314,17 @@ TEST_F(HudKinds, ShippedHudLeavesTheCardsClear) {
     bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
   };
   std::vector<Rect> cards;
-  for (const char* level : {"Pack01 level01.xml", "Pack01 level02.xml", "Pack01 level03.xml", "Pack02 level01.xml",
-                            "Pack02 level02.xml"}) {
-    std::string key = level;
-    const std::string path = std::string(QOR_TEST_SOURCE_DIR) + "/Resources/" + key.replace(key.find(' '), 1, "/");
+  for (const std::string& level : qor_test::ShippedLevelFiles()) {
+    const std::string path = std::string(QOR_TEST_SOURCE_DIR) + "/Resources/" + level;
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(path.c_str())) << path;
     for (const pugi::xml_node card : doc.child("level").children("card")) {
+      // The box around the card as it is turned.
       const float x = card.attribute("x").as_float(), y = card.attribute("y").as_float();
-      cards.push_back({x - 42.0f, y - 58.0f, x + 42.0f, y + 58.0f});
+      const float angle = card.attribute("angle").as_float() * 0.017453292f;
+      const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+      const float halfW = 42.0f * c + 58.0f * s, halfH = 42.0f * s + 58.0f * c;
+      cards.push_back({x - halfW, y - halfH, x + halfW, y + halfH});
     }
   }
   ASSERT_FALSE(cards.empty());

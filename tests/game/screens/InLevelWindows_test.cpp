@@ -201,7 +201,9 @@ TEST_F(InLevelTest, FinishPanelShowsTheMissingScoreOnlyOnThePacksLastLevel) {
     int score;     // the pack's total so far
     bool missing;  // label 8 shown and next disabled
   };
-  const Case cases[] = {{2, 3, true}, {2, toWin, false}, {0, 3, false}};
+  const int last = packs.GetCurrentPack()->GetLevelCount() - 1;
+  ASSERT_GT(last, 0);
+  const Case cases[] = {{last, 3, true}, {last, toWin, false}, {0, 3, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.score));
     packs.SetCurrentLevelIndex(c.level);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@ using namespace std::chrono_literals;
 // The game with the screens' own readings of the players file.
 class InGame : public GameProcess {
  protected:
+  std::string ResourcesCopy() const { return (root_ / "Resources").string(); }
   // The first number the players file gives the attribute.
   double Volume(const std::string& name) const {
     std::smatch match;
@@ -116,8 +118,9 @@ constexpr int kModeEasy[] = {512, 293};
 constexpr int kFirstPack[] = {392, 290};
 constexpr int kFirstLevel[] = {254, 320};
 constexpr int kStock[] = {215, 640};
-constexpr int kTopCard[] = {512, 320};
 constexpr int kFirstSlot[] = {340, 640};
+// The card that the tutorial has a new player take after the first deal.
+constexpr int kTutorialCard = 5;
 
 int Money(const std::string& players) {
   std::smatch match;
@@ -126,17 +129,39 @@ int Money(const std::string& players) {
   return std::stoi(match[1].str());
 }
 
+// The shipped first level: where the tutorial's card lies, and whether it is
+// special (its pair then scores "special_one", 25, else "no_special", 10).
+struct TutorialCard {
+  int x = -1, y = -1;
+  bool special = false;
+};
+TutorialCard FindTutorialCard(const std::string& level) {
+  const std::regex card("<card id=\"" + std::to_string(kTutorialCard) +
+                        "\"[^>]* x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]* isSpecial=\"(true|false)\"");
+  std::smatch match;
+  TutorialCard found;
+  if (!std::regex_search(level, match, card)) return found;
+  found.x = static_cast<int>(std::lround(std::stod(match[1].str())));
+  found.y = static_cast<int>(std::lround(std::stod(match[2].str())));
+  found.special = match[3].str() == "true";
+  return found;
+}
+
 TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSaved) {
+  const TutorialCard card = FindTutorialCard(ReadAll(ResourcesCopy() + "/Pack01/level01.xml"));
+  ASSERT_GE(card.x, 0) << "the first level has no card " << kTutorialCard;
   Start();
   ASSERT_EQ(Money(Players()), 0) << Players();
   for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at[0], at[1]);
   std::this_thread::sleep_for(2s);  // the cards fly in
   Click(kStock[0], kStock[1]);
   std::this_thread::sleep_for(1s);
-  Click(kTopCard[0], kTopCard[1]);
+  // The tutorial gives the first slot's card the value of its card: they pair.
+  Click(card.x, card.y);
   Click(kFirstSlot[0], kFirstSlot[1]);
+  Shot("tutorial_pair");
   ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, 15s)) << Players();
-  EXPECT_EQ(Money(Players()), 10);
+  EXPECT_EQ(Money(Players()), card.special ? 25 : 10);
   EXPECT_NE(Players().find("passed_tutorial=\"false\""), std::string::npos);  // the tutorial goes on
 }
 
@@ -166,12 +191,24 @@ constexpr int kScreenBack[] = {112, 714};
 constexpr int kTitleShop[] = {512, 473};
 constexpr int kTitleTrophies[] = {512, 543};
 constexpr int kShopSecondItemBuy[] = {682, 354};
+constexpr int kTopCard[] = {512, 320};
 
 // The first level of the first easy pack with the tutorial skipped (its x, then
 // "yes"): the level's own dealer lays the same cards every run, and the first
-// deal puts a four of spades and a five of hearts in the slots.
+// deal puts a four of spades and a five of hearts in the slots. The packs are
+// the hand-made ones of tests/game/fixtures/packs (a pyramid of six cards under
+// card 5, see FixturePacks.h), on which the cards' places and values were
+// checked.
 class InLevel : public InGame {
  protected:
+  void SetUp() override {
+    InGame::SetUp();
+    for (const char* pack : {"Pack01", "Pack02"}) {
+      const fs::path copy = fs::path(ResourcesCopy()) / pack;
+      fs::remove_all(copy);
+      fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "tests/game/fixtures/packs" / pack, copy, fs::copy_options::recursive);
+    }
+  }
   void EnterFirstLevelWithoutTutorial() {
     for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at[0], at[1]);
     std::this_thread::sleep_for(2s);  // the cards fly in

@@ -1,7 +1,8 @@
 #pragma once
 
-// A data tree for the screens' tests: the shipped one, linked file by file,
-// with an editions list that adds a free edition ("free") and a third pack
+// A data tree for the screens' tests: the shipped one, linked file by file
+// (with the hand-made Pack01 and Pack02 of FixturePacks.h, and a copy of that
+// Pack02 as Pack03), with an editions list that adds a free edition ("free") and a third pack
 // that sells itself through three in-app keys.
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include <unistd.h>
+
+#include "tests/game/FixturePacks.h"
 
 namespace qor_test {
 
@@ -21,8 +24,9 @@ class ScreensTestTree {
     const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
     const fs::path res = root_ / "Resources";
     fs::create_directories(res / "data/share/main/other");
-    for (const char* link : {"Pack01", "Pack02", "data/en", "data/share/font", "data/share/fx", "data/share/image",
-                             "data/share/music", "data/share/sound"}) {
+    for (const char* link : {"Pack01", "Pack02"}) fs::create_symlink(FixturePacks() / link, res / link);
+    for (const char* link : {"data/en", "data/share/font", "data/share/fx", "data/share/image", "data/share/music",
+                             "data/share/sound"}) {
       fs::create_symlink(shipped / link, res / link);
     }
     for (const auto& entry : fs::directory_iterator(shipped / "data/share/main/other")) {
@@ -48,11 +52,11 @@ class ScreensTestTree {
                  "\t<item name=\"pack03_all\" product_id=\"pack03_all\" type=\"N\"/>\n");
     Write(res / "data/share/main/other/inapp.xml", inapp);
     fs::create_directories(res / "Pack03");
-    std::string pack = Read(shipped / "Pack02/Description.xml");
+    std::string pack = Read(FixturePacks() / "Pack02/Description.xml");
     Replace(pack, "name=\"Pack02\"", "name=\"Pack03\"");
     Replace(pack, "inapp_key=\"pack02_unlock all_packs_unlock\"", "inapp_key=\"pack02_unlock all_packs_unlock pack03_all\"");
     Write(res / "Pack03/Description.xml", pack);
-    for (const auto& entry : fs::directory_iterator(shipped / "Pack02")) {
+    for (const auto& entry : fs::directory_iterator(FixturePacks() / "Pack02")) {
       const std::string name = entry.path().filename().string();
       if (name != "Description.xml") fs::create_symlink(entry.path(), res / "Pack03" / name);
     }

@@ -9,6 +9,7 @@
 #include "engine/gui/JCGuiLoader.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gPlayer_Solitaire.h"
+#include "tests/game/FixturePacks.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
 namespace {
@@ -16,17 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 using QOR::gPackList;
 
-// A working folder whose Resources hold the shipped Pack01 and Pack02, and a
-// Pack04 after a gap.
+// A working folder whose Resources hold the hand-made Pack01 and Pack02 of
+// FixturePacks.h, and a Pack04 after a gap.
 class PackFolder {
  public:
   PackFolder() {
-    const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
+    const fs::path packs = qor_test::FixturePacks();
     fs::create_directories(folder_.Path("Resources"));
     for (const char* pack : {"Pack01", "Pack02"}) {
-      fs::copy(shipped / pack, fs::path(folder_.Path("Resources")) / pack, fs::copy_options::recursive);
+      fs::copy(packs / pack, fs::path(folder_.Path("Resources")) / pack, fs::copy_options::recursive);
     }
-    fs::copy(shipped / "Pack02", fs::path(folder_.Path("Resources")) / "Pack04", fs::copy_options::recursive);
+    fs::copy(packs / "Pack02", fs::path(folder_.Path("Resources")) / "Pack04", fs::copy_options::recursive);
     QOR::JCFileSystem::Instance().Init(folder_.Path());
   }
   ~PackFolder() {
@@ -149,6 +150,39 @@ TEST(gPackList, CurrentPackProductsAndScores) {
   EXPECT_EQ(player.CountPacksCompleted(0, totals), 2);     // and Pack02's 9
   player.OpenPack("Pack03", 0);                           // a record of a pack the data no longer has
   EXPECT_EQ(player.CountPacksCompleted(0, totals), 2);
+}
+
+// What the game ships, as the game reads it: at least four packs, each of ten
+// levels with ten special cards (every level is a bowling frame of ten pins),
+// a score to win that the pack's cards can reach, and a first pack that no
+// product has to open.
+TEST(gPackList, TheShippedPacksHoldTenLevelsOfTenSpecialCardsEach) {
+  QOR::RegisterGuiTypes();
+  QOR::JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
+  QOR::JCResourceRepository repository;
+  {
+    gPackList packs(repository, nullptr);
+    packs.Load(std::string(QOR_TEST_SOURCE_DIR) + "/Resources");
+    EXPECT_GE(packs.GetPackCount(), 4);
+    for (int p = 0; p < packs.GetPackCount(); ++p) {
+      const QOR::gPackInfo* pack = packs.GetPack(p);
+      SCOPED_TRACE(pack->GetName());
+      EXPECT_EQ(pack->GetName(), gPackList::FolderName(p + 1));
+      ASSERT_EQ(pack->GetLevelCount(), 10);
+      for (int l = 0; l < pack->GetLevelCount(); ++l) EXPECT_EQ(pack->GetLevel(l)->GetSpecialCardCount(), 10) << l;
+      EXPECT_EQ(pack->GetSpecialCardTotal(), 100);
+      for (const bool inApp : {false, true}) {
+        QOR::gPackInfo::SetInAppEdition(inApp);
+        EXPECT_GT(pack->GetScoreToWin(), 0);
+        EXPECT_LE(pack->GetScoreToWin(), pack->GetSpecialCardTotal());
+      }
+      QOR::gPackInfo::SetInAppEdition(false);
+    }
+    ASSERT_NE(packs.GetPack(0), nullptr);
+    EXPECT_TRUE(packs.GetPack(0)->GetInAppKeys().empty());
+  }
+  std::error_code ignored;
+  fs::current_path(fs::temp_directory_path(), ignored);
 }
 
 TEST(gPackList, EmptyListIsAllWon) {
