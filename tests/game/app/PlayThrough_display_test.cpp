@@ -60,7 +60,7 @@ struct Plan {
 class Planner {
  public:
   explicit Planner(const std::string& edition)
-      : edition_(edition), world_(edition, QOR_TEST_SOURCE_DIR) {}
+      : edition_(edition), world_(edition, QOR_TEST_SOURCE_DIR, {}, true, /*fixturePacks=*/false) {}
 
   Plan Make() {
     Plan plan;
@@ -68,9 +68,6 @@ class Planner {
       plan.error = world_.Error();
       return plan;
     }
-    gameplay_ = std::make_unique<gcGameplay>(&world_.Sheet());
-    gameplay_->Prepare();
-    driver_ = std::make_unique<gcLevelDriver>(*gameplay_);
     // The tutorial is skipped before the first move: bonuses are drawn as for
     // a player past it.
     world_.Player().SetPassedTutorial(true);
@@ -153,6 +150,13 @@ class Planner {
   // The level from its start with the generators as a fresh game has them,
   // then the moves.
   bool Replay(const std::vector<gcMove>& moves) {
+    // A new gameplay each time: the card set keeps its queue of values to
+    // deal from level to level, as the game's one gameplay does.
+    driver_.reset();
+    gameplay_.reset();
+    gameplay_ = std::make_unique<gcGameplay>(&world_.Sheet());
+    gameplay_->Prepare();
+    driver_ = std::make_unique<gcLevelDriver>(*gameplay_);
     JCRandom::Instance().SetSeed(0);
     gcDeck::ShuffleRandom().SetSeed(gcDeck::kShuffleStartState);
     gameplay_->GetBonusTable().GetRandom().SetSeed(bonusSeed_);
@@ -288,6 +292,7 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   }
   ASSERT_TRUE(plan.error.empty()) << plan.error;
   ASSERT_FALSE(plan.moves.empty());
+  if (std::getenv("QOR_PLAN_DEBUG")) for (const PlannedMove& m : plan.moves) std::fprintf(stderr, "%s@%d,%d%s; ", DescribeMove(m.move).c_str(), m.clicks[0].first, m.clicks[0].second, m.banner ? " (banner)" : "");
 
   SetEdition(edition);
   Start();
