@@ -46,10 +46,7 @@ struct PlannedMove {
 
 struct Plan {
   std::vector<PlannedMove> moves;
-  int specials = 0;           // the special cards of the level
-  int removedSpecials = 0;    // removed by the end
-  std::vector<int32_t> throws;  // the pins of each throw, as the level records them
-  int money = 0;                // what the play paid
+  int specials = 0;  // the special cards of the level
   std::string error;
 };
 
@@ -98,7 +95,6 @@ class Planner {
       return plan;
     }
     // Played once more from the start, noting where each card lies before its click.
-    world_.Player().SetCounter("player_money", 0);
     Replay({});
     gcBoard& board = *gameplay_->GetBoard();
     for (const gcMove& move : path) {
@@ -125,9 +121,6 @@ class Planner {
     }
     if (!Won()) plan.error = "the winning play does not win when replayed";
     plan.specials = board.GetSpecialCount();
-    plan.removedSpecials = board.GetRemovedSpecialCount();
-    plan.throws = board.GetThrows();
-    plan.money = world_.Player().GetCounter("player_money");
     return plan;
   }
 
@@ -292,7 +285,6 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   }
   ASSERT_TRUE(plan.error.empty()) << plan.error;
   ASSERT_FALSE(plan.moves.empty());
-  if (std::getenv("QOR_PLAN_DEBUG")) for (const PlannedMove& m : plan.moves) std::fprintf(stderr, "%s@%d,%d%s; ", DescribeMove(m.move).c_str(), m.clicks[0].first, m.clicks[0].second, m.banner ? " (banner)" : "");
 
   SetEdition(edition);
   Start();
