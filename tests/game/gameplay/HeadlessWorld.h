@@ -40,8 +40,10 @@ class HeadlessWorld {
   // `sourceDir` holds the shipped Resources/.
   // `beforeInit` may install factories on the globals before they start.
   // Without `recording`, the renderer published already (a real device) is used.
+  // Without `fixturePacks`, Pack01 and Pack02 are the shipped ones as well.
   HeadlessWorld(const std::string& edition, const std::string& sourceDir,
-                const std::function<void(QOR::gcGlobals&)>& beforeInit = {}, bool recording = true) {
+                const std::function<void(QOR::gcGlobals&)>& beforeInit = {}, bool recording = true,
+                bool fixturePacks = true) {
     namespace fs = std::filesystem;
     static int serial = 0;
     root_ = fs::temp_directory_path() /
@@ -54,7 +56,7 @@ class HeadlessWorld {
     for (const auto& entry : fs::directory_iterator(shipped)) {
       const fs::path name = entry.path().filename();
       if (name == "game.plist") continue;
-      const bool fixture = fs::is_directory(fixtures / name);
+      const bool fixture = fixturePacks && fs::is_directory(fixtures / name);
       fs::create_directory_symlink(fixture ? fixtures / name : entry.path(), root_ / "Resources" / name);
     }
     {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ChildProcess.h"
+#include "tests/GameProcess.h"
 
 namespace QOR::test {
 namespace {
@@ -28,74 +28,10 @@ using namespace std::chrono_literals;
 
 #ifdef QOR_GAME_BINARY
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The game on a copy of the shipped tree, with a save folder and a run-time
-// folder of its own, on its own X server.
-class InGame : public ::testing::Test {
+// The game with the screens' own readings of the players file.
+class InGame : public GameProcess {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("qor_screens_game_" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
-    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
-    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
-                                              {"XAUTHORITY", ""},
-                                              {"XDG_DATA_HOME", (root_ / "home").string()},
-                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                                              {"ALSOFT_DRIVERS", "null"},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"QOR_MESSAGE_BOX", "print"},
-                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
-                                                               "/tests/lsan.supp:print_suppressions=0"}});
-  }
-  void TearDown() override {
-    Stop();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
-  // Starts the game and waits for its title: the window gets its title text
-  // when loading has finished.
-  void Start() {
-    ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
-    ASSERT_TRUE(WaitFor([&] { return !window_.empty() || FindWindow(); }, 60s)) << "no game window";
-    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 120s)) << "the game never finished loading";
-    std::this_thread::sleep_for(2s);  // the title's show effect
-  }
-  void Stop() {
-    if (!game_.Running()) return;
-    game_.Signal(SIGTERM);
-    EXPECT_TRUE(game_.Wait(30s).has_value());
-    window_.clear();
-  }
-  // A click at a point of the game's 1024 by 768 frame, then time for the
-  // windows' effects.
-  void Click(int x, int y) {
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
-                                 "sleep", "0.25", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.9"},
-                                environment_),
-              0);
-  }
-  void Type(const std::string& text) {
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "150", text}, environment_), 0);
-    std::this_thread::sleep_for(500ms);
-  }
-  // With QOR_SCREENSHOT_DIR set, the screen as it stands, to look at.
-  void Shot(const std::string& name) {
-    const char* folder = std::getenv("QOR_SCREENSHOT_DIR");
-    if (!folder || !*folder) return;
-    ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1280x1024", "-i",
-                       server_.Display(), "-frames:v", "1", std::string(folder) + "/ingame_" + name + ".png"},
-                      environment_);
-  }
-  std::string PlayersFile() const { return (root_ / "home/Tarnisk/SolitairePairs/players.xml").string(); }
   std::string ResourcesCopy() const { return (root_ / "Resources").string(); }
-  std::string Players() const { return ReadAll(PlayersFile()); }
   // The first number the players file gives the attribute.
   double Volume(const std::string& name) const {
     std::smatch match;
@@ -112,38 +48,6 @@ class InGame : public ::testing::Test {
     }
     return names;
   }
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(200ms);
-    }
-    return done();
-  }
-
- private:
-  std::string WindowName() {
-    const std::string out = (root_ / "window_name").string();
-    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
-    std::string name = ReadAll(out);
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-    return name;
-  }
-  bool FindWindow() {
-    const std::string out = (root_ / "window_id").string();
-    ChildProcess::Run({"/bin/sh", "-c",
-                       "xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1 > " + out},
-                      environment_);
-    window_ = ReadAll(out);
-    while (!window_.empty() && (window_.back() == '\n' || window_.back() == '\r')) window_.pop_back();
-    return !window_.empty();
-  }
-
-  fs::path root_;
-  PrivateXServer server_;
-  std::vector<std::string> environment_;
-  ChildProcess game_;
-  std::string window_;
 };
 
 // Where the screens' controls stand in the 1024 by 768 frame.

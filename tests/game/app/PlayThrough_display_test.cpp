@@ -1,0 +1,403 @@
+// A new player's first game in each edition, played on the real binary with
+// real mouse clicks and keys: a player is named, the tutorial's first steps are
+// taken and the rest skipped, the first easy level is won, the finish panel
+// leads to the next level, the title is reached again and the game is left
+// through its exit question. The winning clicks come from the game's own rules
+// run headless on the same level file: the deal's generators start from fixed
+// states, so a level played first deals the same cards here and there; only
+// the bonus draws follow the clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/JCRandom.h"
+#include "game/gameplay/gcBoard.h"
+#include "game/gameplay/gcCard.h"
+#include "game/gameplay/gcCardPile.h"
+#include "game/gameplay/gcDeck.h"
+#include "game/gameplay/gcDeckPanel.h"
+#include "game/gameplay/gcGameplay.h"
+#include "game/gameplay/gcLevelDriver.h"
+#include "game/shell/gPackList.h"
+#include "game/shell/gcGlobals.h"
+#include "tests/GameProcess.h"
+#include "tests/game/gameplay/HeadlessWorld.h"
+
+namespace QOR::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One move of a winning play: where to click, in order, in the 1024 by 768
+// frame, and whether the move ends in a banner that holds the input for a
+// while (a bonus, or a bowling throw that opens the next one).
+struct PlannedMove {
+  gcMove move;
+  std::vector<std::pair<int, int>> clicks;
+  bool banner = false;
+};
+
+struct Plan {
+  std::vector<PlannedMove> moves;
+  int specials = 0;  // the special cards of the level
+  std::string error;
+};
+
+// Finds a winning play of the first level of the first pack with the game's
+// rules, from the generators' start states, as the game meets that level when
+// it is the first one played. Depth-first over removals before deals, played
+// forward on one level and replayed from the start only to go back.
+class Planner {
+ public:
+  explicit Planner(const std::string& edition)
+      : edition_(edition), world_(edition, QOR_TEST_SOURCE_DIR, {}, true, /*fixturePacks=*/false) {}
+
+  Plan Make() {
+    Plan plan;
+    if (!world_.Ok()) {
+      plan.error = world_.Error();
+      return plan;
+    }
+    // The tutorial is skipped before the first move: bonuses are drawn as for
+    // a player past it.
+    world_.Player().SetPassedTutorial(true);
+    const std::string key = FirstLevelKey();
+    if (key.empty()) {
+      plan.error = "no first level";
+      return plan;
+    }
+    key_ = key;
+    std::vector<gcMove> path;
+    if (!Replay(path)) {
+      plan.error = "the level does not load: " + key;
+      return plan;
+    }
+    // The game seeds its bonus draws from the clock: a bonus card may pay a
+    // counter or clear the special cards left. The play is made with draws
+    // that never clear them, so that it wins whatever the game draws.
+    bool found = false;
+    for (bonusSeed_ = 0; bonusSeed_ < 20 && !found; ++bonusSeed_) {
+      path.clear();
+      budget_ = 4000;
+      if (!Replay(path)) break;
+      found = Search(path, 0) && !ClearsSpecials(path);
+    }
+    --bonusSeed_;
+    if (!found) {
+      plan.error = "no winning play found";
+      return plan;
+    }
+    // Played once more from the start, noting where each card lies before its click.
+    Replay({});
+    gcBoard& board = *gameplay_->GetBoard();
+    for (const gcMove& move : path) {
+      PlannedMove planned{move, {}, false};
+      const auto at = [&](int32_t id) {
+        const JS_VECTOR2 p = driver_->FindCard(id)->GetTransform().GetPosition2();
+        planned.clicks.emplace_back(static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f));
+      };
+      if (move.kind == gcMove::kDeal) {
+        const JS_VECTOR2 p = board.GetDeckPanel().GetStock().GetPosition();
+        planned.clicks.emplace_back(static_cast<int>(p.x + 0.5f), static_cast<int>(p.y + 0.5f));
+      } else {
+        at(move.first);
+        if (move.second >= 0) at(move.second);
+      }
+      // A bonus card's removal may show the banner, which holds the input.
+      bool bonus = false;
+      for (int32_t id : {move.first, move.second})
+        if (id >= 0) bonus = bonus || driver_->FindCard(id)->IsBonus();
+      const size_t throwsBefore = board.GetThrows().size();
+      driver_->Play(move);
+      planned.banner = bonus || board.GetThrows().size() != throwsBefore;
+      plan.moves.push_back(planned);
+    }
+    if (!Won()) plan.error = "the winning play does not win when replayed";
+    plan.specials = board.GetSpecialCount();
+    return plan;
+  }
+
+  ~Planner() {
+    driver_.reset();
+    gameplay_.reset();
+  }
+
+ private:
+  static std::string FirstLevelKey() {
+    gPackList* packs = gcGlobals::Instance().GetPackList();
+    if (!packs) return {};
+    packs->SetCurrentPackByIndex(0);
+    packs->SetCurrentLevelIndex(0);
+    const gPackInfo* info = packs->GetCurrentPack();
+    const gLevelEntry* entry = packs->GetCurrentLevel();
+    if (!info || !entry) return {};
+    return info->GetFolder() + " " + entry->GetFile();
+  }
+  // The level from its start with the generators as a fresh game has them,
+  // then the moves.
+  bool Replay(const std::vector<gcMove>& moves) {
+    // A new gameplay each time: the card set keeps its queue of values to
+    // deal from level to level, as the game's one gameplay does.
+    driver_.reset();
+    gameplay_.reset();
+    gameplay_ = std::make_unique<gcGameplay>(&world_.Sheet());
+    gameplay_->Prepare();
+    driver_ = std::make_unique<gcLevelDriver>(*gameplay_);
+    JCRandom::Instance().SetSeed(0);
+    gcDeck::ShuffleRandom().SetSeed(gcDeck::kShuffleStartState);
+    gameplay_->GetBonusTable().GetRandom().SetSeed(bonusSeed_);
+    FirstLevelKey();
+    if (!gameplay_->StartLevel(key_)) return false;
+    driver_->Settle();
+    for (const gcMove& move : moves) driver_->Play(move);
+    return true;
+  }
+  // Whether the play, from the start, draws a bonus that clears the special cards.
+  bool ClearsSpecials(const std::vector<gcMove>& moves) {
+    Replay({});
+    gameplay_->TakeDrawnBonuses();
+    for (const gcMove& move : moves) {
+      driver_->Play(move);
+      for (const std::string& type : gameplay_->TakeDrawnBonuses())
+        if (type == "clear_specials") return true;
+    }
+    return false;
+  }
+  bool Won() const {
+    if (!driver_->IsEnded()) return false;
+    if (edition_ == "bowling") return true;  // a frame that has ended
+    const gcBoard& board = *gameplay_->GetBoard();
+    return board.GetRemovedSpecialCount() == board.GetSpecialCount();
+  }
+  bool Search(std::vector<gcMove>& path, int depth) {
+    if (driver_->IsEnded()) return Won();
+    if (--budget_ < 0 || depth > 300) return false;
+    std::vector<gcMove> moves;
+    for (const gcMove& move : driver_->ListMoves())
+      if (move.kind == gcMove::kPair || move.kind == gcMove::kChain || move.kind == gcMove::kDeal)
+        moves.push_back(move);
+    bool first = true;
+    for (const gcMove& move : moves) {
+      if (!first && !Replay(path)) return false;
+      first = false;
+      if (!driver_->Play(move)) continue;
+      path.push_back(move);
+      if (Search(path, depth + 1)) return true;
+      path.pop_back();
+      first = false;
+    }
+    return false;
+  }
+
+  std::string edition_;
+  qor_test::HeadlessWorld world_;
+  std::unique_ptr<gcGameplay> gameplay_;
+  std::unique_ptr<gcLevelDriver> driver_;
+  std::string key_;
+  int budget_ = 0;
+  uint32_t bonusSeed_ = 0;
+};
+
+#ifdef QOR_GAME_BINARY
+
+// Where the screens' controls stand in the 1024 by 768 frame.
+constexpr int kTitlePlay[] = {512, 403};
+constexpr int kTitleShop[] = {512, 473};
+constexpr int kTitlePlayers[] = {512, 614};
+constexpr int kTitleExit[] = {140, 707};
+constexpr int kExitYes[] = {392, 444};
+constexpr int kPlayersAdd[] = {732, 294};
+constexpr int kPlayersOk[] = {732, 584};
+constexpr int kEntryOk[] = {392, 494};
+constexpr int kModeEasy[] = {512, 293};
+constexpr int kFirstPack[] = {392, 290};
+constexpr int kFirstLevel[] = {254, 320};
+constexpr int kTutorialClose[] = {842, 190};
+constexpr int kQuestionYes[] = {392, 424};
+constexpr int kFinishNext[] = {747, 564};
+constexpr int kPause[] = {964, 36};
+constexpr int kPauseMenu[] = {512, 554};
+constexpr int kScreenBack[] = {112, 714};
+// The finish panel's rectangle, and the two ends of the score banner's band
+// beside the table's cards.
+constexpr int kPanel[] = {272, 134, 752, 634};
+constexpr int kBannerLeft[] = {100, 364, 250, 404};
+constexpr int kBannerRight[] = {790, 364, 990, 404};
+
+int Counter(const std::string& players, const std::string& player, const std::string& key) {
+  const size_t at = players.find("name=\"" + player + "\"");
+  if (at == std::string::npos) return -1;
+  const size_t end = players.find("</player>", at);
+  const std::string own = players.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  std::smatch match;
+  if (!std::regex_search(own, match, std::regex("<key>" + key + "</key>\\s*<integer>(-?[0-9]+)</integer>")))
+    return -1;
+  return std::stoi(match[1].str());
+}
+
+class PlayThrough : public GameProcess, public ::testing::WithParamInterface<const char*> {
+ protected:
+  bool PlayerMade(const std::string& name) const {
+    return Players().find("<Players current=\"" + name + "\"") != std::string::npos;
+  }
+  int Money() const { return Counter(Players(), "tester", "player_money"); }
+  // The throws the players file keeps for the first level of the first pack
+  // once it is won (empty before).
+  std::vector<int> SavedThrows() const {
+    std::vector<int> throws;
+    const std::string players = Players();
+    std::smatch match;
+    if (!std::regex_search(players, match,
+                           std::regex("<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">((\\s*<progress val=\"[0-9]+\" />)+)")))
+      return throws;
+    const std::string list = match[1].str();
+    const std::regex value("val=\"([0-9]+)\"");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), value); it != std::sregex_iterator(); ++it)
+      throws.push_back(std::stoi((*it)[1].str()));
+    return throws;
+  }
+  // Clicks at the points and lets the cards fly: the board takes no press
+  // while a card flies (a removed pair, a slot's card on to the pile of the
+  // removed, a dealt card to its slot). True when the move ended the level:
+  // the win is saved as soon as the last card has landed.
+  bool Play(const PlannedMove& move) {
+    for (size_t i = 0; i < move.clicks.size(); ++i) Tap(move.clicks[i].first, move.clicks[i].second, 100ms);
+    if (WaitFor([&] { return !SavedThrows().empty(); }, move.move.kind == gcMove::kDeal ? 1000ms : 1400ms))
+      return true;
+    if (move.banner) std::this_thread::sleep_for(1500ms);  // the banner holds the input
+    return false;
+  }
+};
+
+TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
+  const std::string edition = GetParam();
+  Plan plan;
+  {
+    Planner planner(edition);
+    plan = planner.Make();
+  }
+  ASSERT_TRUE(plan.error.empty()) << plan.error;
+  ASSERT_FALSE(plan.moves.empty());
+
+  SetEdition(edition);
+  Start();
+  Shot(edition + "_title");
+
+  // A new player, named with the keys, chosen as she is made.
+  Click(kTitlePlayers[0], kTitlePlayers[1]);
+  Click(kPlayersAdd[0], kPlayersAdd[1]);
+  Type("tester");
+  Click(kEntryOk[0], kEntryOk[1]);
+  ASSERT_TRUE(WaitFor([&] { return Players().find("name=\"tester\"") != std::string::npos; }, 10s)) << Players();
+  Click(kPlayersOk[0], kPlayersOk[1]);
+  ASSERT_TRUE(WaitFor([&] { return PlayerMade("tester"); }, 10s)) << Players();
+  ASSERT_EQ(Counter(Players(), "tester", "player_money"), 0) << Players();
+  std::this_thread::sleep_for(1s);
+  const FramePixels title = Grab();
+
+  // The tutorial's first steps: the mode, the pack and the level, each shown
+  // beside its panel; in the level it is closed and skipped.
+  Click(kTitlePlay[0], kTitlePlay[1]);
+  Shot(edition + "_mode");
+  Click(kModeEasy[0], kModeEasy[1]);
+  Click(kFirstPack[0], kFirstPack[1]);
+  Click(kFirstLevel[0], kFirstLevel[1]);
+  std::this_thread::sleep_for(2s);  // the cards fly in
+  Click(kTutorialClose[0], kTutorialClose[1]);
+  Click(kQuestionYes[0], kQuestionYes[1]);
+  ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, 10s))
+      << Players();
+  std::this_thread::sleep_for(1s);
+  Shot(edition + "_level");
+
+  const FramePixels level = Grab();
+
+  // The winning play, until the level ends.
+  bool ended = false;
+  for (size_t i = 0; i < plan.moves.size() && !ended; ++i) ended = Play(plan.moves[i]);
+  // The banner shows for a moment over the middle of the table and leaves;
+  // the finish panel comes down and stays.
+  bool banner = false;
+  FramePixels panel;
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < end) {
+    FramePixels now = Grab();
+    if (now.Differs(level, kBannerLeft[0], kBannerLeft[1], kBannerLeft[2], kBannerLeft[3]) > 0.5 &&
+        now.Differs(level, kBannerRight[0], kBannerRight[1], kBannerRight[2], kBannerRight[3]) > 0.5)
+      banner = true;
+    if (now.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) {
+      std::this_thread::sleep_for(1500ms);
+      panel = Grab();
+      if (panel.Differs(now, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) < 0.05) break;
+      panel = FramePixels{};
+    }
+  }
+  if (!panel.Valid()) Shot(edition + "_no_finish");
+  EXPECT_TRUE(banner) << "no score banner";
+  ASSERT_TRUE(panel.Valid()) << "no finish panel";
+  Shot(edition + "_finish");
+
+  // What the win saved: the level's throws (all the special cards gone, or
+  // a bowling frame's pins) and the money it paid.
+  const std::vector<int> throws = SavedThrows();
+  ASSERT_FALSE(throws.empty()) << Players();
+  int pins = 0;
+  for (int value : throws) pins += value;
+  if (edition == "bowling") {
+    EXPECT_LE(pins, plan.specials);
+    EXPECT_GT(pins, 0);
+  } else {
+    EXPECT_EQ(pins, plan.specials);
+  }
+  const int money = Money();
+  EXPECT_GT(money, 0) << Players();
+
+  // On to the next level, whose cards replace the panel.
+  Click(kFinishNext[0], kFinishNext[1]);
+  std::this_thread::sleep_for(2s);
+  const FramePixels next = Grab();
+  EXPECT_GT(next.Differs(panel, kPanel[0], kPanel[1], kPanel[2], kPanel[3]), 0.3) << "the finish panel stayed";
+  Shot(edition + "_next");
+
+  // Back to the title through the pause and its question.
+  Click(kPause[0], kPause[1]);
+  Click(kPauseMenu[0], kPauseMenu[1]);
+  Click(kQuestionYes[0], kQuestionYes[1]);
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(Grab().Differs(title), 0.1) << "the title is not back";
+  if (edition == "pair") {
+    Click(kTitleShop[0], kTitleShop[1]);
+    Shot(edition + "_shop");
+    Click(kScreenBack[0], kScreenBack[1]);
+    std::this_thread::sleep_for(1s);
+  }
+
+  // Left through the exit question, the game ends well.
+  Click(kTitleExit[0], kTitleExit[1]);
+  Click(kExitYes[0], kExitYes[1]);
+  const std::optional<int> status = ExitStatus(60s);
+  ASSERT_TRUE(status.has_value()) << "the game did not end by itself";
+  EXPECT_EQ(*status, 0);
+  // The money is kept, and nothing the next level began changed the win.
+  EXPECT_EQ(Money(), money);
+  EXPECT_EQ(SavedThrows(), throws) << Players();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, PlayThrough, ::testing::Values("pair", "chain", "bowling"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+#else
+
+TEST(PlayThrough, NeedsTheGamesBinary) { GTEST_SKIP() << "the game's start is not built in this tree"; }
+
+#endif
+
+}  // namespace
+}  // namespace QOR::test
