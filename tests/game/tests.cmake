@@ -7,7 +7,5 @@ endforeach()
 # The kill test reads the players file with the XML reader the game writes it with.
 target_link_libraries(game_saves_under_kill_display_test PRIVATE PkgConfig::PUGIXML)
 # A new player's first game in each edition, on the real binary.
-if(EXISTS ${PROJECT_SOURCE_DIR}/game/app/GameMain.cpp AND TARGET game_app_PlayThrough_display_test)
-  target_compile_definitions(game_app_PlayThrough_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
-  add_dependencies(game_app_PlayThrough_display_test solitaire)
-endif()
+target_compile_definitions(game_app_PlayThrough_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
+add_dependencies(game_app_PlayThrough_display_test solitaire)
