@@ -1,5 +1,10 @@
 # The tests of the game's binary run the real program.
-foreach(binary_test game_main_display_test game_game_start_display_test)
+foreach(binary_test game_main_display_test game_game_start_display_test game_soak_display_test)
   target_compile_definitions(${binary_test} PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
   add_dependencies(${binary_test} solitaire)
 endforeach()
+
+# The soak asks the game's window to close as a window manager would, which
+# takes a client message of X itself.
+find_package(X11 REQUIRED)
+target_link_libraries(game_soak_display_test PRIVATE X11::X11)
