@@ -14,6 +14,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,8 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -89,6 +92,7 @@ struct Point {
 };
 constexpr Point kControls[] = {
     {512, 403}, {512, 473}, {512, 543}, {512, 614}, {512, 684}, {140, 708}, {60, 708},  // title
+    {872, 702}, {970, 34},                                                               //
     {512, 293}, {512, 432}, {512, 572},                                                  // modes
     {392, 290}, {632, 290}, {392, 480}, {632, 480},                                      // packs
     {254, 320}, {384, 320}, {514, 320}, {644, 320}, {774, 320},                          // levels
@@ -100,8 +104,12 @@ constexpr Point kControls[] = {
     {682, 354}, {682, 454}, {682, 554}, {682, 254},                                      // shop
     {812, 234}, {550, 234}, {812, 286}, {550, 286}, {257, 598}, {767, 598},              // options
     {732, 294}, {732, 364}, {732, 434}, {732, 584}, {400, 274}, {400, 324}, {400, 374},  // players
+    {632, 494}, {512, 344},                                                              // name entry
+    {512, 492}, {890, 668},                                                              // notes, tips
 };
-// The board: its cards, then the stock and the slots below them.
+// The board: its cards (where the level files put them, or anywhere about
+// them), then the stock and the slots below them.
+constexpr Point kRow[] = {{215, 640}, {340, 640}, {447, 640}, {554, 640}, {661, 640}};
 constexpr Point kCardsFrom = {180, 110};
 constexpr Point kCardsTo = {844, 560};
 constexpr Point kRowFrom = {180, 610};
@@ -147,6 +155,12 @@ class GameRun {
     return Trimmed(ReadAll(out));
   }
   bool Alive() { return !process_.Wait(0ms).has_value(); }
+  // The most memory the game has held resident so far, in kB (0 once it ended).
+  long PeakResidentKb() const {
+    const std::string status = ReadAll("/proc/" + std::to_string(process_.Pid()) + "/status");
+    const size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::atol(status.c_str() + at + 6);
+  }
   std::optional<int> Wait(std::chrono::milliseconds limit) { return process_.Wait(limit); }
   void Signal(int signal) { process_.Signal(signal); }
   void Kill() { process_.Kill(); }
@@ -178,11 +192,34 @@ bool RequestClose(const std::string& display, const std::string& window) {
   return sent != 0;
 }
 
+// Every place a level of the tree puts a card, in a fixed order so that a seed
+// replays the same clicks.
+std::vector<Point> CardPlaces(const fs::path& resources) {
+  std::set<std::pair<int, int>> places;
+  std::set<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(resources)) {
+    if (entry.path().filename().string().rfind("level", 0) == 0 && entry.path().extension() == ".xml") {
+      files.insert(entry.path());
+    }
+  }
+  const std::regex card("<card [^>]*\\bx=\"([0-9.]+)\"[^>]*\\by=\"([0-9.]+)\"");
+  for (const fs::path& file : files) {
+    const std::string text = ReadAll(file);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), card); it != std::sregex_iterator(); ++it) {
+      places.insert({static_cast<int>(std::stod((*it)[1].str())), static_cast<int>(std::stod((*it)[2].str()))});
+    }
+  }
+  std::vector<Point> result;
+  for (const auto& [x, y] : places) result.push_back({x, y});
+  return result;
+}
+
 struct SoakResult {
   uint64_t actions = 0;
   int runs = 0;
   int crashes = 0;
   int sanitizerReports = 0;
+  long peakResidentKb = 0;
 };
 
 class Soak : public ::testing::TestWithParam<const char*> {
@@ -288,6 +325,8 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
   auto jitter = [&](Point p) { return Point{p.x + between(-8, 8), p.y + between(-6, 6)}; };
   auto inside = [&](Point from, Point to) { return Point{between(from.x, to.x), between(from.y, to.y)}; };
 
+  const std::vector<Point> cards = CardPlaces(root_ / "Resources");
+  ASSERT_FALSE(cards.empty());
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   int runNumber = 0;
   while (Clock::now() < end) {
@@ -314,6 +353,7 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
         break;
       }
       ++result_.actions;
+      result_.peakResidentKb = std::max(result_.peakResidentKb, run.PeakResidentKb());
       if (result_.actions % 20 == 0) Shot(window, result_.actions);
       const double pick = std::uniform_real_distribution<double>(0.0, 1.0)(random);
       std::vector<std::string> command = {"xdotool"};
@@ -330,9 +370,9 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
       } else if (pick < 0.40) {
         click(jitter(kControls[between(0, std::size(kControls) - 1)]));
       } else if (pick < 0.65) {
-        click(inside(kCardsFrom, kCardsTo));
+        click(chance(0.7) ? jitter(cards[between(0, cards.size() - 1)]) : inside(kCardsFrom, kCardsTo));
       } else if (pick < 0.80) {
-        click(inside(kRowFrom, kRowTo));
+        click(chance(0.7) ? jitter(kRow[between(0, std::size(kRow) - 1)]) : inside(kRowFrom, kRowTo));
       } else if (pick < 0.86) {
         click(inside({0, 0}, {1023, 767}));
       } else if (pick < 0.92) {
@@ -357,6 +397,7 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
       // Mostly quick, now and then a pause that lets the screens' effects end.
       std::this_thread::sleep_for(std::chrono::milliseconds(chance(0.7) ? between(10, 150) : between(300, 1200)));
     }
+    result_.peakResidentKb = std::max(result_.peakResidentKb, run.PeakResidentKb());
     if (!ended) {
       // Time is up: the game is closed as the session's end closes it.
       if (chance(0.5)) {
@@ -371,7 +412,8 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
   }
   std::cout << "soak result: edition " << GetParam() << ", seed " << seed_ << ", " << seconds << " s, actions "
             << result_.actions << ", runs " << result_.runs << ", crashes " << result_.crashes
-            << ", sanitizer reports " << result_.sanitizerReports << std::endl;
+            << ", sanitizer reports " << result_.sanitizerReports << ", peak resident " << result_.peakResidentKb
+            << " kB" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Soak, ::testing::Values("pair", "chain", "bowling"),
