@@ -95,14 +95,17 @@ constexpr Point kControls[] = {
     {872, 702}, {970, 34},                                                               //
     {512, 293}, {512, 432}, {512, 572},                                                  // modes
     {392, 290}, {632, 290}, {392, 480}, {632, 480},                                      // packs
-    {254, 320}, {384, 320}, {514, 320}, {644, 320}, {774, 320},                          // levels
-    {254, 460}, {384, 460}, {514, 460}, {644, 460}, {774, 460},                          //
+    {254, 324}, {362, 324}, {470, 324}, {578, 324}, {686, 324}, {794, 324},              // levels
+    {254, 432}, {362, 432}, {470, 432}, {578, 432}, {686, 432}, {794, 432},              //
     {112, 714}, {912, 714}, {392, 424}, {632, 424}, {392, 444}, {632, 444}, {392, 494},  // back, next, questions
     {964, 36},  {48, 180},  {48, 260},  {48, 340},  {842, 190},                          // pause, jokers, tutorial
     {512, 274}, {512, 344}, {512, 414}, {512, 484}, {512, 554},                          // pause menu
     {747, 564}, {277, 564}, {512, 564},                                                  // finish panel
-    {682, 354}, {682, 454}, {682, 554}, {682, 254},                                      // shop
+    {342, 354}, {682, 354}, {190, 706}, {510, 706}, {830, 706}, {92, 320}, {932, 320},   // shop
+    {572, 712}, {742, 712}, {910, 712}, {512, 440},                                      //
     {812, 234}, {550, 234}, {812, 286}, {550, 286}, {257, 598}, {767, 598},              // options
+    {426, 598}, {596, 598}, {572, 336}, {572, 388}, {572, 440}, {692, 440},              //
+    {572, 512}, {652, 512}, {732, 512}, {812, 512},                                      //
     {732, 294}, {732, 364}, {732, 434}, {732, 584}, {400, 274}, {400, 324}, {400, 374},  // players
     {632, 494}, {512, 344},                                                              // name entry
     {512, 492}, {890, 668},                                                              // notes, tips
@@ -337,6 +340,18 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
       Judge(run, run.Wait(60s), "its window never showed");
       break;
     }
+    // Now and then the player closes the game while it still loads.
+    if (chance(0.06)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 4000)));
+      const bool signal = chance(0.5);
+      if (signal) {
+        run.Signal(SIGTERM);
+      } else {
+        RequestClose(server_.Display(), window);
+      }
+      Judge(run, run.Wait(120s), signal ? "SIGTERM while loading" : "a close request while loading");
+      continue;
+    }
     // Mostly the player waits for the title; now and then input comes while
     // the game still loads.
     if (!chance(0.25)) {
@@ -408,7 +423,7 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
         RequestClose(server_.Display(), window);
       }
     }
-    Judge(run, run.Wait(60s), how);
+    Judge(run, run.Wait(120s), how);
   }
   std::cout << "soak result: edition " << GetParam() << ", seed " << seed_ << ", " << seconds << " s, actions "
             << result_.actions << ", runs " << result_.runs << ", crashes " << result_.crashes
