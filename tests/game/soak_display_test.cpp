@@ -376,6 +376,13 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
         const std::string hold = "0." + std::to_string(between(103, 125)).substr(1);
         command.insert(command.end(), {"mousemove", at, window, std::to_string(p.x), std::to_string(p.y), "sleep",
                                        "0.05", "mousedown", "1", "sleep", hold, "mouseup", "1"});
+        // Now and then an impatient player clicks again at once, while the
+        // first click's window still closes or its effect still runs.
+        if (chance(0.08)) {
+          for (int i = between(1, 3); i > 0; --i) {
+            command.insert(command.end(), {"sleep", "0.02", "mousedown", "1", "sleep", "0.02", "mouseup", "1"});
+          }
+        }
       };
       if (pick < 0.004) {
         how = "a close request";
