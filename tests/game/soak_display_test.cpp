@@ -217,6 +217,15 @@ std::vector<Point> CardPlaces(const fs::path& resources) {
   return result;
 }
 
+// Whether the soak's own X server still takes connections: without it the
+// game cannot show a window, and what follows says nothing of the game.
+bool ServerAnswers(const std::string& display) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (!connection) return false;
+  XCloseDisplay(connection);
+  return true;
+}
+
 struct SoakResult {
   uint64_t actions = 0;
   int runs = 0;
@@ -269,6 +278,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
     if (!status) {
       crashed = true;
       what = "did not end after " + how + " (hang)";
+      if (!ServerAnswers(server_.Display())) what += "; the X server no longer answers";
       run.Kill();
     } else if (WIFSIGNALED(*status)) {
       crashed = true;
@@ -333,6 +343,11 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   int runNumber = 0;
   while (Clock::now() < end) {
+    if (!ServerAnswers(server_.Display())) {
+      ADD_FAILURE() << "the soak's X server " << server_.Display() << " no longer answers (seed " << seed_
+                    << "); the soak ends here";
+      break;
+    }
     GameRun run(root_, environment_, ++runNumber);
     ASSERT_TRUE(run.Start());
     const std::string window = run.WindowId();
