@@ -11,7 +11,6 @@
 // QOR_SOAK_SHOTS    a folder for a screenshot every 20 actions, to look at
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -231,6 +230,7 @@ struct SoakResult {
   int runs = 0;
   int crashes = 0;
   int sanitizerReports = 0;
+  int errorBoxes = 0;
   long peakResidentKb = 0;
 };
 
@@ -288,7 +288,10 @@ class Soak : public ::testing::TestWithParam<const char*> {
       what = "ended with status " + std::to_string(WEXITSTATUS(*status));
     }
     if (crashed) ++result_.crashes;
-    if (!faults.empty()) ++result_.sanitizerReports;
+    const auto boxes = static_cast<size_t>(std::count_if(
+        faults.begin(), faults.end(), [](const std::string& line) { return line.rfind("[Error]", 0) == 0; }));
+    if (boxes > 0) ++result_.errorBoxes;
+    if (faults.size() > boxes) ++result_.sanitizerReports;
     if (crashed || !faults.empty()) {
       std::string list;
       for (const std::string& line : faults) list += "  " + line + "\n";
@@ -449,7 +452,8 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
   }
   std::cout << "soak result: edition " << GetParam() << ", seed " << seed_ << ", " << seconds << " s, actions "
             << result_.actions << ", runs " << result_.runs << ", crashes " << result_.crashes
-            << ", sanitizer reports " << result_.sanitizerReports << ", peak resident " << result_.peakResidentKb
+            << ", sanitizer reports " << result_.sanitizerReports << ", error boxes " << result_.errorBoxes
+            << ", peak resident " << result_.peakResidentKb
             << " kB" << std::endl;
 }
 
