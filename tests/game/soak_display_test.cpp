@@ -107,7 +107,7 @@ constexpr Point kControls[] = {
     {572, 512}, {652, 512}, {732, 512}, {812, 512},                                      //
     {732, 294}, {732, 364}, {732, 434}, {732, 584}, {400, 274}, {400, 324}, {400, 374},  // players
     {632, 494}, {512, 344},                                                              // name entry
-    {512, 492}, {890, 668},                                                              // notes, tips
+    {512, 492}, {890, 668}, {512, 588},                                                  // notes, tips, credits
 };
 // The board: its cards (where the level files put them, or anywhere about
 // them), then the stock and the slots below them.
