@@ -37,13 +37,14 @@ awk -v minutes="$minutes" -v status="$status" '
       if (part[i] ~ /^crashes /) { sub(/^crashes /, "", part[i]); crashes += part[i] }
       if (part[i] ~ /^sanitizer reports /) { sub(/^sanitizer reports /, "", part[i]); reports += part[i] }
       if (part[i] ~ /^error boxes /) { sub(/^error boxes /, "", part[i]); boxes += part[i] }
+      if (part[i] ~ /^X servers lost /) { sub(/^X servers lost /, "", part[i]); lost += part[i] }
       if (part[i] ~ /^peak resident /) { sub(/^peak resident /, "", part[i]); sub(/ kB$/, "", part[i]); if (part[i] + 0 > peak) peak = part[i] + 0 }
     }
     ++editions
   }
   END {
     if (editions < 3 && status == 0) status = 1
-    printf "soak: %s: seeds %s, %d minutes, %d actions, %d runs of the game, crashes %d, sanitizer reports %d, error boxes %d, peak resident %d MB\n",
-           (status == 0 ? "passed" : "FAILED"), seeds, minutes, actions, runs, crashes, reports, boxes, peak / 1024
+    printf "soak: %s: seeds %s, %d minutes, %d actions, %d runs of the game, crashes %d, sanitizer reports %d, error boxes %d, X servers lost %d, peak resident %d MB\n",
+           (status == 0 ? "passed" : "FAILED"), seeds, minutes, actions, runs, crashes, reports, boxes, lost, peak / 1024
   }' "$log"
 exit "$status"
