@@ -1,3 +1,10 @@
+# The soak plays the game's real binary with random input, and asks its window
+# to close as a window manager would, which takes a client message of X itself.
+target_compile_definitions(game_soak_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
+add_dependencies(game_soak_display_test solitaire)
+find_package(X11 REQUIRED)
+target_link_libraries(game_soak_display_test PRIVATE X11::X11)
+
 # The tests of the game's binary run the real program.
 foreach(binary_test game_main_display_test game_game_start_display_test game_game_bad_data_test
                     game_saves_under_kill_display_test)
