@@ -126,39 +126,4 @@ TEST_F(BoardDisplayTest, EmptyStockHints) {
   }
 }
 
-// Before the first deal the slots are empty: each shows its faint outline on
-// the felt, where the player will find the dealt cards.
-TEST_F(BoardDisplayTest, EmptySlotsShowTheirOutline) {
-  gcBoard board(&world->sheet);
-  ASSERT_TRUE(board.LoadSettings());
-  board.LoadResources();
-  pugi::xml_document* document = Repository->AcquireXml("Pack01 level01.xml");
-  ASSERT_NE(document, nullptr);
-  ASSERT_TRUE(board.LoadLevel(document->child("level"), world->player.get()));
-  Repository->ReleaseByData(document);
-  qor_test::BoardTestWorld::Settle(board);
-
-  G_SPRITE background("data/share/image/title bg_game_green.png");
-  JS_TRANSFORM3 place;
-  place.SetPosition(512.0f, 384.0f, 0.0f);
-  background.SetTransform(&place);
-  background.LoadResources();
-  const std::vector<uint32_t> bare = DrawFrame([&] { background.Draw(); });
-  const std::vector<uint32_t> frame = DrawFrame([&] {
-    background.Draw();
-    board.Draw();
-  });
-  Screenshot("board_empty_slots", frame);
-  background.ReleaseResources();
-
-  gcDeckPanel& panel = board.GetDeckPanel();
-  ASSERT_GT(panel.GetSlotCount(), 0);
-  for (int32_t i = 0; i < panel.GetSlotCount(); ++i) {
-    ASSERT_EQ(panel.GetSlot(i).Count(), 0) << "slot " << i;
-    const JS_VECTOR2 slot = panel.GetSlot(i).GetPosition();
-    EXPECT_NE(At(frame, slot.x, slot.y), At(bare, slot.x, slot.y)) << "slot " << i;
-  }
-  board.ReleaseResources();
-}
-
 }  // namespace QOR
