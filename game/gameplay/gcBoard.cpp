@@ -81,6 +81,8 @@ void gcBoard::LoadSettingsFrom(const pugi::xml_node& root) {
 }
 
 void gcBoard::LoadResources() {
+  // Each level start asks again; the images are taken once until released.
+  if (resourcesLoaded_) return;
   resourcesLoaded_ = true;
   panel_->LoadResources();
 }

@@ -236,6 +236,9 @@ bool gcGameplay::StartLevel(const std::string& key) {
   drawnBonuses_.clear();
   multiplier_->Reset();
   ResetLevelValues();
+  // The slot outlines and the empty stock's hints are the board's own images;
+  // leaving a level (Unload) lets them go, so each level takes them again.
+  board_->LoadResources();
   levelLoaded_ = board_->LoadLevel(document->child("level"), Player());
   board_->GetDeckPanel().SetLevelLoaded(levelLoaded_);
   Repository->ReleaseByData(document);

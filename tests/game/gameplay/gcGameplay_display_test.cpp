@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <memory>
 
 #include "engine/core/JCEventBus.h"
+#include "engine/media/G_SPRITE.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
+#include "game/gameplay/gcDeckPanel.h"
 #include "game/gameplay/gcGameplay.h"
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/shell/gPackList.h"
@@ -66,6 +69,56 @@ TEST_F(GameplayDisplay, LevelOfEachEditionWithItsHud) {
     const int y = static_cast<int>(top->GetPosition().y);
     EXPECT_NE(at(5, 384) & 0xFFFFFFu, 0u) << "no background";
     EXPECT_NE(at(x, y), at(5, 384)) << "no card at " << x << "," << y;
+    gameplay.reset();
+  }
+}
+
+// A level started the way the game starts it shows the faint outline of each
+// empty slot before the first deal, and the hint on the stock's place once the
+// stock is dealt out: the board's images are loaded with the level.
+TEST_F(GameplayDisplay, EmptySlotsAndEmptyStockAreDrawn) {
+  for (const char* edition : {"pair", "bowling"}) {
+    SCOPED_TRACE(edition);
+    qor_test::HeadlessWorld world(edition, QOR_TEST_SOURCE_DIR, {}, false);
+    ASSERT_TRUE(world.Ok()) << world.Error();
+    world.Player().SetCounter("player_slots_amount", 2);
+    auto gameplay = std::make_unique<gcGameplay>(&world.Sheet());
+    gameplay->Prepare();
+    gcLevelDriver driver(*gameplay);
+    ASSERT_TRUE(driver.Load("Pack03 level01.xml", 5, 2, 0));
+    const std::string backgroundName = gcGlobals::Instance().GetPackList()->GetCurrentPack()->GetBackground();
+    gameplay->SetBackground(backgroundName);
+    G_SPRITE background(backgroundName);
+    background.SetHotSpot(0, 0.0f, 0.0f);
+    background.SetSizeWH(1024.0f, 768.0f);
+    background.LoadResources();
+    const auto draw = [&](const std::function<void()>& what) {
+      EXPECT_EQ(renderer->BeginFrame(), 1);
+      what();
+      EXPECT_EQ(renderer->EndFrame(), 0);
+      return Read(0, 0, 1024, 768);
+    };
+    const auto at = [](const std::vector<uint32_t>& frame, const JS_VECTOR2& p) {
+      return frame[static_cast<size_t>(p.y) * 1024 + static_cast<size_t>(p.x)] & 0xFFFFFFu;
+    };
+    const std::vector<uint32_t> bare = draw([&] { background.Draw(); });
+    background.ReleaseResources();
+
+    gcDeckPanel& panel = gameplay->GetBoard()->GetDeckPanel();
+    ASSERT_EQ(panel.GetSlotCount(), 2);
+    const std::vector<uint32_t> before = draw([&] { gameplay->Draw(); });
+    Screenshot(std::string("gameplay_empty_slots_") + edition, before);
+    for (int32_t i = 0; i < panel.GetSlotCount(); ++i) {
+      ASSERT_EQ(panel.GetSlot(i).Count(), 0);
+      const JS_VECTOR2 slot = panel.GetSlot(i).GetPosition();
+      EXPECT_NE(at(before, slot), at(bare, slot)) << "slot " << i << " at " << slot.x << "," << slot.y;
+    }
+
+    while (panel.GetStock().Count() > 0) ASSERT_TRUE(driver.Play(gcMove{gcMove::kDeal}));
+    const std::vector<uint32_t> after = draw([&] { gameplay->Draw(); });
+    Screenshot(std::string("gameplay_empty_stock_") + edition, after);
+    const JS_VECTOR2 stock = panel.GetStock().GetPosition();
+    EXPECT_NE(at(after, stock), at(bare, stock)) << "stock at " << stock.x << "," << stock.y;
     gameplay.reset();
   }
 }
