@@ -295,10 +295,16 @@ TEST(GameStart, ALevelFromTheCommandLineAnswersClicks) {
 // Without a display to show it on, the game says so and ends: it never runs
 // unseen, holding the single-copy lock, where the player cannot reach it.
 TEST(GameStart, WithoutADisplayItSaysSoAndEnds) {
-  PrivateXServer gone;
-  ASSERT_TRUE(gone.Start()) << "Xvfb did not start";
-  const std::string goneDisplay = gone.Display();
-  ASSERT_TRUE(gone.Stop());
+  // A display number far above those X servers take (each takes the lowest
+  // free one), with neither socket nor lock: no server answers there while the
+  // test runs, whatever other tests start beside it.
+  std::string goneDisplay;
+  for (int number = 32000; number < 32100 && goneDisplay.empty(); ++number) {
+    const std::string n = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+      goneDisplay = ":" + n;
+  }
+  ASSERT_FALSE(goneDisplay.empty());
   for (const std::string& display : {std::string(), goneDisplay}) {
     GameFolder folder;
     Game game;
