@@ -10,7 +10,7 @@ cmake --build "$build" -j 4 --target game_app_PlayThrough_display_test
 
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
-export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QOR_MESSAGE_BOX=print LP_NUM_THREADS=0
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QOR_MESSAGE_BOX=print LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 QOR_SCREENSHOT_DIR="$shots" "$build/tests/game_app_PlayThrough_display_test"
 
 mkdir -p docs

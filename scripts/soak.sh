@@ -17,6 +17,7 @@ export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
 export QOR_MESSAGE_BOX=print
 export LP_NUM_THREADS=0
+export MESA_SHADER_CACHE_DISABLE=true
 export QOR_SOAK_SECONDS=$((minutes * 60 / 3))
 log="$build/soak.log"
 status=0

@@ -330,6 +330,7 @@ class KilledGame {
                                               {"SDL_AUDIODRIVER", "dummy"},
                                               {"QOR_MESSAGE_BOX", "print"},
                                               {"LP_NUM_THREADS", "0"},
+                                              {"MESA_SHADER_CACHE_DISABLE", "true"},
                                               {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
                                                                "/tests/lsan.supp:print_suppressions=0"}});
     saveFolder_ = root_ / "home/Tarnisk/SolitairePairs";

@@ -270,6 +270,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
          {"SDL_AUDIODRIVER", "dummy"},
          {"QOR_MESSAGE_BOX", "print"},
          {"LP_NUM_THREADS", "0"},
+         {"MESA_SHADER_CACHE_DISABLE", "true"},
          {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"},
          {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"}});
     return true;

@@ -23,6 +23,10 @@ struct TestEnvironment {
     // threads, still winding down while the leak checker stops every thread at
     // exit, now and then made the checker itself crash.
     setenv("LP_NUM_THREADS", "0", 0);
+    // Its shader cache on disk runs a thread of its own that lives until the
+    // process ends: the same crash of the checker, seen with that thread alone
+    // left beside the main one.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // Programs a test starts (the game's binary) inherit the suppressions.
     setenv("LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);
   }
