@@ -34,7 +34,9 @@ SG_WINDOW_LEVEL::~SG_WINDOW_LEVEL() = default;
 
 void SG_WINDOW_LEVEL::OnLoadXml(const pugi::xml_node& node) {
   const pugi::xml_node layout = node.child("gPagesScore");
-  if (!layout || scorePages_) return;
+  // A layout that names no file has no score pages (as the trophies' pages):
+  // asking for the empty key would end the game with a message naming nothing.
+  if (!layout || !layout.attribute("file") || scorePages_) return;
   auto pages = std::make_unique<JCPages>();
   scorePages_ = pages.get();
   scorePages_->SetDelegate(this);

@@ -195,6 +195,28 @@ TEST_F(Levels, TheLevelPagesStayThePacksWhenTheWindowGoes) {
   pages->Refresh();
 }
 
+// A score layout that names no file gives a window without score pages; the
+// empty key used to reach the configuration guard, which ends the game with a
+// message that names nothing.
+TEST_F(Levels, AScoreLayoutWithoutAFileGivesNoScorePages) {
+  Start("pair");
+  pugi::xml_document* shipped = repository->AcquireXml("data/share/main/other levels.xml");
+  ASSERT_NE(shipped, nullptr);
+  pugi::xml_document description;
+  description.append_copy(shipped->document_element());
+  repository->ReleaseByData(shipped);
+  pugi::xml_node layout = description.document_element().child("gPagesScore");
+  ASSERT_TRUE(layout);
+  std::unique_ptr<QOR::JCWindow> withFile = QOR::CreateGameWindow(description);
+  ASSERT_NE(dynamic_cast<SG_WINDOW_LEVEL*>(withFile.get()), nullptr);
+  EXPECT_NE(dynamic_cast<SG_WINDOW_LEVEL*>(withFile.get())->GetScorePages(), nullptr);
+  layout.remove_attribute("file");
+  std::unique_ptr<QOR::JCWindow> window = QOR::CreateGameWindow(description);
+  auto* levels = dynamic_cast<SG_WINDOW_LEVEL*>(window.get());
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->GetScorePages(), nullptr);
+}
+
 TEST(LevelScoreText, ThrowsAsTheEditionCountsThem) {
   // Without the bowling edition selected the text is the sum and the maximum.
   EXPECT_EQ(QOR::LevelScoreText({5, 7}, 20, L"/"), L"12/20");
