@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/ChildProcess.h"
+#include "tests/GameFolder.h"
 
 namespace QOR::test {
 
@@ -64,21 +65,9 @@ struct FramePixels {
 class GameProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    root_ = fs::temp_directory_path() / ("qor_game_" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    root_ = MakeGameFolder("qor_game_");
     ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
-    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
-                                              {"XAUTHORITY", ""},
-                                              {"XDG_DATA_HOME", (root_ / "home").string()},
-                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                                              {"ALSOFT_DRIVERS", "null"},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"QOR_MESSAGE_BOX", "print"},
-                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
-                                                               "/tests/lsan.supp:print_suppressions=0"}});
+    environment_ = GameEnvironment(root_, server_.Display());
   }
   void TearDown() override {
     Stop();
@@ -88,14 +77,7 @@ class GameProcess : public ::testing::Test {
 
   // Makes the copied tree the given edition ("pair", "chain", "bowling").
   void SetEdition(const std::string& edition) {
-    const std::string path = (root_ / "Resources" / "game.plist").string();
-    std::string settings = ReadAll(path);
-    const std::string from = "<key>edition</key>\n\t<string>";
-    const size_t at = settings.find(from);
-    ASSERT_NE(at, std::string::npos) << "game.plist names no edition";
-    const size_t end = settings.find("</string>", at + from.size());
-    settings.replace(at + from.size(), end - at - from.size(), edition);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << settings;
+    ASSERT_TRUE(SetGameEdition(root_, edition)) << "game.plist names no edition";
   }
 
   // Starts the game and waits for its title: the window gets its title text

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/ChildProcess.h"
+#include "tests/GameFolder.h"
 
 namespace QOR::test {
 namespace {
@@ -99,20 +100,9 @@ void Spoil(const fs::path& file, Damage damage) {
 class GameOnBadData : public ::testing::TestWithParam<BadFile> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("qor_bad_data_" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    root_ = MakeGameFolder("qor_bad_data_");
     ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
-    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
-                                              {"XAUTHORITY", ""},
-                                              {"XDG_DATA_HOME", (root_ / "home").string()},
-                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                                              {"ALSOFT_DRIVERS", "null"},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"QOR_MESSAGE_BOX", "print"},
-                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
-                                                               "/tests/lsan.supp:print_suppressions=0"}});
+    environment_ = GameEnvironment(root_, server_.Display());
   }
   void TearDown() override {
     game_.Kill();

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tests/ChildProcess.h"
+#include "tests/GameFolder.h"
 
 namespace QOR::test {
 namespace {
@@ -316,23 +317,10 @@ class KilledGame {
 
   void Run(const fs::path& root) {
     root_ = root;
-    fs::create_directories(root_ / "run");
+    PrepareGameFolder(root_);
     fs::create_directories(root_ / "cache");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
     if (!server_.Start()) return Fail("Xvfb did not start");
-    environment_ = ChildProcess::Environment({{"DISPLAY", server_.Display()},
-                                              {"XAUTHORITY", ""},
-                                              {"XDG_DATA_HOME", (root_ / "home").string()},
-                                              {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                                              {"XDG_CACHE_HOME", (root_ / "cache").string()},
-                                              {"ALSOFT_DRIVERS", "null"},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"QOR_MESSAGE_BOX", "print"},
-                                              {"LP_NUM_THREADS", "0"},
-                                              {"MESA_SHADER_CACHE_DISABLE", "true"},
-                                              {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR
-                                                               "/tests/lsan.supp:print_suppressions=0"}});
+    environment_ = GameEnvironment(root_, server_.Display(), {{"XDG_CACHE_HOME", (root_ / "cache").string()}});
     saveFolder_ = root_ / "home/Tarnisk/SolitairePairs";
     known_ = ReadPlayersFile(saveFolder_ / "players.xml");
 

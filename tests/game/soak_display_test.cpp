@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tests/ChildProcess.h"
+#include "tests/GameFolder.h"
 
 namespace QOR::test {
 namespace {
@@ -45,11 +46,6 @@ using Clock = std::chrono::steady_clock;
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
 }
 
 std::string Trimmed(std::string text) {
@@ -239,19 +235,9 @@ struct SoakResult {
 class Soak : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("qor_soak_" + std::string(GetParam()) + "_" +
-                                         std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
+    root_ = MakeGameFolder("qor_soak_" + std::string(GetParam()) + "_");
     // The edition the case plays.
-    const fs::path plist = root_ / "Resources/game.plist";
-    std::string text = ReadAll(plist);
-    const std::string key = "<key>edition</key>";
-    const size_t at = text.find("<string>", text.find(key));
-    ASSERT_NE(text.find(key), std::string::npos);
-    text.replace(at, text.find("</string>", at) + 9 - at, "<string>" + std::string(GetParam()) + "</string>");
-    WriteAll(plist, text);
+    ASSERT_TRUE(SetGameEdition(root_, GetParam()));
     ASSERT_TRUE(StartServer());
   }
   // A new X server for the runs that follow, and the game's environment on it.
@@ -261,18 +247,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
       ADD_FAILURE() << "Xvfb did not start";
       return false;
     }
-    environment_ = ChildProcess::Environment(
-        {{"DISPLAY", server_->Display()},
-         {"XAUTHORITY", ""},
-         {"XDG_DATA_HOME", (root_ / "home").string()},
-         {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-         {"ALSOFT_DRIVERS", "null"},
-         {"SDL_AUDIODRIVER", "dummy"},
-         {"QOR_MESSAGE_BOX", "print"},
-         {"LP_NUM_THREADS", "0"},
-         {"MESA_SHADER_CACHE_DISABLE", "true"},
-         {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"},
-         {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"}});
+    environment_ = GameEnvironment(root_, server_->Display(), {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}});
     return true;
   }
   void TearDown() override {

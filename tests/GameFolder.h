@@ -1,0 +1,79 @@
+#pragma once
+
+// The folder and environment of one run of the game's binary in a test: a
+// copy of the shipped tree, a save folder and a run-time folder of its own
+// (the game is single-instance per run-time folder), its own X display, no
+// sound device, message boxes on standard error and the leak suppressions.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/ChildProcess.h"
+
+namespace QOR::test {
+
+// Makes `root` hold a copy of Resources/ and a run-time folder that only its
+// owner may enter, as the run-time folder must be.
+inline void PrepareGameFolder(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root / "run");
+  fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
+  fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root / "Resources", fs::copy_options::recursive);
+}
+
+// A new folder below the temporary one, prepared as above.
+inline std::filesystem::path MakeGameFolder(const std::string& prefix) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(std::random_device{}()));
+  PrepareGameFolder(root);
+  return root;
+}
+
+// The game's environment for a folder made above, on `display`; `extra`
+// adds variables or replaces these.
+inline std::vector<std::string> GameEnvironment(const std::filesystem::path& root, const std::string& display,
+                                                const std::map<std::string, std::string>& extra = {}) {
+  std::map<std::string, std::string> changes = {
+      {"DISPLAY", display},
+      {"XAUTHORITY", ""},
+      {"XDG_DATA_HOME", (root / "home").string()},
+      {"XDG_RUNTIME_DIR", (root / "run").string()},
+      {"ALSOFT_DRIVERS", "null"},
+      {"SDL_AUDIODRIVER", "dummy"},
+      {"QOR_MESSAGE_BOX", "print"},
+      // The software GL driver without its worker and shader-cache threads:
+      // the leak checker stops every thread at exit and now and then crashed
+      // on them.
+      {"LP_NUM_THREADS", "0"},
+      {"MESA_SHADER_CACHE_DISABLE", "true"},
+      {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"}};
+  for (const auto& [name, value] : extra) changes[name] = value;
+  return ChildProcess::Environment(changes);
+}
+
+// Makes the copied tree the given edition ("pair", "chain", "bowling"); false
+// when its game.plist names none.
+inline bool SetGameEdition(const std::filesystem::path& root, const std::string& edition) {
+  const std::filesystem::path path = root / "Resources" / "game.plist";
+  std::string settings;
+  {
+    std::ifstream in(path, std::ios::binary);
+    settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string key = "<key>edition</key>";
+  const size_t keyAt = settings.find(key);
+  if (keyAt == std::string::npos) return false;
+  const size_t at = settings.find("<string>", keyAt);
+  const size_t end = settings.find("</string>", at);
+  if (at == std::string::npos || end == std::string::npos) return false;
+  settings.replace(at + 8, end - at - 8, edition);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << settings;
+  return true;
+}
+
+}  // namespace QOR::test
