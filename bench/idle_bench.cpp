@@ -1,9 +1,11 @@
-// The idle screen: the game showing only its clear colour beside a bare window
-// presenting at the same 60 frames a second, each a process of its own, run
-// one after the other and measured from outside over the same span after a
-// warm-up. Reports both processes' cores in use, their ratio (game / bare) and
-// their peak memory. Run under xvfb-run; the median of the repetitions is the
-// figure to quote.
+// An idle screen: the game at rest on its title beside a bare window presenting
+// at the same 60 frames a second, each a process of its own, run one after the
+// other and measured from outside over the same span after a warm-up. The
+// game's warm-up covers its start (the splash, the loading threads, the
+// title's entrance: about 3 s here), so what is measured is the game waiting
+// for its player. Reports both processes' cores in use, their ratio
+// (game / bare) and their peak memory. Run under xvfb-run; the median of the
+// repetitions is the figure to quote.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,7 +20,8 @@
 namespace {
 
 constexpr int kRate = 60;
-constexpr double kWarmUpSeconds = 1.5;
+constexpr double kWarmUpSeconds = 1.5;      // the bare window
+constexpr double kGameWarmUpSeconds = 8.0;  // the game: its start is not idle
 constexpr double kMeasureSeconds = 4.0;
 
 std::string selfPath;
@@ -28,10 +31,10 @@ struct Measured {
   double peakMB = 0.0;
 };
 
-bool Measure(const std::vector<std::string>& argv, Measured& out, std::string& error) {
+bool Measure(const std::vector<std::string>& argv, double warmUpSeconds, Measured& out, std::string& error) {
   QOR::JCChildProcess child;
   if (!child.Start(argv, error)) return false;
-  std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
+  std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
   const double before = child.CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
@@ -53,8 +56,9 @@ void BM_IdleGameVsBareWindow(benchmark::State& state) {
   Measured bare;
   for (auto _ : state) {
     std::string error;
-    if (!Measure({QOR_GAME_BINARY}, game, error) ||
-        !Measure({selfPath, "--bare-window", std::to_string(kWarmUpSeconds + kMeasureSeconds + 2.0)}, bare, error)) {
+    if (!Measure({QOR_GAME_BINARY}, kGameWarmUpSeconds, game, error) ||
+        !Measure({selfPath, "--bare-window", std::to_string(kWarmUpSeconds + kMeasureSeconds + 2.0)}, kWarmUpSeconds,
+                 bare, error)) {
       state.SkipWithError(error.c_str());
       return;
     }

@@ -11,6 +11,12 @@
 // the wall clock. The sprites' own filter (anisotropic) is measured apart,
 // since SDL's renderer has nothing like it.
 //
+// Every frame moves the last sprite drawn by a pixel, on both sides, so that no
+// frame equals the one before: the engine's device leaves out frames equal to
+// the one shown, and this is the cost of drawing. It is also the dearest case
+// for that check, which finds the difference only at the frame's last draw.
+// BM_RendererSprites/still times a frame that repeats the one shown.
+//
 // BM_RendererVsSdl draws both in turn, blocks of frames A B A B in one run, and
 // reports the renderer's thread CPU, process CPU and wall time per frame each
 // as a ratio to SDL's on the same sprites (below 1: the renderer costs less).
@@ -82,8 +88,12 @@ class EngineScene {
     sprites_.clear();
     QOR::PublishRenderer(nullptr);
   }
-  // One frame; answers its draw calls.
-  uint32_t DrawFrame() {
+  // One frame; answers its draw calls. move: the last sprite moves by a pixel.
+  uint32_t DrawFrame(bool move = true) {
+    if (move && !sprites_.empty()) {
+      const int last = static_cast<int>(sprites_.size()) - 1;
+      sprites_.back()->GetTransform()->SetPosition(SpriteX(last) + static_cast<float>(++frames_ % 2), SpriteY(last), 0);
+    }
     renderer_.BeginFrame();
     for (const auto& sprite : sprites_) sprite->Draw();
     renderer_.EndFrame();
@@ -94,7 +104,14 @@ class EngineScene {
   QOR::JCHiddenGLWindow window_;
   QOR::JCRenderer renderer_;
   std::vector<std::unique_ptr<QOR::G_SPRITE>> sprites_;
+  int frames_ = 0;
 };
+
+// SDL's side of the same move.
+void MoveLastQuad(std::vector<QOR::JCSdlQuadBench::Quad>& quads, int& frames) {
+  if (quads.empty()) return;
+  quads.back().x = SpriteX(static_cast<int>(quads.size()) - 1) + static_cast<float>(++frames % 2);
+}
 
 // SDL's side: the same quads through SDL_RenderGeometry.
 bool CreateSdlScene(QOR::JCSdlQuadBench& bench, std::vector<QOR::JCSdlQuadBench::Quad>& quads, std::string& error) {
@@ -116,20 +133,23 @@ void BM_RendererSprites(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const bool still = state.range(2) != 0;
   uint32_t drawCalls = 0;
-  for (auto _ : state) drawCalls = scene.DrawFrame();
+  for (auto _ : state) drawCalls = scene.DrawFrame(!still);
   state.counters["draw_calls"] = drawCalls;
   if (count == kSprites && drawCalls != kTextures) state.SkipWithError("the frame did not take 4 draw calls");
 }
 BENCHMARK(BM_RendererSprites)
-    ->ArgNames({"sprites", "anisotropic"})
-    ->Args({kSprites, 0})
-    ->Args({0, 0})
-    ->Args({kSprites, 1})
+    ->ArgNames({"sprites", "anisotropic", "still"})
+    ->Args({kSprites, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({kSprites, 1, 0})
+    ->Args({kSprites, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RendererSprites)
-    ->ArgNames({"sprites", "anisotropic"})
-    ->Args({kSprites, 0})
+    ->ArgNames({"sprites", "anisotropic", "still"})
+    ->Args({kSprites, 0, 0})
+    ->Args({kSprites, 0, 1})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -142,7 +162,11 @@ void BM_SdlRenderGeometry(benchmark::State& state) {
     return;
   }
   quads.resize(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) bench.DrawFrame(quads);
+  int frames = 0;
+  for (auto _ : state) {
+    MoveLastQuad(quads, frames);
+    bench.DrawFrame(quads);
+  }
   state.SetLabel(bench.DriverName());
 }
 // No quads: what a frame costs SDL's side before any sprite (the clear and the
@@ -176,15 +200,20 @@ void BM_RendererVsSdl(benchmark::State& state) {
   };
   // One block each first, so neither pays for the other's first use.
   Totals warmUp;
+  int sdlFrames = 0;
+  auto sdlFrame = [&] {
+    MoveLastQuad(quads, sdlFrames);
+    sdl.DrawFrame(quads);
+  };
   block(warmUp, [&] { engine.DrawFrame(); });
-  block(warmUp, [&] { sdl.DrawFrame(quads); });
+  block(warmUp, sdlFrame);
   Totals ours;
   Totals theirs;
   uint32_t drawCalls = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     block(ours, [&] { drawCalls = engine.DrawFrame(); });
-    block(theirs, [&] { sdl.DrawFrame(quads); });
+    block(theirs, sdlFrame);
     frames += kBlock;
   }
   const double perFrame = 1e6 / static_cast<double>(frames);

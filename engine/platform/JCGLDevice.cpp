@@ -25,8 +25,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/platform/JCFrameRepeatDevice.h"
 #include "engine/platform/JIGraphicsDevice.h"
 
 namespace QOR {
@@ -894,10 +896,47 @@ bool JCGLDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) 
 
 }  // namespace
 
+namespace {
+
+// Frames equal to the one shown are left out; the window system tells when the
+// window's content was lost or its size changed, and the next frame is drawn.
+class JCWindowFrameRepeatDevice final : public JCFrameRepeatDevice {
+ public:
+  JCWindowFrameRepeatDevice(std::unique_ptr<JIGraphicsDevice> inner, SDL_Window* window)
+      : JCFrameRepeatDevice(std::move(inner)), windowId_(SDL_GetWindowID(window)) {
+    SDL_AddEventWatch(&Watch, this);
+  }
+  ~JCWindowFrameRepeatDevice() override { SDL_DelEventWatch(&Watch, this); }
+
+ private:
+  static int Watch(void* self, SDL_Event* event) {
+    auto* device = static_cast<JCWindowFrameRepeatDevice*>(self);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != device->windowId_) return 0;
+    switch (event->window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED:
+        device->Invalidate();
+        break;
+      default:
+        break;
+    }
+    return 0;
+  }
+
+  const Uint32 windowId_;
+};
+
+}  // namespace
+
 std::unique_ptr<JIGraphicsDevice> CreateGLDevice(void* sdlWindow, std::string& error) {
-  auto device = std::make_unique<JCGLDevice>(static_cast<SDL_Window*>(sdlWindow));
+  auto* window = static_cast<SDL_Window*>(sdlWindow);
+  auto device = std::make_unique<JCGLDevice>(window);
   if (!device->Open(error)) return nullptr;
-  return device;
+  return std::make_unique<JCWindowFrameRepeatDevice>(std::move(device), window);
 }
 
 }  // namespace QOR

@@ -13,6 +13,7 @@
 #include "engine/media/JCRenderer.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/JCHotSpot.h"
+#include "engine/platform/JCFrameRepeatDevice.h"
 #include "tests/media/GLDisplayTest.h"
 
 namespace QOR {
@@ -391,6 +392,44 @@ TEST_F(RendererDisplayTest, TextureReleasedBeforeItsUploadIsDroppedCleanly) {
     EXPECT_FALSE(renderer->GetDevice()->QueryTexture(mainHandle, state));
   }
   EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
+}
+
+// A screen at rest: frames equal to the one shown are left out, the picture
+// stays readable, and what changes the picture without changing the calls (new
+// pixels in a texture it draws) gets the next frame drawn.
+TEST_F(RendererDisplayTest, FramesEqualToTheOneShownAreLeftOutUntilThePictureChanges) {
+  auto* device = dynamic_cast<JCFrameRepeatDevice*>(renderer->GetDevice());
+  ASSERT_NE(device, nullptr);
+  JCTexture* texture = renderer->CreateTexture(4, 4);
+  ASSERT_NE(texture, nullptr);
+  const std::vector<uint32_t> red(16, 0xFFFF0000u);
+  const std::vector<uint32_t> green(16, 0xFF00FF00u);
+  ASSERT_EQ(texture->CopyPixels(red.data()), 1);
+  auto frame = [&](float x) {
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    Rect(x, 10, 20, 20, 0xFFFFFFFFu, texture, kTexturedPoint);
+    ASSERT_EQ(renderer->EndFrame(), 0);
+  };
+  // The renderer sets a state only when it changes, so the first frame's
+  // calls differ from the next ones'; a few frames later the screen is at rest.
+  const uint64_t repeatedBefore = device->RepeatedFrames();
+  for (int i = 0; i < 2 * JCFrameRepeatDevice::kFramesBetweenKeeps + 4; ++i) frame(10);
+  EXPECT_GE(device->RepeatedFrames(), repeatedBefore + 4);
+  EXPECT_EQ(Pixel(15, 15), 0xFFFF0000u);
+
+  ASSERT_EQ(texture->CopyPixels(green.data()), 1);
+  const uint64_t presentedBefore = device->PresentedFrames();
+  frame(10);
+  EXPECT_EQ(device->PresentedFrames(), presentedBefore + 1);
+  EXPECT_EQ(Pixel(15, 15), 0xFF00FF00u);
+  frame(10);
+  EXPECT_EQ(device->PresentedFrames(), presentedBefore + 1);
+
+  frame(50);  // moved
+  EXPECT_EQ(device->PresentedFrames(), presentedBefore + 2);
+  EXPECT_EQ(Pixel(15, 15), 0xFF000000u);
+  EXPECT_EQ(Pixel(55, 15), 0xFF00FF00u);
+  EXPECT_EQ(renderer->ReleaseTexture(texture), 1);
 }
 
 TEST(RendererDisplayNoWindow, DeviceThatCannotBeMadeEndsInitWithAMessage) {
