@@ -165,6 +165,9 @@ class GameProcess : public ::testing::Test {
     return done();
   }
 
+  // The X server the game draws on (":N").
+  std::string Display() const { return server_.Display(); }
+
   std::filesystem::path root_;
 
  private:

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/testing/JCX11Cover.h"
 #include "tests/GameProcess.h"
 
 namespace QOR::test {
@@ -62,6 +63,20 @@ constexpr int kPlayersOk[] = {732, 584};
 constexpr int kFirstRow[] = {400, 274};
 constexpr int kEntryOk[] = {392, 494};
 constexpr int kQuestionYes[] = {392, 424};
+
+// A screen at rest is not drawn again frame after frame; where another window
+// passed over it (no compositor keeps its content), it is drawn again at once.
+TEST_F(InGame, ATitleAtRestIsDrawnAgainWhereAnotherWindowCoveredIt) {
+  Start();
+  const FramePixels before = Grab();
+  ASSERT_TRUE(before.Valid());
+  std::thread cover([&] { EXPECT_TRUE(CoverScreenRectangle(Display(), 0, 0, 2048, 2048, 1500ms)); });
+  std::this_thread::sleep_for(800ms);
+  const FramePixels covered = Grab();
+  cover.join();
+  EXPECT_GT(covered.Differs(before), 0.5) << "the cover did not show";
+  EXPECT_TRUE(WaitFor([&] { return Grab().Differs(before) < 0.01; }, 5s)) << "the title was not drawn again";
+}
 
 TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
   Start();
