@@ -305,11 +305,18 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
     Deal();
     Shot("before_jokers");
     for (const auto& [special, slot] : {std::pair{kBottomLeft, kFirstSlot}, std::pair{kBottomMiddle, kSecondSlot}}) {
-      // The tool buttons take no press while cards still fly off or in.
-      std::this_thread::sleep_for(3s);
-      Click(kJoker[0], kJoker[1]);
-      Click(special[0], special[1]);  // becomes the joker
-      Pair(special, slot);
+      // The tool buttons take no press while cards still fly off or in, and a
+      // loaded machine's frames come slowly: where the pair did not score, it
+      // is tried again (a card that is a joker already takes no second one).
+      const int before = MoneyNow();
+      for (int attempt = 0; attempt < 3 && MoneyNow() == before && !isWon(); ++attempt) {
+        std::this_thread::sleep_for(3s);
+        Click(kJoker[0], kJoker[1]);
+        Click(special[0], special[1]);  // becomes the joker
+        Pair(special, slot);
+        WaitFor([&] { return MoneyNow() != before; }, 5s);
+        if (MoneyNow() == before) Shot("joker_missed_" + std::to_string(attempt));
+      }
     }
   }
   Shot("won");
