@@ -932,6 +932,17 @@ class JCWindowFrameRepeatDevice final : public JCFrameRepeatDevice {
 
 }  // namespace
 
+void PrepareGLWindow() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  // Nothing draws with depth into the window itself (see RequireDepth), and a
+  // depth buffer there costs its memory and, on a software rasteriser, a good
+  // part of every frame's time, tested or not.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 std::unique_ptr<JIGraphicsDevice> CreateGLDevice(void* sdlWindow, std::string& error) {
   auto* window = static_cast<SDL_Window*>(sdlWindow);
   auto device = std::make_unique<JCGLDevice>(window);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/JCX11Display.h"
+#include "engine/platform/JIGraphicsDevice.h"
 
 extern char** environ;
 
@@ -204,6 +205,7 @@ bool JCSdlPlatform::GetScreenSize(int32_t& width, int32_t& height) {
 
 void* JCSdlPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, int32_t height) {
   if (!EnsureVideo() || JCX11Display::IsLost()) return nullptr;
+  PrepareGLWindow();
   SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   JCX11Display::Watch(window);

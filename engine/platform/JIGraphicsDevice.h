@@ -98,6 +98,11 @@ class JIGraphicsDevice {
   virtual bool ReadPixels(int x, int y, int width, int height, uint32_t* out) = 0;
 };
 
+// Asks the window system for what the OpenGL device wants of its window; call
+// it before making the window. The window gets no depth or stencil buffer: the
+// device keeps depth in a buffer of its own, made when a draw first tests it.
+void PrepareGLWindow();
+
 // The OpenGL 3.3 core device on an SDL window made with SDL_WINDOW_OPENGL (its
 // handle as void*). Null with the reason in error when no context can be made.
 std::unique_ptr<JIGraphicsDevice> CreateGLDevice(void* sdlWindow, std::string& error);

@@ -166,6 +166,17 @@ TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuad) {
   EXPECT_EQ(Pixel(512, 384), 0xFFFF0000u);
 }
 
+// The window itself has no depth buffer (on a software rasteriser one there
+// costs every frame, tested or not); a draw that tests depth
+// gets a depth buffer of the device's own (the depth tests above and below).
+TEST_F(RendererDisplayTest, TheWindowHasNoDepthBuffer) {
+  EXPECT_EQ(window.WindowDepthBits(), 0);
+  ASSERT_EQ(renderer->BeginFrame(), 1);
+  Rect(0, 0, 8, 8, 0xFF00FF00u, nullptr, kUntextured);
+  ASSERT_EQ(renderer->EndFrame(), 0);
+  EXPECT_EQ(window.WindowDepthBits(), 0);
+}
+
 // Each quad in a draw of its own (the blend flag differs, which changes nothing
 // on opaque colours), so each draw's vertices share one z.
 TEST_F(RendererDisplayTest, DepthTestKeepsTheNearerQuadAcrossDraws) {

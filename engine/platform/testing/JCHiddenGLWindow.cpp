@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/JIGraphicsDevice.h"
+
 namespace QOR {
 
 JCHiddenGLWindow::~JCHiddenGLWindow() {
@@ -18,6 +20,7 @@ bool JCHiddenGLWindow::Create(int width, int height, std::string& error) {
   // SDL's video stays up for the rest of the process: quitting it unloads the
   // GL driver, whose remaining allocations would then show as leaks of an
   // unknown library in every sanitized test.
+  PrepareGLWindow();
   SDL_Window* window = SDL_CreateWindow("hidden", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {
@@ -42,6 +45,21 @@ bool JCHiddenGLWindow::ReadWindowPixel(int x, int y, uint32_t& argb) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   argb = pixel;
   return glGetError() == GL_NO_ERROR;
+}
+
+int JCHiddenGLWindow::WindowDepthBits() const {
+  if (!window_ || !SDL_GL_GetCurrentContext()) return -1;
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  GLint bits = 0;  // no depth buffer: nothing more may be asked of it
+  if (type != GL_NONE) {
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return glGetError() == GL_NO_ERROR ? bits : -1;
 }
 
 }  // namespace QOR

@@ -23,6 +23,9 @@ class JCHiddenGLWindow {
   // buffer through the GL context current now, whatever frame buffer is bound
   // for drawing; false when no context is current or the read fails.
   bool ReadWindowPixel(int x, int y, uint32_t& argb) const;
+  // The bits of depth of the window's own frame buffer, through the GL context
+  // current now; -1 when there is none or the query fails.
+  int WindowDepthBits() const;
 
  private:
   void* window_ = nullptr;

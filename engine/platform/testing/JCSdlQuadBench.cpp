@@ -17,6 +17,8 @@ bool JCSdlQuadBench::Create(int width, int height, std::string& error) {
   }
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // SDL's own defaults for its window, whatever the engine's window asked for before.
+  SDL_GL_ResetAttributes();
   SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {
