@@ -17,6 +17,12 @@
 
 namespace QOR::test {
 
+// A file's whole content; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Makes `root` hold a copy of Resources/ and a run-time folder that only its
 // owner may enter, as the run-time folder must be.
 inline void PrepareGameFolder(const std::filesystem::path& root) {

@@ -26,11 +26,6 @@
 
 namespace QOR::test {
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // One picture of the game's 1024 by 768 frame, three bytes (red, green, blue)
 // a pixel, rows from the top.
 struct FramePixels {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "tests/ChildProcess.h"
+#include "tests/GameControls.h"
 #include "tests/GameFolder.h"
 
 namespace QOR::test {
@@ -42,11 +43,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 #ifdef QOR_GAME_BINARY
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // ---------------------------------------------------------------------------
 // The players file as the check sees it: every value under a path that names
@@ -282,25 +278,8 @@ struct Totals {
   }
 };
 
-// Where the screens' controls stand in the game's 1024 by 768 frame.
-constexpr int kTitlePlay[] = {512, 403};
-constexpr int kTitlePlayers[] = {512, 614};
-constexpr int kTitleOptions[] = {512, 684};
-constexpr int kSoundPlus[] = {812, 234};
-constexpr int kSoundMinus[] = {550, 234};
-constexpr int kMusicPlus[] = {812, 286};
-constexpr int kMusicMinus[] = {550, 286};
-constexpr int kOptionsSave[] = {257, 598};
-constexpr int kPlayersAdd[] = {732, 294};
-constexpr int kEntryOk[] = {392, 494};
-constexpr int kModeEasy[] = {512, 293};
-constexpr int kFirstPack[] = {392, 290};
-constexpr int kFirstLevel[] = {254, 320};
-constexpr int kTutorialClose[] = {842, 190};
-constexpr int kQuestionYes[] = {392, 424};
-constexpr int kStock[] = {215, 640};
+// The first level's top card.
 constexpr int kTopCard[] = {512, 320};
-constexpr int kSecondSlot[] = {447, 640};
 
 // One game, started and killed again and again on one save folder.
 class KilledGame {

@@ -27,6 +27,7 @@
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gcGlobals.h"
+#include "tests/GameControls.h"
 #include "tests/GameProcess.h"
 #include "tests/game/gameplay/HeadlessWorld.h"
 
@@ -207,24 +208,6 @@ class Planner {
 
 #ifdef QOR_GAME_BINARY
 
-// Where the screens' controls stand in the 1024 by 768 frame.
-constexpr int kTitlePlay[] = {512, 403};
-constexpr int kTitleShop[] = {512, 473};
-constexpr int kTitlePlayers[] = {512, 614};
-constexpr int kTitleExit[] = {140, 707};
-constexpr int kExitYes[] = {392, 444};
-constexpr int kPlayersAdd[] = {732, 294};
-constexpr int kPlayersOk[] = {732, 584};
-constexpr int kEntryOk[] = {392, 494};
-constexpr int kModeEasy[] = {512, 293};
-constexpr int kFirstPack[] = {392, 290};
-constexpr int kFirstLevel[] = {254, 320};
-constexpr int kTutorialClose[] = {842, 190};
-constexpr int kQuestionYes[] = {392, 424};
-constexpr int kFinishNext[] = {747, 564};
-constexpr int kPause[] = {964, 36};
-constexpr int kPauseMenu[] = {512, 554};
-constexpr int kScreenBack[] = {112, 714};
 // The finish panel's rectangle, and the two ends of the score banner's band
 // beside the table's cards.
 constexpr int kPanel[] = {272, 134, 752, 634};

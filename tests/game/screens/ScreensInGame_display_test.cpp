@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/testing/JCX11Cover.h"
+#include "tests/GameControls.h"
 #include "tests/GameProcess.h"
 
 namespace QOR::test {
@@ -50,19 +51,6 @@ class InGame : public GameProcess {
     return names;
   }
 };
-
-// Where the screens' controls stand in the 1024 by 768 frame.
-constexpr int kTitleOptions[] = {512, 684};
-constexpr int kTitlePlayers[] = {512, 614};
-constexpr int kSoundPlus[] = {812, 234};
-constexpr int kMusicMinus[] = {550, 286};
-constexpr int kOptionsSave[] = {257, 598};
-constexpr int kPlayersAdd[] = {732, 294};
-constexpr int kPlayersDelete[] = {732, 364};
-constexpr int kPlayersOk[] = {732, 584};
-constexpr int kFirstRow[] = {400, 274};
-constexpr int kEntryOk[] = {392, 494};
-constexpr int kQuestionYes[] = {392, 424};
 
 // A screen at rest is not drawn again frame after frame; where another window
 // passed over it (no compositor keeps its content), it is drawn again at once.
@@ -128,12 +116,6 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
 // The road a new player takes: title, difficulty, the first pack, its first
 // level, with the tutorial's steps shown on the way; a deal from the stock and
 // the pair the tutorial points at score, and the score is saved as money.
-constexpr int kTitlePlay[] = {512, 403};
-constexpr int kModeEasy[] = {512, 293};
-constexpr int kFirstPack[] = {392, 290};
-constexpr int kFirstLevel[] = {254, 320};
-constexpr int kStock[] = {215, 640};
-constexpr int kFirstSlot[] = {340, 640};
 // The card that the tutorial has a new player take after the first deal.
 constexpr int kTutorialCard = 5;
 
@@ -188,24 +170,12 @@ int Counter(const std::string& players, const std::string& key) {
   return std::stoi(match[1].str());
 }
 
-// Where the level's own controls and its windows' buttons stand.
-constexpr int kTutorialClose[] = {842, 190};
-constexpr int kPause[] = {964, 36};
-constexpr int kPauseResume[] = {512, 274};
-constexpr int kPauseRestart[] = {512, 344};
-constexpr int kPauseLevels[] = {512, 484};
-constexpr int kFinishNext[] = {747, 564};
-constexpr int kSecondSlot[] = {447, 640};
+// Where the fixture level's cards lie.
 constexpr int kMiddleLeft[] = {462, 380};
 constexpr int kMiddleRight[] = {562, 380};
 constexpr int kBottomLeft[] = {412, 460};
 constexpr int kBottomMiddle[] = {512, 460};
 constexpr int kBottomRight[] = {612, 460};
-constexpr int kJoker[] = {48, 180};
-constexpr int kScreenBack[] = {112, 714};
-constexpr int kTitleShop[] = {512, 473};
-constexpr int kTitleTrophies[] = {512, 543};
-constexpr int kShopSecondItemBuy[] = {682, 354};
 constexpr int kTopCard[] = {512, 320};
 
 // The first level of the first easy pack with the tutorial skipped (its x, then
