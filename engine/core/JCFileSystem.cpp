@@ -235,16 +235,20 @@ void JCFileSystem::Init(const std::string& workingFolder) {
   currentFolder_ = resourcesFolder_;
 }
 
-bool JCFileSystem::CreateFolderPath(const std::string& path) {
+bool JCFileSystem::CreateFolderPath(const std::string& path, PlatformFiles::Fault* fault) {
+  if (fault) *fault = PlatformFiles::kFaultNone;
   if (GetPathKind(path) == kPathFolder) return true;
   const std::string normal = WithSlashes(path);
   std::string prefix;
+  PlatformFiles::Fault why = PlatformFiles::kFaultNoFolder;
   for (const std::string& piece : Split(normal, '/', false)) {
     prefix += piece;
     if (prefix == "/" || GetPathKind(prefix) == kPathFolder) continue;
-    if (!PlatformFiles::MakeFolder(prefix)) break;
+    if (!PlatformFiles::MakeFolder(prefix, &why)) break;
   }
-  return GetPathKind(normal) == kPathFolder;
+  if (GetPathKind(normal) == kPathFolder) return true;
+  if (fault) *fault = why == PlatformFiles::kFaultNone ? PlatformFiles::kFaultNoFolder : why;
+  return false;
 }
 
 void JCFileSystem::ListZipEntries(const std::string& archivePath, std::vector<std::string>& names) {
@@ -288,12 +292,26 @@ std::string GetAppDataFolder() { return PlatformFiles::GetAppDataFolder(); }
 
 int GetPathKind(const std::string& path) { return PlatformFiles::GetKind(path); }
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  return PlatformFiles::WriteFileReplacing(path, bytes.data(), bytes.size());
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, FileFault* fault) {
+  return PlatformFiles::WriteFileReplacing(path, bytes.data(), bytes.size(), fault);
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, FileFault* fault) {
+  return PlatformFiles::ReadRegularFile(path, bytes, fault);
 }
 
 bool MoveFileNoReplace(const std::string& from, const std::string& to) {
   return PlatformFiles::MoveFileNoReplace(from, to);
+}
+
+std::string MoveAsideUnreadable(const std::string& path) {
+  constexpr int kMostCopies = 10000;
+  for (int n = 1; n < kMostCopies; ++n) {
+    const std::string aside = path + ".unreadable-" + std::to_string(n);
+    if (GetPathKind(aside) != kPathMissing) continue;
+    if (MoveFileNoReplace(path, aside)) return aside;
+  }
+  return {};
 }
 
 int SniffFileSignature(const std::string& path) {

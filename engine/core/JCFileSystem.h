@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PlatformFiles.h"
+
 namespace QOR {
 
 class JCResourceEntry;
@@ -34,8 +36,8 @@ class JCFileSystem {
   const std::string& GetCurrentFolderStored() const { return currentFolder_; }
 
   // Creates every missing folder along the path, one level at a time; true when
-  // the whole path exists afterwards.
-  static bool CreateFolderPath(const std::string& path);
+  // the whole path exists afterwards; `fault`, when given, says why it does not.
+  static bool CreateFolderPath(const std::string& path, PlatformFiles::Fault* fault = nullptr);
 
   // Appends the name of every entry of a zip archive, in the archive's order.
   // Nothing for a file that is not a readable zip archive.
@@ -67,12 +69,21 @@ std::string GetCurrentFolder();
 // The user's application-data folder ($XDG_DATA_HOME or ~/.local/share), or ""
 // when it cannot be found.
 std::string GetAppDataFolder();
+// Why a save or a read of the user's files failed (kFaultNone: it did not).
+using FileFault = PlatformFiles::Fault;
 // Replaces a file so that a crash leaves the old or the new content whole,
-// never a mix (written beside it, flushed, renamed over it). False when it
-// failed; the old file is then untouched.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes);
-// Renames a file to a name that nothing has yet; never replaces a file.
+// never a mix (written beside it, flushed, renamed over it; a symbolic link
+// stays and the file it points to is replaced). False when it failed; the old
+// file is then untouched and `fault`, when given, says why.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, FileFault* fault = nullptr);
+// Reads a whole regular file; a folder, device or pipe is refused unread.
+bool ReadRegularFile(const std::string& path, std::string& bytes, FileFault* fault = nullptr);
+// Renames a file or folder to a name that nothing has yet; never replaces anything.
 bool MoveFileNoReplace(const std::string& from, const std::string& to);
+// Moves a file (or whatever stands in its place) that could not be read to
+// path + ".unreadable-N", N the first number no name has yet, so that no
+// earlier copy is replaced. The new path, or "" when it could not be moved.
+std::string MoveAsideUnreadable(const std::string& path);
 // kPathMissing, kPathFile or kPathFolder.
 int GetPathKind(const std::string& path);
 // 1 when the file begins like a zip archive ("PK", 3, 4's first three bytes), 0

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <fnmatch.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,10 +23,54 @@ PlatformFiles::Kind PlatformFiles::GetKind(const std::string& path) {
   return S_ISDIR(info.st_mode) ? kFolder : kFile;
 }
 
-bool PlatformFiles::MakeFolder(const std::string& path) {
-  if (path.empty()) return false;
+namespace {
+
+PlatformFiles::Fault FaultOf(int error) {
+  switch (error) {
+    case 0:
+      return PlatformFiles::kFaultNone;
+    case ENOSPC:
+    case EDQUOT:
+      return PlatformFiles::kFaultNoSpace;
+    case EACCES:
+    case EPERM:
+      return PlatformFiles::kFaultNotAllowed;
+    case EROFS:
+      return PlatformFiles::kFaultReadOnly;
+    case EFBIG:
+      return PlatformFiles::kFaultTooLarge;
+    case ENOENT:
+      return PlatformFiles::kFaultNoFolder;
+    case ENOTDIR:
+      return PlatformFiles::kFaultNotAFolder;
+    case EISDIR:
+      return PlatformFiles::kFaultIsAFolder;
+    default:
+      return PlatformFiles::kFaultOther;
+  }
+}
+
+void SetFault(PlatformFiles::Fault* fault, PlatformFiles::Fault value) {
+  if (fault) *fault = value;
+}
+
+}  // namespace
+
+bool PlatformFiles::MakeFolder(const std::string& path, Fault* fault) {
+  SetFault(fault, kFaultNone);
+  if (path.empty()) {
+    SetFault(fault, kFaultNoFolder);
+    return false;
+  }
   if (::mkdir(path.c_str(), 0755) == 0) return true;
-  return errno == EEXIST && GetKind(path) == kFolder;
+  const int error = errno;
+  if (error == EEXIST) {
+    if (GetKind(path) == kFolder) return true;
+    SetFault(fault, kFaultNotAFolder);
+    return false;
+  }
+  SetFault(fault, FaultOf(error));
+  return false;
 }
 
 bool PlatformFiles::ListFolder(const std::string& folder, const std::string& pattern, int mode,
@@ -103,33 +148,74 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a path finally names: symbolic links followed one at a time (a
+// relative target is read from the link's own folder). The path itself when
+// it is no link or names nothing yet; "" for a chain of links that does not
+// end (a loop).
+std::string FollowLinks(const std::string& path) {
+  constexpr int kMostLinks = 40;
+  std::string current = path;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(length));
+    current = target[0] == '/' ? target : FolderOf(current) + "/" + target;
+  }
+  return {};
+}
+
 }  // namespace
 
-bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size) {
-  if (path.empty() || path.back() == '/') return false;
+bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size,
+                                       Fault* fault) {
+  SetFault(fault, kFaultNone);
+  if (path.empty() || path.back() == '/') {
+    SetFault(fault, kFaultIsAFolder);
+    return false;
+  }
+  // A save kept behind a link (on another disk, in a synchronised folder)
+  // stays there: the file the link points to is replaced, never the link.
+  const std::string target = FollowLinks(path);
+  if (target.empty()) {
+    SetFault(fault, kFaultOther);
+    return false;
+  }
+  const std::string folderPath = FolderOf(target);
   // A save cut short by a kill leaves its temporary file; the next save of the
   // same file clears such leftovers so that they do not pile up.
-  const std::size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::vector<std::string> leftovers;
-  ListFolder(FolderOf(path), base + ".tmp-??????", kFilesOnly, leftovers);
-  for (const std::string& name : leftovers) ::unlink((FolderOf(path) + "/" + name).c_str());
+  ListFolder(folderPath, base + ".tmp-??????", kFilesOnly, leftovers);
+  for (const std::string& name : leftovers) ::unlink((folderPath + "/" + name).c_str());
   // The temporary file lives in the target's folder so that the rename stays on
   // one file system and is atomic.
-  std::string temporary = path + ".tmp-XXXXXX";
+  std::string temporary = target + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0;
-  ok = ok && WriteAll(fd, static_cast<const unsigned char*>(bytes), size);
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (fd < 0) {
+    SetFault(fault, FaultOf(errno));
+    return false;
+  }
+  int error = 0;
+  auto step = [&error](bool done) {
+    if (!done && error == 0) error = errno != 0 ? errno : EIO;
+    return done;
+  };
+  bool ok = step(::fchmod(fd, 0644) == 0);
+  ok = ok && step(WriteAll(fd, static_cast<const unsigned char*>(bytes), size));
+  ok = ok && step(::fsync(fd) == 0);
+  ok = step(::close(fd) == 0) && ok;
+  ok = ok && step(::rename(temporary.c_str(), target.c_str()) == 0);
   if (!ok) {
     ::unlink(temporary.c_str());
+    SetFault(fault, FaultOf(error));
     return false;
   }
   // The rename itself is made durable by flushing the folder that holds it.
-  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
@@ -137,16 +223,69 @@ bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* byte
   return true;
 }
 
+bool PlatformFiles::ReadRegularFile(const std::string& path, std::string& bytes, Fault* fault) {
+  SetFault(fault, kFaultNone);
+  bytes.clear();
+  // Not blocking: a pipe put where the file should be must not hang the game.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    SetFault(fault, FaultOf(errno));
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    SetFault(fault, kFaultIsAFolder);
+    return false;
+  }
+  // The size only guides the first allocation; the bytes read decide.
+  constexpr std::size_t kChunk = 1 << 16;
+  bytes.reserve(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0));
+  char chunk[kChunk];
+  while (true) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      SetFault(fault, FaultOf(errno));
+      ::close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
 bool PlatformFiles::MoveFileNoReplace(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
-  // A hard link fails when `to` exists, so nothing is ever replaced; the old
-  // name goes only once the new one holds the file.
+  // One step that refuses to replace `to`; it moves folders and links alike.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that step: a hard link fails when `to` exists, so
+  // nothing is ever replaced; the old name goes only once the new one holds
+  // the file.
+  struct stat info {};
+  if (::lstat(from.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) {
+    // Folders take no hard link: checked, then renamed.
+    if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   if (::unlink(from.c_str()) != 0) {
     ::unlink(to.c_str());
     return false;
   }
   return true;
+}
+
+void PlatformFiles::TreatFileSizeLimitAsWriteError() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace QOR

@@ -16,13 +16,27 @@ class PlatformFiles {
   // Which names ListFolder keeps.
   enum ListMode : int { kFilesOnly = 0, kFoldersOnly = 1 };
 
+  // Why a file could not be written, read or moved, as a player can be told.
+  enum Fault : int {
+    kFaultNone = 0,
+    kFaultNoSpace = 1,     // the disk (or the user's quota) is full
+    kFaultNotAllowed = 2,  // the user may not write (or read) there
+    kFaultReadOnly = 3,    // the disk is mounted read-only
+    kFaultTooLarge = 4,    // the file would pass the process's file-size limit
+    kFaultNoFolder = 5,    // a folder of the path does not exist
+    kFaultNotAFolder = 6,  // a file stands where a folder of the path should be
+    kFaultIsAFolder = 7,   // a folder (or a device) stands where the file should be
+    kFaultOther = 8,       // any other error of the system
+  };
+
   // kMissing, kFile or kFolder. Anything that exists and is not a folder
   // (a device, a socket) counts as a file; a broken link is missing.
   static Kind GetKind(const std::string& path);
 
   // Creates one folder (its parent must exist), readable and writable by the
-  // user. True when it was made or already existed as a folder.
-  static bool MakeFolder(const std::string& path);
+  // user. True when it was made or already existed as a folder; `fault`, when
+  // given, says why not.
+  static bool MakeFolder(const std::string& path, Fault* fault = nullptr);
 
   // Appends to `names` the names (not paths) in `folder` that match `pattern`
   // ("*" and "?" wildcards, which also match a leading "."; a pattern of "*.*"
@@ -52,12 +66,26 @@ class PlatformFiles {
   // step fails (the folder is missing, the disk is full, writing is refused);
   // the old file is then left as it was and no temporary file stays behind.
   // Temporary files that an earlier, killed save of the same file left behind
-  // are removed first.
-  static bool WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size);
+  // are removed first. When `path` is a symbolic link, the file it points to
+  // is replaced (in that file's folder) and the link stays. `fault`, when
+  // given, says why a write failed (kFaultNone after a success).
+  static bool WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size,
+                                 Fault* fault = nullptr);
 
-  // Gives the file at `from` the name `to` when nothing is named `to` yet;
-  // never replaces an existing file. False when it could not.
+  // Reads the whole of a regular file (links followed) into `bytes`. A folder,
+  // a device or a pipe is refused without reading (kFaultIsAFolder), so its
+  // reported size is never taken for a length. False when it could not.
+  static bool ReadRegularFile(const std::string& path, std::string& bytes, Fault* fault = nullptr);
+
+  // Gives the file or folder at `from` the name `to` when nothing is named
+  // `to` yet; never replaces anything. A link is moved, not what it points to.
+  // False when it could not.
   static bool MoveFileNoReplace(const std::string& from, const std::string& to);
+
+  // A write past the process's file-size limit ends the process by default
+  // (SIGXFSZ); after this call it fails like a write to a full disk. Called
+  // once at start-up.
+  static void TreatFileSizeLimitAsWriteError();
 };
 
 }  // namespace QOR

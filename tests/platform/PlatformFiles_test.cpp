@@ -1,6 +1,8 @@
 #include "engine/platform/PlatformFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +135,137 @@ TEST_F(PlatformFilesTest, MoveFileNoReplaceNeverReplaces) {
   EXPECT_FALSE(fs::exists(root_ / "a.txt"));
   EXPECT_EQ(ReadAll(Path("a.txt.aside")), "a.txt");
   EXPECT_FALSE(PlatformFiles::MoveFileNoReplace(Path("missing"), Path("other")));
+}
+
+// A players file kept behind a link (on another disk, in a synchronised
+// folder): the save replaces the file the link points to and the link stays.
+TEST_F(PlatformFilesTest, WriteFileReplacingThroughALinkKeepsTheLink) {
+  struct Case {
+    const char* link;     // the path the game writes
+    const char* points;   // what the link holds
+    const char* target;   // the file that must receive the bytes
+  };
+  const Case cases[] = {
+      {"abs.xml", nullptr, "sub/abs_target.xml"},  // null: the target's absolute path
+      {"rel.xml", "sub/rel_target.xml", "sub/rel_target.xml"},
+      {"sub/up.xml", "../up_target.xml", "up_target.xml"},
+      {"chain.xml", "rel.xml", "sub/rel_target.xml"},   // a link to a link
+      {"dangling.xml", "sub/deeper/new.xml", "sub/deeper/new.xml"},  // its file is not there yet
+  };
+  for (const Case& c : cases) {
+    const std::string points = c.points ? std::string(c.points) : Path(c.target);
+    if (std::string(c.link) != "dangling.xml" && !fs::exists(root_ / c.target)) {
+      std::ofstream(root_ / c.target) << "old";
+    }
+    fs::create_symlink(points, root_ / c.link);
+  }
+  for (const Case& c : cases) {
+    const std::string bytes = std::string("new for ") + c.link;
+    PlatformFiles::Fault fault = PlatformFiles::kFaultOther;
+    ASSERT_TRUE(PlatformFiles::WriteFileReplacing(Path(c.link), bytes.data(), bytes.size(), &fault)) << c.link;
+    EXPECT_EQ(fault, PlatformFiles::kFaultNone) << c.link;
+    EXPECT_TRUE(fs::is_symlink(root_ / c.link)) << c.link << ": the link was replaced by a file";
+    EXPECT_EQ(ReadAll(Path(c.target)), bytes) << c.link;
+    EXPECT_EQ(ReadAll(Path(c.link)), bytes) << c.link;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+  // A loop of links names no file: refused, nothing written.
+  fs::create_symlink("loop_b", root_ / "loop_a");
+  fs::create_symlink("loop_a", root_ / "loop_b");
+  PlatformFiles::Fault fault = PlatformFiles::kFaultNone;
+  EXPECT_FALSE(PlatformFiles::WriteFileReplacing(Path("loop_a"), "x", 1, &fault));
+  EXPECT_NE(fault, PlatformFiles::kFaultNone);
+  EXPECT_TRUE(fs::is_symlink(root_ / "loop_a"));
+}
+
+// Why a write failed, as the game tells the player.
+TEST_F(PlatformFilesTest, WriteFileReplacingSaysWhyItFailed) {
+  struct Case {
+    const char* path;
+    PlatformFiles::Fault fault;
+  };
+  const Case cases[] = {
+      {"missing/file", PlatformFiles::kFaultNoFolder},
+      {"a.txt/file", PlatformFiles::kFaultNotAFolder},  // a file where the folder should be
+      {"sub", PlatformFiles::kFaultIsAFolder},           // a folder where the file should be
+  };
+  for (const Case& c : cases) {
+    PlatformFiles::Fault fault = PlatformFiles::kFaultNone;
+    EXPECT_FALSE(PlatformFiles::WriteFileReplacing(Path(c.path), "x", 1, &fault)) << c.path;
+    EXPECT_EQ(fault, c.fault) << c.path;
+  }
+  PlatformFiles::Fault fault = PlatformFiles::kFaultNone;
+  EXPECT_FALSE(PlatformFiles::MakeFolder(Path("a.txt"), &fault));
+  EXPECT_EQ(fault, PlatformFiles::kFaultNotAFolder);
+  EXPECT_FALSE(PlatformFiles::MakeFolder(Path("x/y"), &fault));
+  EXPECT_EQ(fault, PlatformFiles::kFaultNoFolder);
+}
+
+// Under a file-size limit a write past it fails like a full disk: the process
+// goes on, the old file stays whole and no temporary file is left.
+TEST_F(PlatformFilesTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
+  PlatformFiles::TreatFileSizeLimitAsWriteError();
+  rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string big(4096, 'n');
+  PlatformFiles::Fault fault = PlatformFiles::kFaultNone;
+  const bool written = PlatformFiles::WriteFileReplacing(Path("a.txt"), big.data(), big.size(), &fault);
+  const bool small = PlatformFiles::WriteFileReplacing(Path("b.xml"), "small", 5);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(fault, PlatformFiles::kFaultTooLarge);
+  EXPECT_EQ(ReadAll(Path("a.txt")), "a.txt");
+  EXPECT_TRUE(small);
+  EXPECT_EQ(ReadAll(Path("b.xml")), "small");
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+// Only a regular file is read: a folder or a pipe in its place is refused at
+// once (a folder's reported size is no length to allocate, a pipe would wait).
+TEST_F(PlatformFilesTest, ReadRegularFileRefusesWhatIsNoFile) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_symlink("a.txt", root_ / "link.txt");
+  struct Case {
+    const char* path;
+    bool read;
+    const char* bytes;
+    PlatformFiles::Fault fault;
+  };
+  const Case cases[] = {
+      {"a.txt", true, "a.txt", PlatformFiles::kFaultNone},
+      {"link.txt", true, "a.txt", PlatformFiles::kFaultNone},
+      {"sub", false, "", PlatformFiles::kFaultIsAFolder},
+      {"pipe", false, "", PlatformFiles::kFaultIsAFolder},
+      {"missing", false, "", PlatformFiles::kFaultNoFolder},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "stale";
+    PlatformFiles::Fault fault = PlatformFiles::kFaultOther;
+    EXPECT_EQ(PlatformFiles::ReadRegularFile(Path(c.path), bytes, &fault), c.read) << c.path;
+    EXPECT_EQ(bytes, c.bytes) << c.path;
+    EXPECT_EQ(fault, c.fault) << c.path;
+  }
+}
+
+// An unreadable players file may be a folder or a link: it is moved aside as
+// it is, never replacing anything.
+TEST_F(PlatformFilesTest, MoveFileNoReplaceMovesFoldersAndLinks) {
+  EXPECT_TRUE(PlatformFiles::MoveFileNoReplace(Path("sub"), Path("sub.aside")));
+  EXPECT_TRUE(fs::is_directory(root_ / "sub.aside" / "deeper"));
+  EXPECT_FALSE(fs::exists(root_ / "sub"));
+  EXPECT_FALSE(PlatformFiles::MoveFileNoReplace(Path("sub.aside"), Path("other.dir")));
+  EXPECT_TRUE(fs::is_directory(root_ / "sub.aside"));
+  fs::create_symlink("a.txt", root_ / "link.txt");
+  EXPECT_TRUE(PlatformFiles::MoveFileNoReplace(Path("link.txt"), Path("link.txt.aside")));
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.txt.aside"));
+  EXPECT_EQ(ReadAll(Path("a.txt")), "a.txt");
 }
 
 }  // namespace
