@@ -9,6 +9,7 @@
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCText.h"
+#include "engine/core/JCXmlText.h"
 #include "engine/core/JIResourceMedia.h"
 
 namespace QOR {
@@ -328,9 +329,9 @@ pugi::xml_document* JCResourceRepository::AcquireXml(const std::string& key) {
   std::unique_ptr<pugi::xml_document> document;
   LoadUnlocked(lock, *entry, [&](JCResourceEntry& file) {
     auto parsed = std::make_unique<pugi::xml_document>();
-    if (parsed->load_buffer(file.bytes.get(), file.size, pugi::parse_default, pugi::encoding_auto)) {
-      document = std::move(parsed);
-    }
+    // Text the reader would take leniently (not UTF-8, control characters) is
+    // refused like text that does not parse: the caller's guard names the file.
+    if (ParseXmlDocument(*parsed, file.bytes.get(), file.size)) document = std::move(parsed);
   });
   if (!document) return nullptr;
   entry->document = std::move(document);

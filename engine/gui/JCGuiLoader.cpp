@@ -10,6 +10,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStringTable.h"
+#include "engine/core/JCXmlText.h"
 #include "engine/core/JCText.h"
 #include "engine/core/JS_COLOR.h"
 #include "engine/gui/JCGUI_PageNumber.h"
@@ -386,10 +387,11 @@ void LoadGuiFromXml(JCGuiTree& tree, const pugi::xml_node& node, const char* nam
 
 bool LoadGuiFromMemory(JCGuiTree& tree, const void* bytes, size_t size, const char* name, std::string& error) {
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer(bytes, size);
-  if (!parsed) {
-    error = std::string("GUI description is not XML: ") + parsed.description() + " at offset " +
-            std::to_string(parsed.offset);
+  // Refused whole, never half-applied: bytes the reader would take leniently
+  // (not UTF-8, control characters) fail like text that does not parse.
+  std::string why;
+  if (!ParseXmlDocument(document, bytes, size, &why)) {
+    error = "GUI description is not XML: " + why;
     return false;
   }
   LoadGuiFromXml(tree, document.document_element(), name);

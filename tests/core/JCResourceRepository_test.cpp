@@ -178,6 +178,31 @@ TEST_F(JCResourceRepositoryTest, XmlUseCountsAndReleaseUnused) {
   EXPECT_EQ(entry->useCount, 1);
 }
 
+// A window or configuration document with one damaged byte that the XML
+// reader would still take (not UTF-8, a control character) is no document:
+// the guard of its reader then names the file instead of the game building
+// something the file does not hold.
+TEST_F(JCResourceRepositoryTest, XmlWithBytesThatAreNoXmlIsRefused) {
+  JCResourceRepository& repo = *repository_;
+  const struct {
+    const char* text;
+    bool loads;
+  } cases[] = {
+      {"<window _name=\"window_background\"><FILE>bg.png</FILE></window>", true},
+      {"\xef\xbb\xbf<window _name=\"caf\xc3\xa9 \xe6\x97\xa5\"/>", true},  // BOM and UTF-8 text
+      {"<window _name=\"window_backgr\xefund\"/>", false},                       // a flipped high bit
+      {"<window _name=\"window_background\"><FILE>bg\x0e.png</FILE></window>", false},
+      {"<window/><!-- \x80 -->", false},
+  };
+  for (const auto& c : cases) {
+    folder_.Write("data/share/font/fonts.xml", c.text);
+    pugi::xml_document* document = repo.AcquireXml("data/share/font fonts.xml");
+    EXPECT_EQ(document != nullptr, c.loads) << c.text;
+    if (document) repo.ReleaseByData(document);
+    repo.ReleaseUnused();
+  }
+}
+
 TEST_F(JCResourceRepositoryTest, KeysOfOneTwoAndThreePieces) {
   JCResourceRepository& repo = *repository_;
   struct Case {

@@ -199,6 +199,32 @@ TEST_F(GuiLoaderTest, BrokenBytesGiveAClearErrorAndLeaveTheTree) {
   EXPECT_EQ(TopIds(), std::vector<int32_t>{3});
 }
 
+// One flipped byte can leave text the XML reader still takes (a byte that is
+// not UTF-8, a control character): the description is refused whole, never
+// built with a texture name or a position that the file does not hold.
+TEST_F(GuiLoaderTest, TextThatIsNoXmlIsRefusedNotHalfApplied) {
+  Load("<gui><PANEL ID='1' TEXTURE='data/share/image/gui card_slot.png'/></gui>");
+  const std::vector<std::string> broken = {
+      "<gui><IMAGE ID='2'><FILE>data/share/image/title \xe2g_title.png</FILE></IMAGE></gui>",  // not UTF-8
+      "<gui><IMAGE ID='2'><POSITION>0\x07 0</POSITION></IMAGE></gui>",                         // a control character
+      "<gui><IMAGE ID='2' VISIBLE='\xc0\xb1'/></gui>",                                      // an overlong form
+      "<!-- \xff --><gui><IMAGE ID='2'/></gui>",                                              // even in a comment
+  };
+  for (const std::string& bytes : broken) {
+    std::string error;
+    EXPECT_FALSE(LoadGuiFromMemory(tree, bytes.data(), bytes.size(), nullptr, error)) << bytes;
+    EXPECT_NE(error.find("GUI description is not XML"), std::string::npos) << error;
+    EXPECT_EQ(TopIds(), std::vector<int32_t>{1});
+  }
+  // Text in other scripts is UTF-8 like any other and loads.
+  std::string error;
+  const std::string good = "<gui><!-- \xc3\xa9\xe6\x97\xa5\xf0\x9f\x83\x8f -->"
+                           "<IMAGE ID='4'><FILE>data/share/image/gui icon_star.png</FILE></IMAGE></gui>";
+  std::unique_ptr<JC_GUI_OBJECT> old(tree.FindById(1));
+  EXPECT_TRUE(LoadGuiFromMemory(tree, good.data(), good.size(), nullptr, error)) << error;
+  EXPECT_EQ(TopIds(), std::vector<int32_t>{4});
+}
+
 TEST_F(GuiLoaderTest, DeepNestingIsCutRatherThanRunningTheStackOut) {
   std::string xml = "<gui>";
   const int depth = 5000;
