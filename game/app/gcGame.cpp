@@ -426,10 +426,24 @@ void gcGame::SaveAll() {
   const std::string folder = globals.GetSaveFolder();
   if (folder.empty()) return;
   std::string hash;
-  if (JCPlayerManager* players = globals.GetPlayerManager(); players && players->Save(folder, &hash)) {
-    globals.SetPlayerHash(hash);
+  FileFault playersFault = PlatformFiles::kFaultNone;
+  bool playersSaved = true;
+  if (JCPlayerManager* players = globals.GetPlayerManager()) {
+    playersSaved = players->Save(folder, &hash, &playersFault);
+    if (playersSaved) globals.SetPlayerHash(hash);
   }
-  globals.SaveSettings();
+  FileFault settingsFault = PlatformFiles::kFaultNone;
+  const bool settingsSaved = globals.SaveSettings(&settingsFault);
+  // A player who starts the game from the desktop never reads its log: a
+  // save that fails is told to them (once while it keeps failing).
+  gcSaveNotice& notice = globals.GetSaveNotice();
+  if (!playersSaved) {
+    notice.Failed(folder, JCPlayerManager::kFileName, playersFault);
+  } else if (!settingsSaved) {
+    notice.Failed(folder, "game.plist", settingsFault);
+  } else {
+    notice.Saved();
+  }
 }
 
 void gcGame::PlayMusic() {

@@ -94,15 +94,7 @@ bool JCPlayerManager::RenamePlayer(JCPlayer* player, const std::wstring& name) {
   return true;
 }
 
-std::string JCPlayerManager::MoveAside(const std::string& path) {
-  // A name nothing has yet, so no earlier copy is ever replaced.
-  for (int n = 1; n < 10000; ++n) {
-    const std::string aside = path + ".unreadable-" + std::to_string(n);
-    if (GetPathKind(aside) != kPathMissing) continue;
-    if (MoveFileNoReplace(path, aside)) return aside;
-  }
-  return {};
-}
+std::string JCPlayerManager::MoveAside(const std::string& path) { return MoveAsideUnreadable(path); }
 
 bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*/) {
   const std::string path = WithSlash(folder) + kFileName;
@@ -112,12 +104,28 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
     loadState_ = kMissing;
     return false;
   }
+  // Read by the game itself, never by the XML reader's own file access: a
+  // folder standing in the file's place reports a size that is no length.
+  std::string bytes;
+  FileFault readFault = PlatformFiles::kFaultNone;
+  const bool read = ReadRegularFile(path, bytes, &readFault);
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_file(path.c_str());
-  if (!parsed || !document.document_element()) {
+  std::string why;
+  if (!read) {
+    why = readFault == PlatformFiles::kFaultIsAFolder ? "it is a folder or something else that is not a file"
+                                                      : "it could not be opened";
+  } else {
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+    if (!parsed) {
+      why = parsed.description();
+    } else if (!document.document_element()) {
+      why = "it holds no players";
+    }
+  }
+  if (!why.empty()) {
     loadState_ = kUnreadable;
     movedAside_ = MoveAside(path);
-    std::string text = "The players file \"" + path + "\" could not be read (" + parsed.description() + ").";
+    std::string text = "The players file \"" + path + "\" could not be read (" + why + ").";
     if (!movedAside_.empty()) {
       text += " It was kept as \"" + movedAside_ + "\"; a new players file will be started.";
     } else {
@@ -170,10 +178,14 @@ std::string JCPlayerManager::ToXmlText() const {
   return out.str();
 }
 
-bool JCPlayerManager::Save(const std::string& folder, std::string* hash) {
+bool JCPlayerManager::Save(const std::string& folder, std::string* hash, FileFault* fault) {
   if (hash) hash->clear();
+  FileFault ignored = PlatformFiles::kFaultNone;
+  if (!fault) fault = &ignored;
+  *fault = PlatformFiles::kFaultNone;
   const std::string path = WithSlash(folder) + kFileName;
-  if (folder.empty() || !JCFileSystem::CreateFolderPath(folder)) {
+  if (folder.empty() || !JCFileSystem::CreateFolderPath(folder, fault)) {
+    if (folder.empty()) *fault = PlatformFiles::kFaultNoFolder;
     std::fprintf(stderr, "players.xml: the save folder \"%s\" could not be made; nothing was saved\n", folder.c_str());
     return false;
   }
@@ -183,11 +195,12 @@ bool JCPlayerManager::Save(const std::string& folder, std::string* hash) {
     if (GetPathKind(keepBeforeSave_) != kPathMissing && MoveAside(keepBeforeSave_).empty()) {
       std::fprintf(stderr, "players.xml: \"%s\" could not be kept aside; it is not written over\n",
                    keepBeforeSave_.c_str());
+      *fault = PlatformFiles::kFaultNotAllowed;
       return false;
     }
     keepBeforeSave_.clear();
   }
-  if (!WriteFileReplacing(path, ToXmlText())) {
+  if (!WriteFileReplacing(path, ToXmlText(), fault)) {
     std::fprintf(stderr, "players.xml: \"%s\" could not be written; the old file is kept\n", path.c_str());
     return false;
   }

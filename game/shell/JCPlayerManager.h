@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JCFileSystem.h"
 #include "game/shell/JCPlayer.h"
 
 namespace QOR {
@@ -58,18 +59,20 @@ class JCPlayerManager {
   bool RenamePlayer(JCPlayer* player, const std::wstring& name);
 
   // Reads folder + "players.xml". False when it is missing or unreadable (then
-  // nothing changes; an unreadable file is moved aside under a new name and
-  // the player is told once). The hash is not used.
+  // nothing changes; an unreadable file, or a folder or anything else that is
+  // not a file standing in its place, is moved aside under a new name and the
+  // player is told once). A link is followed. The hash is not used.
   bool Load(const std::string& folder, const std::string& hash = std::string());
   LoadState GetLoadState() const { return loadState_; }
   // Where an unreadable players file was moved ("" when none was).
   const std::string& GetMovedAsidePath() const { return movedAside_; }
 
   // Writes folder + "players.xml" (creating the folder), replacing the old
-  // file only once the new one is whole on the disk. False, with a log line,
-  // when it could not; the old file is then kept. `hash` receives the hash
-  // text, always empty.
-  bool Save(const std::string& folder, std::string* hash = nullptr);
+  // file only once the new one is whole on the disk; when the players file is
+  // a symbolic link, the file it points to is replaced and the link stays.
+  // False, with a log line, when it could not; the old file is then kept and
+  // `fault` says why. `hash` receives the hash text, always empty.
+  bool Save(const std::string& folder, std::string* hash = nullptr, FileFault* fault = nullptr);
 
   // The bytes Save writes.
   std::string ToXmlText() const;

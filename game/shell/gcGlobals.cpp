@@ -151,7 +151,12 @@ bool gcGlobals::Init(const std::string& settingsFile) {
   ApplyScreenMode();
   LoadCardFaces();
   if (JCGameCenter::Instance().SignIn()) JCGameCenter::Instance().SetAvailable(false);
-  SaveSettings();
+  FileFault fault = PlatformFiles::kFaultNone;
+  if (SaveSettings(&fault)) {
+    saveNotice_.Saved();
+  } else if (const std::string folder = GetSaveFolder(); !folder.empty()) {
+    saveNotice_.Failed(folder, kUserSettingsFile, fault);
+  }
   return true;
 }
 
@@ -188,8 +193,25 @@ std::string gcGlobals::GetSaveFolder() const {
 void gcGlobals::LoadSettingsFile(const std::string& fileName) {
   const std::string folder = GetSaveFolder();
   if (folder.empty()) return;
+  const std::string path = folder + fileName;
+  if (GetPathKind(path) == kPathMissing) return;
+  // Read by the game itself: a folder in the file's place reports a size that
+  // is no length, and the XML reader would try to allocate it.
+  std::string bytes;
+  FileFault fault = PlatformFiles::kFaultNone;
+  if (!ReadRegularFile(path, bytes, &fault)) {
+    if (fault != PlatformFiles::kFaultIsAFolder) return;
+    const std::string aside = MoveAsideUnreadable(path);
+    std::string text = "The settings file \"" + path +
+                       "\" could not be read (it is a folder or something else that is not a file).";
+    text += aside.empty() ? std::string(" It could not be moved aside, so the settings cannot be saved.")
+                          : " It was kept as \"" + aside + "\"; the settings start anew.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    ShowBox("Warning", text);
+    return;
+  }
   pugi::xml_document document;
-  if (!document.load_file((folder + fileName).c_str())) return;
+  if (!document.load_buffer(bytes.data(), bytes.size())) return;
   gPlist user;
   try {
     if (!user.LoadFromXml(document.document_element())) return;
@@ -202,10 +224,16 @@ void gcGlobals::LoadSettingsFile(const std::string& fileName) {
   settings_.SetString("player_hash", user.GetString("player_hash"));
 }
 
-bool gcGlobals::SaveSettings() {
+bool gcGlobals::SaveSettings(FileFault* fault) {
+  FileFault ignored = PlatformFiles::kFaultNone;
+  if (!fault) fault = &ignored;
+  *fault = PlatformFiles::kFaultNone;
   const std::string folder = GetSaveFolder();
-  if (folder.empty()) return false;
-  if (!JCFileSystem::CreateFolderPath(folder)) {
+  if (folder.empty()) {
+    *fault = PlatformFiles::kFaultNoFolder;
+    return false;
+  }
+  if (!JCFileSystem::CreateFolderPath(folder, fault)) {
     std::fprintf(stderr, "settings: the save folder \"%s\" could not be made; nothing was saved\n", folder.c_str());
     return false;
   }
@@ -215,7 +243,7 @@ bool gcGlobals::SaveSettings() {
   saved.SaveToXml(document.append_child("root"));
   std::ostringstream out;
   document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
-  if (!WriteFileReplacing(folder + kUserSettingsFile, out.str())) {
+  if (!WriteFileReplacing(folder + kUserSettingsFile, out.str(), fault)) {
     std::fprintf(stderr, "settings: \"%s%s\" could not be written; the old file is kept\n", folder.c_str(),
                  kUserSettingsFile);
     return false;

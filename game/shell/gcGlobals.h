@@ -11,6 +11,7 @@
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCWindowManager.h"
 #include "game/shell/gcManagers.h"
+#include "game/shell/gcSaveNotice.h"
 
 namespace QOR {
 
@@ -107,11 +108,16 @@ class gcGlobals {
   void DrawLetterbox();
   void LoadLetterbox();
   void LoadCardFaces();
-  // Reads only "fullscreen" and "player_hash" from the user's copy.
+  // Reads only "fullscreen" and "player_hash" from the user's copy. A folder
+  // (or anything else that is not a file) standing in its place is moved
+  // aside under a new name and the player is told.
   void LoadSettingsFile(const std::string& fileName);
   // Writes the user's game.plist whole (beside it, then renamed over it),
-  // without the shipped-only keys. False with a log line when it could not.
-  bool SaveSettings();
+  // without the shipped-only keys. False with a log line when it could not;
+  // `fault` then says why.
+  bool SaveSettings(FileFault* fault = nullptr);
+  // Tells the player when saving fails (once per run of failed saves).
+  gcSaveNotice& GetSaveNotice() { return saveNotice_; }
   // application-data folder / company / product /; "" with a log line when
   // the application-data folder is unknown or the edition lacks "company" or
   // "product", so that nothing is ever saved in the folder's root.
@@ -160,6 +166,7 @@ class gcGlobals {
   std::vector<std::string> extraRepositories_;
   std::string languageFolder_;
   std::string defaultLanguage_;
+  gcSaveNotice saveNotice_;
 
   gcFactory<gcIGame> gameFactory_;
   gcFactory<JCTutorial> tutorialFactory_;

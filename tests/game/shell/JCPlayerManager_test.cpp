@@ -297,4 +297,81 @@ TEST(JCPlayerManager, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(manager.Save(""));
 }
 
+// A folder where the players file should be is no file to read: it is moved
+// aside whole and named to the player, never handed to the XML reader (which
+// took its reported size for a length), and the saves go on.
+TEST(JCPlayerManager, APlayersFileThatIsAFolderIsMovedAsideAndSavingGoesOn) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path("players.xml/inside"));
+  TempFolder::Write(folder.Path("players.xml/inside/note"), "kept");
+  JCPlayerManager manager;
+  std::vector<std::string> told;
+  manager.SetNotifier([&](const std::string& text) { told.push_back(text); });
+  EXPECT_FALSE(manager.Load(folder.Path()));
+  EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kUnreadable);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("folder"), std::string::npos) << told[0];
+  const std::string aside = manager.GetMovedAsidePath();
+  ASSERT_FALSE(aside.empty());
+  EXPECT_NE(told[0].find(aside), std::string::npos) << told[0];
+  EXPECT_EQ(TempFolder::Read(aside + "/inside/note"), "kept");
+
+  manager.AddPlayer(MakePlayer(L"Player"));
+  QOR::FileFault fault = QOR::PlatformFiles::kFaultOther;
+  ASSERT_TRUE(manager.Save(folder.Path(), nullptr, &fault));
+  EXPECT_EQ(fault, QOR::PlatformFiles::kFaultNone);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("players.xml")));
+  JCPlayerManager again;
+  EXPECT_TRUE(again.Load(folder.Path()));
+  EXPECT_EQ(again.GetPlayerNames(), std::vector<std::wstring>{L"Player"});
+}
+
+// A players file kept behind a symbolic link (on another disk, in a
+// synchronised folder) is read through the link, and the save replaces the
+// file the link points to: the link stays a link.
+TEST(JCPlayerManager, APlayersFileThatIsALinkStaysALink) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path("elsewhere"));
+  std::filesystem::create_directories(folder.Path("save"));
+  {
+    JCPlayerManager first;
+    first.AddPlayer(MakePlayer(L"A"));
+    ASSERT_TRUE(first.Save(folder.Path("elsewhere")));
+  }
+  std::filesystem::create_symlink("../elsewhere/players.xml", folder.Path("save/players.xml"));
+  JCPlayerManager manager;
+  ASSERT_TRUE(manager.Load(folder.Path("save")));
+  ASSERT_EQ(manager.GetPlayerNames(), std::vector<std::wstring>{L"A"});
+  manager.AddPlayer(MakePlayer(L"B"));
+  ASSERT_TRUE(manager.Save(folder.Path("save")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("save/players.xml")));
+  EXPECT_EQ(TempFolder::Read(folder.Path("elsewhere/players.xml")), manager.ToXmlText());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("save")), std::filesystem::directory_iterator()),
+            1);
+  JCPlayerManager again;
+  ASSERT_TRUE(again.Load(folder.Path("save")));
+  EXPECT_EQ(again.GetPlayerNames(), (std::vector<std::wstring>{L"A", L"B"}));
+}
+
+// A failed save says why, so that the player can be told.
+TEST(JCPlayerManager, AFailedSaveSaysWhy) {
+  TempFolder folder;
+  JCPlayerManager manager;
+  manager.AddPlayer(MakePlayer(L"A"));
+  std::filesystem::create_directories(folder.Path("taken/players.xml"));
+  TempFolder::Write(folder.Path("file"), "x");
+  const struct {
+    const char* folder;
+    QOR::FileFault fault;
+  } cases[] = {
+      {"taken", QOR::PlatformFiles::kFaultIsAFolder},
+      {"file/save", QOR::PlatformFiles::kFaultNotAFolder},
+  };
+  for (const auto& c : cases) {
+    QOR::FileFault fault = QOR::PlatformFiles::kFaultNone;
+    EXPECT_FALSE(manager.Save(folder.Path(c.folder), nullptr, &fault)) << c.folder;
+    EXPECT_EQ(fault, c.fault) << c.folder;
+  }
+}
+
 }  // namespace

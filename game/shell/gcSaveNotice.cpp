@@ -1,0 +1,85 @@
+#include "game/shell/gcSaveNotice.h"
+
+#include <cstdio>
+
+#include "engine/core/JCAppWindow.h"
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/platform/JIPlatform.h"
+
+namespace QOR {
+
+namespace {
+
+std::string Reason(const std::string& file, FileFault fault) {
+  switch (fault) {
+    case PlatformFiles::kFaultNoSpace:
+      return "the disk is full";
+    case PlatformFiles::kFaultNotAllowed:
+      return "the game is not allowed to write in this folder";
+    case PlatformFiles::kFaultReadOnly:
+      return "the disk can only be read, not written";
+    case PlatformFiles::kFaultTooLarge:
+      return "the file would be larger than this system lets the game write (a file-size limit)";
+    case PlatformFiles::kFaultNoFolder:
+      return "the folder does not exist and could not be made";
+    case PlatformFiles::kFaultNotAFolder:
+      return "a file stands where a folder of this path should be";
+    case PlatformFiles::kFaultIsAFolder:
+      return "a folder (or something else that is not a file) stands where \"" + file + "\" should be";
+    case PlatformFiles::kFaultNone:
+    case PlatformFiles::kFaultOther:
+    default:
+      return "the system refused to write \"" + file + "\"";
+  }
+}
+
+}  // namespace
+
+gcSaveNotice::gcSaveNotice() {
+  shower_ = [](const std::string& caption, const std::string& text) {
+    if (Window) {
+      Window->ShowMessage(caption, text);
+    } else {
+      PlatformBackend().ShowMessageBox(nullptr, caption, text);
+    }
+  };
+}
+
+void gcSaveNotice::SetShower(Shower shower) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  shower_ = std::move(shower);
+}
+
+std::string gcSaveNotice::Text(const std::string& folder, const std::string& file, FileFault fault) {
+  return "Your progress could not be saved in the folder \"" + folder + "\": " + Reason(file, fault) +
+         ". The game goes on, and the files saved before are kept as they were, but what you do from now on "
+         "is not kept until the game can save again.";
+}
+
+void gcSaveNotice::Saved() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  told_ = false;
+  toldText_.clear();
+}
+
+void gcSaveNotice::Failed(const std::string& folder, const std::string& file, FileFault fault) {
+  const std::string text = Text(folder, file, fault);
+  Shower shower;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (told_ && text == toldText_) return;
+    told_ = true;
+    toldText_ = text;
+    ++timesShown_;
+    shower = shower_;
+  }
+  // The box waits for the player: shown outside the lock.
+  if (shower) shower(kCaption, text);
+}
+
+int gcSaveNotice::GetTimesShown() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return timesShown_;
+}
+
+}  // namespace QOR

@@ -1,0 +1,134 @@
+#include "game/shell/gcSaveNotice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/shell/gcGlobals.h"
+#include "tests/game/shell/GlobalsFolder.h"
+#include "tests/game/shell/ShellTestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using QOR::gcGlobals;
+using QOR::gcSaveNotice;
+using QOR::PlatformFiles;
+using qor_test::GlobalsFolder;
+using qor_test::TempFolder;
+
+// The player is told at the first failed save, not again while the saves keep
+// failing the same way, and again at the first failure after a save that
+// worked or when the cause changes.
+TEST(gcSaveNotice, TellsOncePerRunOfFailures) {
+  struct Case {
+    const char* name;
+    const char* outcomes;  // per save: 'f' full disk, 'n' not allowed, 's' saved
+    int shown;
+  };
+  const Case cases[] = {
+      {"all saved", "sss", 0},
+      {"one failure", "f", 1},
+      {"failing on", "fffff", 1},
+      {"failing from the start, then saved", "fffs", 1},
+      {"failing again after a save that worked", "ffsff", 2},
+      {"three runs of failures", "fsfsf", 3},
+      {"the cause changes", "ffnn", 2},
+  };
+  for (const Case& c : cases) {
+    gcSaveNotice notice;
+    std::vector<std::string> shown;
+    notice.SetShower([&](const std::string& caption, const std::string& text) {
+      EXPECT_EQ(caption, "Warning");
+      shown.push_back(text);
+    });
+    for (const char* outcome = c.outcomes; *outcome; ++outcome) {
+      if (*outcome == 's') {
+        notice.Saved();
+      } else {
+        notice.Failed("/home/p/.local/share/Tarnisk/SolitairePairs/", "players.xml",
+                      *outcome == 'f' ? PlatformFiles::kFaultNoSpace : PlatformFiles::kFaultNotAllowed);
+      }
+    }
+    EXPECT_EQ(static_cast<int>(shown.size()), c.shown) << c.name;
+    EXPECT_EQ(notice.GetTimesShown(), c.shown) << c.name;
+    for (const std::string& text : shown) {
+      EXPECT_NE(text.find("\"/home/p/.local/share/Tarnisk/SolitairePairs/\""), std::string::npos) << text;
+    }
+  }
+}
+
+// Each cause is said in words a player understands, with the folder named.
+TEST(gcSaveNotice, NamesTheFolderAndTheReason) {
+  const struct {
+    PlatformFiles::Fault fault;
+    const char* words;
+  } cases[] = {
+      {PlatformFiles::kFaultNoSpace, "the disk is full"},
+      {PlatformFiles::kFaultNotAllowed, "not allowed to write"},
+      {PlatformFiles::kFaultReadOnly, "can only be read"},
+      {PlatformFiles::kFaultTooLarge, "file-size limit"},
+      {PlatformFiles::kFaultNoFolder, "does not exist"},
+      {PlatformFiles::kFaultNotAFolder, "a file stands where a folder"},
+      {PlatformFiles::kFaultIsAFolder, "stands where \"game.plist\" should be"},
+      {PlatformFiles::kFaultOther, "refused to write \"game.plist\""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = gcSaveNotice::Text("/saves/", "game.plist", c.fault);
+    EXPECT_NE(text.find("could not be saved in the folder \"/saves/\""), std::string::npos) << text;
+    EXPECT_NE(text.find(c.words), std::string::npos) << text;
+    EXPECT_NE(text.find("The game goes on"), std::string::npos) << text;
+  }
+}
+
+// The first save of a run is the settings' at start-up: a save folder that
+// cannot be made is told then, once.
+TEST(gcSaveNotice, AStartThatCannotSaveIsToldOnce) {
+  GlobalsFolder folder("pair");
+  fs::create_directories(folder.Home());
+  TempFolder::Write(folder.Home("Tarnisk"), "a file where the company's folder should be");
+  gcGlobals globals;
+  globals.SetDesktopSize([](int32_t& w, int32_t& h) {
+    w = 1024;
+    h = 768;
+  });
+  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+  std::vector<std::string> shown;
+  globals.GetSaveNotice().SetShower([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  ASSERT_TRUE(globals.Init("game.plist"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(globals.GetSaveFolder()), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("a file stands where a folder"), std::string::npos) << shown[0];
+  EXPECT_EQ(TempFolder::Read(folder.Home("Tarnisk")), "a file where the company's folder should be");
+}
+
+// A folder where the settings file should be is neither read (its reported
+// size is no length) nor left to fail every save: it is moved aside, the
+// player is told where, and the settings are saved anew.
+TEST(gcSaveNotice, ASettingsFileThatIsAFolderIsMovedAsideAndTold) {
+  GlobalsFolder folder("pair");
+  const std::string save = folder.Home("Tarnisk/SolitairePairs/");
+  fs::create_directories(save + "game.plist/inside");
+  TempFolder::Write(save + "game.plist/inside/note", "kept");
+  gcGlobals globals;
+  globals.SetDesktopSize([](int32_t& w, int32_t& h) {
+    w = 1024;
+    h = 768;
+  });
+  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+  std::vector<std::string> saveFailures;
+  globals.GetSaveNotice().SetShower([&](const std::string&, const std::string& text) { saveFailures.push_back(text); });
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(globals.Init("game.plist"));
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("[Warning] The settings file \"" + save + "game.plist\" could not be read"), std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find(save + "game.plist.unreadable-1"), std::string::npos) << printed;
+  EXPECT_EQ(TempFolder::Read(save + "game.plist.unreadable-1/inside/note"), "kept");
+  EXPECT_TRUE(fs::is_regular_file(save + "game.plist"));
+  EXPECT_TRUE(saveFailures.empty());
+}
+
+}  // namespace
