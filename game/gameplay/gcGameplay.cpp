@@ -401,8 +401,9 @@ void gcGameplay::OnCommandUndone(JICommandBase* command) {
     if (it->pair) {
       SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), -static_cast<int64_t>(it->points)));
       if (gPlayer_Solitaire* player = Player()) player->SubtractCounter("player_money", it->points);
-      SaveAll();
       UndoBonus(it->bonusType);
+      // Saved once the pair and its bonus are both taken back.
+      SaveAll();
     }
     history_.erase(std::next(it).base());
     break;
@@ -529,11 +530,12 @@ void gcGameplay::ScoreRemoval(const char* key, bool bonus, bool pair) {
       std::min<int64_t>(static_cast<int64_t>(scoreTable_.GetInt(key)) * multiplier_->GetValue(), kMaxDataAmount));
   SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), points));
   if (gPlayer_Solitaire* player = Player()) player->AddCounter("player_money", points);
-  SaveAll();
   multiplier_->AddAction();
   std::string type;
   if (bonus && !removingSpecials_) type = ApplyBonus();
   history_.push_back(ScoreEntry{points, type, removingSpecials_ ? nullptr : running_, pair});
+  // Saved once the removal is whole: its points and the counter bonus it drew.
+  SaveAll();
   ShowPointsEffect(points);
 }
 

@@ -805,10 +805,18 @@ namespace {
 // A game controller that records what the gameplay asks of it.
 struct FakeGame : QOR::gcIGame {
   int saves = 0, won = 0, submits = 0;
+  // The counters as the last save wrote them.
+  int savedJokers = -1, savedMoney = -1;
   std::vector<std::pair<int32_t, std::string>> starts;
   std::vector<bool> titles;
   std::vector<std::string> interstitials, trophies, commands;
-  void SaveAll() override { ++saves; }
+  void SaveAll() override {
+    ++saves;
+    if (const QOR::gPlayer_Solitaire* player = QOR::gcGlobals::Instance().GetPlayer()) {
+      savedJokers = player->GetCounter("player_joker_amount");
+      savedMoney = player->GetCounter("player_money");
+    }
+  }
   void OnLevelWon() override { ++won; }
   void SubmitLeaderboardScores() override { ++submits; }
   void StartLevel(int32_t level, const std::string& pack) override { starts.emplace_back(level, pack); }
@@ -875,6 +883,29 @@ TEST_F(GameplayWithGame, ScoringSavesAndALevelEndIsWonSubmittedAndReported) {
   EXPECT_NE(std::find_if(game->trophies.begin(), game->trophies.end(),
                          [](const std::string& t) { return t.rfind("trophy_packs_normalmode_01=", 0) == 0; }),
             game->trophies.end());
+}
+
+// A scored removal is saved whole: the save comes after the counter bonus it
+// drew, and after its undo has taken that bonus back, so the players file on
+// the disk always holds what the player sees.
+TEST_F(GameplayWithGame, AScoredRemovalIsSavedWithItsBonusAndSoIsItsUndo) {
+  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level02.xml", 1);
+  ASSERT_GE(pair.first, 0);
+  QOR::JCRandomTypeTable& table = gameplay->GetBonusTable();
+  table.Clear();
+  table.Add("player_joker_amount", 1.0f);
+  driver->FindCard(pair.first)->MarkBonus();
+  const int jokers = Counter("player_joker_amount");
+  ASSERT_TRUE(driver->Play(pair));
+  ASSERT_EQ(gameplay->GetScoreHistory().size(), 1u);
+  ASSERT_EQ(gameplay->GetScoreHistory()[0].bonusType, "player_joker_amount");
+  ASSERT_GT(Counter("player_joker_amount"), jokers);
+  EXPECT_EQ(game->savedJokers, Counter("player_joker_amount"));
+  EXPECT_EQ(game->savedMoney, Counter("player_money"));
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_EQ(Counter("player_joker_amount"), jokers);
+  EXPECT_EQ(game->savedJokers, jokers);
+  EXPECT_EQ(game->savedMoney, Counter("player_money"));
 }
 
 }  // namespace
