@@ -1,0 +1,211 @@
+// Saves that cannot be written, and save files that are not what they should
+// be, on the game's real binary: a file-size limit, a folder where the players
+// or settings file should be, a players file that is a symbolic link. The
+// player is told (the message boxes go to standard error in automated runs,
+// which each test reads back), the game goes on, and nothing of the player's
+// is lost or written over.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "tests/ChildProcess.h"
+#include "tests/GameControls.h"
+#include "tests/GameFolder.h"
+
+namespace QOR::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#ifdef QOR_GAME_BINARY
+
+// The game started through a shell line (a file-size limit, standard error
+// into a file), on a copy of the tree and an X server of its own.
+class SavesTold : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeGameFolder("qor_saves_told_");
+    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
+    environment_ = GameEnvironment(root_, server_.Display());
+    fs::create_directories(SaveFolder());
+  }
+  void TearDown() override {
+    if (game_.Running()) {
+      game_.Signal(SIGTERM);
+      game_.Wait(30s);
+    }
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path SaveFolder() const { return root_ / "home/Tarnisk/SolitairePairs"; }
+  std::string Errors() const { return ReadAll(root_ / "stderr"); }
+  static int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+  }
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(200ms);
+    }
+    return done();
+  }
+  std::string Query(const std::string& command) {
+    const std::string out = (root_ / "query").string();
+    ChildProcess::Run({"/bin/sh", "-c", command + " > " + out}, environment_);
+    std::string text = ReadAll(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+
+  // Starts the game with at most `fileSizeLimit` bytes per file it writes (0:
+  // no limit) and waits for its title: the window is named when loading ends.
+  void Start(long fileSizeLimit = 0) {
+    const std::string limit = fileSizeLimit > 0 ? "prlimit --fsize=" + std::to_string(fileSizeLimit) + " " : "";
+    ASSERT_TRUE(game_.Start({"/bin/sh", "-c", "exec " + limit + "\"$0\" 2>\"$1\"", QOR_GAME_BINARY,
+                             (root_ / "stderr").string()},
+                            environment_, root_.string()));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          window_ = Query("xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1");
+          return !window_.empty() || !game_.Running();
+        },
+        60s));
+    ASSERT_FALSE(window_.empty()) << "no game window\n" << Errors();
+    ASSERT_TRUE(WaitFor([&] { return !Query("xdotool getwindowname " + window_).empty() || !game_.Running(); }, 120s));
+    ASSERT_TRUE(game_.Running()) << "the game ended while loading\n" << Errors();
+    std::this_thread::sleep_for(2s);  // the title's show effect
+  }
+  void Click(int x, int y) {
+    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
+                                 "sleep", "0.25", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.9"},
+                                environment_),
+              0);
+  }
+  // Asks the game to close as a quit signal does; its exit status.
+  int Close() {
+    game_.Signal(SIGTERM);
+    const std::optional<int> status = game_.Wait(60s);
+    if (!status) return -1000;
+    if (WIFSIGNALED(*status)) return -WTERMSIG(*status);
+    return WEXITSTATUS(*status);
+  }
+
+  fs::path root_;
+  PrivateXServer server_;
+  std::vector<std::string> environment_;
+  ChildProcess game_;
+  std::string window_;
+};
+
+constexpr const char* kNotSaved = "[Warning] Your progress could not be saved in the folder";
+
+// A players file of many players: far larger than the settings file.
+std::string ManyPlayers() {
+  std::string text = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Players current=\"keeper\">\n";
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = i == 0 ? "keeper" : "player " + std::to_string(i);
+    text += "\t<player name=\"" + name +
+            "\" sound_volume=\"0.5\" music_volume=\"0.5\" passed_tutorial=\"true\" game_cursor=\"true\" "
+            "difficulty=\"0\" inapp_bought=\"false\">\n\t\t<playeritems />\n\t\t<plist version=\"1.0\">\n"
+            "\t\t\t<dict>\n\t\t\t\t<key>player_money</key>\n\t\t\t\t<integer>" +
+            std::to_string(100 + i) + "</integer>\n\t\t\t</dict>\n\t\t</plist>\n\t</player>\n";
+  }
+  return text + "</Players>\n";
+}
+
+// Under a file-size limit the players file cannot be written: the game tells
+// the player once, at the first failed save, not at every save after it; it
+// goes on (a screen opens, the options save again) and ends normally, and the
+// players file on the disk is the one it found.
+TEST_F(SavesTold, AFileSizeLimitIsToldOnceAndTheGameGoesOnWithTheOldFileKept) {
+  const std::string players = ManyPlayers();
+  ASSERT_GT(players.size(), 16000u);
+  std::ofstream(SaveFolder() / "players.xml", std::ios::binary) << players;
+  Start(12000);
+  ASSERT_TRUE(WaitFor([&] { return Count(Errors(), kNotSaved) > 0; }, 10s)) << Errors();
+  const std::string told = Errors();
+  EXPECT_NE(told.find(kNotSaved + std::string(" \"") + SaveFolder().string() + "/\""), std::string::npos) << told;
+  EXPECT_NE(told.find("file-size limit"), std::string::npos) << told;
+  // More saves that fail the same way: the options saved twice.
+  for (int i = 0; i < 2; ++i) {
+    Click(kTitleOptions[0], kTitleOptions[1]);
+    Click(kSoundPlus[0], kSoundPlus[1]);
+    Click(kOptionsSave[0], kOptionsSave[1]);
+  }
+  EXPECT_EQ(Close(), 0) << Errors();
+  EXPECT_EQ(Count(Errors(), kNotSaved), 1) << Errors();
+  EXPECT_EQ(ReadAll(SaveFolder() / "players.xml"), players);
+  for (const auto& entry : fs::directory_iterator(SaveFolder())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+// A folder where the players file and the settings file should be: neither is
+// handed to the XML reader; both are moved aside and named to the player, the
+// game reaches its title and saves anew.
+TEST_F(SavesTold, FoldersInPlaceOfTheSaveFilesAreMovedAsideAndNamed) {
+  for (const char* name : {"players.xml", "game.plist"}) {
+    fs::create_directories(SaveFolder() / name / "inside");
+    std::ofstream(SaveFolder() / name / "inside" / "note") << name;
+  }
+  Start();
+  const std::string told = Errors();
+  EXPECT_NE(told.find("[Warning] The players file \"" + (SaveFolder() / "players.xml").string() +
+                      "\" could not be read (it is a folder"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("[Warning] The settings file \"" + (SaveFolder() / "game.plist").string() +
+                      "\" could not be read (it is a folder"),
+            std::string::npos)
+      << told;
+  for (const char* name : {"players.xml", "game.plist"}) {
+    const fs::path aside = SaveFolder() / (std::string(name) + ".unreadable-1");
+    EXPECT_NE(told.find(aside.string()), std::string::npos) << told;
+    EXPECT_EQ(ReadAll(aside / "inside" / "note"), name);
+    EXPECT_TRUE(fs::is_regular_file(SaveFolder() / name)) << name;
+  }
+  EXPECT_EQ(Count(told, kNotSaved), 0) << told;
+  EXPECT_NE(ReadAll(SaveFolder() / "players.xml").find("<player name=\"player\""), std::string::npos);
+  EXPECT_EQ(Close(), 0) << Errors();
+}
+
+// A players file that is a symbolic link (kept on another disk, in a
+// synchronised folder) stays a link: the saves replace the file it points to.
+TEST_F(SavesTold, APlayersFileThatIsALinkStaysALink) {
+  fs::create_directories(root_ / "elsewhere");
+  const std::string players =
+      "<Players current=\"linked\"><player name=\"linked\" sound_volume=\"0.5\" music_volume=\"0.5\" "
+      "passed_tutorial=\"true\" game_cursor=\"true\"><playeritems/><plist version=\"1.0\"><dict>"
+      "<key>player_money</key><integer>77</integer></dict></plist></player></Players>";
+  std::ofstream(root_ / "elsewhere" / "players.xml", std::ios::binary) << players;
+  fs::create_symlink("../../../elsewhere/players.xml", SaveFolder() / "players.xml");
+  Start();
+  EXPECT_EQ(Close(), 0) << Errors();
+  EXPECT_TRUE(fs::is_symlink(SaveFolder() / "players.xml")) << "the link was replaced by a file";
+  const std::string saved = ReadAll(root_ / "elsewhere" / "players.xml");
+  EXPECT_EQ(saved.rfind("\xEF\xBB\xBF<?xml", 0), 0u) << "the game's save did not reach the linked file:\n" << saved;
+  EXPECT_NE(saved.find("<player name=\"linked\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<integer>77</integer>"), std::string::npos) << saved;
+  for (const auto& entry : fs::directory_iterator(SaveFolder())) {
+    EXPECT_EQ(entry.path().filename().string().find("players.xml."), std::string::npos) << entry.path();
+  }
+}
+
+#else
+
+TEST(SavesTold, NeedsTheGamesBinary) { GTEST_SKIP() << "the game's start is not built in this tree"; }
+
+#endif
+
+}  // namespace
+}  // namespace QOR::test
