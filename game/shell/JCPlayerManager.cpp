@@ -125,11 +125,11 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
   if (!why.empty()) {
     loadState_ = kUnreadable;
     movedAside_ = MoveAside(path);
-    std::string text = "The players file \"" + path + "\" could not be read (" + why + ").";
+    std::string text = "The players file \"" + path + "\"\ncould not be read (" + why + ").";
     if (!movedAside_.empty()) {
-      text += " It was kept as \"" + movedAside_ + "\"; a new players file will be started.";
+      text += "\nIt was kept as \"" + movedAside_ + "\";\na new players file will be started.";
     } else {
-      text += " It could not be moved aside and will not be written over.";
+      text += "\nIt could not be moved aside and will not be written over.";
       // Without a copy the file must stay as it is: a save would lose it.
       keepBeforeSave_ = path;
     }

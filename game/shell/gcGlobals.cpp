@@ -203,9 +203,9 @@ void gcGlobals::LoadSettingsFile(const std::string& fileName) {
     if (fault != PlatformFiles::kFaultIsAFolder) return;
     const std::string aside = MoveAsideUnreadable(path);
     std::string text = "The settings file \"" + path +
-                       "\" could not be read (it is a folder or something else that is not a file).";
-    text += aside.empty() ? std::string(" It could not be moved aside, so the settings cannot be saved.")
-                          : " It was kept as \"" + aside + "\"; the settings start anew.";
+                       "\"\ncould not be read (it is a folder or something else that is not a file).";
+    text += aside.empty() ? std::string("\nIt could not be moved aside, so the settings cannot be saved.")
+                          : "\nIt was kept as \"" + aside + "\";\nthe settings start anew.";
     std::fprintf(stderr, "%s\n", text.c_str());
     ShowBox("Warning", text);
     return;

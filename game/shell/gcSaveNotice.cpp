@@ -19,13 +19,13 @@ std::string Reason(const std::string& file, FileFault fault) {
     case PlatformFiles::kFaultReadOnly:
       return "the disk can only be read, not written";
     case PlatformFiles::kFaultTooLarge:
-      return "the file would be larger than this system lets the game write (a file-size limit)";
+      return "the file would be larger than this system lets the game write\n(a file-size limit)";
     case PlatformFiles::kFaultNoFolder:
       return "the folder does not exist and could not be made";
     case PlatformFiles::kFaultNotAFolder:
       return "a file stands where a folder of this path should be";
     case PlatformFiles::kFaultIsAFolder:
-      return "a folder (or something else that is not a file) stands where \"" + file + "\" should be";
+      return "a folder (or something else that is not a file)\nstands where \"" + file + "\" should be";
     case PlatformFiles::kFaultNone:
     case PlatformFiles::kFaultOther:
     default:
@@ -51,9 +51,10 @@ void gcSaveNotice::SetShower(Shower shower) {
 }
 
 std::string gcSaveNotice::Text(const std::string& folder, const std::string& file, FileFault fault) {
-  return "Your progress could not be saved in the folder \"" + folder + "\": " + Reason(file, fault) +
-         ". The game goes on, and the files saved before are kept as they were, but what you do from now on "
-         "is not kept until the game can save again.";
+  // Short lines: a message box does not wrap them, and the folder must be read whole.
+  return "Your progress could not be saved in the folder \"" + folder + "\":\n" + Reason(file, fault) +
+         ".\n\nThe game goes on, and the files saved before are kept as they were,\n"
+         "but what you do from now on is not kept until the game can save again.";
 }
 
 void gcSaveNotice::Saved() {

@@ -150,6 +150,31 @@ TEST_F(SavesTold, AFileSizeLimitIsToldOnceAndTheGameGoesOnWithTheOldFileKept) {
   }
 }
 
+// A save folder that cannot be made (a file stands where the company's folder
+// should be; permissions would not bind a test run by the superuser): told
+// once, naming the folder and the reason, at start and not again through a
+// level's saves; the game goes on and the file in the way is left alone.
+TEST_F(SavesTold, ASaveFolderThatCannotBeWrittenIsToldOnce) {
+  fs::remove_all(root_ / "home/Tarnisk");
+  std::ofstream(root_ / "home/Tarnisk") << "in the way";
+  Start();
+  ASSERT_EQ(Count(Errors(), kNotSaved), 1) << Errors();
+  EXPECT_NE(Errors().find(kNotSaved + std::string(" \"") + SaveFolder().string() + "/\":\na file stands where a folder"),
+            std::string::npos)
+      << Errors();
+  // Into a level and back: every step saves, and every save fails the same way.
+  Click(kTitlePlay[0], kTitlePlay[1]);
+  Click(kModeEasy[0], kModeEasy[1]);
+  Click(kFirstPack[0], kFirstPack[1]);
+  Click(kFirstLevel[0], kFirstLevel[1]);
+  Click(kTitleOptions[0], kTitleOptions[1]);
+  Click(kOptionsSave[0], kOptionsSave[1]);
+  EXPECT_EQ(Close(), 0) << Errors();
+  EXPECT_GE(Count(Errors(), "could not be made; nothing was saved"), 3) << Errors();
+  EXPECT_EQ(Count(Errors(), kNotSaved), 1) << Errors();
+  EXPECT_EQ(ReadAll(root_ / "home/Tarnisk"), "in the way");
+}
+
 // A folder where the players file and the settings file should be: neither is
 // handed to the XML reader; both are moved aside and named to the player, the
 // game reaches its title and saves anew.
@@ -161,11 +186,11 @@ TEST_F(SavesTold, FoldersInPlaceOfTheSaveFilesAreMovedAsideAndNamed) {
   Start();
   const std::string told = Errors();
   EXPECT_NE(told.find("[Warning] The players file \"" + (SaveFolder() / "players.xml").string() +
-                      "\" could not be read (it is a folder"),
+                      "\"\ncould not be read (it is a folder"),
             std::string::npos)
       << told;
   EXPECT_NE(told.find("[Warning] The settings file \"" + (SaveFolder() / "game.plist").string() +
-                      "\" could not be read (it is a folder"),
+                      "\"\ncould not be read (it is a folder"),
             std::string::npos)
       << told;
   for (const char* name : {"players.xml", "game.plist"}) {

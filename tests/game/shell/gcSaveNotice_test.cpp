@@ -123,7 +123,8 @@ TEST(gcSaveNotice, ASettingsFileThatIsAFolderIsMovedAsideAndTold) {
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(globals.Init("game.plist"));
   const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(printed.find("[Warning] The settings file \"" + save + "game.plist\" could not be read"), std::string::npos)
+  EXPECT_NE(printed.find("[Warning] The settings file \"" + save + "game.plist\"\ncould not be read (it is a folder"),
+            std::string::npos)
       << printed;
   EXPECT_NE(printed.find(save + "game.plist.unreadable-1"), std::string::npos) << printed;
   EXPECT_EQ(TempFolder::Read(save + "game.plist.unreadable-1/inside/note"), "kept");
