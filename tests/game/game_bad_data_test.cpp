@@ -43,6 +43,7 @@ enum class Damage {
   kEmpty,     // no bytes
   kMissing,   // gone (a folder too)
   kForeign,   // well-formed XML with none of what the reader looks for
+  kFlipped,   // one flipped bit: the first byte of its last attribute value is no UTF-8 any more
 };
 
 enum class Outcome {
@@ -89,6 +90,15 @@ void Spoil(const fs::path& file, Damage damage) {
     case Damage::kForeign:
       WriteAll(file.string(), "<?xml version=\"1.0\"?>\n<nothing_here/>\n");
       break;
+    case Damage::kFlipped: {
+      // The XML reader still takes such a file; the game must not.
+      std::string bytes = ReadAll(file.string());
+      const size_t at = bytes.rfind("=\"");
+      ASSERT_NE(at, std::string::npos) << file;
+      bytes[at + 2] = static_cast<char>(bytes[at + 2] ^ 0x80);
+      WriteAll(file.string(), bytes);
+      break;
+    }
   }
 }
 
@@ -194,6 +204,7 @@ constexpr Damage kGarbage = Damage::kGarbage;
 constexpr Damage kEmpty = Damage::kEmpty;
 constexpr Damage kMissing = Damage::kMissing;
 constexpr Damage kForeign = Damage::kForeign;
+constexpr Damage kFlipped = Damage::kFlipped;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -227,6 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
         QOR_EVERY_DAMAGE("Screens", "Resources/data/share/main/other/scenes.xml", "scenes.xml"),
         QOR_EVERY_DAMAGE("HudWindows", "Resources/data/share/main/other/hud_windows.xml", "hud_windows.xml"),
         QOR_EVERY_DAMAGE("TitleWindow", "Resources/data/share/main/other/title.xml", "title.xml"),
+        BadFile{"BackgroundWindowFlipped", "Resources/data/share/main/other/window_background.xml", kFlipped, kEnds,
+                "window_background.xml"},
+        BadFile{"TitleWindowFlipped", "Resources/data/share/main/other/title.xml", kFlipped, kEnds, "title.xml"},
         QOR_EVERY_DAMAGE("PackDescription", "Resources/Pack01/Description.xml", "Pack01 Description.xml"),
         QOR_EVERY_DAMAGE("Level", "Resources/Pack01/level01.xml", "Pack01 level01.xml"),
         QOR_EVERY_DAMAGE("Tutorial", "Resources/data/share/main/other/tutorial_pair.xml", "tutorial_pair.xml"),
