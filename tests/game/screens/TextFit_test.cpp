@@ -1,5 +1,6 @@
 // Every text of the shipped windows, page layouts, HUD and tutorial steps, in
-// each edition, measured with its own font as the game lays it out: it lies
+// each edition, measured with its own font as the game lays it out (and every
+// picture of a page item, which stays inside its item): it lies
 // inside its box (the nearest enclosing widget with a size: an image, a
 // button, a panel, or else the page item it belongs to; the screen for a text
 // with none) and overlaps no other text of the same box. A label is measured
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/JCCallback.h"
@@ -149,6 +152,7 @@ bool TextBox(QOR::JCFontText& font, const std::wstring& text, const QOR::JS_TRAN
 }
 
 struct Text {
+  const JC_GUI_OBJECT* label = nullptr;
   std::string where;  // window, item or step, and the label's id
   std::wstring text;
   Box box;
@@ -165,11 +169,13 @@ class Findings {
  public:
   // Every shown label of the tree with a text, boxed by its nearest sized
   // ancestor, else by `fallback`.
-  void Tree(const std::string& where, JC_GUI_OBJECT* root, const Box& fallback, const std::string& fallbackName) {
+  std::vector<Text> Tree(const std::string& where, JC_GUI_OBJECT* root, const Box& fallback,
+                         const std::string& fallbackName) {
     std::vector<Text> texts;
     fallbackName_ = fallbackName;
     Walk(where, root, fallback, texts);
     Check(texts);
+    return texts;
   }
   // One text drawn by a window itself (not a label), in a known box.
   void Drawn(const std::string& where, QOR::JCFontText& font, const std::wstring& text, const Box& owner,
@@ -181,6 +187,42 @@ class Findings {
     found.ownerBox = owner;
     if (TextBox(font, text, font.GetTransform(), found.box)) Check({found});
   }
+  // Every shown picture of a page item lies inside the item and clear of
+  // the item's texts and buttons (its background, the picture that holds
+  // them, aside).
+  void Pictures(const std::string& where, JC_GUI_OBJECT* root, const Box& item, const std::vector<Text>& texts) {
+    std::vector<std::pair<const JC_GUI_OBJECT*, Box>> pictures;
+    std::vector<std::pair<const JC_GUI_OBJECT*, Box>> buttons;
+    Collect(root, pictures, buttons);
+    for (const auto& [picture, box] : pictures) {
+      std::ostringstream line;
+      if (!item.Holds(box)) {
+        line << where << " picture " << picture->GetId() << " " << box << " runs out of its item " << item;
+        lines_.push_back(line.str());
+        continue;
+      }
+      if (box.right - box.left >= 0.9f * (item.right - item.left) &&
+          box.bottom - box.top >= 0.9f * (item.bottom - item.top)) {
+        continue;  // the background
+      }
+      for (const Text& text : texts) {
+        bool holds = false;
+        for (const JC_GUI_OBJECT* up = text.label; up && !holds; up = up->GetParent()) holds = up == picture;
+        if (holds || !box.Overlaps(text.box)) continue;
+        line << where << " picture " << picture->GetId() << " " << box << " lies over " << text.where << " \""
+             << Narrow(text.text) << "\" " << text.box;
+        lines_.push_back(line.str());
+        line.str("");
+      }
+      for (const auto& [button, area] : buttons) {
+        if (!box.Overlaps(area)) continue;
+        line << where << " picture " << picture->GetId() << " " << box << " lies over button " << button->GetId()
+             << " " << area;
+        lines_.push_back(line.str());
+        line.str("");
+      }
+    }
+  }
   std::string Report() const {
     std::ostringstream out;
     for (const std::string& line : lines_) out << line << "\n";
@@ -189,10 +231,19 @@ class Findings {
   bool Empty() const { return lines_.empty(); }
 
  private:
+  static void Collect(const JC_GUI_OBJECT* widget, std::vector<std::pair<const JC_GUI_OBJECT*, Box>>& pictures,
+                      std::vector<std::pair<const JC_GUI_OBJECT*, Box>>& buttons) {
+    if (!widget || !widget->IsVisible()) return;
+    Box box;
+    if (dynamic_cast<const QOR::JC_GUI_IMAGE*>(widget) && SizedBox(*widget, box)) pictures.emplace_back(widget, box);
+    if (dynamic_cast<const QOR::JC_GUI_BUTTON5*>(widget) && SizedBox(*widget, box)) buttons.emplace_back(widget, box);
+    for (const JC_GUI_OBJECT* child : widget->GetChildren()) Collect(child, pictures, buttons);
+  }
   void Walk(const std::string& where, JC_GUI_OBJECT* widget, const Box& fallback, std::vector<Text>& texts) {
     if (!widget || !widget->IsVisible()) return;
     if (auto* label = dynamic_cast<JC_GUI_WLABEL*>(widget)) {
       Text found;
+      found.label = label;
       found.where = where + " label " + std::to_string(label->GetId());
       found.text = label->GetText();
       if (Shown(label) && label->IsLoaded() &&
@@ -336,8 +387,9 @@ class TextFit : public ::testing::TestWithParam<const char*> {
       ++index;
       if (!item->GetTree()) continue;
       item->GetTree()->GetRoot()->LoadResourcesTree();
-      findings_.Tree(where + " item " + std::to_string(index), item->GetTree()->GetRoot(), ItemBox(*item),
-                     "its item");
+      const std::string name = where + " item " + std::to_string(index);
+      const std::vector<Text> texts = findings_.Tree(name, item->GetTree()->GetRoot(), ItemBox(*item), "its item");
+      findings_.Pictures(name, item->GetTree()->GetRoot(), ItemBox(*item), texts);
     }
   }
   // The window's own tree and the pages it holds.
@@ -492,6 +544,48 @@ TEST_P(TextFit, EveryTextLiesInsideItsBoxAndClearOfItsNeighbours) {
   }
 
   EXPECT_TRUE(findings_.Empty()) << findings_.Report();
+}
+
+// A PNG's width and height from its header; 0, 0 when it is none.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof(head)) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') {
+    return {0, 0};
+  }
+  const auto word = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+fs::path FileOfKey(const std::string& key) {
+  const size_t blank = key.find(' ');
+  const fs::path resources = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
+  return blank == std::string::npos ? resources / key : resources / key.substr(0, blank) / key.substr(blank + 1);
+}
+
+// The shop puts each store item's picture in the place of its item's icon
+// (image 5 of the shop's items), which keeps its size: a picture larger than
+// that icon would be drawn over the item's texts and its Buy button.
+TEST(ShopPictures, EveryStoreItemPictureIsTheSizeOfTheIconItReplaces) {
+  pugi::xml_document shop;
+  ASSERT_TRUE(shop.load_file(FileOfKey("data/share/main/other shop.xml").c_str()));
+  std::pair<uint32_t, uint32_t> icon{0, 0};
+  for (const pugi::xpath_node& image : shop.select_nodes("//item/GUI/IMAGE[@ID='5']/FILE")) {
+    const auto size = PngSize(FileOfKey(image.node().child_value()));
+    icon = {std::max(icon.first, size.first), std::max(icon.second, size.second)};
+  }
+  ASSERT_GT(icon.first, 0u);
+  pugi::xml_document items;
+  ASSERT_TRUE(items.load_file(FileOfKey("data/share/main/other shop_items.xml").c_str()));
+  for (const pugi::xpath_node& item : items.select_nodes("//item[@image]")) {
+    const std::string key = item.node().attribute("image").as_string();
+    const auto size = PngSize(FileOfKey(key));
+    EXPECT_GT(size.first, 0u) << key;
+    EXPECT_LE(size.first, icon.first) << item.node().attribute("name").as_string() << ": " << key;
+    EXPECT_LE(size.second, icon.second) << item.node().attribute("name").as_string() << ": " << key;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TextFit, ::testing::Values("pair", "chain", "bowling"),
