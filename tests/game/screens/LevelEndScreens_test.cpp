@@ -181,8 +181,9 @@ TEST_F(LevelEndScreens, TheFinishPanelPlaysTheWinOrTheLossOfItsLevel) {
     ASSERT_TRUE(IsOpen("gameplay_finish"));
     const std::vector<std::string>& heard = Router().sounds;
     EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(c.sound)), 1);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "level_win") + std::count(heard.begin(), heard.end(), "level_lose"),
-              1);
+    const auto ends = std::count(heard.begin(), heard.end(), "level_win") +
+                      std::count(heard.begin(), heard.end(), "level_lose");
+    EXPECT_EQ(ends, 1);
     finish->OnButton(SG_FINISH_PANEL::kRestart);
     Run(2.0f);
     ASSERT_FALSE(IsOpen("gameplay_finish"));

@@ -151,7 +151,8 @@ TEST_F(PackPages, ItemsAreOpenOrLockedByTheProgressOfTheCurrentDifficulty) {
       EXPECT_EQ(items[i]->GetPack()->GetRoot()->IsEnabled(), c.open[i]);
       EXPECT_EQ(LabelText(*items[i]->GetPack(), gcPagesItem_Pack::kLabelScore), c.score[i]);
       // A locked pack looks locked: faded, with the lock beside its score.
-      const auto* icon = dynamic_cast<const QOR::JC_GUI_IMAGE*>(items[i]->GetPack()->FindById(gcPagesItem_Pack::kScoreIcon));
+      const auto* icon =
+          dynamic_cast<const QOR::JC_GUI_IMAGE*>(items[i]->GetPack()->FindById(gcPagesItem_Pack::kScoreIcon));
       ASSERT_NE(icon, nullptr);
       EXPECT_EQ(icon->GetTextureName(),
                 c.open[i] ? "data/share/image/gui icon_star.png" : "data/share/image/gui icon_lock.png");
