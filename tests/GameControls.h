@@ -24,6 +24,8 @@ inline constexpr int kSoundMinus[] = {550, 234};
 inline constexpr int kMusicPlus[] = {812, 286};
 inline constexpr int kMusicMinus[] = {550, 286};
 inline constexpr int kOptionsSave[] = {257, 598};
+inline constexpr int kOptionsCancel[] = {427, 598};
+inline constexpr int kOptionsFullscreen[] = {572, 338};
 // Players, and the name entry.
 inline constexpr int kPlayersAdd[] = {732, 294};
 inline constexpr int kPlayersDelete[] = {732, 364};

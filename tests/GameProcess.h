@@ -160,6 +160,19 @@ class GameProcess : public ::testing::Test {
     return done();
   }
 
+  // The size of the game's X window as the X server has it (no window
+  // manager stands between); false when it cannot be read.
+  bool WindowSize(int& width, int& height) {
+    const std::string text = Geometry();
+    const auto value = [&](const std::string& key) {
+      const size_t at = text.find(key + "=");
+      return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+    };
+    width = value("WIDTH");
+    height = value("HEIGHT");
+    return width > 0 && height > 0;
+  }
+
   // The X server the game draws on (":N").
   std::string Display() const { return server_.Display(); }
 
@@ -167,10 +180,13 @@ class GameProcess : public ::testing::Test {
 
  private:
   // "+x,y": the window's corner on the screen, for the grabber.
-  std::string Origin() {
+  std::string Geometry() {
     const std::string out = (root_ / "window_geometry").string();
     ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowgeometry --shell " + window_ + " > " + out}, environment_);
-    const std::string text = ReadAll(out);
+    return ReadAll(out);
+  }
+  std::string Origin() {
+    const std::string text = Geometry();
     const auto value = [&](const std::string& key) {
       const size_t at = text.find(key + "=");
       return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + key.size() + 1);

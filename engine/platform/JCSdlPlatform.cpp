@@ -221,6 +221,20 @@ void JCSdlPlatform::SetWindowMode(void* window, const JS_WINDOW_MODE& mode) {
   SDL_Window* sdlWindow = LiveWindow(window);
   if (!sdlWindow) return;
   if (mode.fullscreen) {
+    // The fullscreen state is only a request to a window manager; with none
+    // running the window would keep its size while SDL reports the desktop's,
+    // so the picture would be cropped and the pointer offset. The window is
+    // first made to cover the display by itself (borderless, at the
+    // display's corner); a window manager then only confirms the state.
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(sdlWindow);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0 && display.w > 0 && display.h > 0) {
+      // A window already fullscreen takes no new size: it leaves that state first.
+      if (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(sdlWindow, 0);
+      SDL_SetWindowBordered(sdlWindow, SDL_FALSE);
+      SDL_SetWindowSize(sdlWindow, display.w, display.h);
+      SDL_SetWindowPosition(sdlWindow, display.x, display.y);
+    }
     SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(sdlWindow, 0);

@@ -779,8 +779,10 @@ void gcGameplay::ShowFinish() {
   auto* panel = dynamic_cast<gcIFinishPanel*>(windows->FindWindow("gameplay_finish"));
   const gPackList* packs = Globals().GetPackList();
   const gLevelInfo* record = packs ? packs->GetCurrentLevelInfo() : nullptr;
-  if (!panel || !record) return;
+  if (!panel) return;
+  // The level's result (its word and sound) stands without a stored record too.
   panel->ShowThrowWord(board_->GetFrameResult(), board_->GetRemovedSpecialCount());
+  if (!record) return;
   const std::wstring separator = IsBowling() ? L" " : L"/";
   const uint32_t specials = static_cast<uint32_t>(std::max(0, board_->GetSpecialCount()));
   std::vector<uint32_t> throws;

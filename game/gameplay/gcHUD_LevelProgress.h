@@ -60,6 +60,7 @@ class gcHUD_LevelProgress_Bowling : public gcHUD_Base {
   const JS_VECTOR2& GetScoreShift() const { return scoreShift_; }
   G_ANIMATION* GetGauge() const { return gauge_; }
   JC_GUI_WLABEL* GetScoreBox() const { return scoreBox_; }
+  const JCFontRef& GetScoreFont() const { return scoreFont_; }
 
  private:
   void OnLevelLoaded();

@@ -73,6 +73,7 @@ bool sgCommand_TakeFromAddDeck::Execute() {
   const size_t throwsBefore = board ? board->GetThrows().size() : 0;
   if (gcDeck* deck = panel_->GetDeck()) previousCurrent_ = deck->GetCurrentCard();
   moved_ = panel_->TakeFromAddDeck();
+  if (!moved_.empty()) PlayGameSound("card_deal");
   if (moved_.empty()) {
     // What the empty stock set off (event 17): a throw on the board and,
     // perhaps, a reserve pass; the undo takes back exactly those.

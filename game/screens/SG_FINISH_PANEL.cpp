@@ -13,6 +13,7 @@ namespace QOR {
 namespace {
 
 constexpr const char* kWords[] = {"word_strike", "word_spare", "word_other"};
+constexpr const char* kSounds[] = {"sound_strike", "sound_spare", "sound_other"};
 constexpr int kCurrentDifficulty = -1;
 
 }  // namespace
@@ -86,11 +87,24 @@ void SG_FINISH_PANEL::OnHidden() {
 
 void SG_FINISH_PANEL::ShowThrowWord(int32_t kind, int32_t value) {
   std::wstring text;
+  pendingSound_.clear();
   if (kind >= 0 && kind <= 2) {
     text = gcScreens::Localise(gcScreens::PairValue(settings_, kWords[kind]));
     if (text.find(L'%') != std::wstring::npos) text = gcScreens::FormatInt(text, value, text.size() + 5);
+    pendingSound_ = gcScreens::PairValue(settings_, kSounds[kind]);
   }
   if (JC_GUI_WLABEL* label = Label(kWordLabelId)) label->SetTextW(text);
+  // The gameplay fills the panel right after asking for it: when it came up
+  // at once, its show has started already.
+  if (IsOpen()) PlayPendingSound();
+}
+
+void SG_FINISH_PANEL::OnShowStarted() { PlayPendingSound(); }
+
+void SG_FINISH_PANEL::PlayPendingSound() {
+  if (pendingSound_.empty()) return;
+  gcScreens::PlaySound(pendingSound_);
+  pendingSound_.clear();
 }
 
 void SG_FINISH_PANEL::SetResults(const std::wstring& first, const std::wstring& second) {

@@ -30,10 +30,13 @@ class SG_FINISH_PANEL : public JCWindow, public gcIFinishPanel {
 
   void LoadSettings(const pugi::xml_node& settings) override;
   void OnOpen() override;
+  void OnShowStarted() override;
   void OnHidden() override;
   void OnButton(int32_t widgetId) override;
 
   // 0 strike, 1 spare, 2 other; a word holding "%" is formatted with `value`.
+  // The sound of the kind ("sound_strike", "sound_spare", "sound_other") plays
+  // at once when the panel is up, else when its show starts.
   void ShowThrowWord(int32_t kind, int32_t value) override;
   // Label 5 the level number, 6 the first text (the stored throws), 7 the
   // second (this level's throws), each through the text the label first held.
@@ -48,7 +51,10 @@ class SG_FINISH_PANEL : public JCWindow, public gcIFinishPanel {
   void Fill(int32_t id, std::optional<std::wstring>& format, const std::wstring& value);
   void Fill(int32_t id, std::optional<std::wstring>& format, int32_t value);
 
+  void PlayPendingSound();
+
   int32_t lastButton_ = 0;
+  std::string pendingSound_;
   std::optional<std::wstring> levelFormat_;
   std::optional<std::wstring> bestFormat_;
   std::optional<std::wstring> thisFormat_;

@@ -31,6 +31,8 @@ void SG_WINDOW_GAME_MODE::OnOpen() {
   const JCGuiTree& tree = GetGuiTree();
   screens::SetLabel(tree, kLabelEasyTotal, screens::FormatInt(label4Format_.Of(tree, kLabelEasyTotal), player->GetEasyTotal()));
   screens::SetLabel(tree, kLabelHardTotal, screens::FormatInt(label5Format_.Of(tree, kLabelHardTotal), player->GetHardTotal()));
+  // The hard button answers with a notice while it is locked: it shows so.
+  if (JC_GUI_OBJECT* lock = tree.FindById(kHardLock)) lock->SetVisible(!player->IsSecondPackOpen());
   if (!player->HasPassedTutorial()) {
     if (gcITutorial* tutorial = screens::Tutorial()) tutorial->StartStepAt(0);
   }

@@ -19,6 +19,8 @@ class SG_WINDOW_GAME_MODE : public JCWindow, public gListener {
   static constexpr int32_t kButtonHard = 3;
   static constexpr int32_t kLabelEasyTotal = 4;
   static constexpr int32_t kLabelHardTotal = 5;
+  // Shown on the hard button while the hard difficulty is locked.
+  static constexpr int32_t kHardLock = 6;
 
   SG_WINDOW_GAME_MODE();
 

@@ -1,7 +1,9 @@
 #include "game/screens/gcPages_Pack.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
+#include "engine/gui/JC_GUI_IMAGE.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
@@ -9,7 +11,8 @@
 
 namespace QOR {
 
-gcPagesItem_Pack::gcPagesItem_Pack(gPackInfo* pack, int32_t index) : pack_(pack), index_(index) {
+gcPagesItem_Pack::gcPagesItem_Pack(gPackInfo* pack, int32_t index, const gcPages_Pack* pages)
+    : pack_(pack), pages_(pages), index_(index) {
   if (!pack_) return;
   packName_ = screens::Text(pack_->GetName());
   size_ = JS_POINT(static_cast<int32_t>(pack_->GetSize().x), static_cast<int32_t>(pack_->GetSize().y));
@@ -49,9 +52,22 @@ void gcPagesItem_Pack::Refresh() {
   const bool chain = gcGlobals::Instance().GetEdition().GetBool("chain");
   screens::SetLabel(*pack_, kLabelScore, chain && !open_ ? std::wstring() : scoreText_);
   pack_->SetEnabled(open_);
+  ShowLock(!open_);
+}
+
+void gcPagesItem_Pack::ShowLock(bool locked) {
+  if (!pack_ || !pages_) return;
+  pack_->GetRoot()->SetAlphaTree(locked ? pages_->GetLockedAlpha() : 1.0f);
+  auto* icon = dynamic_cast<JC_GUI_IMAGE*>(pack_->FindById(kScoreIcon));
+  if (!icon || pages_->GetLockedIcon().empty()) return;
+  if (openIcon_.empty()) openIcon_ = icon->GetTextureName();
+  const std::string& wanted = locked ? pages_->GetLockedIcon() : openIcon_;
+  if (icon->GetTextureName() != wanted) icon->SetTexture(wanted);
 }
 
 void gcPages_Pack::LoadLayout(const pugi::xml_node& node, const JCStringTable* strings) {
+  lockedIcon_ = node.attribute("locked_icon").as_string();
+  lockedAlpha_ = std::clamp(node.attribute("locked_alpha").as_float(1.0f), 0.0f, 1.0f);
   JCPages::LoadLayout(node, strings);
   AddPackItems();
 }
@@ -66,7 +82,7 @@ void gcPages_Pack::AddPackItems() {
   if (!packs) return;
   for (int index = 0; gPackInfo* pack = packs->GetPack(index); ++index) {
     // The pages show every item's tree in their own shown tree.
-    AddItem(std::make_unique<gcPagesItem_Pack>(pack, index));
+    AddItem(std::make_unique<gcPagesItem_Pack>(pack, index, this));
   }
 }
 

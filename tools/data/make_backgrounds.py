@@ -178,8 +178,10 @@ def logo():
         card = C.canvas(70, 98)
         cd = ImageDraw.Draw(card)
         cd.rounded_rectangle(C.s((2, 2, 68, 96)), C.s(8), fill=(255, 255, 252, 255), outline=(160, 160, 160, 255), width=C.s(1))
-        col = (200, 30, 45, 255) if i != 1 else (33, 33, 40, 255)
-        cd.text(C.s((35, 52)), SUITS[(i + 1) % 4], font=C.font(C.SANS, C.s(44)), fill=col, anchor='mm')
+        suit = SUITS[(i + 1) % 4]
+        # hearts and diamonds red, spades and clubs black, as on the cards
+        col = (200, 30, 45, 255) if suit in ('\u2665', '\u2666') else (33, 33, 40, 255)
+        cd.text(C.s((35, 52)), suit, font=C.font(C.SANS, C.s(44)), fill=col, anchor='mm')
         card = card.rotate(-ang, resample=Image.BICUBIC, expand=True)
         img.alpha_composite(card, (C.s(w / 2) - card.width // 2 + C.s(ang * 3.2), C.s(2)))
     d = ImageDraw.Draw(img)

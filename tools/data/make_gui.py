@@ -204,6 +204,47 @@ def progress_strip(w, h, bar_top, bar_bottom):
     return C.strip([C.down(back), C.down(bar)])
 
 
+def gauge_strip(w, h, cells, bar_top, bar_bottom):
+    """A bar gauge of `cells` frames: frame k filled k / (cells - 1), the first empty, the last full."""
+    both = progress_strip(w, h, bar_top, bar_bottom)
+    back = both.crop((0, 0, w, h))
+    bar = both.crop((w, 0, 2 * w, h))
+    frames = []
+    for k in range(cells):
+        cell = back.copy()
+        shown = round(w * k / (cells - 1))
+        if shown > 0:
+            cell.alpha_composite(bar.crop((0, 0, shown, h)), (0, 0))
+        frames.append(cell)
+    return C.strip(frames)
+
+
+def pins_strip(w=92, h=64):
+    """The ten pins of a bowling frame, 4-3-2-1 from the back; frame k has the first k of them down
+    (drawn as faded rings), so the frame shows the pins knocked down so far."""
+    rows = [4, 3, 2, 1]
+    spots = []
+    for r, n in enumerate(rows):
+        for i in range(n):
+            spots.append((w / 2 + (i - (n - 1) / 2) * 19, 10 + r * 14.5))
+    # the front pin falls first, then the rows behind it
+    order = sorted(range(len(spots)), key=lambda k: (-spots[k][1], abs(spots[k][0] - w / 2)))
+    frames = []
+    for down in range(len(spots) + 1):
+        img = C.canvas(w, h)
+        d = ImageDraw.Draw(img)
+        fallen = set(order[:down])
+        for k, (x, y) in enumerate(spots):
+            if k in fallen:
+                d.ellipse(C.s((x - 6, y - 6, x + 6, y + 6)), outline=(255, 255, 255, 90), width=C.s(1.5))
+            else:
+                d.ellipse(C.s((x - 6.5, y - 6.5, x + 6.5, y + 6.5)), fill=(255, 255, 250, 255),
+                          outline=C.GOLD_DARK + (255,), width=C.s(1.5))
+                d.ellipse(C.s((x - 2.5, y - 2.5, x + 2.5, y + 2.5)), fill=(200, 40, 50, 255))
+        frames.append(C.down(img))
+    return C.strip(frames)
+
+
 def page_dots(sz=22):
     cur = C.canvas(sz, sz)
     d = ImageDraw.Draw(cur)
@@ -269,6 +310,13 @@ def icon(kind, sz=48):
         d.rounded_rectangle(C.s((c - 12, c + 12, c + 12, c + 19)), C.s(2), fill=C.GOLD_DARK + (255,))
     elif kind == 'trophy_closed':
         return grey(icon('trophy', sz))
+    elif kind == 'slot':
+        # one more place below the board: an empty card place with a plus, in the round of the other tools
+        d.ellipse(C.s((3, 3, sz - 3, sz - 3)), fill=C.TEAL + (255,), outline=(255, 255, 255, 230), width=C.s(2))
+        d.rounded_rectangle(C.s((c - 9, c - 13, c + 9, c + 13)), C.s(3), fill=(255, 255, 255, 60),
+                            outline=(255, 255, 255, 255), width=C.s(2))
+        d.rectangle(C.s((c - 1.5, c - 7, c + 1.5, c + 7)), fill=C.GOLD_LIGHT + (255,))
+        d.rectangle(C.s((c - 7, c - 1.5, c + 7, c + 1.5)), fill=C.GOLD_LIGHT + (255,))
     elif kind in ('joker', 'shuffle', 'undo'):
         sym = {'joker': '\u2605', 'shuffle': '\u21c4', 'undo': '\u21b6'}[kind]
         d.ellipse(C.s((3, 3, sz - 3, sz - 3)), fill=C.TEAL + (255,), outline=(255, 255, 255, 230), width=C.s(2))
@@ -321,6 +369,8 @@ def main():
     C.save_png(knob, g, 'switch_knob.png')
     C.save_png(progress_strip(280, 26, C.GOLD_LIGHT, C.ORANGE), g, 'progress.png')
     C.save_png(progress_strip(200, 20, (120, 220, 130), (40, 150, 70)), g, 'progress_green.png')
+    C.save_png(gauge_strip(200, 20, 10, (120, 220, 130), (40, 150, 70)), g, 'gauge_multiplier.png')
+    C.save_png(pins_strip(), g, 'gauge_pins.png')
     C.save_png(page_dots(), g, 'page_dots.png')
     for style in ('light', 'dark'):
         for (r, c), img in nine_pieces(style).items():
@@ -338,7 +388,7 @@ def main():
     lb = C.canvas(380, 48)
     ImageDraw.Draw(lb).rounded_rectangle(C.s((2, 2, 378, 46)), C.s(10), fill=(255, 255, 255, 255), outline=C.GOLD + (255,), width=C.s(2))
     C.save_png(C.down(lb), g, 'linebox.png')
-    for kind in ('coin', 'star', 'star_empty', 'lock', 'trophy', 'trophy_closed', 'joker', 'shuffle', 'undo'):
+    for kind in ('coin', 'star', 'star_empty', 'lock', 'trophy', 'trophy_closed', 'joker', 'shuffle', 'undo', 'slot'):
         C.save_png(icon(kind), g, 'icon_%s.png' % kind)
     C.save_png(cursor(), g, 'cursor.png')
     C.save_png(ear_tile(), g, 'ear_tile.png')

@@ -9,6 +9,7 @@ gets a fixed stream serial (-s) per file, so the Ogg files come out byte-identic
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import common as C
 import loudness
@@ -112,6 +113,12 @@ def make_sfx(s):
                              [(s.tone(1.6, 'pluck', note(n), ['fade', 'q', 0.002, 1.6, 1.2]), t, 0.8) for n, t in chord] +
                              [(s.tone(1.4, 'sine', note('C4'), ['fade', 'q', 0.05, 1.4, 1.0]), 0.55, 0.5)],
                              ['reverb', 50, 'gain', '-n', '-6'])
+    # A level that ends short of its special cards: a falling minor line that settles low.
+    fall = [('E5', 0.0), ('C5', 0.16), ('A4', 0.32)]
+    sfx['level_lose'] = s.mix([(s.tone(0.45, 'pluck', note(n), ['fade', 'q', 0.002, 0.45, 0.35]), t, 1) for n, t in fall] +
+                              [(s.tone(1.1, 'sine', note('A3'), ['fade', 'q', 0.05, 1.1, 0.8]), 0.48, 0.5),
+                               (s.tone(1.1, 'pluck', note('E4'), ['fade', 'q', 0.002, 1.1, 0.9]), 0.48, 0.6)],
+                              ['reverb', 40, 'gain', '-n', '-8'])
     sfx['bonus'] = s.mix([(s.tone(0.4, 'pluck', note(n), ['fade', 'q', 0.002, 0.4, 0.3]), t, 1)
                           for n, t in [('G5', 0), ('C6', 0.08), ('E6', 0.16), ('G6', 0.24)]], ['reverb', 35, 'gain', '-n', '-8'])
     sfx['strike'] = s.mix([(s.tone(0.25, 'brownnoise', '', ['lowpass', 900, 'fade', 'q', 0.005, 0.25, 0.2]), 0, 0.8)] +
@@ -158,18 +165,28 @@ def make_track(s, score):
     return normalise(s, folded)
 
 
-def main():
+# Sounds added after the first set take the serial numbers after it, so that
+# the earlier sounds keep theirs.
+ADDED_LATER = ['level_lose']
+
+
+def main(argv):
+    """Every sound and track, or only those named on the command line."""
+    wanted = set(argv)
     tmp = tempfile.mkdtemp(prefix='sounds')
     try:
         s = Synth(tmp)
         sfx = make_sfx(s)
-        for i, name in enumerate(sorted(sfx)):
-            encode(normalise(s, sfx[name]), C.DIR_SOUND, name + '.ogg', SERIAL_BASE + i, quality=3)
+        order = sorted(n for n in sfx if n not in ADDED_LATER) + ADDED_LATER
+        for i, name in enumerate(order):
+            if not wanted or name in wanted:
+                encode(normalise(s, sfx[name]), C.DIR_SOUND, name + '.ogg', SERIAL_BASE + i, quality=3)
         for i, (name, make) in enumerate(music.TRACKS):
-            encode(make_track(s, make()), C.DIR_MUSIC, name + '.ogg', SERIAL_BASE + 100 + i, quality=0)
+            if not wanted or name in wanted:
+                encode(make_track(s, make()), C.DIR_MUSIC, name + '.ogg', SERIAL_BASE + 100 + i, quality=0)
     finally:
         shutil.rmtree(tmp)
 
 
 if __name__ == '__main__':
-    main()
+    main(sys.argv[1:])

@@ -267,6 +267,32 @@ TEST_F(HudKinds, ShippedWindowListsHoldEveryKindWithItsWidgets) {
   EXPECT_EQ(all.GetDict("bowling").GetString(gcHUDManager::kEditionKey), kHudOther + "hud_windows_bowling.xml");
 }
 
+// The shipped gauges show every step of what they count: the bowling frame a
+// picture for each count of pins down (0 to 10), the multiplier its reserve
+// by tenths.
+TEST_F(HudKinds, ShippedGaugesHaveAFrameForEachStep) {
+  struct Gauge {
+    const char* list;
+    const char* window;
+    int32_t frames;
+  };
+  const Gauge gauges[] = {
+      {"hud_windows_bowling.xml", "HUD_bowling", 11},
+      {"hud_windows.xml", "HUD_multiplier", 10},
+  };
+  for (const Gauge& gauge : gauges) {
+    SCOPED_TRACE(gauge.window);
+    gcHUDManager manager(gcGlobals::Instance().GetStringTable());
+    manager.LoadWindows(kHudOther + gauge.list);
+    JCWindow* window = manager.FindWindow(gauge.window);
+    ASSERT_NE(window, nullptr);
+    auto* image = dynamic_cast<JC_GUI_IMAGE*>(window->GetGuiTree().FindById(1));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetAnimation(), nullptr);
+    EXPECT_EQ(image->GetAnimation()->GetFrameCount(), gauge.frames);
+  }
+}
+
 TEST_F(HudKinds, ThePauseButtonOpensThePauseWindowAndLocksApply) {
   gcHUDManager manager(gcGlobals::Instance().GetStringTable());
   manager.LoadEditionWindows();  // the shipped settings select the pair edition

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -248,6 +249,20 @@ TEST(sgCommands, UndoingADealMovesBackExactlyItsCardsNewestFirst) {
   ASSERT_EQ(panel.GetStock().Count(), 2);
   // The first card dealt is the stock's top again.
   EXPECT_EQ(panel.GetStock().TopCard()->GetValue(), 40);
+}
+
+TEST(sgCommands, ADealPlaysTheDealSoundAndAnEmptyStockDoesNot) {
+  Fixture f("pair");
+  std::vector<std::string>& sounds = f.world.game->sounds;
+  const auto deals = [&] { return std::count(sounds.begin(), sounds.end(), "card_deal"); };
+  ASSERT_TRUE(f.Run(Deal(*f.board)));
+  EXPECT_EQ(deals(), 1);
+  ASSERT_TRUE(f.Run(Deal(*f.board)));
+  EXPECT_EQ(deals(), 2);
+  ASSERT_EQ(f.board->GetDeckPanel().GetStock().Count(), 0);
+  // The empty stock deals nothing: its pass or its end has sounds of its own.
+  ASSERT_TRUE(f.Run(Deal(*f.board)));
+  EXPECT_EQ(deals(), 2);
 }
 
 TEST(sgCommands, UndoingAPassPopsItsThrowAndClosesOnlyThatPass) {

@@ -3,6 +3,7 @@
 // banner and then the finish panel, whose next button asks for the next level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +32,11 @@ class LevelRouter : public gcIGame {
     if (gameplay && command.rfind("level_", 0) == 0) gameplay->OnCommand(command);
   }
   void StartLevel(int32_t level, const std::string& pack) override { started.push_back({level, pack}); }
+  void PlaySound(const std::string& name) override { sounds.push_back(name); }
 
   gcGameplay* gameplay = nullptr;
   std::vector<std::string> commands;
+  std::vector<std::string> sounds;
   std::vector<std::pair<int32_t, std::string>> started;
 };
 
@@ -130,6 +133,10 @@ TEST_F(LevelEndScreens, ALevelPlayedToItsEndShowsTheBannerThenTheFinishPanelAndG
   auto* finish = dynamic_cast<SG_FINISH_PANEL*>(Manager().FindOpenWindow("gameplay_finish"));
   ASSERT_NE(finish, nullptr);
   EXPECT_TRUE(finish->GetGuiTree().FindById(SG_FINISH_PANEL::kNext)->IsEnabled());
+  // The level's end was heard once, as the panel came.
+  const std::vector<std::string>& heard = Router().sounds;
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "level_win") + std::count(heard.begin(), heard.end(), "level_lose"),
+            1);
   finish->OnButton(SG_FINISH_PANEL::kNext);
   Run(2.0f);
   EXPECT_FALSE(IsOpen("gameplay_finish"));
@@ -141,6 +148,46 @@ TEST_F(LevelEndScreens, ALevelPlayedToItsEndShowsTheBannerThenTheFinishPanelAndG
   EXPECT_EQ(sent.back(), "level_next_level");
   ASSERT_EQ(Router().started.size(), 1u);
   EXPECT_EQ(Router().started[0].first, 1);
+}
+
+// The panel plays the sound its settings give the throw word's kind: a won
+// level (every special card taken, a strike or a spare) its win, a lost one
+// (some left) its loss; whether it came up at once or after the banner.
+TEST_F(LevelEndScreens, TheFinishPanelPlaysTheWinOrTheLossOfItsLevel) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+    bool behindBanner;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"strike", 0, false, "level_win"},
+      {"spare", 1, false, "level_win"},
+      {"other", 2, false, "level_lose"},
+      {"strike after the banner", 0, true, "level_win"},
+      {"other after the banner", 2, true, "level_lose"},
+  };
+  ASSERT_TRUE(driver->Load("Pack01 level01.xml", 1, 0, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Router().sounds.clear();
+    if (c.behindBanner) Manager().QueueWindow("gameplay_score", false);
+    // As the gameplay does: the panel asked for, then filled.
+    Manager().QueueWindow("gameplay_finish", false);
+    auto* finish = dynamic_cast<SG_FINISH_PANEL*>(Manager().FindWindow("gameplay_finish"));
+    ASSERT_NE(finish, nullptr);
+    finish->ShowThrowWord(c.kind, 4);
+    Run(4.0f);
+    ASSERT_TRUE(IsOpen("gameplay_finish"));
+    const std::vector<std::string>& heard = Router().sounds;
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(c.sound)), 1);
+    const auto ends = std::count(heard.begin(), heard.end(), "level_win") +
+                      std::count(heard.begin(), heard.end(), "level_lose");
+    EXPECT_EQ(ends, 1);
+    finish->OnButton(SG_FINISH_PANEL::kRestart);
+    Run(2.0f);
+    ASSERT_FALSE(IsOpen("gameplay_finish"));
+  }
 }
 
 }  // namespace

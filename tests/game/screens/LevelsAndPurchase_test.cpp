@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -43,6 +44,40 @@ class Levels : public ChoiceScreensTest {
     return std::to_wstring(pack.GetLevel(level)->GetSpecialCardCount());
   }
 };
+
+// Each column of the score lines (level, throws, score) has its heading
+// above the first line, below the pack's total.
+TEST_F(Levels, TheScoreColumnsHaveHeadings) {
+  Start("pair");
+  SG_WINDOW_LEVEL* levels = OpenLevels();
+  ASSERT_NE(levels, nullptr);
+  ASSERT_NE(levels->GetScorePages(), nullptr);
+  ASSERT_FALSE(levels->GetScorePages()->GetItems().empty());
+  const QOR::JCGuiTree* line = levels->GetScorePages()->GetItems().front()->GetTree();
+  ASSERT_NE(line, nullptr);
+  const QOR::JC_GUI_OBJECT* total = levels->GetGuiTree().FindById(SG_WINDOW_LEVEL::kLabelTotal);
+  ASSERT_NE(total, nullptr);
+  const float totalY = total->GetTransform()->GetWorld().position.y;
+  for (int32_t column = 1; column <= 3; ++column) {
+    SCOPED_TRACE(column);
+    const QOR::JC_GUI_OBJECT* cell = line->FindById(column);
+    ASSERT_NE(cell, nullptr);
+    const QOR::JS_TRANSFORM3 at = cell->GetTransform()->GetWorld();
+    bool headed = false;
+    std::vector<const QOR::JC_GUI_OBJECT*> walk = {levels->GetGuiTree().GetRoot()};
+    while (!walk.empty() && !headed) {
+      const QOR::JC_GUI_OBJECT* widget = walk.back();
+      walk.pop_back();
+      for (const QOR::JC_GUI_OBJECT* child : widget->GetChildren()) walk.push_back(child);
+      const auto* label = dynamic_cast<const QOR::JC_GUI_WLABEL*>(widget);
+      if (!label || label->GetText().empty() || !label->IsVisible()) continue;
+      const QOR::JS_TRANSFORM3 heading = label->GetTransform()->GetWorld();
+      headed = std::abs(heading.position.x - at.position.x) < 2.0f && heading.position.y < at.position.y &&
+               heading.position.y > totalY;
+    }
+    EXPECT_TRUE(headed) << "no heading above column " << column;
+  }
+}
 
 TEST_F(Levels, ItemsShowTheirScoreAndLockForTheProfile) {
   struct Case {

@@ -66,6 +66,9 @@ TEST_F(ModeAndPacks, HardNeedsTheSecondEasyPackAndItsNoticeClosesOnAnyClick) {
   Start("pair");
   world.player->OpenPack("Pack01", 0);
   QOR::JCWindow* mode = Open("mode_select");
+  // The hard button shows its lock while it is locked.
+  ASSERT_NE(mode->GetGuiTree().FindById(SG_WINDOW_GAME_MODE::kHardLock), nullptr);
+  EXPECT_TRUE(mode->GetGuiTree().FindById(SG_WINDOW_GAME_MODE::kHardLock)->IsVisible());
   ClickWidget(*mode, SG_WINDOW_GAME_MODE::kButtonHard);
   Frames(0.5f);
   EXPECT_TRUE(world.IsOpen("mode_select"));
@@ -81,6 +84,10 @@ TEST_F(ModeAndPacks, HardNeedsTheSecondEasyPackAndItsNoticeClosesOnAnyClick) {
   Frames(1.0f);
   EXPECT_EQ(world.player->GetDifficulty(), 1);
   EXPECT_TRUE(world.IsOpen("packs"));
+  // Opened again with hard open: no lock.
+  world.Windows().CloseWindow("packs", true);
+  mode = Open("mode_select");
+  EXPECT_FALSE(mode->GetGuiTree().FindById(SG_WINDOW_GAME_MODE::kHardLock)->IsVisible());
 }
 
 }  // namespace
@@ -133,6 +140,7 @@ TEST_F(PackPages, ItemsAreOpenOrLockedByTheProgressOfTheCurrentDifficulty) {
     world.player->SetDifficulty(c.difficulty);
     auto* packs = dynamic_cast<gcWindow_Pack*>(Open("packs"));
     ASSERT_NE(packs, nullptr);
+    Frames(1.0f);  // the show effect has ended
     const std::vector<gcPagesItem_Pack*> items = PackItems(*packs);
     ASSERT_EQ(items.size(), 3u);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -142,6 +150,19 @@ TEST_F(PackPages, ItemsAreOpenOrLockedByTheProgressOfTheCurrentDifficulty) {
       EXPECT_EQ(items[i]->IsOpen(), c.open[i]);
       EXPECT_EQ(items[i]->GetPack()->GetRoot()->IsEnabled(), c.open[i]);
       EXPECT_EQ(LabelText(*items[i]->GetPack(), gcPagesItem_Pack::kLabelScore), c.score[i]);
+      // A locked pack looks locked: faded, with the lock beside its score.
+      const auto* icon =
+          dynamic_cast<const QOR::JC_GUI_IMAGE*>(items[i]->GetPack()->FindById(gcPagesItem_Pack::kScoreIcon));
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->GetTextureName(),
+                c.open[i] ? "data/share/image/gui icon_star.png" : "data/share/image/gui icon_lock.png");
+      const auto* name = QOR::screens::Label(*items[i]->GetPack(), 2);
+      ASSERT_NE(name, nullptr);
+      if (c.open[i]) {
+        EXPECT_FLOAT_EQ(name->GetAlpha(), 1.0f);
+      } else {
+        EXPECT_LT(name->GetAlpha(), 0.75f);
+      }
     }
     // Widget 2 names easy, widget 3 hard: only the current one shows.
     EXPECT_EQ(packs->GetGuiTree().FindById(2)->IsVisible(), c.difficulty == 0);

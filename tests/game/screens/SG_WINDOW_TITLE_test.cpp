@@ -389,12 +389,13 @@ TEST_F(TitleTest, ATakenNameMakesNoPlayerAndNeverLeavesTheScreenEmpty) {
 TEST_F(TitleTest, TheBarReadsItsSettingsFontsAndTexts) {
   EXPECT_EQ(top->GetTextColor(), 0xFFFFFFFFu);
   EXPECT_EQ(top->GetHighlightColor(), 0xFFFFC040u);
-  EXPECT_EQ(top->GetBigFontName(), "font_large");
+  // The greeting is set in the medium font, so that a 20-letter name stays on the bar.
+  EXPECT_EQ(top->GetBigFontName(), "font_medium");
   EXPECT_EQ(top->GetMedFontName(), "font_medium");
-  EXPECT_EQ(top->GetShiftX(), -262);
+  EXPECT_EQ(top->GetShiftX(), -190);
   EXPECT_EQ(top->GetShiftY(), -348);
   ShowTitle();
-  EXPECT_EQ(top->GetBigFont(), gcGlobals::Instance().GetFontSet()->Find("font_large"));
+  EXPECT_EQ(top->GetBigFont(), gcGlobals::Instance().GetFontSet()->Find("font_medium"));
   EXPECT_EQ(top->GetMedFont(), gcGlobals::Instance().GetFontSet()->Find("font_medium"));
   EXPECT_EQ(top->GetGreetingFormat(), L"Hello, %s!");
   EXPECT_EQ(top->GetPlayerName(), L"Guest");

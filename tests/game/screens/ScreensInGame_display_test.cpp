@@ -66,6 +66,55 @@ TEST_F(InGame, ATitleAtRestIsDrawnAgainWhereAnotherWindowCoveredIt) {
   EXPECT_TRUE(WaitFor([&] { return Grab().Differs(before) < 0.01; }, 5s)) << "the title was not drawn again";
 }
 
+// Full screen with no window manager running: the X window itself covers the
+// screen (1280 by 1024 here) and the 1024 by 768 picture is scaled by 1.25
+// into it, 32 pixels below its top; windowed, the window is the game's size.
+// The box switches the mode at once, Cancel puts the old mode back, and in
+// either mode a click lands on the control drawn under the pointer (each step
+// below is reached only through a click that landed).
+TEST_F(InGame, FullScreenIsSwitchedAtOnceAndClicksLandOnWhatIsDrawn) {
+  Start();
+  bool full = false;
+  const auto click = [&](const int (&at)[2]) {
+    if (full) {
+      Click(static_cast<int>(std::lround(at[0] * 1.25)), static_cast<int>(std::lround(at[1] * 1.25 + 32)));
+    } else {
+      Click(at[0], at[1]);
+    }
+  };
+  const auto sized = [&](int width, int height) {
+    return WaitFor(
+        [&] {
+          int w = 0, h = 0;
+          return WindowSize(w, h) && w == width && h == height;
+        },
+        10s);
+  };
+  ASSERT_TRUE(sized(1024, 768));
+  click(kTitleOptions);
+  click(kOptionsFullscreen);
+  ASSERT_TRUE(sized(1280, 1024)) << "ticking the box did not cover the screen";
+  full = true;
+  Shot("fullscreen_options");
+  click(kOptionsCancel);
+  ASSERT_TRUE(sized(1024, 768)) << "Cancel did not put the window back";
+  full = false;
+
+  click(kTitleOptions);
+  click(kOptionsFullscreen);
+  ASSERT_TRUE(sized(1280, 1024));
+  full = true;
+  click(kOptionsSave);
+  click(kTitleOptions);  // reopened by a click on the scaled title
+  click(kOptionsFullscreen);
+  ASSERT_TRUE(sized(1024, 768)) << "a click on the scaled picture missed the box";
+  full = false;
+  click(kOptionsSave);
+  click(kTitleOptions);
+  click(kOptionsFullscreen);
+  EXPECT_TRUE(sized(1280, 1024));
+}
+
 TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
   Start();
   ASSERT_DOUBLE_EQ(Volume("sound_volume"), 0.5);
