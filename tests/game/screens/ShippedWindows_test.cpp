@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -219,3 +220,14 @@ TEST(ShippedPacks, EveryPackItemAndLevelItemHasTheWidgetsItsScreenFills) {
 }
 
 }  // namespace
+
+// On the desktop only the test store and no advert network stand behind the
+// title's free coins (8, the offer wall) and the shop's restore (3) and offer
+// wall (4): a button that can never do anything is not shown.
+TEST_F(ShippedWindows, NoButtonForAServiceTheDesktopLacks) {
+  const std::pair<const char*, int> absent[] = {{"title", 8}, {"shop", 3}, {"shop", 4}, {"shop_money", 3}, {"shop_money", 4}};
+  for (const auto& [name, id] : absent) {
+    ASSERT_EQ(windows.count(name), 1u) << name;
+    EXPECT_EQ(windows.at(name)->ids.count(id), 0u) << "window \"" << name << "\" shows button " << id;
+  }
+}
