@@ -231,3 +231,24 @@ TEST_F(ShippedWindows, NoButtonForAServiceTheDesktopLacks) {
     EXPECT_EQ(windows.at(name)->ids.count(id), 0u) << "window \"" << name << "\" shows button " << id;
   }
 }
+
+// The levels screen heads its score lines (level, throws, score), and every
+// shipped pack's item says what its "total/needed" score is.
+TEST_F(ShippedWindows, ScoresAreCaptioned) {
+  std::set<std::string> levelTexts;
+  for (const pugi::xpath_node& label : windows.at("levels")->document.select_nodes("//WLABEL")) {
+    levelTexts.insert(label.node().attribute("TEXT").as_string());
+  }
+  for (const char* heading : {"level_col_level", "level_col_throws", "level_col_score"}) {
+    EXPECT_EQ(levelTexts.count(heading), 1u) << heading;
+  }
+  int packs = 0;
+  for (const auto& entry : fs::directory_iterator(kResources)) {
+    if (entry.path().filename().string().rfind("Pack", 0) != 0) continue;
+    ++packs;
+    pugi::xml_document pack;
+    ASSERT_TRUE(pack.load_file((entry.path() / "Description.xml").c_str())) << entry.path();
+    EXPECT_TRUE(pack.select_node("/pack/GUI//WLABEL[@TEXT='pack_score_caption']")) << entry.path();
+  }
+  EXPECT_GE(packs, 6);
+}
