@@ -16,7 +16,7 @@ inline constexpr int kExitYes[] = {392, 444};
 // Difficulty, packs and levels, and their way back.
 inline constexpr int kModeEasy[] = {512, 293};
 inline constexpr int kFirstPack[] = {392, 290};
-inline constexpr int kFirstLevel[] = {254, 320};
+inline constexpr int kFirstLevel[] = {126, 320};
 inline constexpr int kScreenBack[] = {112, 714};
 // Options.
 inline constexpr int kSoundPlus[] = {812, 234};

@@ -329,6 +329,30 @@ void gcGame::StartLevel(int32_t level, const std::string& pack) {
   gameplay_->SetBackground(info->GetBackground());
 }
 
+void gcGame::SelectPackOfLevelFile(const std::string& value) {
+  gPackList* packs = gcGlobals::Instance().GetPackList();
+  if (!packs) return;
+  // A level of a shipped pack ("Pack03/level05.xml") is played as that pack's
+  // level, so the HUD names both; any other file belongs to no pack.
+  packs->SetCurrentPackName(std::string());
+  packs->SetCurrentLevelIndex(-1);
+  const size_t slash = value.find('/');
+  if (slash == std::string::npos) return;
+  const std::string folder = value.substr(0, slash);
+  const std::string file = value.substr(slash + 1);
+  for (int32_t p = 0; p < packs->GetPackCount(); ++p) {
+    const gPackInfo* pack = packs->GetPack(p);
+    if (!pack || pack->GetFolder() != folder) continue;
+    for (int32_t i = 0; i < pack->GetLevelCount(); ++i) {
+      const gLevelEntry* entry = pack->GetLevel(i);
+      if (!entry || entry->GetFile() != file) continue;
+      packs->SetCurrentPackName(pack->GetName());
+      packs->SetCurrentLevelIndex(i);
+      return;
+    }
+  }
+}
+
 bool gcGame::StartLevelFile(const std::string& value) {
   if (!gameplay_ || !gameplay_->HasGameplay()) return false;
   // A path of the data tree, never one that leaves it.
@@ -338,6 +362,7 @@ bool gcGame::StartLevelFile(const std::string& value) {
   }
   std::string key = value;
   ReplaceAll(key, "/", " ");
+  SelectPackOfLevelFile(value);
   if (!gameplay_->StartLevel(key)) return false;
   CloseWindowsForLevel();
   gameplay_->SetBackground(std::string());

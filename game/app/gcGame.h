@@ -141,6 +141,9 @@ class gcGame : public gOptionsListener,
   static void SetFirstTitlePending(bool pending);
 
  private:
+  // Makes the pack and level of a command-line level file current when it is
+  // a level of a pack; otherwise no pack and no level are current.
+  void SelectPackOfLevelFile(const std::string& value);
   // The current player's volumes, or the template player's when none is current.
   const gPlayer_Solitaire& VolumeSource() const;
   void CloseWindowsForLevel();

@@ -228,6 +228,13 @@ bool gcGameplay::StartLevel(const std::string& key) {
   levelLoaded_ = false;
   pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
   if (!document) return false;
+  // A file that is not a level (a pack's description, say) would lay out an
+  // empty board whose stock never ends: it is refused like a missing one.
+  const pugi::xml_node levelElement = document->child("level");
+  if (!levelElement) {
+    Repository->ReleaseByData(document);
+    return false;
+  }
   jokerArmed_ = false;
   removeSpecialsPending_ = false;
   levelEnded_ = false;
@@ -239,7 +246,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   // The slot outlines and the empty stock's hints are the board's own images;
   // leaving a level (Unload) lets them go, so each level takes them again.
   board_->LoadResources();
-  levelLoaded_ = board_->LoadLevel(document->child("level"), Player());
+  levelLoaded_ = board_->LoadLevel(levelElement, Player());
   board_->GetDeckPanel().SetLevelLoaded(levelLoaded_);
   Repository->ReleaseByData(document);
   hud_->OpenAll();
@@ -252,7 +259,9 @@ void gcGameplay::ResetLevelValues() {
   const JCStringTable* strings = Globals().GetStringTable();
   const std::wstring format = strings ? strings->GetWide("game_txt_level_number") : L"game_txt_level_number";
   // A format from the data: only a text with one integer placeholder is filled.
-  levelValues_.SetString("name_level", pugi::as_utf8(FormatCountText(format, CurrentLevelIndex() + 1)));
+  // A level that is no level of a pack (one named on the command line) has no number.
+  const int32_t index = CurrentLevelIndex();
+  levelValues_.SetString("name_level", index < 0 ? std::string() : pugi::as_utf8(FormatCountText(format, index + 1)));
   std::string packName;
   if (const gPackList* packs = Globals().GetPackList())
     if (const gPackInfo* pack = packs->GetCurrentPack())

@@ -112,6 +112,10 @@ void gPages_Shop_Item::Refresh() {
     const int money = player ? player->GetCounter("player_money") : 0;
     if (button) storeItem_->GetPrice() <= money ? button->ShowNormalFrame() : button->ShowDisabledFrame();
   }
+  // A frame shown afresh forgets the pointer standing on the button, and a
+  // page item's buttons get no hover test of their own each frame: without
+  // this pass a second click at the same place would wait for a pointer move.
+  tree_->OnPointerMove();
   Display();
 }
 

@@ -18,7 +18,12 @@ namespace {
 constexpr const char* kPagesNode = "gPages";
 constexpr const char* kLevelsWindow = "levels";
 constexpr const char* kConfirmWindow = "pack_purchase_confirm";
+constexpr const char* kLockWindow = "pack_lock";
 constexpr int kHard = 1;
+
+// The locked-pack notice is a plain window whose own buttons do nothing: a
+// click on any of its widgets closes it.
+void CloseLockNotice(void*, int32_t) { screens::Close(kLockWindow); }
 }  // namespace
 
 gcWindow_Pack::gcWindow_Pack() {
@@ -111,8 +116,8 @@ void gcWindow_Pack::OnItemClicked(JCPagesItem* clicked) {
   if (!windows) return;
   if (gcGlobals::Instance().IsFreeEdition() && pack && !pack->GetInAppKey().empty()) {
     windows->OpenConfirm(kConfirmWindow, this, &OnPurchaseConfirm, false);
-  } else {
-    windows->OpenWindow("pack_lock", false);
+  } else if (JCWindow* lock = windows->OpenWindow(kLockWindow, false)) {
+    lock->SetWidgetCallback(kCallbackClick, nullptr, &CloseLockNotice);
   }
 }
 

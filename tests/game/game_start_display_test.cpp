@@ -287,6 +287,34 @@ TEST(GameStart, ALevelFromTheCommandLineAnswersClicks) {
   EXPECT_GT(std::stoi(match[1].str()), 0) << players;
 }
 
+// A command-line "level" that cannot be played, whether its path leaves the
+// data tree or its file is no level: the player is told, the title is shown
+// and answers, and the game ends normally through it.
+class GameStartRefusedLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GameStartRefusedLevel, SaysSoShowsTheTitleAndEndsWithStatusZero) {
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start()) << "Xvfb did not start";
+  GameFolder folder;
+  Game game;
+  ASSERT_TRUE(game.Start(folder, server.Display(), {"-level", GetParam()}));
+  const auto environment = folder.Environment(server.Display());
+  const std::string window = WindowOf(game.process, environment);
+  ASSERT_FALSE(window.empty()) << "the game's window never appeared";
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  // The title's exit button, then "yes" of its question.
+  ASSERT_EQ(Click(window, 140, 708, environment), 0);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(Click(window, 392, 444, environment), 0);
+  const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value()) << "the title did not answer; stderr:\n" << game.Errors();
+  EXPECT_EQ(*status, 0) << game.Errors();
+  EXPECT_NE(game.Errors().find("could not be started; the title is shown"), std::string::npos) << game.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(PathAndFile, GameStartRefusedLevel,
+                         ::testing::Values("../Resources/Pack01/level01.xml", "Pack01/Description.xml"));
+
 // A way the game's data can fail to load, and what the player is told.
 // Without a display to show it on, the game says so and ends: it never runs
 // unseen, holding the single-copy lock, where the player cannot reach it.

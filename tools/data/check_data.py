@@ -40,9 +40,10 @@ REQUIRED = ['game.plist', OTHER + ' editions.plist', 'data/share/font fonts.xml'
             'data/share/fx fx.xml', OTHER + ' gCursor.xml', OTHER + ' cards_faces.xml', OTHER + ' ears.xml',
             OTHER + ' resource_list.xml', OTHER + ' shop_items.xml', OTHER + ' screen_loading.xml']
 # Windows that the game's code opens by name, with the widget ids it handles, in every edition's
-# "scenes" list.
+# "scenes" list. The title's free-coins button (8, the offer wall) is not shown on the desktop,
+# where no advert network stands behind it.
 SCENE_WINDOWS = {'window_background': [], 'window_black_screen': [], 'title_logo': [],
-                 'title': [1, 2, 3, 4, 5, 6, 7, 8], 'title_top': [1, 3], 'title_exit': [2, 3, 4],
+                 'title': [1, 2, 3, 4, 5, 6, 7], 'title_top': [1, 3], 'title_exit': [2, 3, 4],
                  'player_enter_name': [2, 3, 4, 5, 58], 'purchase_success': [], 'money_not_enough': [],
                  'purchase_fail': [],
                  'gameplay_pause': [1, 2, 3, 4, 5], 'gameplay_restart_confirm': [2, 3, 4, 5],

@@ -291,7 +291,7 @@ def opening_plans():
     """Pack01 and Pack02 as pack_plans gives the others, with their in-app keys and the note at the
     top of their description. The first plan of Pack01 is the tutorial's level."""
     P = []
-    P.append(('Pack01', 'pack_01_name', 50, 40, 'bg_game_green.png', '', 'The first pack: open from the start.', [
+    P.append(('Pack01', 'pack_01_name', 40, 40, 'bg_game_green.png', '', 'The first pack: open from the start.', [
         opening(rows((5, 6)), 0.0, 41, 3),
         opening(pyramid(4, 2, 2), 0.0, 28, 3),
         opening(columns(5, 2), 0.0, 28, 3),
@@ -303,7 +303,7 @@ def opening_plans():
         opening(pyramid(5, 3, 2), 0.5, 18, 2),
         opening(columns(6, 3), 0.45, 18, 2),
     ]))
-    P.append(('Pack02', 'pack_02_name', 55, 45, 'bg_game_blue.png', 'pack02_unlock all_packs_unlock',
+    P.append(('Pack02', 'pack_02_name', 45, 45, 'bg_game_blue.png', 'pack02_unlock all_packs_unlock',
               'The second pack: opens when the first reaches its score.', [
         opening(rows((5, 6, 7)), 0.1, 30, 3),
         opening(peaks(2, 4), 0.15, 28, 3),
@@ -324,9 +324,14 @@ def pack_plans():
     Pyramids", "Brick by Brick", "Spirals", "Grand Tour"), score_2_win,
     score_2_win_mobile, background, in-app keys, the note at the top of the description (None: the
     note that it is made here), and ten level plans in rising intended difficulty. A pack's
-    total is the number of special cards removed in its levels (at most 100 outside bowling)."""
+    total is the number of special cards removed in its levels (at most 100 outside bowling).
+
+    The pack total that opens the next pack is 40 in Pack01 and five more in each pack after it.
+    The game asks score_2_win_mobile of an edition that sells products (every shipped edition does)
+    and score_2_win of one that sells none: both carry the same number, so every edition asks the
+    same."""
     P = []
-    P.append(('Pack03', 'pack_03_name', 60, 50, 'bg_game_purple.png', '', None, [
+    P.append(('Pack03', 'pack_03_name', 50, 50, 'bg_game_purple.png', '', None, [
         (pyramid(5, 3, 3), 0.0, 24, 3, 0, 0),
         (peaks(2, 4), 0.05, 24, 3, 0, 0),
         (diamond((1, 2, 3, 4, 3, 2, 1)), 0.1, 24, 3, 0, 0),
@@ -338,7 +343,7 @@ def pack_plans():
         (peaks(3, 4), 0.65, 20, 2, 2, 2),
         (pyramid(5, 4, 4), 0.7, 20, 2, 2, 2),
     ]))
-    P.append(('Pack04', 'pack_04_name', 65, 55, 'bg_game_green.png', '', None, [
+    P.append(('Pack04', 'pack_04_name', 55, 55, 'bg_game_green.png', '', None, [
         (wall(3, 8), 0.0, 24, 3, 0, 0),
         (columns(7, 3), 0.05, 24, 3, 0, 0),
         (wall(4, 7), 0.15, 24, 3, 0, 0),
@@ -350,7 +355,7 @@ def pack_plans():
         (wall(6, 7), 0.65, 20, 2, 2, 2),
         (columns(8, 5, stagger=1), 0.7, 18, 2, 2, 2),
     ]))
-    P.append(('Pack05', 'pack_05_name', 70, 60, 'bg_game_blue.png', '', None, [
+    P.append(('Pack05', 'pack_05_name', 60, 60, 'bg_game_blue.png', '', None, [
         (arches((7, 5, 3), (300, 220, 140)), 0.0, 24, 3, 0, 0),
         (spiral(18), 0.05, 24, 3, 0, 0),
         (ring(12, 180, 0.85, 6, 80), 0.1, 24, 3, 0, 0),
@@ -362,7 +367,7 @@ def pack_plans():
         (ring(16, 210, 0.95, 8, 95), 0.6, 20, 2, 2, 2),
         (spiral(26, outward_on_top=False), 0.65, 20, 2, 2, 2),
     ]))
-    P.append(('Pack06', 'pack_06_name', 75, 65, 'bg_game_purple.png', '', None, [
+    P.append(('Pack06', 'pack_06_name', 65, 65, 'bg_game_purple.png', '', None, [
         (combine((pyramid(3, 2, 2), -260, 0, 0), (pyramid(3, 2, 2), 260, 0, 0)), 0.05, 24, 3, 0, 0),
         (peaks(3, 4), 0.15, 24, 3, 0, 1),
         (combine((columns(3, 4), -300, 0, 0), (diamond((1, 2, 3, 2, 1)), 120, 40, 0)), 0.25, 22, 3, 0, 1),
@@ -391,6 +396,9 @@ PACK_GUI = """\t<GUI>
 \t\t\t\t</IMAGE>
 \t\t\t\t<WLABEL ID="3" FONT="data/share/font font_medium.xml" FONT_TEXTURE="data/share/font font_medium.png" TEXT="" HOT_SPOT="4" FONT_COLOR="FF233040">
 \t\t\t\t\t<POSITION>20 25</POSITION>
+\t\t\t\t</WLABEL>
+\t\t\t\t<WLABEL ID="5" FONT="data/share/font font_small.xml" FONT_TEXTURE="data/share/font font_small.png" TEXT="pack_score_caption" HOT_SPOT="4" FONT_COLOR="FF233040">
+\t\t\t\t\t<POSITION>0 55</POSITION>
 \t\t\t\t</WLABEL>
 \t\t\t</CONTEXT>
 \t\t</IMAGE>
@@ -421,8 +429,8 @@ def description_xml(folder, key, score, mobile, background, inapp, note, files):
              'background="data/share/image/title %s" size="200 150" show_lvl_number="true" '
              'inapp_key="%s">' % (folder, key, score, mobile, background, inapp),
              PACK_GUI % key,
-             '\t<levels cols="3" rows="2" interval_x="24" interval_y="24" turn_type="SLIDE_HORIZONTAL" '
-             'turn_speed="1500" turn_offset="1024 768" pos="-150 0">']
+             '\t<levels cols="5" rows="2" interval_x="24" interval_y="24" turn_type="SLIDE_HORIZONTAL" '
+             'turn_speed="1500" turn_offset="1024 768" pos="-170 0">']
     lines += [LEVEL_ITEM % f for f in files]
     lines += ['\t</levels>', '\t<resource_list>', '\t\t<pack/>', '\t</resource_list>', '</pack>']
     return '\n'.join(lines) + '\n'

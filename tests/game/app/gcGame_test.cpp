@@ -444,6 +444,35 @@ TEST(gcGame, LevelsStartThroughTheLink) {
   gcGlobals::Instance().GetEventBus()->RemoveListener(&hud);
 }
 
+// A command-line level of a pack is that pack's level (the HUD names both);
+// any other file is no pack's level.
+TEST(gcGame, ALevelFileOfAPackMakesThePackAndLevelCurrent) {
+  LinkLog log;
+  GameTree tree;
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame();
+  gPackList* packs = gcGlobals::Instance().GetPackList();
+  ASSERT_NE(packs, nullptr);
+  struct Case {
+    const char* file;
+    const char* pack;
+    int level;
+  };
+  const Case cases[] = {{"Pack03/level05.xml", "Pack03", 4},
+                        {"Pack04/level10.xml", "Pack04", 9},
+                        {"Pack03/level99.xml", "", -1},
+                        {"Elsewhere/level05.xml", "", -1},
+                        {"level05.xml", "", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    packs->SetCurrentPackName("Pack01");
+    packs->SetCurrentLevelIndex(2);
+    EXPECT_TRUE(game->StartLevelFile(c.file));
+    EXPECT_EQ(packs->GetCurrentPackName(), c.pack);
+    EXPECT_EQ(packs->GetCurrentLevelIndex(), c.level);
+  }
+}
+
 TEST(gcGame, StartLevelWithoutPlayerShowsTheTitle) {
   LinkLog log;
   GameTree tree;

@@ -199,8 +199,30 @@ class GameplayLevel : public ::testing::Test {
 
 TEST_F(GameplayLevel, MissingLevelLeavesNoLevelLoaded) {
   Start("pair");
-  EXPECT_FALSE(gameplay->StartLevel("Pack01 no_such_level.xml"));
-  EXPECT_FALSE(gameplay->IsLevelLoaded());
+  // A missing file, and a file that is no level (a pack's description).
+  for (const char* key : {"Pack01 no_such_level.xml", "Pack01 Description.xml"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(gameplay->StartLevel(key));
+    EXPECT_FALSE(gameplay->IsLevelLoaded());
+  }
+}
+
+// The HUD's level number and pack name: those of the current pack's level,
+// and none for a level that is no pack's (never "Level 0").
+TEST_F(GameplayLevel, TheLevelNumberAndPackNameAreThoseOfTheCurrentPackLevel) {
+  Start("pair");
+  QOR::gPackList* packs = QOR::gcGlobals::Instance().GetPackList();
+  ASSERT_NE(packs, nullptr);
+  packs->SetCurrentPackName("Pack01");
+  packs->SetCurrentLevelIndex(2);
+  ASSERT_TRUE(gameplay->StartLevel("Pack01 level03.xml"));
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_level"), "Level 3");
+  EXPECT_NE(gameplay->GetLevelValues().GetString("name_pack"), "");
+  packs->SetCurrentPackName("");
+  packs->SetCurrentLevelIndex(-1);
+  ASSERT_TRUE(gameplay->StartLevel("Pack01 level03.xml"));
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_level"), "");
+  EXPECT_EQ(gameplay->GetLevelValues().GetString("name_pack"), "");
 }
 
 TEST_F(GameplayLevel, PairLevelScoresEachRemovalAndIsWonBySolver) {

@@ -355,3 +355,85 @@ TEST_F(PackPurchase, BuysThePackOrTheBundleThroughTheCatalogue) {
 
 }  // namespace
 }  // namespace qor_test
+
+namespace qor_test {
+namespace {
+
+// The levels screen over the shipped packs.
+class ShippedLevels : public ChoiceScreensTest {
+ protected:
+  static void SetUpTestSuite() { tree_ = new ScreensTestTree(true); }
+
+  static bool OnScreen(const QOR::JCPagesItem& item) {
+    int32_t x = 0;
+    int32_t y = 0;
+    Where(item.GetTree()->GetRoot(), x, y);
+    const int32_t w = item.GetSize().x / 2;
+    const int32_t h = item.GetSize().y / 2;
+    return x - w >= 0 && x + w <= 1024 && y - h >= 0 && y + h <= 768;
+  }
+};
+
+// Every level of every shipped pack is reached by the pointer alone from the
+// levels screen as it opens, and its score line can be read beside it.
+TEST_F(ShippedLevels, EveryLevelIsClickedAndEveryScoreLineReadOnTheScreen) {
+  for (const char* edition : {"pair", "bowling"}) {
+    SCOPED_TRACE(edition);
+    Start(edition);
+    const int32_t packCount = world.Packs().GetPackCount();
+    ASSERT_GE(packCount, 6);
+    for (int32_t p = 0; p < packCount; ++p) {
+      const QOR::gPackInfo& pack = *world.Packs().GetPack(p);
+      SCOPED_TRACE(pack.GetName());
+      ASSERT_EQ(pack.GetLevelCount(), 10);
+      // Every level open, each with a record of its own.
+      world.player->OpenPack(pack.GetName(), 0);
+      QOR::gPackProgress* progress = world.player->FindPackProgress(pack.GetName(), 0);
+      progress->levels.assign(10, QOR::gLevelInfo());
+      for (uint32_t i = 0; i < 10; ++i) {
+        progress->levels[i].is_open = true;
+        progress->levels[i].progress = {i % 4 + 1, 5};
+      }
+      for (int32_t level = 0; level < 10; ++level) {
+        SCOPED_TRACE(level);
+        world.Packs().SetCurrentPackName(pack.GetName());
+        auto* levels = dynamic_cast<SG_WINDOW_LEVEL*>(Open("levels"));
+        ASSERT_NE(levels, nullptr);
+        Frames(0.5f);
+        const auto& items = levels->GetLevelPages()->GetItems();
+        ASSERT_EQ(items.size(), 10u);
+        if (level == 0) {
+          // The ten score lines, each on the screen, apart from the others, and filled.
+          const auto& lines = levels->GetScorePages()->GetItems();
+          ASSERT_EQ(lines.size(), 10u);
+          int32_t lastY = -1000;
+          for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE("score line " + std::to_string(i + 1));
+            EXPECT_TRUE(OnScreen(*lines[i]));
+            int32_t x = 0;
+            int32_t y = 0;
+            Where(lines[i]->GetTree()->GetRoot(), x, y);
+            EXPECT_GE(y - lastY, lines[i]->GetSize().y);
+            lastY = y;
+            EXPECT_EQ(LabelText(lines[i]->GetTree(), gLevel_Score_Item::kLabelLevel), std::to_wstring(i + 1));
+            EXPECT_NE(LabelText(lines[i]->GetTree(), gLevel_Score_Item::kLabelThrows), L"");
+            EXPECT_NE(LabelText(lines[i]->GetTree(), gLevel_Score_Item::kLabelScore), L"");
+          }
+        }
+        ASSERT_TRUE(OnScreen(*items[static_cast<size_t>(level)]));
+        world.game->started.clear();
+        ClickItem(*items[static_cast<size_t>(level)]);
+        Frames(1.0f);
+        ASSERT_EQ(world.game->started.size(), 1u);
+        EXPECT_EQ(world.game->started[0].first, level);
+        EXPECT_EQ(world.Packs().GetCurrentPackName(), pack.GetName());
+        world.Windows().CloseWindow("window_black_screen", true);
+        Frames(0.5f);
+      }
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace qor_test

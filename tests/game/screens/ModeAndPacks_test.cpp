@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "game/screens/SG_WINDOW_GAME_MODE.h"
+#include "game/screens/SG_WINDOW_TITLE.h"
+#include "game/screens/SG_WINDOW_LEVEL.h"
+#include "game/screens/gPages_Level.h"
 #include "game/screens/gcPages_Pack.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/screens/gcWindow_Pack.h"
@@ -331,6 +335,102 @@ TEST_F(PackPages, StepEventsDisableAndHideTheNamedWidgetsUntilTheStepCompletes) 
   bus.SendStep(QOR::kEventTutorialStepStarted, false, payload);
   bus.Send(QOR::kEventTutorialFinished, false);
   EXPECT_TRUE(packs->GetGuiTree().FindById(1)->IsEnabled());
+}
+
+}  // namespace
+}  // namespace qor_test
+
+namespace qor_test {
+namespace {
+
+// The clickable buttons of a window's tree, in tree order.
+void CollectButtons(const QOR::JC_GUI_OBJECT* widget, std::vector<int32_t>& ids) {
+  if (!widget) return;
+  if (dynamic_cast<const QOR::JC_GUI_BUTTON5*>(widget) && widget->IsVisible()) ids.push_back(widget->GetId());
+  for (const QOR::JC_GUI_OBJECT* child : widget->GetChildren()) CollectButtons(child, ids);
+}
+
+class Notices : public ChoiceScreensTest {};
+
+// Every notice, question and message, opened from the screen that opens it in
+// play: each of its buttons closes it (or leads on, closing it).
+TEST_F(Notices, EachButtonOfEveryNoticeAndQuestionClosesIt) {
+  struct Case {
+    const char* edition;
+    const char* window;
+    std::function<void()> open;
+  };
+  auto packs = [this] {
+    world.player->OpenPack("Pack01", 0);
+    world.player->SetPassedTutorial(true);
+    auto* window = dynamic_cast<gcWindow_Pack*>(Open("packs"));
+    ASSERT_NE(window, nullptr);
+    Frames(0.5f);
+    ClickItem(*PackItems(*window)[1]);  // a locked pack
+  };
+  auto pause = [this](int32_t button) {
+    return [this, button] {
+      world.game->levelRunning = true;
+      ClickWidget(*Open("gameplay_pause"), button);
+    };
+  };
+  // Opened by name by the game controller after a purchase or a refusal.
+  auto byName = [this](const char* name) { return [this, name] { world.Windows().OpenWindow(name, false); }; };
+  const Case cases[] = {
+      {"pair", "pack_lock", packs},
+      {"free", "pack_purchase_confirm", packs},
+      {"pair", "mode_select_pack_lock",
+       [this] { ClickWidget(*Open("mode_select"), SG_WINDOW_GAME_MODE::kButtonHard); }},
+      {"pair", "levels_confirm_from_begin",
+       [this] {
+         world.player->SetDifficulty(1);
+         world.player->OpenPack("Pack01", 1);
+         QOR::gPackProgress* progress = world.player->FindPackProgress("Pack01", 1);
+         progress->levels.assign(2, QOR::gLevelInfo());
+         progress->levels[1].progress = {5};
+         world.Packs().SetCurrentPackName("Pack01");
+         auto* levels = dynamic_cast<QOR::SG_WINDOW_LEVEL*>(Open("levels"));
+         ASSERT_NE(levels, nullptr);
+         Frames(0.5f);
+         ClickItem(*levels->GetLevelPages()->GetItems()[0]);
+       }},
+      {"pair", "title_exit",
+       [this] {
+         QOR::JCWindow* title = Open("title");
+         Frames(0.6f);  // the bar above it moves in
+         ClickWidget(*title, QOR::SG_WINDOW_TITLE::kExitId);
+       }},
+      {"pair", "gameplay_restart_confirm", pause(2)},
+      {"pair", "gameplay_levels_confirm", pause(4)},
+      {"pair", "gameplay_menu_confirm", pause(5)},
+      {"pair", "purchase_success", byName("purchase_success")},
+      {"pair", "money_not_enough", byName("money_not_enough")},
+      {"free", "purchase_fail", byName("purchase_fail")},
+  };
+  for (const Case& c : cases) {
+    Start(c.edition);
+    const QOR::JCWindow* window = world.Windows().FindWindow(c.window);
+    ASSERT_NE(window, nullptr) << c.window;
+    std::vector<int32_t> buttons;
+    CollectButtons(window->GetGuiTree().GetRoot(), buttons);
+    EXPECT_FALSE(buttons.empty()) << c.window << " has no button to close it";
+    TearDown();
+    for (const int32_t button : buttons) {
+      SCOPED_TRACE(std::string(c.window) + " button " + std::to_string(button));
+      Start(c.edition);
+      c.open();
+      Frames(0.5f);
+      EXPECT_TRUE(world.IsOpen(c.window)) << "not opened as the game opens it";
+      if (!world.IsOpen(c.window)) {
+        TearDown();
+        continue;
+      }
+      ClickWidget(*world.Windows().FindWindow(c.window), button);
+      Frames(0.5f);
+      EXPECT_FALSE(world.IsOpen(c.window));
+      TearDown();
+    }
+  }
 }
 
 }  // namespace

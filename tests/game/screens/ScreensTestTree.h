@@ -17,14 +17,23 @@ namespace qor_test {
 
 class ScreensTestTree {
  public:
-  ScreensTestTree() {
+  // With `shippedPacks`, the shipped packs stand in the tree instead of the
+  // hand-made ones (and no third pack is made).
+  explicit ScreensTestTree(bool shippedPacks = false) {
     namespace fs = std::filesystem;
     root_ = fs::temp_directory_path() / ("qor_screens_tree_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
     const fs::path res = root_ / "Resources";
     fs::create_directories(res / "data/share/main/other");
-    for (const char* link : {"Pack01", "Pack02"}) fs::create_symlink(FixturePacks() / link, res / link);
+    if (shippedPacks) {
+      for (const auto& entry : fs::directory_iterator(shipped)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Pack", 0) == 0) fs::create_symlink(entry.path(), res / name);
+      }
+    } else {
+      for (const char* link : {"Pack01", "Pack02"}) fs::create_symlink(FixturePacks() / link, res / link);
+    }
     for (const char* link : {"data/en", "data/share/font", "data/share/fx", "data/share/image", "data/share/music",
                              "data/share/sound"}) {
       fs::create_symlink(shipped / link, res / link);
@@ -51,6 +60,7 @@ class ScreensTestTree {
                  "\t<item name=\"all_packs_unlock\" product_id=\"all_packs_unlock\" type=\"N\"/>\n"
                  "\t<item name=\"pack03_all\" product_id=\"pack03_all\" type=\"N\"/>\n");
     Write(res / "data/share/main/other/inapp.xml", inapp);
+    if (shippedPacks) return;
     fs::create_directories(res / "Pack03");
     std::string pack = Read(FixturePacks() / "Pack02/Description.xml");
     Replace(pack, "name=\"Pack02\"", "name=\"Pack03\"");

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -219,3 +220,35 @@ TEST(ShippedPacks, EveryPackItemAndLevelItemHasTheWidgetsItsScreenFills) {
 }
 
 }  // namespace
+
+// On the desktop only the test store and no advert network stand behind the
+// title's free coins (8, the offer wall) and the shop's restore (3) and offer
+// wall (4): a button that can never do anything is not shown.
+TEST_F(ShippedWindows, NoButtonForAServiceTheDesktopLacks) {
+  const std::pair<const char*, int> absent[] = {{"title", 8}, {"shop", 3}, {"shop", 4}, {"shop_money", 3}, {"shop_money", 4}};
+  for (const auto& [name, id] : absent) {
+    ASSERT_EQ(windows.count(name), 1u) << name;
+    EXPECT_EQ(windows.at(name)->ids.count(id), 0u) << "window \"" << name << "\" shows button " << id;
+  }
+}
+
+// The levels screen heads its score lines (level, throws, score), and every
+// shipped pack's item says what its "total/needed" score is.
+TEST_F(ShippedWindows, ScoresAreCaptioned) {
+  std::set<std::string> levelTexts;
+  for (const pugi::xpath_node& label : windows.at("levels")->document.select_nodes("//WLABEL")) {
+    levelTexts.insert(label.node().attribute("TEXT").as_string());
+  }
+  for (const char* heading : {"level_col_level", "level_col_throws", "level_col_score"}) {
+    EXPECT_EQ(levelTexts.count(heading), 1u) << heading;
+  }
+  int packs = 0;
+  for (const auto& entry : fs::directory_iterator(kResources)) {
+    if (entry.path().filename().string().rfind("Pack", 0) != 0) continue;
+    ++packs;
+    pugi::xml_document pack;
+    ASSERT_TRUE(pack.load_file((entry.path() / "Description.xml").c_str())) << entry.path();
+    EXPECT_TRUE(pack.select_node("/pack/GUI//WLABEL[@TEXT='pack_score_caption']")) << entry.path();
+  }
+  EXPECT_GE(packs, 6);
+}

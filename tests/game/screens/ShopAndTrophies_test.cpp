@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCTrophyList.h"
+#include "engine/media/G_SPRITE.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
+#include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/gPages_Shop_Item.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/screens/gcWindow_Offerwall.h"
@@ -94,6 +97,29 @@ TEST_F(Shop, SellsForMoneyAndRefusesWithoutIt) {
   }
 }
 
+// A player clicking Buy twice without moving the pointer buys twice: the
+// refresh after the first purchase leaves the button ready under the pointer.
+TEST_F(Shop, ASecondClickAtTheSamePlaceBuysAgain) {
+  Start("pair");
+  world.player->SetCounter("player_money", 300);
+  world.player->SetCounter("player_joker_amount", 0);
+  auto* shop = dynamic_cast<SG_WINDOW_SHOP*>(Open("shop"));
+  ASSERT_NE(shop, nullptr);
+  gPages_Shop_Item* joker = Item(shop->GetMoneyPages(), "player_joker_amount");
+  ASSERT_NE(joker, nullptr);
+  Buy(*joker);
+  ASSERT_EQ(world.player->GetCounter("player_joker_amount"), 1);
+  // The same point, frames between, no pointer move.
+  Frames(0.3f);
+  Button(true);
+  Frames(0.1f);
+  Button(false);
+  Frames(0.3f);
+  EXPECT_EQ(world.player->GetCounter("player_joker_amount"), 2);
+  EXPECT_EQ(world.player->GetCounter("player_money"), 0);
+  EXPECT_EQ(std::count(world.game->commands.begin(), world.game->commands.end(), "buy player_joker_amount"), 2);
+}
+
 TEST_F(Shop, SellsAnInAppCoinPackThroughTheTestStoreAfterItsTwoSeconds) {
   Start("pair");
   world.player->SetCounter("player_money", 10);
@@ -133,6 +159,42 @@ TEST_F(Shop, TheCoinShopReturnsToTheShopThatOpenedItOnceAPurchaseCompletes) {
   EXPECT_FALSE(world.IsOpen("shop_money"));
   EXPECT_TRUE(world.IsOpen("shop"));
   EXPECT_EQ(money->GetPendingWindow(), "");
+}
+
+// Title, then its shop, then "More coins": the shop's leaving shows the title
+// again beneath the coin shop, which hides it behind its own backdrop and
+// keeps the pointer from it.
+TEST_F(Shop, TheCoinShopOverTheTitleHidesItAndKeepsThePointer) {
+  Start("pair");
+  world.game->showTitleWindows = true;
+  world.game->ShowTitle(false);
+  Frames(1.0f);
+  ClickWidget(*world.Windows().FindWindow("title"), QOR::SG_WINDOW_TITLE::kShopId);
+  Frames(1.0f);
+  auto* shop = world.Window<SG_WINDOW_SHOP>("shop");
+  ASSERT_TRUE(world.IsOpen("shop"));
+  ClickWidget(*shop, SG_WINDOW_SHOP::kButtonMoneyShop);
+  Frames(1.0f);
+  ASSERT_TRUE(world.IsOpen("shop_money"));
+  ASSERT_TRUE(world.IsOpen("title"));  // shown again by the shop's close listener
+  // A press where the title's trophies button lies (clear of the coin shop's
+  // own controls) does nothing.
+  ClickWidget(*world.Windows().FindWindow("title"), QOR::SG_WINDOW_TITLE::kTrophiesId);
+  Frames(1.0f);
+  EXPECT_FALSE(world.IsOpen("trophy"));
+  EXPECT_TRUE(world.IsOpen("title"));
+  EXPECT_TRUE(world.IsOpen("shop_money"));
+  // Nothing of the title is drawn where it shows: every title window is drawn
+  // before the coin shop, whose first drawing is an opaque backdrop over the
+  // whole screen.
+  const std::vector<QOR::JCWindow*>& open = world.Windows().GetOpenWindows();
+  ASSERT_FALSE(open.empty());
+  EXPECT_EQ(open.front()->GetName(), "shop_money");  // drawn last
+  const QOR::G_SPRITE* backdrop = open.front()->GetBackground();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_GE(backdrop->GetWidth(), 1024.0f);
+  EXPECT_GE(backdrop->GetHeight(), 768.0f);
+  EXPECT_EQ(backdrop->GetColor() >> 24, 0xFFu);
 }
 
 TEST_F(Shop, EachHideRunsOneCloseListenerTheLastAddedFirst) {
