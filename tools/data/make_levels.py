@@ -392,10 +392,10 @@ PACK_GUI = """\t<GUI>
 \t\t\t\t</WLABEL>
 \t\t\t\t<IMAGE ID="4">
 \t\t\t\t\t<FILE>data/share/image/gui icon_star.png</FILE>
-\t\t\t\t\t<POSITION>-45 25</POSITION>
+\t\t\t\t\t<POSITION>-45 15</POSITION>
 \t\t\t\t</IMAGE>
 \t\t\t\t<WLABEL ID="3" FONT="data/share/font font_medium.xml" FONT_TEXTURE="data/share/font font_medium.png" TEXT="" HOT_SPOT="4" FONT_COLOR="FF233040">
-\t\t\t\t\t<POSITION>20 25</POSITION>
+\t\t\t\t\t<POSITION>20 15</POSITION>
 \t\t\t\t</WLABEL>
 \t\t\t\t<WLABEL ID="5" FONT="data/share/font font_small.xml" FONT_TEXTURE="data/share/font font_small.png" TEXT="pack_score_caption" HOT_SPOT="4" FONT_COLOR="FF233040">
 \t\t\t\t\t<POSITION>0 55</POSITION>
