@@ -83,10 +83,17 @@ void gcGlobals::CreateManagers() {
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
   // Whoever holds the current player hears of a change before a removed
-  // player is deleted, so the globals never point at a freed profile.
+  // player is deleted. A current player that goes away goes through the game's
+  // one player switch (globals, tutorial, counter observer, title bar);
+  // without a game the globals at least let it go themselves.
   playerManager_->SetCurrentListener([this](JCPlayer* current) {
+    if (!current && game_ && player_) {
+      game_->SetCurrentPlayer(nullptr);
+      return;
+    }
     if (player_) player_->SetCounterListener(nullptr, nullptr);
     player_ = dynamic_cast<gPlayer_Solitaire*>(current);
+    if (!current && tutorial_) tutorial_->SetPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();

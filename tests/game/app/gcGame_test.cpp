@@ -19,6 +19,12 @@
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCTrophyList.h"
 #include "game/app/GameMain.h"
+#include "engine/gui/JCWindow_Confirm.h"
+#include "engine/gui/JC_GUI_LISTBOX.h"
+#include "game/screens/SG_WINDOW_PLAYERS.h"
+#include "game/screens/SG_WINDOW_TITLE_TOP.h"
+#include "game/screens/gcTutorialObject.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
@@ -343,6 +349,68 @@ TEST(gcGame, PlayerSwitchEvaluatesTrophiesWithoutShowingThem) {
   EXPECT_EQ(Player()->GetCounter("player_money"), joker->GetBonus());
   EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(joker->GetBonus())),
             std::string::npos);
+}
+
+// Answers the confirm window of that name (it must be open).
+void Answer(GameTree& tree, gcGame* game, const char* name, bool yes) {
+  tree.RunFrames(game, 40);
+  JCWindow* confirm = gcGlobals::Instance().GetWindowManager()->FindOpenWindow(name);
+  ASSERT_NE(confirm, nullptr) << name;
+  confirm->OnButton(yes ? JCWindow_Confirm::kYesId : JCWindow_Confirm::kNoId);
+  tree.RunFrames(game, 40);
+}
+
+TEST(gcGame, DeletingTheCurrentPlayerMidTutorialLeavesNoHolderOfTheFreedProfile) {
+  GameTree tree;
+  tree.tutorialObjectFactory = [] { return std::unique_ptr<gcITutorialObject>(std::make_unique<gcTutorialObject>()); };
+  gcGame* game = tree.LoadGame(true);
+  gcGlobals& globals = gcGlobals::Instance();
+  JCWindowManager* windows = globals.GetWindowManager();
+  JCTutorial* tutorial = globals.GetTutorial();
+  gPlayer_Solitaire* player = Player();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->GetName(), L"player");
+  ASSERT_NE(game->CreatePlayer(L"Other"), nullptr);
+  ASSERT_EQ(Player(), player);
+  tutorial->StartStepAt(0);
+  ASSERT_EQ(tutorial->GetCurrentIndex(), 0);
+  ASSERT_TRUE(windows->OpenWindow("player_list", true));
+  tree.RunFrames(game, 40);
+  auto* list = dynamic_cast<SG_WINDOW_PLAYERS*>(windows->FindOpenWindow("player_list"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->GetList(), nullptr);
+  auto* top = dynamic_cast<SG_WINDOW_TITLE_TOP*>(windows->FindWindow("title_top"));
+  ASSERT_NE(top, nullptr);
+
+  // Another player deleted: nothing changes for the current one.
+  list->GetList()->SelectItem(L"Other");
+  list->OnButton(SG_WINDOW_PLAYERS::kDelete);
+  Answer(tree, game, "player_confirm_delete", true);
+  EXPECT_EQ(globals.GetPlayerManager()->FindPlayer(L"Other"), nullptr);
+  EXPECT_EQ(Player(), player);
+  EXPECT_EQ(tutorial->GetPlayer(), player);
+  EXPECT_EQ(tutorial->GetCurrentIndex(), 0);
+
+  // The current player deleted through the window's question.
+  list->GetList()->SelectItem(L"player");
+  list->OnButton(SG_WINDOW_PLAYERS::kDelete);
+  Answer(tree, game, "player_confirm_delete", true);
+  EXPECT_EQ(globals.GetPlayerManager()->GetPlayerCount(), 0);
+  EXPECT_EQ(Player(), nullptr);
+  EXPECT_EQ(tutorial->GetPlayer(), nullptr);
+  EXPECT_EQ(tutorial->GetCurrentStep(), nullptr);
+  EXPECT_EQ(top->GetPlayerName(), L"Guest");
+  // The saved file no longer lists the deleted player.
+  EXPECT_EQ(ReadFile(tree.SaveFolder() + "players.xml").find("name=\"player\""), std::string::npos);
+
+  // The tutorial's skip question answered yes: under ASan a write into the
+  // freed profile fails here.
+  auto* adapter = dynamic_cast<JITutorialDelegate*>(game->GetTutorialObject());
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_FALSE(adapter->AskSkip());
+  Answer(tree, game, "tutorial_skip", true);
+  EXPECT_EQ(tutorial->GetPlayer(), nullptr);
+  EXPECT_EQ(Player(), nullptr);
 }
 
 TEST(gcGame, OptionEventsFollowTheCurrentPlayer) {
