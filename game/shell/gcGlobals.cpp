@@ -83,17 +83,16 @@ void gcGlobals::CreateManagers() {
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
   // Whoever holds the current player hears of a change before a removed
-  // player is deleted. A current player that goes away goes through the game's
-  // one player switch (globals, tutorial, counter observer, title bar);
-  // without a game the globals at least let it go themselves.
+  // player is deleted: the globals, its counter observer and the tutorial let
+  // it go here, then the game's player switch tells the rest (title bar,
+  // option listeners, trophies) that nobody is current.
   playerManager_->SetCurrentListener([this](JCPlayer* current) {
-    if (!current && game_ && player_) {
-      game_->SetCurrentPlayer(nullptr);
-      return;
-    }
-    if (player_) player_->SetCounterListener(nullptr, nullptr);
+    gPlayer_Solitaire* old = player_;
+    if (old) old->SetCounterListener(nullptr, nullptr);
     player_ = dynamic_cast<gPlayer_Solitaire*>(current);
-    if (!current && tutorial_) tutorial_->SetPlayer(nullptr);
+    if (current) return;
+    if (tutorial_) tutorial_->SetPlayer(nullptr);
+    if (game_ && old) game_->SetCurrentPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
