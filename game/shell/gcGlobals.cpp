@@ -390,11 +390,19 @@ void gcGlobals::PlaySound(const std::string& name) {
 }
 
 bool gcGlobals::ReportTrophyProgress(const std::string& trophyName, const JS_TROPHY_STAT& stat) {
-  if (!trophies_ || !trophies_->Update(trophyName, stat)) return false;
+  if (!trophies_) return false;
   G_TROPHY* trophy = trophies_->Find(trophyName);
+  // A trophy the player holds is shown and paid once only, even when its
+  // statistic fell below the mark and reached it again.
+  if (trophy && player_ && player_->HasTrophy(trophyName)) {
+    trophy->SetEarned(true);
+    return false;
+  }
+  if (!trophies_->Update(trophyName, stat)) return false;
   if (game_) game_->ShowTrophyGot(trophy);
   // The reward is paid even when no trophy window could show it.
   if (player_ && trophy) {
+    player_->RecordTrophy(trophyName);
     player_->AddCounter("player_money", trophy->GetBonus());
     if (game_) game_->SaveAll();
   }

@@ -18,12 +18,13 @@
 #include "engine/media/JCSoundBankSet.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCTrophyList.h"
-#include "game/app/GameMain.h"
 #include "engine/gui/JCWindow_Confirm.h"
 #include "engine/gui/JC_GUI_LISTBOX.h"
+#include "game/app/GameMain.h"
 #include "game/screens/SG_WINDOW_PLAYERS.h"
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
 #include "game/screens/gcTutorialObject.h"
+#include "game/screens/gcWindow_TrophyGet.h"
 #include "game/shell/JCTutorial.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
@@ -411,6 +412,92 @@ TEST(gcGame, DeletingTheCurrentPlayerMidTutorialLeavesNoHolderOfTheFreedProfile)
   Answer(tree, game, "tutorial_skip", true);
   EXPECT_EQ(tutorial->GetPlayer(), nullptr);
   EXPECT_EQ(Player(), nullptr);
+}
+
+// A trophy's window and bonus come once per player, whatever its statistic
+// does afterwards.
+TEST(gcGame, ATrophyIsShownAndPaidOncePerPlayer) {
+  constexpr const char* kSaver = "achievements_txt_score01_name";  // 5000 coins
+  constexpr const char* kPacks = "trophy_packs_normalmode_01";     // one easy pack at 300
+  struct Step {
+    enum Kind { kReport, kSpend, kSwitchAway, kSwitchBack, kRestartPack } kind;
+    int value;
+  };
+  struct Case {
+    const char* name;
+    const char* trophy;
+    bool oldFile;  // the player comes from a players file written before the record, money 6000
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"coins: earn, spend below, restart, earn again", kSaver, false,
+       {{Step::kReport, 5000}, {Step::kSpend, 200}, {Step::kReport, 4800}, {Step::kSwitchBack, 0},
+        {Step::kReport, 5000}}},
+      {"pack: earn, start the pack again, win again", kPacks, false,
+       {{Step::kReport, 1}, {Step::kRestartPack, 0}, {Step::kSwitchBack, 0}, {Step::kReport, 0},
+        {Step::kReport, 1}}},
+      {"switch away and back", kSaver, false,
+       {{Step::kReport, 5000}, {Step::kSwitchAway, 0}, {Step::kSwitchBack, 0}, {Step::kReport, 5000}}},
+      {"old players file already past the mark", kSaver, true, {{Step::kReport, 6000}, {Step::kSwitchBack, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameTree tree;
+    if (c.oldFile) {
+      fs::create_directories(tree.SaveFolder());
+      WriteFile(tree.SaveFolder() + "players.xml",
+                "<?xml version=\"1.0\"?>\n<Players current=\"Ann\"><player name=\"Ann\" sound_volume=\"0.5\" "
+                "music_volume=\"0.5\" passed_tutorial=\"true\" game_cursor=\"true\"><playeritems/>"
+                "<plist version=\"1.0\"><dict><key>player_money</key><integer>6000</integer>"
+                "<key>player_money_counter</key><integer>6000</integer><key>player_slots_amount</key>"
+                "<integer>2</integer></dict></plist></player></Players>\n");
+    }
+    gcGame* game = tree.LoadGame(false);
+    gcGlobals& globals = gcGlobals::Instance();
+    JCWindowManager* windows = globals.GetWindowManager();
+    auto* window = dynamic_cast<gcWindow_TrophyGet*>(windows->FindWindow("trophy_get"));
+    ASSERT_NE(window, nullptr);
+    G_TROPHY* trophy = globals.GetTrophyList()->Find(c.trophy);
+    ASSERT_NE(trophy, nullptr);
+    gPlayer_Solitaire* player = Player();
+    ASSERT_NE(player, nullptr);
+    gPlayer_Solitaire* other = game->CreatePlayer(L"Other");
+    ASSERT_NE(other, nullptr);
+    if (c.oldFile) {
+      EXPECT_TRUE(trophy->IsEarned());
+      EXPECT_EQ(player->GetCounter("player_money"), 6000);  // no bonus at the first load
+    }
+    int shown = 0;
+    int paid = 0;
+    for (const Step& step : c.steps) {
+      const size_t queued = window->GetQueue().size();
+      const bool wasOpen = IsQueuedOrOpen("trophy_get");
+      const int money = player->GetCounter("player_money");
+      switch (step.kind) {
+        case Step::kReport: globals.ReportTrophyProgress(c.trophy, JS_TROPHY_STAT::FromInt(step.value)); break;
+        case Step::kSpend: player->SubtractCounter("player_money", step.value); break;
+        case Step::kSwitchAway: game->SetCurrentPlayer(other); break;
+        case Step::kSwitchBack: game->SetCurrentPlayer(player); break;
+        case Step::kRestartPack:
+          for (int d : {0, 1}) {
+            for (const std::string& pack : {std::string("Pack01"), std::string("Pack02")}) {
+              if (gPackProgress* progress = player->FindPackProgress(pack, d)) progress->Reset();
+            }
+          }
+          break;
+      }
+      // Queued on the window, or the window opened (which takes it off the window's queue).
+      shown += static_cast<int>(window->GetQueue().size() - queued) + (!wasOpen && IsQueuedOrOpen("trophy_get") ? 1 : 0);
+      if (step.kind == Step::kReport && player->GetCounter("player_money") > money) ++paid;
+      if (Player() == player) EXPECT_TRUE(trophy->IsEarned() || shown == 0);
+    }
+    EXPECT_EQ(shown, c.oldFile ? 0 : 1);
+    EXPECT_EQ(paid, c.oldFile ? 0 : 1);
+    EXPECT_TRUE(trophy->IsEarned());
+    // The record is in the players file, among the player's items.
+    EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find(std::string("trophy:") + c.trophy),
+              std::string::npos);
+  }
 }
 
 TEST(gcGame, OptionEventsFollowTheCurrentPlayer) {
