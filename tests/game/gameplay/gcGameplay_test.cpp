@@ -309,6 +309,37 @@ TEST_F(GameplayLevel, ChainRemovalScoresAgainstTheCurrentCardAndItsUndoKeepsTheS
   EXPECT_FALSE(card->IsRemoved());
 }
 
+// The help is shared by the editions: what it says of undo holds in each,
+// as the undo of each edition's removal does it.
+TEST_F(GameplayLevel, TheHelpSaysWhatUndoDoesWithThePointsInEveryEdition) {
+  struct Case {
+    const char* edition;
+    gcMove::Kind kind;
+    const char* said;  // what the help's undo line must say of this removal
+  };
+  const Case cases[] = {
+      {"pair", gcMove::kPair, "A pair's points go too"},
+      {"bowling", gcMove::kPair, "A pair's points go too"},
+      {"chain", gcMove::kChain, "a chain step's stay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    TearDown();
+    Start(c.edition);
+    const gcMove move = LoadWith(c.kind, "Pack01 level02.xml", 2);
+    ASSERT_GE(move.first, 0);
+    ASSERT_TRUE(driver->Play(move));
+    const int earned = Value("score_earned");
+    ASSERT_GT(earned, 0);
+    ASSERT_TRUE(driver->Undo());
+    const bool pointsBack = Value("score_earned") == 0;
+    EXPECT_EQ(pointsBack, c.kind == gcMove::kPair);
+    const std::wstring help = QOR::gcGlobals::Instance().GetStringTable()->GetWide("help_undo_1");
+    const std::string said = c.said;
+    EXPECT_NE(help.find(std::wstring(said.begin(), said.end())), std::wstring::npos);
+  }
+}
+
 TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
   Start("chain");
   ASSERT_TRUE(Load("Pack01 level01.xml", 4));
