@@ -433,8 +433,10 @@ void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
   if (player) {
     player->LoadCardFaces();
     player->SetCounterListener(this, &gcGame::OnCounterChanged);
-    if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->SetPlayer(player);
   }
+  // The tutorial lets a player go too (null when none is current): it must
+  // never keep a profile that is about to be deleted.
+  if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->SetPlayer(player);
   if (JCEventBus* bus = globals.GetEventBus()) {
     for (int32_t id : {kEventSoundsChanged, kEventMusicChanged, kEventCardBackChanged, kEventCardFacesChanged,
                        kEventFullscreenChanged, kEventCursorChanged}) {

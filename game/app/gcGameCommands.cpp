@@ -209,13 +209,19 @@ void gcGame::CheckAchievements() {
   gcGlobals& globals = gcGlobals::Instance();
   gPlayer_Solitaire* player = globals.GetPlayer();
   JCTrophyList* trophies = globals.GetTrophyList();
-  if (!player || !trophies) return;
+  if (!trophies) return;
+  trophies->ResetEarned();
+  // Nobody current holds no trophy.
+  if (!player) return;
+  // What the player has earned stays earned.
+  for (const auto& trophy : trophies->GetTrophies()) {
+    if (player->HasTrophy(trophy->GetName())) trophy->SetEarned(true);
+  }
   gPackList* packs = globals.GetPackList();
   auto specialCards = [packs](const std::string& name) {
     const gPackInfo* pack = packs ? packs->FindPack(name) : nullptr;
     return pack ? pack->GetSpecialCardTotal() : -1;
   };
-  trophies->ResetEarned();
   for (const TrophyGroup& group : kTrophyGroups) {
     JS_TROPHY_STAT stat;
     switch (group.source) {
@@ -239,6 +245,11 @@ void gcGame::CheckAchievements() {
     for (const char* name : group.trophies) {
       if (name) trophies->Update(name, stat);
     }
+  }
+  // A trophy met here was earned before it was recorded (a players file from
+  // before the record, or a trophy added since): it counts as earned and paid.
+  for (const auto& trophy : trophies->GetTrophies()) {
+    if (trophy->IsEarned()) player->RecordTrophy(trophy->GetName());
   }
 }
 

@@ -316,6 +316,13 @@ void gcBoard::OnRedeal(std::vector<int>* values) {
   FlyOut(true, this, &gcBoard::CompletionFinishRedeal);
 }
 
+std::map<const gcCard*, int32_t> gcBoard::CountJokersGivenBack() const {
+  std::map<const gcCard*, int32_t> given;
+  for (const std::vector<gcCard*>& jokers : jokersByRedeal_)
+    for (const gcCard* card : jokers) ++given[card];
+  return given;
+}
+
 void gcBoard::FinishRedeal() {
   const bool chain = IsChainEdition();
   const std::vector<gcCard*> inPlay = TableauInPlay();

@@ -93,6 +93,9 @@ class gcBoard : public gListener {
   const std::vector<int32_t>& GetStockValues() const { return stockValues_; }
   const std::vector<gcCard*>& GetReadCards() const { return readCards_; }
   const std::vector<gcCard*>& GetTableau() const { return tableau_; }
+  // Per card, how many jokers the reshuffles still standing gave back (their
+  // new values took the joker off the card and returned it to the player).
+  std::map<const gcCard*, int32_t> CountJokersGivenBack() const;
   const std::vector<gcCard*>& GetSpecialCards() const { return specials_; }
   gcFlightGroup& GetFlightGroup() { return group_; }
   const JS_TRANSFORM3& GetTransform() const { return transform_; }

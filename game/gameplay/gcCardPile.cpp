@@ -261,6 +261,15 @@ void gcCardPile::MoveAllInstantly(gcCardPile& target) {
   }
 }
 
+void gcCardPile::LayCardsAsPile() {
+  for (const Entry& entry : entries_) {
+    if (group_.Contains(entry.card)) continue;  // it turns when it lands
+    entry.card->SetFree(IsFace());
+    entry.card->GetTransform().rotation.x = 0.0f;
+    entry.card->GetTransform().rotation.y = 0.0f;
+  }
+}
+
 void gcCardPile::DropDealtFromTableau() {
   for (const Entry& entry : entries_)
     if (!entry.origin) group_.Forget(entry.card);

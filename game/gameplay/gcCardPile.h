@@ -89,6 +89,10 @@ class gcCardPile : public JCPropertyMap {
   // Every card, bottom first, instantly onto the target (free mark = the
   // target's "is_face"), without origin.
   void MoveAllInstantly(gcCardPile& target);
+  // Every card the pile holds and that is not on its way here shows the side
+  // the pile shows ("is_face"), as a card laid on it does: a card set back to
+  // its level record counts as free, and a stock must not show its faces.
+  void LayCardsAsPile();
   // Takes the entries without origin off the pile (the tableau cards that a
   // chain removal sent here), leaving the others where they are.
   void DropDealtFromTableau();

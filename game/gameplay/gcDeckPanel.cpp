@@ -276,6 +276,9 @@ void gcDeckPanel::ResetPiles() {
   RenewLabel();
   if (IsChainEdition() && !slots_.empty()) slots_.front()->DropDealtFromTableau();
   abyss_.MoveAllInstantly(stock_);
+  // The cards that stayed in the stock were set back to their level record,
+  // which leaves them free (face up): the stock shows backs only.
+  stock_.LayCardsAsPile();
   GatherSlots();
 }
 

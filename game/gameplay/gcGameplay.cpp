@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -499,11 +500,17 @@ void gcGameplay::GoToMainMenu() {
 void gcGameplay::RefundLevelItems() {
   gPlayer_Solitaire* player = Player();
   if (player && !player->HasPassedTutorial()) {
+    // Every joker the level took comes back, on its card or spent on a pair,
+    // except one that a reshuffle already gave back: it is not given twice.
+    std::map<const gcCard*, int32_t> givenBack = board_->CountJokersGivenBack();
     for (JICommandBase* command : commands_->GetCommands()) {
       if (command->GetName() == "joker_use") {
-        // A joker that a reshuffle already gave back is not given twice.
         const auto* joker = static_cast<const sgCommand_JokerUse*>(command);
-        if (joker->GetCard() && joker->GetCard()->IsJoker()) player->AddCounter("player_joker_amount", 1);
+        if (int32_t& given = givenBack[joker->GetCard()]; given > 0) {
+          --given;
+          continue;
+        }
+        player->AddCounter("player_joker_amount", 1);
       } else if (command->GetName() == "shuffle_use") {
         player->AddCounter("player_shuffle_amount", 1);
       }

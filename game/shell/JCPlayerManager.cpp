@@ -48,9 +48,11 @@ bool JCPlayerManager::AddPlayer(JCPlayer* player) {
 bool JCPlayerManager::RemovePlayer(const std::wstring& name) {
   for (auto it = players_.begin(); it != players_.end(); ++it) {
     if ((*it)->GetName() != name) continue;
-    // Whoever holds the current player lets it go before it is deleted.
-    if (current_ == it->get()) SetCurrent(nullptr);
+    // Out of the list first, so that a save made while its holders let it go
+    // no longer lists it; deleted only after they have.
+    const std::unique_ptr<JCPlayer> removed = std::move(*it);
     players_.erase(it);
+    if (current_ == removed.get()) SetCurrent(nullptr);
     return true;
   }
   return false;

@@ -141,6 +141,15 @@ void gPlayer_Solitaire::SetLastLevel(const std::string& pack, int level) {
   if (gPackProgress* record = FindPackProgress(pack, 1)) record->last_level = level;
 }
 
+bool gPlayer_Solitaire::HasTrophy(const std::string& name) const {
+  const auto found = Items().find(kTrophyItemPrefix + name);
+  return found != Items().end() && found->second > 0;
+}
+
+void gPlayer_Solitaire::RecordTrophy(const std::string& name) {
+  if (!name.empty()) Items()[kTrophyItemPrefix + name] = 1;
+}
+
 bool gPlayer_Solitaire::IsSecondPackOpen() const {
   if (easy_.size() < 2) return false;
   return std::next(easy_.begin())->HasOpenLevel();

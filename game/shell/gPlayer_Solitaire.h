@@ -45,6 +45,13 @@ class gPlayer_Solitaire : public JCPlayer {
   int GetDifficulty() const { return difficulty_; }
   void SetDifficulty(int difficulty);
   bool IsInAppBought() const { return inapp_bought_; }
+
+  // A trophy the player has earned stays earned, whatever its statistic does
+  // later (money spent, a pack started again): the record is the item
+  // kTrophyItemPrefix + the trophy's name, count 1, of the items map.
+  static constexpr const char* kTrophyItemPrefix = "trophy:";
+  bool HasTrophy(const std::string& name) const;
+  void RecordTrophy(const std::string& name);
   void SetInAppBought(bool bought) { inapp_bought_ = bought; }
 
   gPackProgress* FindPackProgress(const std::string& pack, int difficulty);

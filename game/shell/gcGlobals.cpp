@@ -83,10 +83,16 @@ void gcGlobals::CreateManagers() {
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
   // Whoever holds the current player hears of a change before a removed
-  // player is deleted, so the globals never point at a freed profile.
+  // player is deleted: the globals, its counter observer and the tutorial let
+  // it go here, then the game's player switch tells the rest (title bar,
+  // option listeners, trophies) that nobody is current.
   playerManager_->SetCurrentListener([this](JCPlayer* current) {
-    if (player_) player_->SetCounterListener(nullptr, nullptr);
+    gPlayer_Solitaire* old = player_;
+    if (old) old->SetCounterListener(nullptr, nullptr);
     player_ = dynamic_cast<gPlayer_Solitaire*>(current);
+    if (current) return;
+    if (tutorial_) tutorial_->SetPlayer(nullptr);
+    if (game_ && old) game_->SetCurrentPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
@@ -412,11 +418,19 @@ void gcGlobals::PlaySound(const std::string& name) {
 }
 
 bool gcGlobals::ReportTrophyProgress(const std::string& trophyName, const JS_TROPHY_STAT& stat) {
-  if (!trophies_ || !trophies_->Update(trophyName, stat)) return false;
+  if (!trophies_) return false;
   G_TROPHY* trophy = trophies_->Find(trophyName);
+  // A trophy the player holds is shown and paid once only, even when its
+  // statistic fell below the mark and reached it again.
+  if (trophy && player_ && player_->HasTrophy(trophyName)) {
+    trophy->SetEarned(true);
+    return false;
+  }
+  if (!trophies_->Update(trophyName, stat)) return false;
   if (game_) game_->ShowTrophyGot(trophy);
   // The reward is paid even when no trophy window could show it.
   if (player_ && trophy) {
+    player_->RecordTrophy(trophyName);
     player_->AddCounter("player_money", trophy->GetBonus());
     if (game_) game_->SaveAll();
   }

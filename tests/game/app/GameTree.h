@@ -126,7 +126,7 @@ class GameTree {
     gcGlobals& globals = gcGlobals::Instance();
     globals.SetDefaultWindowCreator(&CreateGameWindow);
     globals.SetGameFactory([this] {
-      return std::unique_ptr<gcIGame>(std::make_unique<gcGame>(gameplayFactory, gcFactory<gcITutorialObject>()));
+      return std::unique_ptr<gcIGame>(std::make_unique<gcGame>(gameplayFactory, tutorialObjectFactory));
     });
     globals.SetDesktopSize([](int32_t& w, int32_t& h) {
       w = 1280;
@@ -163,6 +163,8 @@ class GameTree {
   }
 
   gcGameplayLinkFactory gameplayFactory;
+  // Empty: the tutorial has no adapter (a skip happens at once).
+  gcFactory<gcITutorialObject> tutorialObjectFactory;
   JCTestPlatform platform;
   JCRecordingDevice* device_ = nullptr;
 

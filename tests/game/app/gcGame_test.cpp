@@ -18,7 +18,14 @@
 #include "engine/media/JCSoundBankSet.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCTrophyList.h"
+#include "engine/gui/JCWindow_Confirm.h"
+#include "engine/gui/JC_GUI_LISTBOX.h"
 #include "game/app/GameMain.h"
+#include "game/screens/SG_WINDOW_PLAYERS.h"
+#include "game/screens/SG_WINDOW_TITLE_TOP.h"
+#include "game/screens/gcTutorialObject.h"
+#include "game/screens/gcWindow_TrophyGet.h"
+#include "game/shell/JCTutorial.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
@@ -343,6 +350,154 @@ TEST(gcGame, PlayerSwitchEvaluatesTrophiesWithoutShowingThem) {
   EXPECT_EQ(Player()->GetCounter("player_money"), joker->GetBonus());
   EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find("<integer>" + std::to_string(joker->GetBonus())),
             std::string::npos);
+}
+
+// Answers the confirm window of that name (it must be open).
+void Answer(GameTree& tree, gcGame* game, const char* name, bool yes) {
+  tree.RunFrames(game, 40);
+  JCWindow* confirm = gcGlobals::Instance().GetWindowManager()->FindOpenWindow(name);
+  ASSERT_NE(confirm, nullptr) << name;
+  confirm->OnButton(yes ? JCWindow_Confirm::kYesId : JCWindow_Confirm::kNoId);
+  tree.RunFrames(game, 40);
+}
+
+TEST(gcGame, DeletingTheCurrentPlayerMidTutorialLeavesNoHolderOfTheFreedProfile) {
+  GameTree tree;
+  tree.tutorialObjectFactory = [] { return std::unique_ptr<gcITutorialObject>(std::make_unique<gcTutorialObject>()); };
+  gcGame* game = tree.LoadGame(true);
+  gcGlobals& globals = gcGlobals::Instance();
+  JCWindowManager* windows = globals.GetWindowManager();
+  JCTutorial* tutorial = globals.GetTutorial();
+  gPlayer_Solitaire* player = Player();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->GetName(), L"player");
+  ASSERT_NE(game->CreatePlayer(L"Other"), nullptr);
+  ASSERT_EQ(Player(), player);
+  tutorial->StartStepAt(0);
+  ASSERT_EQ(tutorial->GetCurrentIndex(), 0);
+  ASSERT_TRUE(windows->OpenWindow("player_list", true));
+  tree.RunFrames(game, 40);
+  auto* list = dynamic_cast<SG_WINDOW_PLAYERS*>(windows->FindOpenWindow("player_list"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->GetList(), nullptr);
+  auto* top = dynamic_cast<SG_WINDOW_TITLE_TOP*>(windows->FindWindow("title_top"));
+  ASSERT_NE(top, nullptr);
+
+  // Another player deleted: nothing changes for the current one.
+  list->GetList()->SelectItem(L"Other");
+  list->OnButton(SG_WINDOW_PLAYERS::kDelete);
+  Answer(tree, game, "player_confirm_delete", true);
+  EXPECT_EQ(globals.GetPlayerManager()->FindPlayer(L"Other"), nullptr);
+  EXPECT_EQ(Player(), player);
+  EXPECT_EQ(tutorial->GetPlayer(), player);
+  EXPECT_EQ(tutorial->GetCurrentIndex(), 0);
+
+  // The current player deleted through the window's question.
+  list->GetList()->SelectItem(L"player");
+  list->OnButton(SG_WINDOW_PLAYERS::kDelete);
+  Answer(tree, game, "player_confirm_delete", true);
+  EXPECT_EQ(globals.GetPlayerManager()->GetPlayerCount(), 0);
+  EXPECT_EQ(Player(), nullptr);
+  EXPECT_EQ(tutorial->GetPlayer(), nullptr);
+  EXPECT_EQ(tutorial->GetCurrentStep(), nullptr);
+  EXPECT_EQ(top->GetPlayerName(), L"Guest");
+  // The saved file no longer lists the deleted player.
+  EXPECT_EQ(ReadFile(tree.SaveFolder() + "players.xml").find("name=\"player\""), std::string::npos);
+
+  // The tutorial's skip question answered yes: under ASan a write into the
+  // freed profile fails here.
+  auto* adapter = dynamic_cast<JITutorialDelegate*>(game->GetTutorialObject());
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_FALSE(adapter->AskSkip());
+  Answer(tree, game, "tutorial_skip", true);
+  EXPECT_EQ(tutorial->GetPlayer(), nullptr);
+  EXPECT_EQ(Player(), nullptr);
+}
+
+// A trophy's window and bonus come once per player, whatever its statistic
+// does afterwards.
+TEST(gcGame, ATrophyIsShownAndPaidOncePerPlayer) {
+  constexpr const char* kSaver = "achievements_txt_score01_name";  // 5000 coins
+  constexpr const char* kPacks = "trophy_packs_normalmode_01";     // one easy pack at 300
+  struct Step {
+    enum Kind { kReport, kSpend, kSwitchAway, kSwitchBack, kRestartPack } kind;
+    int value;
+  };
+  struct Case {
+    const char* name;
+    const char* trophy;
+    bool oldFile;  // the player comes from a players file written before the record, money 6000
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"coins: earn, spend below, restart, earn again", kSaver, false,
+       {{Step::kReport, 5000}, {Step::kSpend, 200}, {Step::kReport, 4800}, {Step::kSwitchBack, 0},
+        {Step::kReport, 5000}}},
+      {"pack: earn, start the pack again, win again", kPacks, false,
+       {{Step::kReport, 1}, {Step::kRestartPack, 0}, {Step::kSwitchBack, 0}, {Step::kReport, 0},
+        {Step::kReport, 1}}},
+      {"switch away and back", kSaver, false,
+       {{Step::kReport, 5000}, {Step::kSwitchAway, 0}, {Step::kSwitchBack, 0}, {Step::kReport, 5000}}},
+      {"old players file already past the mark", kSaver, true, {{Step::kReport, 6000}, {Step::kSwitchBack, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameTree tree;
+    if (c.oldFile) {
+      fs::create_directories(tree.SaveFolder());
+      WriteFile(tree.SaveFolder() + "players.xml",
+                "<?xml version=\"1.0\"?>\n<Players current=\"Ann\"><player name=\"Ann\" sound_volume=\"0.5\" "
+                "music_volume=\"0.5\" passed_tutorial=\"true\" game_cursor=\"true\"><playeritems/>"
+                "<plist version=\"1.0\"><dict><key>player_money</key><integer>6000</integer>"
+                "<key>player_money_counter</key><integer>6000</integer><key>player_slots_amount</key>"
+                "<integer>2</integer></dict></plist></player></Players>\n");
+    }
+    gcGame* game = tree.LoadGame(false);
+    gcGlobals& globals = gcGlobals::Instance();
+    JCWindowManager* windows = globals.GetWindowManager();
+    auto* window = dynamic_cast<gcWindow_TrophyGet*>(windows->FindWindow("trophy_get"));
+    ASSERT_NE(window, nullptr);
+    G_TROPHY* trophy = globals.GetTrophyList()->Find(c.trophy);
+    ASSERT_NE(trophy, nullptr);
+    gPlayer_Solitaire* player = Player();
+    ASSERT_NE(player, nullptr);
+    gPlayer_Solitaire* other = game->CreatePlayer(L"Other");
+    ASSERT_NE(other, nullptr);
+    if (c.oldFile) {
+      EXPECT_TRUE(trophy->IsEarned());
+      EXPECT_EQ(player->GetCounter("player_money"), 6000);  // no bonus at the first load
+    }
+    int shown = 0;
+    int paid = 0;
+    for (const Step& step : c.steps) {
+      const size_t queued = window->GetQueue().size();
+      const bool wasOpen = IsQueuedOrOpen("trophy_get");
+      const int money = player->GetCounter("player_money");
+      switch (step.kind) {
+        case Step::kReport: globals.ReportTrophyProgress(c.trophy, JS_TROPHY_STAT::FromInt(step.value)); break;
+        case Step::kSpend: player->SubtractCounter("player_money", step.value); break;
+        case Step::kSwitchAway: game->SetCurrentPlayer(other); break;
+        case Step::kSwitchBack: game->SetCurrentPlayer(player); break;
+        case Step::kRestartPack:
+          for (int d : {0, 1}) {
+            for (const std::string& pack : {std::string("Pack01"), std::string("Pack02")}) {
+              if (gPackProgress* progress = player->FindPackProgress(pack, d)) progress->Reset();
+            }
+          }
+          break;
+      }
+      // Queued on the window, or the window opened (which takes it off the window's queue).
+      shown += static_cast<int>(window->GetQueue().size() - queued) + (!wasOpen && IsQueuedOrOpen("trophy_get") ? 1 : 0);
+      if (step.kind == Step::kReport && player->GetCounter("player_money") > money) ++paid;
+      if (Player() == player) EXPECT_TRUE(trophy->IsEarned() || shown == 0);
+    }
+    EXPECT_EQ(shown, c.oldFile ? 0 : 1);
+    EXPECT_EQ(paid, c.oldFile ? 0 : 1);
+    EXPECT_TRUE(trophy->IsEarned());
+    // The record is in the players file, among the player's items.
+    EXPECT_NE(ReadFile(tree.SaveFolder() + "players.xml").find(std::string("trophy:") + c.trophy),
+              std::string::npos);
+  }
 }
 
 TEST(gcGame, OptionEventsFollowTheCurrentPlayer) {

@@ -252,6 +252,31 @@ TEST(gcBoard, RestartIsRefusedWhileCardsFlyAndDealsTheLevelAgain) {
   EXPECT_TRUE(f.board->GetThrows().empty());
 }
 
+// After a restart or a rethrow (both deal the level again) the stock shows
+// only the backs of its cards, as after a load.
+TEST(gcBoard, TheStockIsFaceDownAfterARedeal) {
+  for (const char* edition : {"pair", "chain", "bowling"}) {
+    for (const bool rethrow : {false, true}) {
+      SCOPED_TRACE(std::string(edition) + (rethrow ? ", rethrow" : ", restart"));
+      Fixture f(edition);
+      ASSERT_TRUE(f.Load(Pins(3, 2)));
+      BoardTestWorld::Settle(*f.board);
+      const auto stockFaceDown = [&] {
+        const QOR::gcCardPile& stock = f.board->GetDeckPanel().GetStock();
+        for (const auto& entry : stock.GetEntries()) EXPECT_FALSE(entry.card->DrawsFace()) << entry.card->GetId();
+      };
+      stockFaceDown();
+      f.board->GetDeckPanel().TakeFromAddDeck();
+      BoardTestWorld::Settle(*f.board);
+      if (std::string(edition) != "chain") f.RemovePair(0, 1);
+      ASSERT_TRUE(rethrow ? f.board->Rethrow() : f.board->Restart());
+      BoardTestWorld::Settle(*f.board);
+      ASSERT_GT(f.board->GetDeckPanel().GetStock().Count(), 0);
+      stockFaceDown();
+    }
+  }
+}
+
 TEST(gcBoard, FrameResults) {
   enum Setup { kStrike, kSpare, kOpen, kTenthThreeStrikes, kTenthTwoStrikes };
   struct Case {

@@ -331,6 +331,37 @@ TEST_F(GameplayLevel, ChainRemovalScoresAgainstTheCurrentCardAndItsUndoKeepsTheS
   EXPECT_FALSE(card->IsRemoved());
 }
 
+// The help is shared by the editions: what it says of undo holds in each,
+// as the undo of each edition's removal does it.
+TEST_F(GameplayLevel, TheHelpSaysWhatUndoDoesWithThePointsInEveryEdition) {
+  struct Case {
+    const char* edition;
+    gcMove::Kind kind;
+    const char* said;  // what the help's undo line must say of this removal
+  };
+  const Case cases[] = {
+      {"pair", gcMove::kPair, "A pair's points go too"},
+      {"bowling", gcMove::kPair, "A pair's points go too"},
+      {"chain", gcMove::kChain, "a chain step's stay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    TearDown();
+    Start(c.edition);
+    const gcMove move = LoadWith(c.kind, "Pack01 level02.xml", 2);
+    ASSERT_GE(move.first, 0);
+    ASSERT_TRUE(driver->Play(move));
+    const int earned = Value("score_earned");
+    ASSERT_GT(earned, 0);
+    ASSERT_TRUE(driver->Undo());
+    const bool pointsBack = Value("score_earned") == 0;
+    EXPECT_EQ(pointsBack, c.kind == gcMove::kPair);
+    const std::wstring help = QOR::gcGlobals::Instance().GetStringTable()->GetWide("help_undo_1");
+    const std::string said = c.said;
+    EXPECT_NE(help.find(std::wstring(said.begin(), said.end())), std::wstring::npos);
+  }
+}
+
 TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
   Start("chain");
   ASSERT_TRUE(Load("Pack01 level01.xml", 4));
@@ -418,6 +449,52 @@ TEST_F(GameplayLevel, RefundsDuringTheTutorialComeOnceWhateverReachesThem) {
   EXPECT_EQ(Counter("player_joker_amount"), 3);
   EXPECT_EQ(Counter("player_shuffle_amount"), 3);
   EXPECT_EQ(Counter("player_undo_amount"), 1);
+}
+
+// A tutorial player gets back at a restart every joker the level took, also
+// one spent on a pair, but never one a reshuffle already gave back.
+TEST_F(GameplayLevel, ARestartDuringTheTutorialGivesEachJokerBackOnce) {
+  struct Case {
+    const char* name;
+    bool pairWithIt;
+    int shuffles;
+  };
+  const Case cases[] = {
+      {"joker, pair with it, restart", true, 0},
+      {"joker, reshuffle, restart", false, 1},
+      {"joker, pair with it, reshuffle, restart", true, 1},
+  };
+  Start("pair");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player().SetCounter("player_joker_amount", 3);
+    Player().SetCounter("player_shuffle_amount", 3);
+    ASSERT_TRUE(Load("Pack01 level01.xml", 9));
+    Player().SetPassedTutorial(false);
+    std::vector<gcMove> moves = driver->ListMoves();
+    auto joker = std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kJoker; });
+    ASSERT_NE(joker, moves.end());
+    const int32_t card = joker->first;
+    ASSERT_TRUE(driver->Play(*joker));
+    if (c.pairWithIt) {
+      ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));  // a slot card to pair the joker with
+      moves = driver->ListMoves();
+      auto pair = std::find_if(moves.begin(), moves.end(), [card](const gcMove& m) {
+        return m.kind == gcMove::kPair && (m.first == card || m.second == card);
+      });
+      ASSERT_NE(pair, moves.end());
+      ASSERT_TRUE(driver->Play(*pair));
+      EXPECT_TRUE(driver->FindCard(card)->IsRemoved());
+    }
+    for (int i = 0; i < c.shuffles; ++i) ASSERT_TRUE(driver->Play(gcMove{gcMove::kShuffle}));
+    EXPECT_EQ(Counter("player_joker_amount"), c.pairWithIt ? 2 : 3);
+    gameplay->OnCommand("level_restart");
+    driver->Settle();
+    EXPECT_EQ(Counter("player_joker_amount"), 3);
+    EXPECT_EQ(Counter("player_shuffle_amount"), 3);
+    gameplay->Unload();  // nothing is given twice
+    EXPECT_EQ(Counter("player_joker_amount"), 3);
+  }
 }
 
 TEST_F(GameplayLevel, NoRefundAfterTheTutorial) {

@@ -28,7 +28,9 @@ class InLevelTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    globals = std::make_unique<ScreensGlobals>(*repository);
+    // The bowling edition's screens: their banner and finish panel speak of
+    // strikes, spares and pins.
+    globals = std::make_unique<ScreensGlobals>(*repository, "data/share/main/other scenes_bowling.xml");
     driver = std::make_unique<ScreenDriver>(*input);
   }
   void TearDown() override {

@@ -10,12 +10,19 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEventBus.h"
+#include "engine/gui/JCPages.h"
 #include "engine/gui/JCWindowManager.h"
+#include "engine/gui/JC_GUI_WLABEL.h"
+#include "game/gameplay/JCCommandStack.h"
+#include "game/gameplay/gcBoard.h"
+#include "game/gameplay/gcDeckPanel.h"
 #include "game/gameplay/gcGameplay.h"
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/screens/SG_FINISH_PANEL.h"
 #include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
 #include "game/screens/SG_WINDOW_PAUSE.h"
+#include "game/screens/SG_WINDOW_SHOP.h"
+#include "game/screens/gPages_Shop_Item.h"
 #include "game/screens/gcGameWindows.h"
 #include "tests/game/gameplay/HeadlessWorld.h"
 
@@ -42,14 +49,16 @@ class LevelRouter : public gcIGame {
 
 class LevelEndScreens : public ::testing::Test {
  protected:
-  void SetUp() override {
-    world = std::make_unique<qor_test::HeadlessWorld>("pair", QOR_TEST_SOURCE_DIR, [](gcGlobals& globals) {
+  void SetUp() override { Start("pair"); }
+  // The edition's world with the edition's own screens (its "scenes" list).
+  void Start(const std::string& edition) {
+    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR, [](gcGlobals& globals) {
       RegisterGameWindowTypes();
       globals.SetDefaultWindowCreator(&CreateGameWindow);
       globals.SetGameFactory([] { return std::make_unique<LevelRouter>(); });
     });
     ASSERT_TRUE(world->Ok()) << world->Error();
-    Manager().LoadWindows("data/share/main/other scenes.xml");
+    ASSERT_TRUE(Manager().LoadWindows(gcGlobals::Instance().GetEdition().GetString("scenes")));
     gameplay = std::make_unique<gcGameplay>(&world->Sheet());
     gameplay->Prepare();
     Router().gameplay = gameplay.get();
@@ -187,6 +196,95 @@ TEST_F(LevelEndScreens, TheFinishPanelPlaysTheWinOrTheLossOfItsLevel) {
     finish->OnButton(SG_FINISH_PANEL::kRestart);
     Run(2.0f);
     ASSERT_FALSE(IsOpen("gameplay_finish"));
+  }
+}
+
+std::wstring LabelText(JCWindow* window, int32_t id) {
+  auto* label = window ? dynamic_cast<JC_GUI_WLABEL*>(window->GetGuiTree().FindById(id)) : nullptr;
+  return label ? label->GetText() : L"(no label)";
+}
+
+// Each edition's banner and finish panel speak its own words of a won and a
+// lost level (the gameplay hands them the throw kind: 0 all special cards with
+// the first stock, 1 with a later one, 2 not all of them).
+TEST_F(LevelEndScreens, EachEditionShowsItsOwnWordsForAWonAndALostLevel) {
+  struct Case {
+    const char* edition;
+    int32_t kind;
+    const wchar_t* banner;
+    const wchar_t* panel;
+  };
+  const Case cases[] = {
+      {"pair", 0, L"Level complete!", L"Level complete!"},
+      {"pair", 1, L"Level complete!", L"Level complete!"},
+      {"pair", 2, L"Out of cards", L"Out of cards"},
+      {"chain", 0, L"Level complete!", L"Level complete!"},
+      {"chain", 2, L"Out of cards", L"Out of cards"},
+      {"bowling", 0, L"Strike!", L"Strike!"},
+      {"bowling", 1, L"Spare!", L"Spare!"},
+      {"bowling", 2, L"7 pins", L"7 pins"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + std::to_string(c.kind));
+    TearDown();
+    Start(c.edition);
+    auto* banner = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(Manager().FindWindow("gameplay_score"));
+    auto* panel = dynamic_cast<SG_FINISH_PANEL*>(Manager().FindWindow("gameplay_finish"));
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(panel, nullptr);
+    // As the gameplay does at a level's end: the word, then the window.
+    banner->ShowThrowWord(c.kind, 7);
+    ASSERT_TRUE(Manager().OpenWindow("gameplay_score", true));
+    ASSERT_TRUE(Manager().OpenWindow("gameplay_finish", true));
+    panel->ShowThrowWord(c.kind, 7);
+    EXPECT_EQ(LabelText(banner, 1), c.banner);
+    EXPECT_EQ(LabelText(panel, 4), c.panel);
+  }
+}
+
+// Each edition's shop sells only what changes that edition's play: one more
+// of the item makes a difference the player can see in a level.
+TEST_F(LevelEndScreens, EveryItemAnEditionsShopSellsChangesItsPlay) {
+  for (const char* edition : {"pair", "chain", "bowling"}) {
+    SCOPED_TRACE(edition);
+    TearDown();
+    Start(edition);
+    ASSERT_TRUE(Manager().OpenWindow("shop", true));
+    auto* shop = dynamic_cast<SG_WINDOW_SHOP*>(Manager().FindOpenWindow("shop"));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->GetMoneyPages(), nullptr);
+    Manager().CloseAll(true);
+    Manager().FinishHideAll(true);
+    std::vector<std::string> sold;
+    for (const auto& item : shop->GetMoneyPages()->GetItems()) {
+      if (const auto* shopItem = dynamic_cast<const gPages_Shop_Item*>(item.get())) sold.push_back(shopItem->GetType());
+    }
+    ASSERT_FALSE(sold.empty());
+    for (const std::string& type : sold) {
+      SCOPED_TRACE(type);
+      // What a level shows with `have` of the item: a slot more on the deck
+      // panel, or a tool that acts.
+      const auto play = [&](int32_t have) {
+        gPlayer_Solitaire& player = world->Player();
+        player.SetCounter("player_joker_amount", 0);
+        player.SetCounter("player_shuffle_amount", 0);
+        player.SetCounter("player_undo_amount", 0);
+        player.SetCounter("player_slots_amount", 2);
+        player.SetCounter(type.c_str(), type == "player_slots_amount" ? 2 + have : have);
+        EXPECT_TRUE(driver->Load("Pack01 level01.xml", 1, 0, 0));
+        player.SetCounter(type.c_str(), type == "player_slots_amount" ? 2 + have : have);
+        driver->Play(gcMove{gcMove::kDeal});
+        const size_t before = gameplay->GetCommandStack()->Size();
+        if (type == "player_joker_amount") gameplay->OnCommand("level_use_joker");
+        if (type == "player_shuffle_amount") gameplay->OnCommand("level_use_shuffle");
+        if (type == "player_undo_amount") gameplay->OnCommand("level_undo");
+        driver->Settle();
+        return std::to_string(gameplay->GetBoard()->GetDeckPanel().GetSlotCount()) + " slots, " +
+               std::to_string(gameplay->GetCommandStack()->Size() - before) + " commands, " +
+               (gameplay->IsJokerArmed() ? "armed" : "not armed");
+      };
+      EXPECT_NE(play(0), play(1));
+    }
   }
 }
 

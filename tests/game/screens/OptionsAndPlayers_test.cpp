@@ -391,11 +391,13 @@ TEST_F(ScreensTest, APlayerDeletedWhileTheOptionsWereOpenIsLeftAlone) {
   globals->AddPlayer(L"Ann", true);
   auto* window = Open<SG_WINDOW_OPTIONS>("options");
   globals->Players().RemovePlayer(L"Ann");
+  // The removal itself tells the game that nobody is current.
+  EXPECT_EQ(globals->Game().playerSwitches, 1);
   // Under ASan a use of the deleted profile fails here.
   for (int32_t button : {7, 8, 9, 10, 4}) window->OnButton(button);
   driver->Run();
   EXPECT_TRUE(options->events.empty());
-  EXPECT_EQ(globals->Game().playerSwitches, 0);
+  EXPECT_EQ(globals->Game().playerSwitches, 1);
 }
 
 TEST_F(ScreensTest, CreditsClose) {

@@ -94,7 +94,9 @@ class RecordingOptions : public QOR::gOptionsListener {
 // the engine's published repository; the groups the screens need are added.
 class ScreensGlobals {
  public:
-  explicit ScreensGlobals(QOR::JCResourceRepository& repository) {
+  // `scenes`: the window list (the pair edition's by default).
+  explicit ScreensGlobals(QOR::JCResourceRepository& repository,
+                          const std::string& scenes = "data/share/main/other scenes.xml") {
     home_ = fs::temp_directory_path() / ("qor_screens_" + std::to_string(std::random_device{}()));
     fs::create_directories(home_);
     setenv("XDG_DATA_HOME", home_.c_str(), 1);
@@ -126,7 +128,7 @@ class ScreensGlobals {
       repository.ReleaseByData(effects);
     }
     globals.GetPackList()->Load(std::string(QOR_TEST_SOURCE_DIR) + "/Resources");
-    globals.GetWindowManager()->LoadWindows("data/share/main/other scenes.xml");
+    globals.GetWindowManager()->LoadWindows(scenes);
   }
   ~ScreensGlobals() {
     QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
