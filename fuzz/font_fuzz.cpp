@@ -20,23 +20,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
       QOR::JCFontText font;
       if (font.Load(&document, texture, 64)) {
-        for (const std::wstring& sample : qorfuzz::SampleTexts()) {
-          font.Layout(sample.c_str());
-          font.TextWidth(sample.c_str());
-          font.AlignOffsetX(sample.c_str());
-          font.AlignOffsetY(sample.c_str());
-          font.DrawText(10.0f, 20.0f, sample);
+        // Every anchor of the 3 by 3 grid: the offsets differ by row and column.
+        for (int anchor = 0; anchor < 9; ++anchor) {
+          font.SetAlignment(anchor);
+          for (const std::wstring& sample : qorfuzz::SampleTexts()) {
+            font.Layout(sample.c_str());
+            font.TextWidth(sample.c_str());
+            font.AlignOffsetX(sample.c_str());
+            font.AlignOffsetY(sample.c_str());
+            font.DrawText(10.0f, 20.0f, sample);
+          }
         }
         font.DrawFormat(0.0f, 0.0f, L"%d%%", 42);
       }
     }
     {
       QOR::JCBitmapFont font(&document, texture, 64);
-      for (const std::wstring& sample : qorfuzz::SampleTexts()) {
-        font.TextWidth(sample.c_str());
-        font.AlignOffsetX(sample.c_str());
-        font.AlignOffsetY(sample.c_str());
-        font.DrawText(5, 5, sample.c_str());
+      // The spacings come from the line box's and list box's users; the
+      // extremes are tried as well as none.
+      const int spacings[] = {0, -2147483647 - 1, 2147483647};
+      const int spacing = spacings[size % 3];
+      font.SetLetterSpacing(spacing);
+      font.SetLineSpacing(spacing);
+      for (int anchor = 0; anchor < 9; ++anchor) {
+        font.SetAlignment(anchor);
+        for (const std::wstring& sample : qorfuzz::SampleTexts()) {
+          font.TextWidth(sample.c_str());
+          font.AlignOffsetX(sample.c_str());
+          font.AlignOffsetY(sample.c_str());
+          font.DrawText(5, 5, sample.c_str());
+        }
       }
       font.DrawFormat(0, 0, L"%ls", L"x");
     }

@@ -125,6 +125,15 @@ open(sys.argv[2], "wb").write(b"qorlzo" + struct.pack("<I", len(data)) + lzo.com
         { printf "\\$(printf '%03o' "$i")"; cat "$f"; } >"$dir/made_${i}_$(basename "$f")"
         i=$((i + 1))
       done ;;
+    choice_windows)
+      # The first byte picks the screen's type (the harness's list, in its
+      # order); a shipped description of that type follows, so every type is
+      # seeded and not only the one that "<" picks.
+      local i=0
+      for f in mode_select packs pack_purchase levels shop shop_freeze offerwall trophy trophy_get trophy_get; do
+        { printf "\\$(printf '%03o' "$i")"; cat "Resources/data/share/main/other/$f.xml"; } >"$dir/made_${i}_$f.xml"
+        i=$((i + 1))
+      done ;;
     base64)
       printf 'SGVsbG8sIHdvcmxkIQ==' >"$dir/hello"
       printf 'AAEC\nAwQF Bg=' >"$dir/blanks" ;;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStringTable.h"
@@ -375,7 +376,10 @@ JC_GUI_OBJECT* CreateWidgetFromXml(const pugi::xml_node& node) { return CreateAt
 void LoadGuiFromXml(JCGuiTree& tree, const pugi::xml_node& node, const char* name) {
   pugi::xml_node subtree = node;
   if (name) subtree = node.find_child_by_attribute(kName, name);
+  // The widgets of an earlier load are replaced, not left to nobody.
+  const std::vector<JC_GUI_OBJECT*> earlier = tree.GetRoot()->GetChildren();
   tree.Clear();
+  for (JC_GUI_OBJECT* widget : earlier) delete widget;
   if (subtree) {
     for (const pugi::xml_node child : subtree.children()) {
       if (child.type() != pugi::node_element) continue;

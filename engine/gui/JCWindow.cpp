@@ -179,7 +179,14 @@ void JCWindow::LoadXml(const pugi::xml_node& node) {
   }
   OnLoadXml(node);
   if (pugi::xml_node gui = node.child(kGui)) {
+    // A second description replaces the widgets of the first (the loader
+    // deletes them): the bots made for them go, and the resources held for
+    // them are given back and taken for the new ones.
+    guiBots_.DeleteAll();
+    lastEvent_ = nullptr;
+    if (loaded_) gui_->ReleaseResources();
     LoadGuiFromXml(*gui_, gui);
+    if (loaded_) gui_->LoadResources();
     OnGuiLoaded(gui);
   }
   if (pugi::xml_node background = node.child(kBackground)) LoadBackground(background);
@@ -191,7 +198,15 @@ void JCWindow::LoadXml(const pugi::xml_node& node) {
 }
 
 void JCWindow::LoadBackground(const pugi::xml_node& node) {
-  background_ = std::make_unique<G_SPRITE>(std::string(node.text().as_string()));
+  const G_SPRITE sprite{std::string(node.text().as_string())};
+  if (background_) {
+    // A running colour effect holds the backdrop's mesh: the new backdrop takes
+    // the old one's place in the same object (its texture is given back).
+    *background_ = sprite;
+    if (loaded_) background_->LoadResources();
+  } else {
+    background_ = std::make_unique<G_SPRITE>(sprite);
+  }
   if (pugi::xml_attribute a = node.attribute(kStartColor)) startColor_ = ParseColor(a.as_string());
   if (pugi::xml_attribute a = node.attribute(kEndColor)) endColor_ = ParseColor(a.as_string());
   if (pugi::xml_attribute a = node.attribute(kSize)) background_->SetSize(JS_VECTOR2(a.as_string()));
@@ -203,6 +218,7 @@ void JCWindow::LoadBackground(const pugi::xml_node& node) {
 }
 
 void JCWindow::LoadBots(const pugi::xml_node& node) {
+  botDescriptions_.clear();  // a second description replaces the first one's
   for (pugi::xml_node child : node.children()) {
     if (child.type() != pugi::node_element) continue;
     JCPropertyMap description;

@@ -57,7 +57,20 @@ void RegisterWindowTypes() {
 JCWindowManager::JCWindowManager(DefaultCreator creator, const JCStringTable* strings)
     : strings_(strings), creator_(creator) {}
 
-JCWindowManager::~JCWindowManager() { DeleteAll(); }
+JCWindowManager::~JCWindowManager() {
+  DeleteAll();
+  retired_.clear();
+}
+
+JCWindowManager::WindowCall::WindowCall(JCWindowManager& manager, bool destroysRetired)
+    : manager_(manager), destroysRetired_(destroysRetired) {
+  ++manager_.callDepth_;
+}
+
+JCWindowManager::WindowCall::~WindowCall() {
+  --manager_.callDepth_;
+  if (manager_.callDepth_ == 0 && destroysRetired_) manager_.retired_.clear();
+}
 
 bool JCWindowManager::LoadWindows(const std::string& listKey) {
   if (!creator_) return false;
@@ -106,10 +119,17 @@ bool JCWindowManager::Holds(const std::vector<JCWindow*>& list, const JCWindow* 
 }
 
 JCWindow* JCWindowManager::OpenWindow(const std::string& name, bool immediate) {
+  WindowCall call(*this, false);
+  return OpenWindowNow(name, immediate);
+}
+
+JCWindow* JCWindowManager::OpenWindowNow(const std::string& name, bool immediate) {
   JCWindow* window = FindWindow(name);
   if (!window || window->IsOpen()) return window;
   if (!window->IsLoaded()) window->Prepare();
   window->Open(immediate);
+  // Its own hooks may have emptied the manager (DeleteAll): nothing to insert.
+  if (FindWindow(name) != window) return nullptr;
   // A window that hid in this very walk (its hide-finished step opened it
   // again) is still in the open list: it shows again where it stands.
   if (Holds(open_, window) || Holds(pending_, window)) return window;
@@ -138,14 +158,16 @@ JCWindow_Confirm* JCWindowManager::OpenConfirmYesNo(const std::string& name, voi
 }
 
 JCWindow* JCWindowManager::QueueWindow(const std::string& name, bool immediate) {
+  WindowCall call(*this, false);
   JCWindow* window = FindWindow(name);
   if (!window) return nullptr;
-  if (queue_.empty()) OpenWindow(name, immediate);
+  if (queue_.empty() && !OpenWindowNow(name, immediate)) return nullptr;
   queue_.push_back(window);
   return window;
 }
 
 JCWindow* JCWindowManager::CloseWindow(const std::string& name, bool immediate) {
+  WindowCall call(*this, false);
   JCWindow* window = FindOpenWindow(name);
   // An open still waiting for the walk to end is closed as well: the window
   // joins the open list, hides there and leaves it like any other.
@@ -159,6 +181,7 @@ JCWindow* JCWindowManager::CloseWindow(const std::string& name, bool immediate) 
 }
 
 void JCWindowManager::CloseAll(bool immediate) {
+  WindowCall call(*this, true);
   const bool wasBusy = busy_;
   busy_ = true;
   const std::vector<JCWindow*> walk = open_;
@@ -169,26 +192,32 @@ void JCWindowManager::CloseAll(bool immediate) {
 }
 
 void JCWindowManager::PrepareWindow(const std::string& name) {
+  WindowCall call(*this, true);
   if (JCWindow* window = FindWindow(name)) window->Prepare();
 }
 
 void JCWindowManager::FinishHide(const std::string& name) {
+  WindowCall call(*this, true);
   if (JCWindow* window = FindWindow(name)) window->FinishHide(false);
 }
 
 void JCWindowManager::FinishHideAll(bool force) {
-  for (const auto& window : all_) {
-    if (window->IsLoaded()) window->FinishHide(force);
+  WindowCall call(*this, true);
+  // By index: a window's release hook may empty the manager.
+  for (size_t i = 0; i < all_.size(); ++i) {
+    if (all_[i]->IsLoaded()) all_[i]->FinishHide(force);
   }
   if (Repository) Repository->ReleaseUnused();
 }
 
 void JCWindowManager::RefreshWindow(const std::string& name) {
+  WindowCall call(*this, true);
   if (JCWindow* window = FindWindow(name)) window->CallRefresh();
 }
 
 void JCWindowManager::RefreshAll() {
-  for (const auto& window : all_) window->CallRefresh();
+  WindowCall call(*this, true);
+  for (size_t i = 0; i < all_.size(); ++i) all_[i]->CallRefresh();
 }
 
 JCWindow* JCWindowManager::FindWindow(const std::string& name) const {
@@ -209,6 +238,11 @@ void JCWindowManager::DeleteAll() {
   open_.clear();
   pending_.clear();
   queue_.clear();
+  if (callDepth_ > 0) {
+    // A window's code is running: the windows leave the lists now and are
+    // destroyed when the call into them has returned.
+    for (auto& window : all_) retired_.push_back(std::move(window));
+  }
   all_.clear();
 }
 
@@ -247,11 +281,14 @@ void JCWindowManager::Tell(const std::string& text) const {
 }
 
 bool JCWindowManager::PointerWalk(bool down, int32_t code) {
+  WindowCall call(*this, true);
   busy_ = true;
   bool taken = false;
   JCWindow* clicked = nullptr;
   JS_GUI_EVENT* event = nullptr;
-  for (JCWindow* window : open_) {
+  // By index: a handler may empty the manager (DeleteAll); opens wait.
+  for (size_t i = 0; i < open_.size(); ++i) {
+    JCWindow* window = open_[i];
     event = down ? window->OnPointerDown(code) : window->OnPointerUp(code);
     if (event) {
       taken = true;
@@ -274,7 +311,9 @@ bool JCWindowManager::OnPointerDown(int32_t code) { return PointerWalk(true, cod
 bool JCWindowManager::OnPointerUp(int32_t code) { return PointerWalk(false, code); }
 
 bool JCWindowManager::OnPointerMove() {
-  // A move handler may open a window at once (no busy flag here): walk a copy.
+  WindowCall call(*this, true);
+  // A move handler may open a window at once (no busy flag here): walk a copy;
+  // windows a DeleteAll took out live until the walk has ended.
   const std::vector<JCWindow*> walk = open_;
   for (JCWindow* window : walk) {
     if (window->OnPointerMove() || window->IsModal()) return true;
@@ -283,10 +322,13 @@ bool JCWindowManager::OnPointerMove() {
 }
 
 void JCWindowManager::Update() {
+  WindowCall call(*this, true);
   busy_ = true;
   for (size_t i = 0; i < open_.size(); ++i) {
     JCWindow* window = open_[i];
     const int32_t result = window->Update();
+    // The window's update may have emptied the manager (DeleteAll).
+    if (i >= open_.size() || open_[i] != window) break;
     if (result == JCWindow::kUpdateHidden) {
       open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(i));
       Tell("close." + window->GetName());
@@ -304,7 +346,16 @@ void JCWindowManager::Update() {
 }
 
 void JCWindowManager::Draw() {
-  for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->Draw();
+  WindowCall call(*this, true);
+  // A draw hook may open a window (it joins after the walk, drawn from the
+  // next frame on) or empty the manager: busy, and by index.
+  const bool wasBusy = busy_;
+  busy_ = true;
+  for (size_t i = open_.size(); i > 0; --i) {
+    if (i <= open_.size()) open_[i - 1]->Draw();
+  }
+  busy_ = wasBusy;
+  if (!busy_) InsertPending();
 }
 
 }  // namespace QOR

@@ -88,6 +88,11 @@ class JCWindowManager {
     clickContext_ = context;
     clickFunction_ = function;
   }
+  // Deletes every window and empties the lists and the queue. Asked for from
+  // inside a call into a window (its own handler, a hook, a listener), the
+  // manager is emptied at once but the windows are destroyed only when the
+  // manager's outermost walk (pointer, update or draw) or call has returned,
+  // so no window is freed while its own code runs.
   void DeleteAll();
 
   // Per frame, in this order: the pointer, Update, Draw. The pointer answers
@@ -106,8 +111,26 @@ class JCWindowManager {
   // The window of that creation index; null past the end.
   JCWindow* GetWindow(size_t index) const { return index < all_.size() ? all_[index].get() : nullptr; }
   bool IsBusy() const { return busy_; }
+  // Windows taken out by a DeleteAll inside a call, not yet destroyed.
+  size_t GetRetiredCount() const { return retired_.size(); }
 
  private:
+  // Marks a call into windows; the outermost one that may end with a
+  // destruction destroys the windows a DeleteAll retired meanwhile. Calls that
+  // answer a window keep them until a later walk, so the answer stays valid.
+  class WindowCall {
+   public:
+    WindowCall(JCWindowManager& manager, bool destroysRetired);
+    ~WindowCall();
+    WindowCall(const WindowCall&) = delete;
+    WindowCall& operator=(const WindowCall&) = delete;
+
+   private:
+    JCWindowManager& manager_;
+    bool destroysRetired_ = false;
+  };
+
+  JCWindow* OpenWindowNow(const std::string& name, bool immediate);
   void Insert(JCWindow* window);
   void InsertPending();
   void RecomputeFocus();
@@ -126,6 +149,8 @@ class JCWindowManager {
   std::vector<JCWindow*> pending_;
   void* clickContext_ = nullptr;
   JCWindow::ClickCallback clickFunction_ = nullptr;
+  int callDepth_ = 0;
+  std::vector<std::unique_ptr<JCWindow>> retired_;
 };
 
 }  // namespace QOR

@@ -35,16 +35,17 @@ JC_GUI_LINEBOX::~JC_GUI_LINEBOX() { ReleaseResources(); }
 
 int32_t JC_GUI_LINEBOX::TextWidth(const std::wstring& text) const { return font_ ? font_->TextWidth(text.c_str()) : 0; }
 
-bool JC_GUI_LINEBOX::SetText(const std::wstring& text) {
-  if (!font_ || !hitArea_) {
-    // The description's text comes before the font: keep it for the first load.
-    text_ = text;
-    caret_ = 0;
-    return true;
-  }
+bool JC_GUI_LINEBOX::Fits(const std::wstring& text) const {
   if (text.size() > maxLength_) return false;
+  if (!font_ || !hitArea_) return true;  // the width waits for the first load
   const int32_t width = TextWidth(text);
-  if (static_cast<float>(width) > hitArea_->GetWidth() || width > maxPixels_) return false;
+  return static_cast<float>(width) <= hitArea_->GetWidth() && width <= maxPixels_;
+}
+
+bool JC_GUI_LINEBOX::SetText(const std::wstring& text) {
+  // The description's text comes before the font: its length is checked now,
+  // its width at the first load.
+  if (!Fits(text)) return false;
   text_ = text;
   caret_ = 0;
   return true;
@@ -122,6 +123,11 @@ void JC_GUI_LINEBOX::LoadResources() {
   // An alignment the description chose before the load is kept.
   SetAlignment(alignment);
   SetAlpha(alpha_);
+  // A text given before the font existed holds to the limits as any other.
+  if (!Fits(text_)) {
+    text_.clear();
+    caret_ = 0;
+  }
 }
 
 void JC_GUI_LINEBOX::ReleaseResources() {

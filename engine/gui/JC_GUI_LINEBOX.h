@@ -33,10 +33,14 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   ~JC_GUI_LINEBOX() override;
 
   const std::wstring& GetText() const { return text_; }
-  // Once loaded: refused when longer than the maximum or wider than the input
-  // area or the pixel limit. Before the first load the text is kept as given.
-  // The caret goes to the start.
+  // Refused when longer than the maximum; once loaded also when wider than
+  // the input area or the pixel limit. A text given before the first load is
+  // measured at that load and dropped there when too wide. The caret goes to
+  // the start.
   bool SetText(const std::wstring& text);
+  // Within the length limit, and once loaded within the input area's width and
+  // the pixel limit.
+  bool Fits(const std::wstring& text) const;
   void SetRefusedCharacters(const std::wstring& refused) { refused_ = refused; }
   // 0: no limit.
   void SetMaxLength(uint32_t length) { maxLength_ = length == 0 ? kNoLimit : length; }

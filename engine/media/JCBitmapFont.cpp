@@ -100,11 +100,13 @@ int JCBitmapFont::TextWidth(const wchar_t* text) const {
   return ClampToInt(width);
 }
 
+// Offsets are worked out in 64 bits and clamped: a font whose line height or
+// spacing is near the ends of int would otherwise negate the smallest int.
 int JCBitmapFont::AlignOffsetX(const wchar_t* text) const {
-  const int width = TextWidth(text);
+  const int64_t width = TextWidth(text);
   switch (alignment_) {
-    case 1: case 4: case 7: return -(width / 2);
-    case 2: case 5: case 8: return -width;
+    case 1: case 4: case 7: return ClampToInt(static_cast<double>(-(width / 2)));
+    case 2: case 5: case 8: return ClampToInt(static_cast<double>(-width));
     default: return 0;
   }
 }
@@ -112,14 +114,14 @@ int JCBitmapFont::AlignOffsetX(const wchar_t* text) const {
 // Rows of the hot-spot grid treated alike, as the x offsets treat columns alike.
 int JCBitmapFont::AlignOffsetY(const wchar_t* text) const {
   if (!text) return 0;
-  int lines = 1;
+  int64_t lines = 1;
   for (const wchar_t* c = text; *c; ++c) {
     if (*c == kNewLine) ++lines;
   }
-  const int height = ClampToInt(static_cast<double>(lineHeight_) * lines);
+  const int64_t height = static_cast<int64_t>(lineHeight_) * lines;
   switch (alignment_) {
-    case 3: case 4: case 5: return -height / 2;
-    case 6: case 7: case 8: return -height;
+    case 3: case 4: case 5: return ClampToInt(static_cast<double>(-height / 2));
+    case 6: case 7: case 8: return ClampToInt(static_cast<double>(-height));
     default: return 0;
   }
 }

@@ -3,7 +3,7 @@
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "game/screens/gcScreenHelpers.h"
+#include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
@@ -18,7 +18,7 @@ constexpr int kCurrentDifficulty = -1;
 
 }  // namespace
 
-void SG_FINISH_PANEL::LoadSettings(const pugi::xml_node& settings) { gcScreens::ReadPairs(settings, settings_); }
+void SG_FINISH_PANEL::LoadSettings(const pugi::xml_node& settings) { screens::ReadPairs(settings, settings_); }
 
 JC_GUI_WLABEL* SG_FINISH_PANEL::Label(int32_t id) const {
   return dynamic_cast<JC_GUI_WLABEL*>(GetGuiTree().FindById(id));
@@ -26,7 +26,7 @@ JC_GUI_WLABEL* SG_FINISH_PANEL::Label(int32_t id) const {
 
 void SG_FINISH_PANEL::OnOpen() {
   if (gcIGame* game = gcGlobals::Instance().GetGame()) game->ShowInterstitial("FinishLevel");
-  gcScreens::SendCommand("level_block_input");
+  screens::Command("level_block_input");
   const gPackList* packs = gcGlobals::Instance().GetPackList();
   const gPackInfo* pack = packs ? packs->GetCurrentPack() : nullptr;
   if (!pack) return;
@@ -53,7 +53,7 @@ void SG_FINISH_PANEL::OnButton(int32_t widgetId) {
     case kNext:
     case kLevels:
       // A single level played from the command line has nowhere else to go.
-      if (gcScreens::IsSingleLevelRun()) return;
+      if (screens::IsSingleLevelRun()) return;
       break;
     case kRestart: break;
     default: return;
@@ -66,13 +66,13 @@ void SG_FINISH_PANEL::OnButton(int32_t widgetId) {
 }
 
 void SG_FINISH_PANEL::OnHidden() {
-  gcScreens::SendCommand("level_unblock_input");
+  screens::Command("level_unblock_input");
   switch (lastButton_) {
-    case kNext: gcScreens::SendCommand("level_next_level"); break;
-    case kRestart: gcScreens::SendCommand("level_restart"); break;
+    case kNext: screens::Command("level_next_level"); break;
+    case kRestart: screens::Command("level_restart"); break;
     // The panel never paused the level, so it asks for no resume: one would
     // take back a pause that somebody else holds.
-    case kLevels: gcScreens::SendCommand("level_close_levels"); break;
+    case kLevels: screens::Command("level_close_levels"); break;
     default: break;
   }
   // Its resources go now, unless a command has opened it again already.
@@ -89,9 +89,9 @@ void SG_FINISH_PANEL::ShowThrowWord(int32_t kind, int32_t value) {
   std::wstring text;
   pendingSound_.clear();
   if (kind >= 0 && kind <= 2) {
-    text = gcScreens::Localise(gcScreens::PairValue(settings_, kWords[kind]));
-    if (text.find(L'%') != std::wstring::npos) text = gcScreens::FormatInt(text, value, text.size() + 5);
-    pendingSound_ = gcScreens::PairValue(settings_, kSounds[kind]);
+    text = screens::Text(screens::PairValue(settings_, kWords[kind]));
+    if (text.find(L'%') != std::wstring::npos) text = screens::FormatInt(text, value, text.size() + 5);
+    pendingSound_ = screens::PairValue(settings_, kSounds[kind]);
   }
   if (JC_GUI_WLABEL* label = Label(kWordLabelId)) label->SetTextW(text);
   // The gameplay fills the panel right after asking for it: when it came up
@@ -103,7 +103,7 @@ void SG_FINISH_PANEL::OnShowStarted() { PlayPendingSound(); }
 
 void SG_FINISH_PANEL::PlayPendingSound() {
   if (pendingSound_.empty()) return;
-  gcScreens::PlaySound(pendingSound_);
+  screens::PlaySound(pendingSound_);
   pendingSound_.clear();
 }
 
@@ -118,14 +118,14 @@ void SG_FINISH_PANEL::Fill(int32_t id, std::optional<std::wstring>& format, cons
   JC_GUI_WLABEL* label = Label(id);
   if (!label) return;
   if (!format) format = label->GetText();
-  label->SetTextW(gcScreens::FormatText(*format, value, kTextCapacity));
+  label->SetTextW(screens::FormatText(*format, value, kTextCapacity));
 }
 
 void SG_FINISH_PANEL::Fill(int32_t id, std::optional<std::wstring>& format, int32_t value) {
   JC_GUI_WLABEL* label = Label(id);
   if (!label) return;
   if (!format) format = label->GetText();
-  label->SetTextW(gcScreens::FormatInt(*format, value, kTextCapacity));
+  label->SetTextW(screens::FormatInt(*format, value, kTextCapacity));
 }
 
 }  // namespace QOR

@@ -1,7 +1,7 @@
 #include "game/screens/SG_WINDOW_CONFIRM_EX.h"
 
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "game/screens/gcScreenHelpers.h"
+#include "game/screens/gcScreenSupport.h"
 
 namespace QOR {
 
@@ -13,7 +13,7 @@ void SG_WINDOW_CONFIRM_EX::SetMessage(const std::wstring& text) {
     hasFormat_ = true;
   }
   // The player's text is only ever an argument, never the format.
-  label->SetTextW(gcScreens::FormatText(text_, text, kMessageCapacity));
+  label->SetTextW(screens::FormatText(text_, text, kMessageCapacity));
 }
 
 }  // namespace QOR

@@ -7,7 +7,7 @@
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "engine/media/JCFxLibrary.h"
 #include "engine/media/JCParticles.h"
-#include "game/screens/gcScreenHelpers.h"
+#include "game/screens/gcScreenSupport.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {
@@ -22,7 +22,7 @@ constexpr const char* kSounds[] = {"sound_strike", "sound_spare", "sound_other"}
 }  // namespace
 
 SG_WINDOW_LEVEL_SCORE::~SG_WINDOW_LEVEL_SCORE() {
-  const std::string particles = gcScreens::PairValue(settings_, kParticles);
+  const std::string particles = screens::PairValue(settings_, kParticles);
   if (particles.empty()) return;
   if (JCFxLibrary* library = gcGlobals::Instance().GetFxLibrary()) {
     if (JCParticles* effect = library->Find(particles)) effect->SetParentTransform(nullptr);
@@ -30,8 +30,8 @@ SG_WINDOW_LEVEL_SCORE::~SG_WINDOW_LEVEL_SCORE() {
 }
 
 void SG_WINDOW_LEVEL_SCORE::LoadSettings(const pugi::xml_node& settings) {
-  gcScreens::ReadPairs(settings, settings_);
-  const std::string particles = gcScreens::PairValue(settings_, kParticles);
+  screens::ReadPairs(settings, settings_);
+  const std::string particles = screens::PairValue(settings_, kParticles);
   if (particles.empty()) return;
   if (JCFxLibrary* library = gcGlobals::Instance().GetFxLibrary()) {
     if (JCParticles* effect = library->Find(particles)) effect->SetParentTransform(&GetRootTransform());
@@ -39,7 +39,7 @@ void SG_WINDOW_LEVEL_SCORE::LoadSettings(const pugi::xml_node& settings) {
 }
 
 void SG_WINDOW_LEVEL_SCORE::OnOpen() {
-  gcScreens::SendCommand("level_block_input");
+  screens::Command("level_block_input");
   shown_ = Result();
   if (waiting_.empty()) return;
   shown_ = std::move(waiting_.front());
@@ -48,8 +48,8 @@ void SG_WINDOW_LEVEL_SCORE::OnOpen() {
 }
 
 void SG_WINDOW_LEVEL_SCORE::OnShowStarted() {
-  gcScreens::PlaySound(pendingSound_);
-  const std::string particles = gcScreens::PairValue(settings_, kParticles);
+  screens::PlaySound(pendingSound_);
+  const std::string particles = screens::PairValue(settings_, kParticles);
   if (particles.empty()) return;
   if (JCFxLibrary* library = gcGlobals::Instance().GetFxLibrary()) library->Start(particles);
 }
@@ -64,7 +64,7 @@ void SG_WINDOW_LEVEL_SCORE::OnShown() {
 }
 
 void SG_WINDOW_LEVEL_SCORE::OnHidden() {
-  gcScreens::SendCommand("level_unblock_input");
+  screens::Command("level_unblock_input");
   // Taken first: the follow-up may give this window its next result.
   const Result done = std::exchange(shown_, Result());
   if (done.follow) done.follow(done.followContext);
@@ -73,7 +73,7 @@ void SG_WINDOW_LEVEL_SCORE::OnHidden() {
 void SG_WINDOW_LEVEL_SCORE::SetBonusText(const std::wstring& text) {
   Result result;
   result.text = text;
-  result.sound = gcScreens::PairValue(settings_, kSoundBonus);
+  result.sound = screens::PairValue(settings_, kSoundBonus);
   Give(std::move(result));
 }
 
@@ -82,10 +82,10 @@ void SG_WINDOW_LEVEL_SCORE::ShowThrowWord(int32_t kind, int32_t value) {
   if (kind < kStrike || kind > kOther) {
     result.keepsSound = true;
   } else {
-    const std::wstring word = gcScreens::Localise(gcScreens::PairValue(settings_, kWords[kind]));
+    const std::wstring word = screens::Text(screens::PairValue(settings_, kWords[kind]));
     // Only the plain throw carries a number; the strike and spare words are shown as written.
-    result.text = kind == kOther ? gcScreens::FormatInt(word, value, word.size() + 5) : word;
-    result.sound = gcScreens::PairValue(settings_, kSounds[kind]);
+    result.text = kind == kOther ? screens::FormatInt(word, value, word.size() + 5) : word;
+    result.sound = screens::PairValue(settings_, kSounds[kind]);
   }
   Give(std::move(result));
 }

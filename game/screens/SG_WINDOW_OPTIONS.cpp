@@ -8,7 +8,6 @@
 #include "engine/gui/JC_GUI_CHECKBOX5.h"
 #include "engine/gui/JC_GUI_SLIDER13.h"
 #include "game/screens/gOptionsPages.h"
-#include "game/screens/gcScreenHelpers.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gOptionsListener.h"
 #include "game/shell/gPlayer_Solitaire.h"

@@ -1,7 +1,7 @@
 #include "game/screens/SG_WINDOW_PAUSE.h"
 
 #include "engine/gui/JCWindowManager.h"
-#include "game/screens/gcScreenHelpers.h"
+#include "game/screens/gcScreenSupport.h"
 
 namespace QOR {
 
@@ -9,7 +9,7 @@ void SG_WINDOW_PAUSE::OnOpen() {
   // Each opening answers only for the buttons pressed during it.
   lastButton_ = 0;
   holdsPause_ = true;
-  gcScreens::SendCommand("level_pause");
+  screens::Command("level_pause");
 }
 
 void SG_WINDOW_PAUSE::OnHidden() {
@@ -19,11 +19,11 @@ void SG_WINDOW_PAUSE::OnHidden() {
     // A resume only ever follows this window's own pause, so the level's
     // pause count cannot fall below what was asked of it.
     case kResume:
-      if (held) gcScreens::SendCommand("level_resume");
+      if (held) screens::Command("level_resume");
       break;
-    case kRestart: gcScreens::SendCommand("level_restart"); break;
-    case kLevels: gcScreens::SendCommand("level_close_levels"); break;
-    case kMainMenu: gcScreens::SendCommand("level_close_main_menu"); break;
+    case kRestart: screens::Command("level_restart"); break;
+    case kLevels: screens::Command("level_close_levels"); break;
+    case kMainMenu: screens::Command("level_close_main_menu"); break;
     default: break;
   }
 }
@@ -31,7 +31,7 @@ void SG_WINDOW_PAUSE::OnHidden() {
 void SG_WINDOW_PAUSE::OnButton(int32_t widgetId) {
   const bool leavesLevel = widgetId == kRestart || widgetId == kLevels || widgetId == kMainMenu;
   // A single level played from the command line has nowhere else to go.
-  if (leavesLevel && gcScreens::IsSingleLevelRun()) return;
+  if (leavesLevel && screens::IsSingleLevelRun()) return;
   lastButton_ = widgetId;
   switch (widgetId) {
     case kResume: CloseSelf(); break;

@@ -10,6 +10,7 @@
 #include "engine/media/JCFontSet.h"
 #include "engine/media/JCFontText.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
+#include "game/screens/gcScreenSupport.h"
 #include "game/shell/JCPlayer.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
@@ -66,6 +67,8 @@ void SG_WINDOW_TITLE_TOP::Refresh() {
   greeting_ = Localised(kTextHello);
   const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
   playerName_ = player ? player->GetName() : Localised(kTextDefaultName);
+  // The name is the value, never part of the format.
+  greetingText_ = screens::FormatText(greeting_, playerName_);
 }
 
 void SG_WINDOW_TITLE_TOP::Draw() {
@@ -74,9 +77,7 @@ void SG_WINDOW_TITLE_TOP::Draw() {
   const JS_VECTOR3& at = GetRootTransform().GetPosition();
   bigFont_->SetAlignment(4);
   bigFont_->SetColor(currentColor_);
-  // The name is an argument, never part of the format.
-  bigFont_->DrawFormat(at.x + static_cast<float>(shiftX_), at.y + static_cast<float>(shiftY_), greeting_.c_str(),
-                       playerName_.c_str());
+  bigFont_->DrawText(at.x + static_cast<float>(shiftX_), at.y + static_cast<float>(shiftY_), greetingText_);
 }
 
 bool SG_WINDOW_TITLE_TOP::GetHighlightBox(float box[4]) const {

@@ -49,6 +49,8 @@ class SG_WINDOW_TITLE_TOP : public JCWindow {
   JCFontText* GetMedFont() const { return medFont_; }
   const std::wstring& GetGreetingFormat() const { return greeting_; }
   const std::wstring& GetPlayerName() const { return playerName_; }
+  // The greeting as drawn: its format filled with the player's name.
+  const std::wstring& GetGreetingText() const { return greetingText_; }
   const std::wstring& GetChangePlayerText() const { return changePlayer_; }
   float GetHalfWidth() const { return halfWidth_; }
   float GetHalfHeight() const { return halfHeight_; }
@@ -67,6 +69,7 @@ class SG_WINDOW_TITLE_TOP : public JCWindow {
   JS_TRANSFORM3* anchor_ = nullptr;  // widget 1's, owned by the tree
   std::wstring greeting_;
   std::wstring playerName_;
+  std::wstring greetingText_;
   std::wstring changePlayer_;
   uint32_t currentColor_ = 0xFFFFFFFFu;
   float halfWidth_ = 0.0f;

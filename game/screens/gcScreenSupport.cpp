@@ -2,13 +2,14 @@
 
 #include <cctype>
 #include <climits>
-#include <cwctype>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include <pugixml.hpp>
 
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCPropertyMap.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCPageDots.h"
 #include "engine/gui/JCWindowManager.h"
@@ -22,38 +23,113 @@ namespace QOR {
 namespace screens {
 
 namespace {
-// Fills the first conversion of a printf-like format with `value`; "%%" stays
-// one "%", further conversions are kept as they are. Nothing is read from a
-// variable argument list, so no format can make it read what was not passed.
-std::wstring Substitute(const std::wstring& format, const std::wstring& value) {
-  std::wstring out;
-  bool done = false;
-  for (size_t i = 0; i < format.size(); ++i) {
-    const wchar_t c = format[i];
-    if (c != L'%' || i + 1 >= format.size()) {
-      out += c;
+
+// The one value a format is filled with: a number or a text.
+struct FillValue {
+  bool isNumber = false;
+  int64_t number = 0;
+  const std::wstring* text = nullptr;
+};
+
+// Collects the output and notices when it reaches its limit.
+class Output {
+ public:
+  explicit Output(size_t capacity) : limit_(capacity == 0 ? 0 : capacity - 1) {}
+  bool Put(wchar_t c) {
+    if (text_.size() >= limit_) return false;
+    text_ += c;
+    return true;
+  }
+  bool Repeat(wchar_t c, size_t times) {
+    for (size_t i = 0; i < times; ++i) {
+      if (!Put(c)) return false;
+    }
+    return true;
+  }
+  bool Append(const std::wstring& text) {
+    for (const wchar_t c : text) {
+      if (!Put(c)) return false;
+    }
+    return true;
+  }
+  std::wstring Take() { return std::move(text_); }
+
+ private:
+  std::wstring text_;
+  size_t limit_ = 0;
+};
+
+// The value where a conversion stood, padded to `width` as the engine's
+// formatter pads: a number with zeros between its sign and digits when the
+// "0" flag was given, else (and a text always) with blanks before it.
+bool PutValue(Output& out, const FillValue& value, size_t width, bool zeroFlag) {
+  if (!value.isNumber) {
+    const std::wstring& text = *value.text;
+    if (width > text.size() && !out.Repeat(L' ', width - text.size())) return false;
+    return out.Append(text);
+  }
+  const bool negative = value.number < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value.number) : static_cast<uint64_t>(value.number);
+  const std::wstring digits = std::to_wstring(magnitude);
+  const size_t used = digits.size() + (negative ? 1 : 0);
+  const size_t pad = width > used ? width - used : 0;
+  if (!zeroFlag && !out.Repeat(L' ', pad)) return false;
+  if (negative && !out.Put(L'-')) return false;
+  if (zeroFlag && !out.Repeat(L'0', pad)) return false;
+  return out.Append(digits);
+}
+
+std::wstring Substitute(const std::wstring& format, const FillValue& value, size_t capacity) {
+  Output out(capacity);
+  bool filled = false;
+  size_t i = 0;
+  const size_t size = format.size();
+  const auto at = [&](size_t k) { return k < size ? format[k] : L'\0'; };
+  while (i < size) {
+    if (format[i] != L'%') {
+      if (!out.Put(format[i++])) break;
       continue;
     }
-    if (format[i + 1] == L'%') {
-      out += L'%';
+    const size_t start = i++;
+    if (at(i) == L'%') {
+      if (!out.Put(L'%')) break;
       ++i;
       continue;
     }
-    // Flags, width, precision and length, then the conversion letter.
-    size_t j = i + 1;
-    while (j < format.size() && !std::iswalpha(format[j])) ++j;
-    while (j < format.size() && (format[j] == L'l' || format[j] == L'h')) ++j;
-    if (j >= format.size() || done) {
-      out.append(format, i, (j < format.size() ? j + 1 : j) - i);
-      i = j;
-      continue;
+    const bool zeroFlag = at(i) == L'0';
+    if (zeroFlag) ++i;
+    size_t width = 0;
+    while (at(i) >= L'0' && at(i) <= L'9') {
+      // Widths past what any screen shows are kept from overflowing.
+      if (width < 100000) width = width * 10 + static_cast<size_t>(at(i) - L'0');
+      ++i;
     }
-    out += value;
-    done = true;
-    i = j;
+    if (at(i) == L'.') {
+      ++i;
+      while (at(i) >= L'0' && at(i) <= L'9') ++i;
+    }
+    if (at(i) == L'l') ++i;
+    const wchar_t conversion = at(i);
+    if (conversion == L'\0') break;  // a conversion cut off by the end writes nothing
+    ++i;
+    bool fits = true;
+    switch (conversion) {
+      case L's': case L'd': case L'i': case L'u': case L'f':
+        if (filled) {
+          // There is no second value to read: the conversion stays as written.
+          fits = out.Append(format.substr(start, i - start));
+        } else {
+          fits = PutValue(out, value, width, zeroFlag && value.isNumber && conversion != L's');
+          filled = true;
+        }
+        break;
+      default: fits = out.Put(conversion); break;
+    }
+    if (!fits) break;
   }
-  return out;
+  return out.Take();
 }
+
 }  // namespace
 
 JCWindowManager* Windows() { return gcGlobals::Instance().GetWindowManager(); }
@@ -79,6 +155,7 @@ void Command(const std::string& command) {
 }
 
 void PlaySound(const std::string& name) {
+  if (name.empty()) return;
   if (gcIGame* game = Game()) {
     game->PlaySound(name);
   } else {
@@ -91,17 +168,40 @@ bool IsLevelRunning() {
   return game && game->IsLevelRunning();
 }
 
+bool IsSingleLevelRun() { return CommandLine && CommandLine->Has("level"); }
+
 std::wstring Text(const std::string& key) {
   const JCStringTable* strings = Strings();
-  if (!strings || !strings->Lookup(key.c_str())) return std::wstring(key.begin(), key.end());
+  if (!strings || !strings->Lookup(key.c_str())) return pugi::as_wide(key.c_str());
   return strings->GetWide(key);
 }
 
 std::wstring Decimal(int64_t value) { return std::to_wstring(value); }
 
-std::wstring FormatInt(const std::wstring& format, int64_t value) { return Substitute(format, Decimal(value)); }
+std::wstring FormatInt(const std::wstring& format, int64_t value, size_t capacity) {
+  FillValue fill;
+  fill.isNumber = true;
+  fill.number = value;
+  return Substitute(format, fill, capacity);
+}
 
-std::wstring FormatText(const std::wstring& format, const std::wstring& value) { return Substitute(format, value); }
+std::wstring FormatText(const std::wstring& format, const std::wstring& value, size_t capacity) {
+  FillValue fill;
+  fill.text = &value;
+  return Substitute(format, fill, capacity);
+}
+
+void ReadPairs(const pugi::xml_node& settings, std::map<std::string, std::string>& pairs) {
+  for (const pugi::xml_node child : settings.children()) {
+    if (child.type() != pugi::node_element) continue;
+    pairs[child.attribute("key").as_string()] = child.attribute("value").as_string();
+  }
+}
+
+std::string PairValue(const std::map<std::string, std::string>& pairs, const std::string& key) {
+  const auto found = pairs.find(key);
+  return found == pairs.end() ? std::string() : found->second;
+}
 
 std::unique_ptr<JCPageDots> MakePageDots(const pugi::xml_node& settings, const JS_TRANSFORM3* parent,
                                          uint32_t pages) {

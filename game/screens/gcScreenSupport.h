@@ -1,9 +1,14 @@
 #pragma once
 
 // What the game's screens share: the managers they reach through the globals
-// (any of which may be missing), labels filled from their first text, and the
-// tutorial step's widget lists.
+// (any of which may be missing), commands to the game controller, the string
+// table, the "settings" pairs of a description, texts of the data filled with
+// one value, labels filled from their first text, and the tutorial step's
+// widget lists.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,17 +49,37 @@ JCWindow* Open(const std::string& name);
 JCWindow* Close(const std::string& name);
 // The command goes to the game controller when there is one.
 void Command(const std::string& command);
+// Plays a sound through the game controller (through the globals' sound
+// banks without one); nothing for an empty name.
 void PlaySound(const std::string& name);
 // True while a level is being played (the game's "level" state).
 bool IsLevelRunning();
+// True while one level file is played from the command line ("-level").
+bool IsSingleLevelRun();
 
 // The localised text of a key (the key itself without a table or entry).
 std::wstring Text(const std::string& key);
 std::wstring Decimal(int64_t value);
-// "%d" and "%s" style formats of the shipped texts, filled safely: the format
-// is data, never what a player typed.
-std::wstring FormatInt(const std::wstring& format, int64_t value);
-std::wstring FormatText(const std::wstring& format, const std::wstring& value);
+
+// Reads every child's "key" and "value" into `pairs`; a later pair with the
+// same key replaces the earlier.
+void ReadPairs(const pugi::xml_node& settings, std::map<std::string, std::string>& pairs);
+// The value of a key, empty when absent.
+std::string PairValue(const std::map<std::string, std::string>& pairs, const std::string& key);
+
+// A text of the data ("Level %d", "Delete player %ls?") filled with one value.
+// The format is read as the engine's formatter reads it (an optional "0" flag
+// and width, a precision and an "l" skipped; "%%" gives "%"; an unknown
+// conversion writes only its letter), but nothing is ever read from an
+// argument list: the first of %s, %d, %i, %u and %f takes the value, whatever
+// its kind, and any later one stays as it is written. So a "%s" where a number
+// was meant, or a second conversion, shows as text and reads no memory. A
+// number is padded like %d (zeros after the sign with the "0" flag), a text
+// with blanks. The result holds at most `capacity` - 1 characters. What a
+// player typed is only ever the value, never the format.
+constexpr size_t kNoCapacityLimit = std::numeric_limits<size_t>::max();
+std::wstring FormatInt(const std::wstring& format, int64_t value, size_t capacity = kNoCapacityLimit);
+std::wstring FormatText(const std::wstring& format, const std::wstring& value, size_t capacity = kNoCapacityLimit);
 
 JC_GUI_WLABEL* Label(const JCGuiTree& tree, int32_t id);
 JC_GUI_BUTTON5* Button(const JCGuiTree& tree, int32_t id);

@@ -36,9 +36,16 @@ void gcWindow_TrophyGet::OnOpen() {
   KeepValueFormat();
   display_.Show(*trophy, true);
   screens::Command("level_pause");
+  pausedLevel_ = true;
 }
 
-void gcWindow_TrophyGet::OnHidden() { screens::Command("level_resume"); }
+// Only its own pause is taken back: after an opening that sent none, a resume
+// would take back another window's pause and run the level under it.
+void gcWindow_TrophyGet::OnHidden() {
+  if (!pausedLevel_) return;
+  pausedLevel_ = false;
+  screens::Command("level_resume");
+}
 
 void gcWindow_TrophyGet::OnCommand(const std::string& command, const std::string& argument) {
   if (command != "set_trophy") return;

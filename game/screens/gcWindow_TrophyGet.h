@@ -35,6 +35,7 @@ class gcWindow_TrophyGet : public JCWindow, public gcITrophyQueue {
 
   gcTrophyDisplay display_;
   bool valueFormatKept_ = false;
+  bool pausedLevel_ = false;  // this opening sent "level_pause"
   std::vector<G_TROPHY*> queue_;  // not owned: the trophy list's
 };
 

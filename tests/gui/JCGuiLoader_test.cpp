@@ -176,11 +176,42 @@ TEST_F(GuiLoaderTest, NamedSubtreeAndReloading) {
     </windows>)";
   Load(xml, "b");
   EXPECT_EQ(TopIds(), std::vector<int32_t>{2});
-  std::unique_ptr<JC_GUI_OBJECT> old(tree.FindById(2));
   Load(xml, "c");
   EXPECT_TRUE(TopIds().empty());
   EXPECT_TRUE(tree.GetLayers().empty());
-  EXPECT_EQ(old->GetId(), 2);  // a second load detaches, the caller keeps what it held
+  Load(xml, "a");
+  EXPECT_EQ(TopIds(), std::vector<int32_t>{1});
+}
+
+// A widget that counts how many of its kind are alive.
+class CountedWidget : public JC_GUI_OBJECT {
+ public:
+  explicit CountedWidget(int32_t id) : JC_GUI_OBJECT(id) { ++alive; }
+  ~CountedWidget() override { --alive; }
+  static inline int alive = 0;
+};
+
+// Regression: a second load detached the first load's widgets and left them
+// to nobody. They are deleted (a widget deletes its nested ones).
+TEST_F(GuiLoaderTest, ASecondLoadDeletesTheWidgetsOfTheFirst) {
+  RegisterGuiWidgetType("COUNTED", [](const pugi::xml_node& node) -> JC_GUI_OBJECT* {
+    return new CountedWidget(node.attribute("ID").as_int());
+  });
+  const std::string xml = "<gui><COUNTED ID='1'/><COUNTED ID='3'/><COUNTED ID='4'/></gui>";
+  {
+    JCGuiTree counted;
+    pugi::xml_document description;
+    ASSERT_TRUE(description.load_string(xml.c_str()));
+    for (int load = 0; load < 3; ++load) {
+      LoadGuiFromXml(counted, description.document_element());
+      EXPECT_EQ(CountedWidget::alive, 3) << load;
+      ASSERT_NE(counted.FindById(3), nullptr);
+    }
+    LoadGuiFromXml(counted, description.document_element(), "none");
+    EXPECT_EQ(CountedWidget::alive, 0);
+    LoadGuiFromXml(counted, description.document_element());
+  }
+  EXPECT_EQ(CountedWidget::alive, 0);
 }
 
 TEST_F(GuiLoaderTest, BrokenBytesGiveAClearErrorAndLeaveTheTree) {
@@ -194,7 +225,6 @@ TEST_F(GuiLoaderTest, BrokenBytesGiveAClearErrorAndLeaveTheTree) {
   }
   std::string error;
   const std::string good = "<gui><CHECKBOX ID='3' TEXTURE='data/share/image/gui checkbox.png'/></gui>";
-  std::unique_ptr<JC_GUI_OBJECT> old(tree.FindById(1));
   EXPECT_TRUE(LoadGuiFromMemory(tree, good.data(), good.size(), nullptr, error));
   EXPECT_EQ(TopIds(), std::vector<int32_t>{3});
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EnsureXmlLoaded.h"
@@ -250,6 +252,128 @@ TEST_F(WindowManagerTest, BotCallbacksThatOpenAndCloseWindowsWhileTheBotListRuns
   // a hides within the pass of its show's end and leaves first; b, opened
   // then, joins after the walk and leaves closed by a's hide.
   EXPECT_EQ(texts, (std::vector<std::string>{"open.a", "close.a", "open.b", "close.b"}));
+}
+
+// A window that runs a hook from its draw step and counts its destruction.
+class HookWindow : public JCWindow_Simple {
+ public:
+  HookWindow(std::function<void()> onDraw, int* destroyed) : onDraw_(std::move(onDraw)), destroyed_(destroyed) {}
+  ~HookWindow() override { ++*destroyed_; }
+  void OnDraw() override {
+    if (onDraw_) onDraw_();
+  }
+
+ private:
+  std::function<void()> onDraw_;
+  int* destroyed_ = nullptr;
+};
+
+// Regression: DeleteAll asked for from a window's own code (a click, its show
+// or hide step, its draw hook) freed that window while its code still ran and
+// while the manager walked its lists. The manager is emptied at once; the
+// windows are destroyed once the walk has returned.
+TEST_F(WindowManagerTest, DeleteAllFromAWindowsOwnCodeWaitsForTheWalkToEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(JCWindow& window)> setUp;
+    std::function<void()> drive;
+  };
+  static const auto deleteAll = [](void* m) { static_cast<JCWindowManager*>(m)->DeleteAll(); };
+  const Case cases[] = {
+      {"its click sound, in the pointer walk",
+       [this](JCWindow&) {
+         manager->SetClickCallback(manager.get(), [](void* m, const std::string&) { deleteAll(m); });
+         manager->LoadWindows(kWindowList);
+         manager->OpenWindow("confirm", true);
+         Run(0.1f);
+       },
+       [this] { Click(512 + 120, 384 + 40); }},
+      {"its shown step, in the update",
+       [this](JCWindow& w) {
+         w.SetCallback(kCallbackShown, manager.get(), deleteAll);
+         manager->OpenWindow("hook", false);
+       },
+       [this] { Run(1.0f); }},
+      {"its hidden step, in the update",
+       [this](JCWindow& w) {
+         w.SetCallback(kCallbackHidden, manager.get(), deleteAll);
+         manager->OpenWindow("hook", true);
+         Run(0.1f);
+         manager->CloseWindow("hook", false);
+       },
+       [this] { Run(1.0f); }},
+      {"its draw hook, in the draw walk",
+       [this](JCWindow&) {
+         manager->OpenWindow("other", true);
+         manager->OpenWindow("hook", true);
+         Run(0.1f);
+       },
+       [this] { Frame([&] { manager->Draw(); }); }},
+      {"its open step, in a queued opening",
+       [this](JCWindow& w) { w.SetCallback(kCallbackOpenStarted, manager.get(), deleteAll); },
+       [this] {
+         EXPECT_EQ(manager->QueueWindow("hook", false), nullptr);
+         EXPECT_TRUE(manager->GetQueue().empty());
+         Run(0.1f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager = std::make_unique<JCWindowManager>(&TestDefaultCreator, nullptr);
+    int destroyed = 0;
+    JCWindowManager* m = manager.get();
+    const bool fromDraw = std::string(c.name).find("draw") != std::string::npos;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<window _name='hook' layer='3' _typeOpen='SH_FADE' _typeClose='SH_FADE'/>"));
+    auto hook = std::make_unique<HookWindow>(
+        [m, fromDraw] {
+          if (fromDraw) m->DeleteAll();
+        },
+        &destroyed);
+    hook->LoadDescription(document.document_element());
+    JCWindow* window = manager->AddWindow(std::move(hook));
+    Add("other", 1);
+    c.setUp(*window);
+    c.drive();
+    EXPECT_EQ(manager->GetWindowCount(), 0u);
+    EXPECT_TRUE(manager->GetOpenWindows().empty());
+    EXPECT_TRUE(manager->GetPendingOpens().empty());
+    // Destroyed by the end of the walk (or of the next one, after a call that
+    // answers a window), never during it.
+    Step();
+    EXPECT_EQ(manager->GetRetiredCount(), 0u);
+    EXPECT_EQ(destroyed, 1);
+    // The emptied manager still works.
+    EXPECT_EQ(manager->OpenWindow("hook", false), nullptr);
+    Step();
+    Frame([&] { manager->Draw(); });
+  }
+}
+
+// Regression: the draw walk ran without the busy flag, so a window opened from
+// a draw hook went into the open list while the walk ran over it.
+TEST_F(WindowManagerTest, AWindowOpenedFromADrawHookJoinsAfterTheDrawWalk) {
+  int destroyed = 0;
+  std::vector<std::string> seen;
+  JCWindowManager* m = manager.get();
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string("<window _name='hook' layer='1' _typeOpen='SH_MOMENTAL' _typeClose='SH_MOMENTAL'/>"));
+  auto hook = std::make_unique<HookWindow>(
+      [m, &seen] {
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i"}) m->OpenWindow(name, true);
+        seen.push_back(std::to_string(m->GetOpenWindows().size()) + (m->IsBusy() ? " busy" : " idle"));
+      },
+      &destroyed);
+  hook->LoadDescription(document.document_element());
+  manager->AddWindow(std::move(hook));
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i"}) Add(name, 2);
+  manager->OpenWindow("hook", true);
+  Run(0.1f);
+  Frame([&] { manager->Draw(); });
+  // During the walk the list held the hook alone; the nine joined after it.
+  EXPECT_EQ(seen, std::vector<std::string>{"1 busy"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"i", "h", "g", "f", "e", "d", "c", "b", "a", "hook"}));
+  EXPECT_FALSE(manager->IsBusy());
 }
 
 TEST(WindowManagerDeathTest, AMissingWindowDescriptionEndsWithTheGuardsMessage) {

@@ -200,6 +200,52 @@ TEST_F(WindowBaseTest, BackgroundColourRunsFromStartToEndAndBack) {
   EXPECT_EQ(background->GetColor(), 0xFF000000u);
 }
 
+// Regression: a second description read while the window was open replaced
+// the backdrop that its colour effect was driving (freed under the running
+// bot), left the first widgets to nobody, and showed the new ones without
+// their textures.
+TEST_F(WindowBaseTest, ASecondDescriptionReplacesBackdropAndWidgetsInPlace) {
+  auto window = Make("_typeOpen='SH_FADE' _typeClose='SH_FADE' _timeShow='0.4'",
+                     "<GUI><IMAGE ID='1'><FILE>data/share/image/gui icon_star.png</FILE></IMAGE></GUI>"
+                     "<background START_COLOR='255 0 0 0' END_COLOR='0 0 0 0' SIZE='1024 768'>"
+                     "data/share/image/gui black.png</background>"
+                     "<bots><bot><p key='type' value='move'/><p key='gui' value='1'/>"
+                     "<p key='position_begin' value='0 0'/><p key='position_end' value='10 20'/>"
+                     "<p key='time' value='0.4'/></bot></bots>");
+  G_SPRITE* background = window->GetBackground();
+  ASSERT_NE(background, nullptr);
+  window->Prepare();
+  EXPECT_TRUE(Loaded(kGuiImages + "black.png"));
+  window->Open(false);
+  FrameTime = 0.05f;
+  window->Update();
+  window->Update();
+  ASSERT_TRUE(window->IsInTransition());
+  pugi::xml_document second;
+  ASSERT_TRUE(second.load_string(
+      "<window><GUI><IMAGE ID='1'><FILE>data/share/image/gui icon_coin.png</FILE></IMAGE></GUI>"
+      "<background START_COLOR='255 0 0 0' END_COLOR='0 0 0 0'>data/share/image/gui card_slot.png</background>"
+      "</window>"));
+  window->LoadXml(second.document_element());
+  // The same backdrop object, now on its new texture; the old one is given back.
+  EXPECT_EQ(window->GetBackground(), background);
+  EXPECT_EQ(background->GetName(), kGuiImages + "card_slot.png");
+  EXPECT_TRUE(Loaded(kGuiImages + "card_slot.png"));
+  EXPECT_TRUE(Loaded(kGuiImages + "icon_coin.png"));
+  EXPECT_TRUE(window->GetGuiBots().Size() == 0u);
+  TimeUntilSettled(*window);
+  EXPECT_EQ(background->GetColor(), 0x00000000u);
+  ASSERT_NE(window->GetGuiTree().FindById(1), nullptr);
+  EXPECT_EQ(window->GetGuiTree().GetRoot()->GetChildren().size(), 1u);
+  window->Close(true);
+  TimeUntilSettled(*window);
+  window->FinishHide(false);
+  EXPECT_FALSE(Loaded(kGuiImages + "card_slot.png"));
+  EXPECT_FALSE(Loaded(kGuiImages + "icon_coin.png"));
+  window->Open(false);
+  EXPECT_EQ(window->GetGuiBots().Size(), 1u);  // the first description's bots still serve
+}
+
 TEST_F(WindowBaseTest, CallbacksRunInTheirOrderAndReleaseWaitsForTheHide) {
   auto window = Make("_typeOpen='SH_FADE' _typeClose='SH_FADE' _timeShow='0.1'",
                      "<GUI><IMAGE ID='1'><FILE>data/share/image/gui icon_star.png</FILE></IMAGE></GUI>");

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
+#include <pugixml.hpp>
+
+#include "engine/gui/JCGuiLoader.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace QOR {
@@ -171,6 +174,41 @@ TEST_F(LineBoxTest, SetTextHoldsToTheLimitsOnceLoadedAndKeepsTheTextGivenBefore)
   EXPECT_FALSE(box->SetText(L"abc"));
   EXPECT_TRUE(box->SetText(L"ab"));
   EXPECT_EQ(box->GetCaret(), 0u);
+}
+
+// Regression: the description's TEXT was taken whatever its length and width;
+// it now holds to the same limits as any text set once the box is loaded
+// (length at once, width when the font and input area exist).
+TEST_F(LineBoxTest, TheDescriptionsTextHoldsToTheLimits) {
+  RegisterGuiTypes();
+  struct Case {
+    const char* attributes;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"MAXLEN='16' TEXT='Player %s'", L"Player %s"},
+      {"MAXLEN='3' TEXT='abcd'", L""},                              // longer than MAXLEN
+      {"MAXLEN='4' TEXT='abcd'", L"abcd"},
+      {"TEXT='WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW'", L""},              // 720 pixels in a field of 372
+      {"MAXLENPIX='40' TEXT='abc'", L""},                          // wider than MAXLENPIX
+      {"MAXLENPIX='40' TEXT='ab'", L"ab"},
+      {"MAXLEN='0' TEXT='WWWWWWWWWWWWWWW'", L"WWWWWWWWWWWWWWW"},  // 0: no length limit, 360 pixels fit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    pugi::xml_document description;
+    const std::string xml = "<gui><LINEBOX ID='7' TEXTURE='" + kField + "' FONT='" + kFontXml + "' FONT_TEXTURE='" +
+                            kFontPng + "' " + c.attributes + "/></gui>";
+    ASSERT_TRUE(description.load_string(xml.c_str()));
+    if (tree) tree->ReleaseResources();
+    tree = std::make_unique<JCGuiTree>();
+    LoadGuiFromXml(*tree, description.document_element());
+    tree->LoadResources();
+    box = dynamic_cast<JC_GUI_LINEBOX*>(tree->FindById(7));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetText(), c.text);
+    EXPECT_EQ(box->GetCaret(), 0u);
+  }
 }
 
 TEST_F(LineBoxTest, ALockedBoxNeverTakesTheFocus) {

@@ -5,6 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
 #include "engine/media/JCBitmapFont.h"
 #include "engine/media/JCFontRef.h"
 #include "engine/media/JCFontSet.h"
@@ -174,8 +179,64 @@ TEST_F(FontTest, HugeNumbersInAFontFileNeverOverflow) {
   bitmap.SetLetterSpacing(2147483647);
   EXPECT_EQ(bitmap.TextWidth(L"AAA"), 2147483647);
   bitmap.SetAlignment(8);
-  EXPECT_EQ(bitmap.AlignOffsetY(L"A\nA\nA"), -2147483647);
+  // Three lines of the largest height: the whole block's height, clamped.
+  EXPECT_EQ(bitmap.AlignOffsetY(L"A\nA\nA"), INT32_MIN);
   EXPECT_FALSE(Frame([&] { bitmap.DrawText(2147483647, 2147483647, L"AA\nA\nA"); }).empty());
+}
+
+// The bitmap font's offsets for every anchor of the 3 by 3 grid, with line
+// heights and widths at the ends of int: worked out as 64-bit numbers and
+// clamped to int, never by negating the smallest int.
+TEST_F(FontTest, BitmapFontOffsetsAtTheEndsOfIntAreClampedForEveryAnchor) {
+  const auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  // Column (x) or row (y) of the anchor: 0 none, 1 half the size back, 2 all of it.
+  const auto offset = [&](int64_t size, int step) { return clamp(step == 0 ? 0 : step == 1 ? -(size / 2) : -size); };
+  struct Case {
+    const char* lineHeight;
+    const wchar_t* text;
+    int64_t height;
+  };
+  const Case cases[] = {
+      {"-2147483648", L"A", INT64_C(-2147483648)},
+      {"-1073741824", L"A\nA", INT64_C(-2147483648)},
+      {"2147483647", L"A", INT64_C(2147483647)},
+      {"2147483647", L"A\nA", INT64_C(4294967294)},
+      {"-2147483648", L"A\nA\nA", INT64_C(-6442450944)},
+      {"7", L"A\nA", INT64_C(14)},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document doc;
+    const std::string xml = std::string(R"(<font><common lineHeight=")") + c.lineHeight +
+                            R"(" scaleW="64" scaleH="32"/><chars><char id="65" x="0" y="0" width="4" height="4")"
+                            R"( xoffset="0" yoffset="0" xadvance="5"/></chars></font>)";
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    JCBitmapFont font(&doc, texture, 10);
+    ASSERT_EQ(font.GetLineHeight(), std::stoi(c.lineHeight));
+    for (int anchor = 0; anchor < 9; ++anchor) {
+      SCOPED_TRACE(std::string(c.lineHeight) + " anchor " + std::to_string(anchor));
+      font.SetAlignment(anchor);
+      EXPECT_EQ(font.AlignOffsetY(c.text), offset(c.height, anchor / 3));
+      EXPECT_EQ(font.AlignOffsetX(c.text), offset(5, anchor % 3));
+      EXPECT_FALSE(Frame([&] { font.DrawText(100, 100, c.text); }).empty());
+    }
+  }
+  // Widths at the ends of int, from letter spacings that large.
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(R"(<font><common lineHeight="10"/><chars><char id="65" width="4" height="4")"
+                              R"( xadvance="5"/></chars></font>)"));
+  JCBitmapFont font(&doc, texture, 10);
+  for (const int spacing : {INT32_MIN, INT32_MAX}) {
+    font.SetLetterSpacing(spacing);
+    const int64_t width = font.TextWidth(L"AA");
+    EXPECT_EQ(width, spacing < 0 ? INT32_MIN : INT32_MAX);
+    for (int anchor = 0; anchor < 9; ++anchor) {
+      SCOPED_TRACE("spacing " + std::to_string(spacing) + " anchor " + std::to_string(anchor));
+      font.SetAlignment(anchor);
+      EXPECT_EQ(font.AlignOffsetX(L"AA"), offset(width, anchor % 3));
+    }
+  }
 }
 
 TEST_F(FontTest, BitmapFontDrawsQuestionMarkForMissingGlyphsAndSpacesLetters) {

@@ -251,6 +251,32 @@ TEST_F(InLevelTest, FinishPanelWordsAndResultsKeepTheirFormats) {
   EXPECT_EQ(LabelText(finish, 7), L"This time: %d");
 }
 
+TEST_F(InLevelTest, FinishPanelFormatsOfTheDataReadNoArgumentList) {
+  // Modded texts whose conversions do not match what the panel fills in: the
+  // value takes the first conversion's place whatever its letter, and a second
+  // conversion stays as written (a formatter would read an integer as a
+  // pointer, or a text that was never passed).
+  gcGlobals::Instance().GetPackList()->SetCurrentPackName("Pack01");
+  gcGlobals::Instance().GetPackList()->SetCurrentLevelIndex(1);
+  auto* finish = Open<SG_FINISH_PANEL>("gameplay_finish");
+  const struct {
+    int32_t id;
+    const wchar_t* format;
+    const wchar_t* shown;
+  } cases[] = {
+      {5, L"Level %ls of %d", L"Level 2 of %d"},
+      {6, L"Best: %d (%s)", L"Best: 7/2 (%s)"},
+      {7, L"%05i then %%", L"  9/1 then %"},
+  };
+  for (const auto& c : cases) {
+    auto* label = dynamic_cast<JC_GUI_WLABEL*>(finish->GetGuiTree().FindById(c.id));
+    ASSERT_NE(label, nullptr) << c.id;
+    label->SetTextW(c.format);
+  }
+  finish->SetResults(L"7/2", L"9/1");
+  for (const auto& c : cases) EXPECT_EQ(LabelText(finish, c.id), c.shown) << c.id;
+}
+
 TEST_F(InLevelTest, ScoreBannerWordsSoundsAndInput) {
   auto* banner = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(globals->Manager().FindWindow("gameplay_score"));
   ASSERT_NE(banner, nullptr);

@@ -315,6 +315,16 @@ TEST_F(ScreensTest, ConfirmMessageIsFilledFromItsFirstText) {
   EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player 100%s?");
 }
 
+TEST_F(ScreensTest, ConfirmMessageOfAModdedTextReadsNoArgumentList) {
+  auto* confirm = dynamic_cast<SG_WINDOW_CONFIRM_EX*>(globals->Manager().FindWindow("player_confirm_delete"));
+  ASSERT_NE(confirm, nullptr);
+  // A number's conversion where the name goes, and a second conversion with
+  // nothing to fill it: the name takes the first place, the second stays.
+  confirm->GetMessageLabel()->SetTextW(L"Delete %d (%ls)?");
+  confirm->SetMessage(L"Ann");
+  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete Ann (%ls)?");
+}
+
 TEST_F(ScreensTest, PlayersAreMadeChosenAndDeleted) {
   globals->AddPlayer(L"Ann", true);
   globals->AddPlayer(L"Bob", false);

@@ -399,6 +399,7 @@ TEST_F(TitleTest, TheBarReadsItsSettingsFontsAndTexts) {
   EXPECT_EQ(top->GetMedFont(), gcGlobals::Instance().GetFontSet()->Find("font_medium"));
   EXPECT_EQ(top->GetGreetingFormat(), L"Hello, %s!");
   EXPECT_EQ(top->GetPlayerName(), L"Guest");
+  EXPECT_EQ(top->GetGreetingText(), L"Hello, Guest!");
   EXPECT_EQ(top->GetChangePlayerText(), L"Change player");
   const JCFontText* med = top->GetMedFont();
   EXPECT_FLOAT_EQ(top->GetHalfWidth(), static_cast<float>(med->TextWidth(L"Change player")) / 2.0f);

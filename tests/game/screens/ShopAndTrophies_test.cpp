@@ -380,5 +380,28 @@ TEST_F(Trophies, TheAnnouncementShowsTheNewestQueuedTrophy) {
   EXPECT_EQ(world.game->commands, (std::vector<std::string>{"level_pause", "level_resume"}));
 }
 
+// Regression: an announcement opened with nothing queued (or filled by name)
+// sent no pause but sent "level_resume" when it hid, taking back a pause that
+// another window (the pause menu) held.
+TEST_F(Trophies, TheAnnouncementResumesOnlyAfterItsOwnPause) {
+  Start("pair");
+  QOR::JCTrophyList& list = *QOR::gcGlobals::Instance().GetTrophyList();
+  auto* get = world.Window<QOR::gcWindow_TrophyGet>("trophy_get");
+  ASSERT_NE(get, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    world.game->commands.clear();
+    const bool queued = round == 1;
+    if (queued) get->QueueTrophy(list.GetTrophies()[0].get());
+    Open("trophy_get");
+    if (!queued) get->OnCommand("set_trophy", list.GetTrophies()[1]->GetName());
+    ClickWidget(*get, QOR::gcWindow_TrophyGet::kButtonOk);
+    Frames(1.0f);
+    EXPECT_FALSE(world.IsOpen("trophy_get"));
+    EXPECT_EQ(world.game->commands,
+              queued ? (std::vector<std::string>{"level_pause", "level_resume"}) : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace qor_test

@@ -60,7 +60,7 @@
 #include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
-#include "game/screens/gcScreenHelpers.h"
+#include "game/screens/gcScreenSupport.h"
 #include "game/screens/gPages_Level.h"
 #include "game/screens/gcPages_Pack.h"
 #include "game/screens/gcWindow_Pack.h"
@@ -455,7 +455,7 @@ TEST_P(TextFit, EveryTextLiesInsideItsBoxAndClearOfItsNeighbours) {
       if (top->GetBigFont() && window->GetGuiTree().FindById(2) &&
           SizedBox(*window->GetGuiTree().FindById(2), bar)) {
         const std::wstring greeting =
-            QOR::gcScreens::FormatText(top->GetGreetingFormat(), top->GetPlayerName(), 256);
+            QOR::screens::FormatText(top->GetGreetingFormat(), top->GetPlayerName(), 256);
         findings_.Drawn(name + " greeting", *top->GetBigFont(), greeting, bar, "its bar");
       }
     }
@@ -484,7 +484,7 @@ TEST_P(TextFit, EveryTextLiesInsideItsBoxAndClearOfItsNeighbours) {
   for (size_t i = 0; i < hud.GetWindowCount(); ++i) hud.OpenWindow(hud.GetWindow(i)->GetName(), true);
   for (int f = 0; f < 10; ++f) hud.Update();
   QOR::gPlist values;
-  values.SetString("name_level", pugi::as_utf8(QOR::gcScreens::FormatInt(Localised("game_txt_level_number"), 10, 64)));
+  values.SetString("name_level", pugi::as_utf8(QOR::screens::FormatInt(Localised("game_txt_level_number"), 10, 64)));
   for (const char* counter : {"player_money", "score_earned", "player_joker_amount", "player_shuffle_amount",
                               "player_undo_amount", "multipler_value"}) {
     values.SetInt(counter, INT32_MAX);
