@@ -250,7 +250,6 @@ TEST_F(GuiLoaderTest, TextThatIsNoXmlIsRefusedNotHalfApplied) {
   std::string error;
   const std::string good = "<gui><!-- \xc3\xa9\xe6\x97\xa5\xf0\x9f\x83\x8f -->"
                            "<IMAGE ID='4'><FILE>data/share/image/gui icon_star.png</FILE></IMAGE></gui>";
-  std::unique_ptr<JC_GUI_OBJECT> old(tree.FindById(1));
   EXPECT_TRUE(LoadGuiFromMemory(tree, good.data(), good.size(), nullptr, error)) << error;
   EXPECT_EQ(TopIds(), std::vector<int32_t>{4});
 }
