@@ -23,6 +23,7 @@
 #include "game/gameplay/gcDeckPanel.h"
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/gameplay/gcScoreMultiplier.h"
+#include "game/gameplay/sgCommands.h"
 #include "game/shell/gcGameEvents.h"
 #include "tests/game/gameplay/HeadlessWorld.h"
 
@@ -307,6 +308,50 @@ TEST_F(GameplayLevel, ChainRemovalScoresAgainstTheCurrentCardAndItsUndoKeepsTheS
   EXPECT_EQ(Value("score_earned"), expected);
   EXPECT_EQ(Counter("player_money"), expected);
   EXPECT_FALSE(card->IsRemoved());
+}
+
+// After a chain step the card it took stays the current one (marked removed
+// in the slot): the joker turns that card, its undo gives the joker back and
+// leaves the step as it was, and the step's undo then brings the card back.
+// A removed card that is no longer the current one stays refused.
+TEST_F(GameplayLevel, ChainJokerTurnsTheCurrentCardAfterAChainStep) {
+  Start("chain");
+  const gcMove found = LoadWith(gcMove::kChain, "Pack01 level02.xml", 2);
+  ASSERT_GE(found.first, 0);
+  QOR::gcCard* card = driver->FindCard(found.first);
+  ASSERT_TRUE(driver->Play(found));
+  ASSERT_TRUE(card->IsRemoved());
+  ASSERT_EQ(Board().GetDeck().GetCurrentCard(), card);
+  const gcMove joker{gcMove::kJoker, card->GetId()};
+  const std::vector<gcMove> moves = driver->ListMoves();
+  ASSERT_NE(std::find(moves.begin(), moves.end(), joker), moves.end()) << "the driver lists the joker";
+  const int jokers = Counter("player_joker_amount");
+  ASSERT_TRUE(driver->Play(joker));
+  EXPECT_TRUE(card->IsJoker());
+  EXPECT_EQ(Counter("player_joker_amount"), jokers - 1);
+  EXPECT_EQ(Counter("player_joker_counter"), 1);
+  // Every free card follows a joker.
+  for (const gcMove& m : driver->ListMoves())
+    if (m.kind == gcMove::kChain) EXPECT_TRUE(Board().GetDeck().IsChainMatch(card, driver->FindCard(m.first)));
+
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_FALSE(card->IsJoker());
+  EXPECT_TRUE(card->IsRemoved());
+  EXPECT_EQ(Board().GetDeck().GetCurrentCard(), card);
+  EXPECT_EQ(Counter("player_joker_amount"), jokers);
+  EXPECT_EQ(Counter("player_joker_counter"), 0);
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_FALSE(card->IsRemoved());
+  EXPECT_NE(Board().GetDeck().GetCurrentCard(), card);
+
+  // Taken again, then followed by a dealt card: the taken card is out of play.
+  ASSERT_TRUE(driver->Play(found));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+  ASSERT_NE(Board().GetDeck().GetCurrentCard(), card);
+  const size_t held = gameplay->GetCommandStack()->Size();
+  EXPECT_FALSE(gameplay->GetCommandStack()->Execute(new QOR::sgCommand_JokerUse(card)));
+  EXPECT_EQ(gameplay->GetCommandStack()->Size(), held);
+  EXPECT_FALSE(card->IsJoker());
 }
 
 TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
