@@ -763,9 +763,23 @@ TEST_F(GameplayTutorial, TheFirstSlotCardIsMadeToMatchEvenOverAFixedStockValue) 
   ASSERT_NE(slotCard, nullptr);
   ASSERT_NE(top, nullptr);
   ASSERT_FALSE(Board().GetDeck().IsPairMatch(top, slotCard));
+  // How often each value is held by the cards in play.
+  auto inPlay = [this] {
+    std::map<int32_t, int> held;
+    for (const QOR::gcCard* card : Board().GetDeck().GetCards())
+      if (!card->IsRemoved()) ++held[card->GetValue()];
+    return held;
+  };
+  std::map<int32_t, int> before = inPlay();
   tutorial->elements = {"card_5", "card_-1"};
   Step(QOR::kEventTutorialStepStarted);
-  EXPECT_EQ(slotCard->GetValue(), top->GetValue());
+  // The same rank in another suit, which no other card in play holds; no value
+  // is held more often than before.
+  EXPECT_EQ(slotCard->GetValue() % 13, top->GetValue() % 13);
+  EXPECT_NE(slotCard->GetValue(), top->GetValue());
+  const std::map<int32_t, int> after = inPlay();
+  EXPECT_EQ(after.at(slotCard->GetValue()), 1);
+  for (const auto& [value, count] : after) EXPECT_LE(count, std::max(1, before[value])) << value;
   EXPECT_TRUE(Board().GetDeck().IsAllowed(slotCard));
   EXPECT_TRUE(Board().GetDeck().TryCard(top));
   EXPECT_TRUE(Board().GetDeck().TryCard(slotCard));
