@@ -356,6 +356,9 @@ void gcGameplay::OnCommand(const std::string& command) {
   } else if (command == "level_resume") {
     Resume();
   } else if (command == "level_restart") {
+    // A restart refused while cards fly changes nothing, the tutorial
+    // included: a step moved back for a level that goes on could not be done.
+    if (board_->IsBusy()) return;
     if (gcITutorial* tutorial = Tutorial())
       if (tutorial->HasCurrentNonCheckpointStep()) tutorial->RestartFromCheckpoint();
     RestartLevel();

@@ -808,6 +808,17 @@ TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
     EXPECT_EQ(tutorial->restarts, c.restarts);
     driver->Settle();
   }
+  // A restart refused while cards fly moves the tutorial back no more than
+  // it restarts the level.
+  tutorial->restarts = 0;
+  tutorial->hides = 0;
+  tutorial->nonCheckpoint = true;
+  gameplay->OnCommand("level_take_from_add_deck");
+  ASSERT_TRUE(Board().IsBusy());
+  gameplay->OnCommand("level_restart");
+  EXPECT_EQ(tutorial->restarts, 0);
+  EXPECT_EQ(tutorial->hides, 0);
+  driver->Settle();
 }
 
 }  // namespace
