@@ -182,10 +182,6 @@ void gcDeck::SetCardValue(gcCard* card, int32_t value) {
   if (card) card->SetValue(value);
 }
 
-void gcDeck::OverrideCardValue(gcCard* card, int32_t value) {
-  if (card) card->OverrideValue(value);
-}
-
 bool gcDeck::GiveRankOf(gcCard* card, const gcCard* named) {
   if (!card || !named || card == named) return false;
   constexpr int32_t kRanks = gcCardSheet::kColumns;

@@ -67,8 +67,6 @@ class gcDeck : public gOptionsListener {
   const std::vector<int32_t>& GetAllowedIds() const { return allowed_; }
   bool IsAllowed(const gcCard* card) const;
   void SetCardValue(gcCard* card, int32_t value);
-  // Also over a value the level fixes (see gcCard::OverrideValue).
-  void OverrideCardValue(gcCard* card, int32_t value);
   // Makes `card` match `named` by rank without a second copy of a value in
   // play: a card of that rank already keeps its value; otherwise it takes the
   // rank in a suit that no other card in play holds, or else in a suit whose

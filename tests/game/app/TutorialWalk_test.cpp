@@ -9,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,9 +128,12 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
     out << GetParam() << ", step " << tutorial->GetCurrentIndex() << " shown, " << tutorial->GetPreviousIndex()
         << " done last";
     if (link->gameplay && link->gameplay->IsLevelLoaded()) {
-      out << "; pauses " << link->gameplay->GetPauseCount() << ", board " << (link->gameplay->GetBoard()->IsInputBlocked() ? "blocked" : "open")
-          << ", stock " << (link->gameplay->GetBoard()->GetDeckPanel().IsBlocked() ? "blocked" : "open") << ", windows:";
-      for (const JCWindow* window : gcGlobals::Instance().GetWindowManager()->GetOpenWindows()) out << ' ' << window->GetName();
+      gcBoard& board = *link->gameplay->GetBoard();
+      out << "; pauses " << link->gameplay->GetPauseCount() << ", board "
+          << (board.IsInputBlocked() ? "blocked" : "open") << ", stock "
+          << (board.GetDeckPanel().IsBlocked() ? "blocked" : "open") << ", windows:";
+      for (const JCWindow* window : gcGlobals::Instance().GetWindowManager()->GetOpenWindows())
+        out << ' ' << window->GetName();
     }
     return out.str();
   }
@@ -202,7 +204,9 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
   // panel leaves the place free.
   void Click(const Box& b, const char* what) {
     // A paused tutorial (under the pause menu and its questions) draws nothing.
-    if (tutorial->GetCurrentStep() && !tutorial->IsPaused()) EXPECT_FALSE(Covered(b)) << "the panel covers the " << what << ": " << Where();
+    if (tutorial->GetCurrentStep() && !tutorial->IsPaused()) {
+      EXPECT_FALSE(Covered(b)) << "the panel covers the " << what << ": " << Where();
+    }
     Send(JS_PLATFORM_EVENT::Kind::PointerMove, b.x, b.y);
     game->OnPointerMove();
     Send(JS_PLATFORM_EVENT::Kind::ButtonDown, b.x, b.y);
@@ -328,12 +332,20 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
   // and the buttons the step lets the player use.
   void ExpectPanelClearOfTheLevel() {
     if (!link->gameplay || !Gameplay().IsLevelLoaded() || tutorial->IsPaused() || !Quiet()) return;
-    for (const gcCard* card : Board().GetTableau())
-      if (!card->IsRemoved()) EXPECT_FALSE(Covered(CardBox(card))) << "card " << card->GetId() << ": " << Where();
+    for (const gcCard* card : Board().GetTableau()) {
+      if (!card->IsRemoved()) {
+        EXPECT_FALSE(Covered(CardBox(card))) << "card " << card->GetId() << ": " << Where();
+      }
+    }
     EXPECT_FALSE(Covered(StockBox())) << "the stock: " << Where();
-    if (StepAllows("HUD_tools"))
-      for (const Box& button : {kJokerButton, kShuffleButton, kUndoButton}) EXPECT_FALSE(Covered(button)) << Where();
-    if (StepAllows("HUD_top")) EXPECT_FALSE(Covered(kPauseButton)) << Where();
+    if (StepAllows("HUD_tools")) {
+      for (const Box& button : {kJokerButton, kShuffleButton, kUndoButton}) {
+        EXPECT_FALSE(Covered(button)) << Where();
+      }
+    }
+    if (StepAllows("HUD_top")) {
+      EXPECT_FALSE(Covered(kPauseButton)) << Where();
+    }
   }
 
   bool DoStep() {

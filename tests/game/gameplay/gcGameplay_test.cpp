@@ -331,8 +331,11 @@ TEST_F(GameplayLevel, ChainJokerTurnsTheCurrentCardAfterAChainStep) {
   EXPECT_EQ(Counter("player_joker_amount"), jokers - 1);
   EXPECT_EQ(Counter("player_joker_counter"), 1);
   // Every free card follows a joker.
-  for (const gcMove& m : driver->ListMoves())
-    if (m.kind == gcMove::kChain) EXPECT_TRUE(Board().GetDeck().IsChainMatch(card, driver->FindCard(m.first)));
+  for (const gcMove& m : driver->ListMoves()) {
+    if (m.kind == gcMove::kChain) {
+      EXPECT_TRUE(Board().GetDeck().IsChainMatch(card, driver->FindCard(m.first)));
+    }
+  }
 
   ASSERT_TRUE(driver->Undo());
   EXPECT_FALSE(card->IsJoker());
