@@ -34,7 +34,7 @@ inline constexpr int kFirstRow[] = {400, 274};
 inline constexpr int kEntryOk[] = {392, 494};
 // A window's question, the tutorial's close button.
 inline constexpr int kQuestionYes[] = {392, 424};
-inline constexpr int kTutorialClose[] = {842, 190};
+inline constexpr int kTutorialClose[] = {842, 446};  // the level's first step, below the board
 // In a level: the pause button and its window, the finish panel, the stock,
 // the slots, the joker button.
 inline constexpr int kPause[] = {964, 36};

@@ -182,8 +182,41 @@ void gcDeck::SetCardValue(gcCard* card, int32_t value) {
   if (card) card->SetValue(value);
 }
 
-void gcDeck::OverrideCardValue(gcCard* card, int32_t value) {
-  if (card) card->OverrideValue(value);
+bool gcDeck::GiveRankOf(gcCard* card, const gcCard* named) {
+  if (!card || !named || card == named) return false;
+  constexpr int32_t kRanks = gcCardSheet::kColumns;
+  constexpr int32_t kSuits = gcCardSheet::kValueCount / kRanks;
+  const int32_t rank = named->GetValue() % kRanks;
+  if (card->GetValue() % kRanks == rank) return true;
+  // Per suit, the other cards in play that hold that value: none is best; a
+  // face-down one can trade values unseen; a face-up one only as a last resort.
+  gcCard* hidden = nullptr;
+  gcCard* shown = nullptr;
+  for (int32_t suit = 0; suit < kSuits; ++suit) {
+    const int32_t value = rank + suit * kRanks;
+    gcCard* holder = nullptr;
+    bool faceUp = false;
+    for (gcCard* other : cards_) {
+      if (other == card || other->IsRemoved() || other->GetValue() != value) continue;
+      holder = other;
+      faceUp = faceUp || other->IsFree();
+    }
+    if (!holder) {
+      card->OverrideValue(value);
+      return true;
+    }
+    if (!faceUp && !hidden) hidden = holder;
+    if (faceUp && !shown && holder != named) shown = holder;
+  }
+  gcCard* trade = hidden ? hidden : shown;
+  if (!trade) {
+    card->OverrideValue(named->GetValue());
+    return true;
+  }
+  const int32_t old = card->GetValue();
+  card->OverrideValue(trade->GetValue());
+  trade->OverrideValue(old);
+  return true;
 }
 
 bool gcDeck::MakeJoker(gcCard* card) {

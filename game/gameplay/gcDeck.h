@@ -67,8 +67,12 @@ class gcDeck : public gOptionsListener {
   const std::vector<int32_t>& GetAllowedIds() const { return allowed_; }
   bool IsAllowed(const gcCard* card) const;
   void SetCardValue(gcCard* card, int32_t value);
-  // Also over a value the level fixes (see gcCard::OverrideValue).
-  void OverrideCardValue(gcCard* card, int32_t value);
+  // Makes `card` match `named` by rank without a second copy of a value in
+  // play: a card of that rank already keeps its value; otherwise it takes the
+  // rank in a suit that no other card in play holds, or else in a suit whose
+  // holder lies face down, which takes the card's old value in exchange (also
+  // over values the level fixes). Answers false when either card is missing.
+  bool GiveRankOf(gcCard* card, const gcCard* named);
   // Turns a card into a joker: refused (false) for no card, a removed card or
   // a card that is a joker already, so that a joker used with no current card
   // does nothing.

@@ -366,6 +366,9 @@ void gcGameplay::OnCommand(const std::string& command) {
   } else if (command == "level_resume") {
     Resume();
   } else if (command == "level_restart") {
+    // A restart refused while cards fly changes nothing, the tutorial
+    // included: a step moved back for a level that goes on could not be done.
+    if (board_->IsBusy()) return;
     if (gcITutorial* tutorial = Tutorial())
       if (tutorial->HasCurrentNonCheckpointStep()) tutorial->RestartFromCheckpoint();
     RestartLevel();
@@ -886,12 +889,12 @@ void gcGameplay::OnTutorialStep(::JCTutorialStep* step) {
       const int32_t id = StringToInt(name.c_str() + 5);
       gcCard* card = nullptr;
       if (id == -1) {
-        // The first slot's top card, made to match the card named before it.
+        // The first slot's top card, made to match the card named before it
+        // by rank (also over a value the level fixed for its stock: the step
+        // promises the player a pair), without a second copy of a card.
         card = board_->GetDeckPanel().GetFirstSlotTopCard();
         if (card) {
-          // Also over a value the level fixed for its stock: the step
-          // promises the player a pair.
-          if (previous) deck.OverrideCardValue(card, previous->GetValue());
+          deck.GiveRankOf(card, previous);
           deck.AllowCard(card->GetId());
         }
       } else {

@@ -104,7 +104,14 @@ sgCommand_JokerUse::sgCommand_JokerUse(gcCard* card) : JICommandBase("joker_use"
 
 bool sgCommand_JokerUse::Execute() {
   gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
-  if (!card_ || !player || card_->IsJoker() || card_->IsRemoved()) return false;
+  if (!card_ || !player || card_->IsJoker()) return false;
+  // A chain step leaves the card it took as the current one, marked removed in
+  // the slot: that card is still the one the next card must follow, so the
+  // joker may turn it. Any other removed card is out of play.
+  if (card_->IsRemoved()) {
+    const gcDeck* deck = card_->GetDeck();
+    if (!deck || deck->GetMode() != gcDeck::kChainMode || deck->GetCurrentCard() != card_) return false;
+  }
   if (player->GetCounter(kJokerAmount) < 1) return false;
   card_->MakeJoker();
   player->AddCounter(kJokerAmount, -1);

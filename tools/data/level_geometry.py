@@ -2,7 +2,10 @@
 card's size, the card area of the 1024 by 768 frame (clear of the top bar and of the stock row),
 the places of the level's HUD inside it, the corners of a turned card and whether two turned cards
 overlap."""
+import glob
 import math
+import os
+import xml.etree.ElementTree as ET
 
 HALF_W, HALF_H = 42.0, 58.0
 FRAME_LEFT, FRAME_RIGHT = 8.0, 1016.0
@@ -49,3 +52,36 @@ def polygons_overlap(pa, pb, margin):
             if max(ra) - margin <= min(rb) or max(rb) - margin <= min(ra):
                 return False
     return True
+
+
+# The tutorial's steps from this index on are played in its level.
+TUTORIAL_LEVEL_STEP = 3
+# Half the size of a panel's round close button.
+CLOSE_HALF = 32.0
+
+
+def tutorial_panels(res):
+    """Rectangles (left, top, right, bottom) of the panels, close buttons included, that the
+    tutorial files of the data tree show in the tutorial's level."""
+    rects = []
+    for path in sorted(glob.glob(os.path.join(res, 'data', 'share', 'main', 'other', 'tutorial_*.xml'))):
+        steps = [s for s in ET.parse(path).getroot() if isinstance(s.tag, str)]
+        for step in steps[TUTORIAL_LEVEL_STEP:]:
+            panel = step.find("GUI/IMAGE[@ID='1']")
+            if panel is None:
+                continue
+            x, y = (float(v) for v in panel.findtext('POSITION', '0 0').split())
+            w, h = (float(v) for v in panel.findtext('SIZE', '0 0').split())
+            rects.append((x - w / 2, y - h / 2, x + w / 2, y + h / 2))
+            close = panel.find("CONTEXT/BUTTON5[@ID='3']")
+            if close is not None:
+                cx, cy = (float(v) for v in close.findtext('POSITION', '0 0').split())
+                rects.append((x + cx - CLOSE_HALF, y + cy - CLOSE_HALF, x + cx + CLOSE_HALF, y + cy + CLOSE_HALF))
+    return rects
+
+
+def under_rects(card, rects):
+    """True when the upright box around the turned card reaches into one of the rectangles."""
+    xs, ys = zip(*corners(card))
+    return any(min(xs) < right and left < max(xs) and min(ys) < bottom and top < max(ys)
+               for left, top, right, bottom in rects)

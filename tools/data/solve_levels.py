@@ -57,7 +57,8 @@ What the table must satisfy (checked by --check):
      of a higher layer overlap which cards of a lower one.
   4. the first level of the first pack, where a new player starts and the tutorial plays, has the
      highest mean of the pair and chain rates of all levels, and its card TUTORIAL_CARD (the one the
-     tutorial has the player take after the first deal) lies free at the start.
+     tutorial has the player take after the first deal) lies free at the start, and none of its cards
+     lies under a panel that the tutorial shows in it (level_geometry.tutorial_panels).
 """
 import argparse
 import os
@@ -471,6 +472,7 @@ def frame_errors(res):
         level = Level.load(path)
         if n == 0 and (TUTORIAL_CARD not in level.ids or level.over[level.ids.index(TUTORIAL_CARD)]):
             errors.append('%s: the tutorial has the player take card %d, which is not free' % (where, TUTORIAL_CARD))
+        panels = geometry.tutorial_panels(res) if n == 0 else []
         if sum(level.special) != 10:
             errors.append('%s: %d special cards; a bowling frame has ten' % (where, sum(level.special)))
         if level.passes < 2:
@@ -485,6 +487,8 @@ def frame_errors(res):
             elif geometry.under_hud(card):
                 errors.append('%s: card %d lies under the HUD (tool buttons, bonus meter or frame panel)'
                               % (where, level.ids[i]))
+            elif geometry.under_rects(card, panels):
+                errors.append('%s: card %d lies under a panel of the tutorial' % (where, level.ids[i]))
         for i in range(len(cards)):
             for j in range(len(cards)):
                 if i == j or level.zlayer[i] <= level.zlayer[j]:

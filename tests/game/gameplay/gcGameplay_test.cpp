@@ -23,6 +23,7 @@
 #include "game/gameplay/gcDeckPanel.h"
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/gameplay/gcScoreMultiplier.h"
+#include "game/gameplay/sgCommands.h"
 #include "game/shell/gcGameEvents.h"
 #include "tests/game/gameplay/HeadlessWorld.h"
 
@@ -360,6 +361,53 @@ TEST_F(GameplayLevel, TheHelpSaysWhatUndoDoesWithThePointsInEveryEdition) {
     const std::string said = c.said;
     EXPECT_NE(help.find(std::wstring(said.begin(), said.end())), std::wstring::npos);
   }
+}
+
+// After a chain step the card it took stays the current one (marked removed
+// in the slot): the joker turns that card, its undo gives the joker back and
+// leaves the step as it was, and the step's undo then brings the card back.
+// A removed card that is no longer the current one stays refused.
+TEST_F(GameplayLevel, ChainJokerTurnsTheCurrentCardAfterAChainStep) {
+  Start("chain");
+  const gcMove found = LoadWith(gcMove::kChain, "Pack01 level02.xml", 2);
+  ASSERT_GE(found.first, 0);
+  QOR::gcCard* card = driver->FindCard(found.first);
+  ASSERT_TRUE(driver->Play(found));
+  ASSERT_TRUE(card->IsRemoved());
+  ASSERT_EQ(Board().GetDeck().GetCurrentCard(), card);
+  const gcMove joker{gcMove::kJoker, card->GetId()};
+  const std::vector<gcMove> moves = driver->ListMoves();
+  ASSERT_NE(std::find(moves.begin(), moves.end(), joker), moves.end()) << "the driver lists the joker";
+  const int jokers = Counter("player_joker_amount");
+  ASSERT_TRUE(driver->Play(joker));
+  EXPECT_TRUE(card->IsJoker());
+  EXPECT_EQ(Counter("player_joker_amount"), jokers - 1);
+  EXPECT_EQ(Counter("player_joker_counter"), 1);
+  // Every free card follows a joker.
+  for (const gcMove& m : driver->ListMoves()) {
+    if (m.kind == gcMove::kChain) {
+      EXPECT_TRUE(Board().GetDeck().IsChainMatch(card, driver->FindCard(m.first)));
+    }
+  }
+
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_FALSE(card->IsJoker());
+  EXPECT_TRUE(card->IsRemoved());
+  EXPECT_EQ(Board().GetDeck().GetCurrentCard(), card);
+  EXPECT_EQ(Counter("player_joker_amount"), jokers);
+  EXPECT_EQ(Counter("player_joker_counter"), 0);
+  ASSERT_TRUE(driver->Undo());
+  EXPECT_FALSE(card->IsRemoved());
+  EXPECT_NE(Board().GetDeck().GetCurrentCard(), card);
+
+  // Taken again, then followed by a dealt card: the taken card is out of play.
+  ASSERT_TRUE(driver->Play(found));
+  ASSERT_TRUE(driver->Play(gcMove{gcMove::kDeal}));
+  ASSERT_NE(Board().GetDeck().GetCurrentCard(), card);
+  const size_t held = gameplay->GetCommandStack()->Size();
+  EXPECT_FALSE(gameplay->GetCommandStack()->Execute(new QOR::sgCommand_JokerUse(card)));
+  EXPECT_EQ(gameplay->GetCommandStack()->Size(), held);
+  EXPECT_FALSE(card->IsJoker());
 }
 
 TEST_F(GameplayLevel, ChainLevelIsPlayedToItsEnd) {
@@ -817,9 +865,23 @@ TEST_F(GameplayTutorial, TheFirstSlotCardIsMadeToMatchEvenOverAFixedStockValue) 
   ASSERT_NE(slotCard, nullptr);
   ASSERT_NE(top, nullptr);
   ASSERT_FALSE(Board().GetDeck().IsPairMatch(top, slotCard));
+  // How often each value is held by the cards in play.
+  auto inPlay = [this] {
+    std::map<int32_t, int> held;
+    for (const QOR::gcCard* card : Board().GetDeck().GetCards())
+      if (!card->IsRemoved()) ++held[card->GetValue()];
+    return held;
+  };
+  std::map<int32_t, int> before = inPlay();
   tutorial->elements = {"card_5", "card_-1"};
   Step(QOR::kEventTutorialStepStarted);
-  EXPECT_EQ(slotCard->GetValue(), top->GetValue());
+  // The same rank in another suit, which no other card in play holds; no value
+  // is held more often than before.
+  EXPECT_EQ(slotCard->GetValue() % 13, top->GetValue() % 13);
+  EXPECT_NE(slotCard->GetValue(), top->GetValue());
+  const std::map<int32_t, int> after = inPlay();
+  EXPECT_EQ(after.at(slotCard->GetValue()), 1);
+  for (const auto& [value, count] : after) EXPECT_LE(count, std::max(1, before[value])) << value;
   EXPECT_TRUE(Board().GetDeck().IsAllowed(slotCard));
   EXPECT_TRUE(Board().GetDeck().TryCard(top));
   EXPECT_TRUE(Board().GetDeck().TryCard(slotCard));
@@ -848,6 +910,17 @@ TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
     EXPECT_EQ(tutorial->restarts, c.restarts);
     driver->Settle();
   }
+  // A restart refused while cards fly moves the tutorial back no more than
+  // it restarts the level.
+  tutorial->restarts = 0;
+  tutorial->hides = 0;
+  tutorial->nonCheckpoint = true;
+  gameplay->OnCommand("level_take_from_add_deck");
+  ASSERT_TRUE(Board().IsBusy());
+  gameplay->OnCommand("level_restart");
+  EXPECT_EQ(tutorial->restarts, 0);
+  EXPECT_EQ(tutorial->hides, 0);
+  driver->Settle();
 }
 
 }  // namespace

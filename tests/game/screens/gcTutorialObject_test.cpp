@@ -105,9 +105,9 @@ TEST_F(TutorialObjectTest, ThePairTutorialIsPlayedToItsEndByTheGamesTriggers) {
   EXPECT_EQ(Take(), (Log{"8:3", "6:4"}));
   bus.SendTyped<gcCard*, gcCard*>(kEventPairRemoved, none, none);
   EXPECT_EQ(Take(), (Log{"8:4", "6:5"}));
-  bus.Send(kEventJokerUsed, false);
-  EXPECT_EQ(Take(), (Log{"8:5", "6:6"}));
   adapter->OnTrigger("click.HUD_tools.3");  // the undo button of the level's tools
+  EXPECT_EQ(Take(), (Log{"8:5", "6:6"}));
+  bus.Send(kEventJokerUsed, false);
   EXPECT_EQ(Take(), (Log{"8:6", "6:7"}));
   bus.SendTyped<gcCard*, gcCard*>(kEventPairRemoved, none, none);
   EXPECT_EQ(Take(), (Log{"8:7", "9"}));
