@@ -49,7 +49,8 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 
 class GameTree {
  public:
-  GameTree() {
+  // `shippedPacks` keeps the shipped Pack01 and Pack02 in place of the hand-made ones.
+  explicit GameTree(bool shippedPacks = false) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = fs::temp_directory_path() / ("qor_app_" + std::string(info ? info->name() : "test") + "_" +
                                          std::to_string(getpid()) + "_" + std::to_string(std::random_device{}()));
@@ -57,6 +58,7 @@ class GameTree {
     fs::create_directories(root_);
     fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
     for (const char* pack : {"Pack01", "Pack02"}) {
+      if (shippedPacks) break;
       fs::remove_all(root_ / "Resources" / pack);
       fs::copy(qor_test::FixturePacks() / pack, root_ / "Resources" / pack, fs::copy_options::recursive);
     }
@@ -87,6 +89,15 @@ class GameTree {
       text.replace(at, from.size(), to);
     }
     WriteFile(Resources(rel), text);
+  }
+  // Makes the copied tree play that edition ("pair", "chain", "bowling").
+  void SetEdition(const std::string& edition) {
+    std::string text = ReadFile(Resources("game.plist"));
+    const size_t key = text.find("<key>edition</key>");
+    ASSERT_NE(key, std::string::npos);
+    const size_t at = text.find("<string>", key) + 8;
+    text.replace(at, text.find("</string>", at) - at, edition);
+    WriteFile(Resources("game.plist"), text);
   }
   void SetEditionKey(const std::string& key, const std::string& valueXml) {
     // Only the "pair" edition (the shipped settings select it).
