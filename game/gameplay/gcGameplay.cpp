@@ -801,13 +801,14 @@ void gcGameplay::ShowFinish() {
   if (!panel) return;
   // The level's result (its word and sound) stands without a stored record too.
   panel->ShowThrowWord(board_->GetFrameResult(), board_->GetRemovedSpecialCount());
-  if (!record) return;
   const std::wstring separator = IsBowling() ? L" " : L"/";
   const uint32_t specials = static_cast<uint32_t>(std::max(0, board_->GetSpecialCount()));
   std::vector<uint32_t> throws;
   for (int32_t pins : board_->GetThrows()) throws.push_back(static_cast<uint32_t>(std::max(0, pins)));
-  panel->SetResults(FormatBowlingScore(record->progress, specials, separator),
-                    FormatBowlingScore(throws, specials, separator));
+  const std::wstring thisTime = FormatBowlingScore(throws, specials, separator);
+  // A level with no stored record (one opened from a file) has this play as
+  // its best: the panel's formats are filled either way, never shown raw.
+  panel->SetResults(record ? FormatBowlingScore(record->progress, specials, separator) : thisTime, thisTime);
 }
 
 void gcGameplay::ReportPackTrophies() {

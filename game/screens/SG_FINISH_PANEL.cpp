@@ -29,7 +29,11 @@ void SG_FINISH_PANEL::OnOpen() {
   screens::Command("level_block_input");
   const gPackList* packs = gcGlobals::Instance().GetPackList();
   const gPackInfo* pack = packs ? packs->GetCurrentPack() : nullptr;
-  if (!pack) return;
+  if (!pack) {
+    // A level of no pack opens nothing with its score.
+    if (JC_GUI_WLABEL* label = Label(kMissingLabelId)) label->SetVisible(false);
+    return;
+  }
   const int32_t level = packs->GetCurrentLevelIndex() + 1;
   const int32_t count = pack->GetLevelCount();
   const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
@@ -109,7 +113,13 @@ void SG_FINISH_PANEL::PlayPendingSound() {
 
 void SG_FINISH_PANEL::SetResults(const std::wstring& first, const std::wstring& second) {
   const gPackList* packs = gcGlobals::Instance().GetPackList();
-  Fill(kLevelLabelId, levelFormat_, (packs ? packs->GetCurrentLevelIndex() : 0) + 1);
+  if (packs && packs->GetCurrentPack() && packs->GetCurrentLevelIndex() >= 0) {
+    Fill(kLevelLabelId, levelFormat_, packs->GetCurrentLevelIndex() + 1);
+  } else if (JC_GUI_WLABEL* label = Label(kLevelLabelId)) {
+    // A level of no pack has no number to show.
+    if (!levelFormat_) levelFormat_ = label->GetText();
+    label->SetTextW(L"");
+  }
   Fill(kBestLabelId, bestFormat_, first);
   Fill(kThisLabelId, thisFormat_, second);
 }

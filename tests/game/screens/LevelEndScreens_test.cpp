@@ -19,6 +19,7 @@
 #include "game/gameplay/gcGameplay.h"
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/screens/SG_FINISH_PANEL.h"
+#include "game/shell/gPackList.h"
 #include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
 #include "game/screens/SG_WINDOW_PAUSE.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
@@ -157,6 +158,31 @@ TEST_F(LevelEndScreens, ALevelPlayedToItsEndShowsTheBannerThenTheFinishPanelAndG
   EXPECT_EQ(sent.back(), "level_next_level");
   ASSERT_EQ(Router().started.size(), 1u);
   EXPECT_EQ(Router().started[0].first, 1);
+}
+
+// A level of no pack (a file opened from the command line) has no record and
+// no number: its finish panel shows no format unfilled.
+TEST_F(LevelEndScreens, ALevelOfNoPackShowsNoRawFormatOnItsFinishPanel) {
+  QOR::gPackList* packs = QOR::gcGlobals::Instance().GetPackList();
+  ASSERT_NE(packs, nullptr);
+  packs->SetCurrentPackName("");
+  packs->SetCurrentLevelIndex(-1);
+  ASSERT_TRUE(driver->Load("Pack01 level01.xml", 1, -1, -1));
+  for (int deals = 0; deals < 200 && !driver->IsEnded(); ++deals) driver->Play(gcMove{gcMove::kDeal});
+  ASSERT_TRUE(driver->IsEnded());
+  driver->Settle();
+  Run(4.0f);
+  auto* finish = dynamic_cast<SG_FINISH_PANEL*>(Manager().FindOpenWindow("gameplay_finish"));
+  ASSERT_NE(finish, nullptr);
+  std::vector<const JC_GUI_OBJECT*> walk = {finish->GetGuiTree().GetRoot()};
+  while (!walk.empty()) {
+    const JC_GUI_OBJECT* widget = walk.back();
+    walk.pop_back();
+    for (const JC_GUI_OBJECT* child : widget->GetChildren()) walk.push_back(child);
+    const auto* label = dynamic_cast<const JC_GUI_WLABEL*>(widget);
+    if (!label || !label->IsVisible()) continue;
+    EXPECT_EQ(label->GetText().find(L'%'), std::wstring::npos) << "label " << label->GetId();
+  }
 }
 
 // The panel plays the sound its settings give the throw word's kind: a won
