@@ -117,6 +117,41 @@ class Checker:
                     except Exception as e:  # plistlib raises several kinds
                         self.error(rel, 'property list does not parse: %s' % e)
 
+    # --- edition copies --------------------------------------------------------------------
+    # Some windows exist once per edition; each copy is its base with a few named differences,
+    # and must not drift from it when the base changes.
+    EDITION_COPIES = [
+        # (copy, base, what the copy leaves out of the base, settings or attributes it changes)
+        ('shop_chain.xml', 'shop.xml', [('item', 'type', 'player_slots_amount')], []),
+        ('trophies_chain.xml', 'trophies.xml', [('trophy', 'name', 'trophy_slots')], []),
+        ('pages_trophies_chain.xml', 'pages_trophies.xml', [('item', 'name_tr', 'trophy_slots')], []),
+        ('trophy_chain.xml', 'trophy.xml', [], ['file']),
+        ('gameplay_finish_bowling.xml', 'gameplay_finish.xml', [], ['value']),
+        ('gameplay_score_bowling.xml', 'gameplay_score.xml', [], ['value', 'TEXT']),
+        ('scenes_chain.xml', 'scenes.xml', [], ['file']),
+        ('scenes_bowling.xml', 'scenes.xml', [], ['file']),
+    ]
+
+    def edition_copies(self):
+        folder = 'data/share/main/other/'
+
+        def shape(node, leave_out, changed):
+            kept = []
+            for child in node:
+                if any(child.tag == tag and child.get(attr) == value for tag, attr, value in leave_out):
+                    continue
+                kept.append(shape(child, leave_out, changed))
+            attrs = tuple(sorted((k, v) for k, v in node.attrib.items() if k not in changed))
+            return (node.tag, attrs, (node.text or '').strip(), tuple(kept))
+
+        for copy, base, leave_out, changed in self.EDITION_COPIES:
+            a, b = self.docs.get(folder + copy), self.docs.get(folder + base)
+            if a is None or b is None:
+                continue
+            if shape(a, leave_out, changed) != shape(b, leave_out, changed):
+                self.error(folder + copy, 'differs from %s beyond what the edition changes: '
+                           'make the same change in both' % base)
+
     # --- keys ------------------------------------------------------------------------------
     def key_path(self, key):
         """The file a key names, or None with the reason."""
@@ -544,6 +579,7 @@ class Checker:
         self.check_fonts()
         self.packs()
         self.texts()
+        self.edition_copies()
         return self.errors
 
 
