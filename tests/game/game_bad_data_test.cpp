@@ -43,6 +43,7 @@ enum class Damage {
   kEmpty,     // no bytes
   kMissing,   // gone (a folder too)
   kForeign,   // well-formed XML with none of what the reader looks for
+  kRenamed,   // well-formed, its window's "_name" one byte off
 };
 
 enum class Outcome {
@@ -89,6 +90,15 @@ void Spoil(const fs::path& file, Damage damage) {
     case Damage::kForeign:
       WriteAll(file.string(), "<?xml version=\"1.0\"?>\n<nothing_here/>\n");
       break;
+    case Damage::kRenamed: {
+      std::string bytes = ReadAll(file.string());
+      const size_t name = bytes.find("_name=\"");
+      ASSERT_NE(name, std::string::npos) << file;
+      const size_t last = bytes.find('"', name + 7) - 1;
+      bytes[last] = bytes[last] == 'm' ? 'n' : 'm';
+      WriteAll(file.string(), bytes);
+      break;
+    }
   }
 }
 
@@ -194,6 +204,7 @@ constexpr Damage kGarbage = Damage::kGarbage;
 constexpr Damage kEmpty = Damage::kEmpty;
 constexpr Damage kMissing = Damage::kMissing;
 constexpr Damage kForeign = Damage::kForeign;
+constexpr Damage kRenamed = Damage::kRenamed;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -227,6 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
         QOR_EVERY_DAMAGE("Screens", "Resources/data/share/main/other/scenes.xml", "scenes.xml"),
         QOR_EVERY_DAMAGE("HudWindows", "Resources/data/share/main/other/hud_windows.xml", "hud_windows.xml"),
         QOR_EVERY_DAMAGE("TitleWindow", "Resources/data/share/main/other/title.xml", "title.xml"),
+        // A screen the code opens by name that the tree lacks would strand the
+        // player on an empty screen: loading refuses it and names the window.
+        BadFile{"BlackScreenRenamed", "Resources/data/share/main/other/window_black_screen.xml", kRenamed, kEnds,
+                "\"window_black_screen\""},
+        BadFile{"LevelsWindowRenamed", "Resources/data/share/main/other/levels.xml", kRenamed, kEnds, "\"levels\""},
         QOR_EVERY_DAMAGE("PackDescription", "Resources/Pack01/Description.xml", "Pack01 Description.xml"),
         QOR_EVERY_DAMAGE("Level", "Resources/Pack01/level01.xml", "Pack01 level01.xml"),
         QOR_EVERY_DAMAGE("Tutorial", "Resources/data/share/main/other/tutorial_pair.xml", "tutorial_pair.xml"),
