@@ -74,9 +74,11 @@ void SG_WINDOW_TITLE_TOP::Draw() {
   const JS_VECTOR3& at = GetRootTransform().GetPosition();
   bigFont_->SetAlignment(4);
   bigFont_->SetColor(currentColor_);
-  // The name is an argument, never part of the format.
+  // The name is an argument, never part of the format. A character the font
+  // cannot draw shows as "?", as in the players list, rather than vanishing.
+  const std::wstring name = bigFont_->ShownAs(playerName_);
   bigFont_->DrawFormat(at.x + static_cast<float>(shiftX_), at.y + static_cast<float>(shiftY_), greeting_.c_str(),
-                       playerName_.c_str());
+                       name.c_str());
 }
 
 bool SG_WINDOW_TITLE_TOP::GetHighlightBox(float box[4]) const {
