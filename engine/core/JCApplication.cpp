@@ -1,5 +1,6 @@
 #include "engine/core/JCApplication.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -166,8 +167,10 @@ bool JCApplication::WaitForLogicSlot() {
   if (settings.logicRate == 0) return true;
   const float due = static_cast<float>(updatesThisSecond_ + 1) / static_cast<float>(settings.logicRate);
   if (due > logicAccumulator_) {
-    // The rest of the period is slept away in one call, in whole milliseconds.
-    SleepMs(static_cast<uint32_t>((due - logicAccumulator_) * 1000.0f));
+    // The rest of the period is slept away in one call, in whole milliseconds,
+    // rounded up: truncated, the last fraction of a millisecond would become a
+    // sleep of 0 that returns at once, and the loop would spin on the clock.
+    SleepMs(static_cast<uint32_t>(std::ceil((due - logicAccumulator_) * 1000.0f)));
     return false;
   }
   return true;

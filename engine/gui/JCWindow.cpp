@@ -292,11 +292,20 @@ void JCWindow::Open(bool immediate) {
   // A fade out leaves the widgets transparent; a show that does not fade them
   // in gives them back.
   if (closeEffect_ == kEffectFade && (immediate || openEffect_ != kEffectFade)) gui_->SetAlpha(1.0f);
+  bool shownNow = false;
   if (immediate || openEffect_ == kEffectMomental || (IsMoveEffect(openEffect_) && showTime_ <= 0.0f)) {
-    // Parked out of sight for the delay, then at its place at once.
-    root_->SetPosition(-1000.0f, -1000.0f, 0.0f);
-    effectBots_.Add(std::make_unique<JT_BOT_SLEEP<JS_TRANSFORM3>>(root_.get(), rest_, showDelay_));
     showTime = 0.0f;
+    if (showDelay_ <= 0.0f && (!background_ || startColor_ == endColor_)) {
+      // Nothing to wait for: at its place and taking input at once, not only
+      // after the next update (a first frame can take long, and a press in it
+      // was lost). Its "shown" still comes with that update.
+      root_->Assign(rest_);
+      shownNow = true;
+    } else {
+      // Parked out of sight for the delay, then at its place at once.
+      root_->SetPosition(-1000.0f, -1000.0f, 0.0f);
+      effectBots_.Add(std::make_unique<JT_BOT_SLEEP<JS_TRANSFORM3>>(root_.get(), rest_, showDelay_));
+    }
   } else if (openEffect_ == kEffectFade) {
     ParkAtStart();
     gui_->SetAlpha(0.0f);
@@ -315,6 +324,7 @@ void JCWindow::Open(bool immediate) {
   CreateBots();
   OnShowStarted();
   RunCallback(kCallbackOpenEnded);
+  if (shownNow) inTransition_ = false;
 }
 
 // The effect's tweens start a tick after they were made and would arrive a

@@ -33,6 +33,7 @@ void JCWindow_Editbox::OnGuiLoaded(const pugi::xml_node&) {
   cancel_ = WidgetOfType<JC_GUI_BUTTON5>(tree, kCancelId, kGuiTypeButton5);
   lineBox_ = WidgetOfType<JC_GUI_LINEBOX>(tree, kLineBoxId, kGuiTypeLinebox);
   error_ = WidgetOfType<JC_GUI_WLABEL>(tree, kErrorId, kGuiTypeLabel);
+  undrawable_ = WidgetOfType<JC_GUI_WLABEL>(tree, kUndrawableId, kGuiTypeLabel);
   if (lineBox_) {
     lineBox_->SetAlwaysActive(true);
     lineBox_->SetRefusedCharacters(kRefusedCharacters);
@@ -45,6 +46,7 @@ void JCWindow_Editbox::LoadSettings(const pugi::xml_node& settings) {
 }
 
 void JCWindow_Editbox::OnOpen() {
+  if (undrawable_) undrawable_->SetVisible(false);
   if (!lineBox_) return;
   lineBox_->SetFontColor(textColor_);
   lineBox_->SetText(std::wstring());
@@ -71,6 +73,8 @@ JS_GUI_EVENT* JCWindow_Editbox::OnPointerMove() {
 JS_GUI_EVENT* JCWindow_Editbox::OnPointerUp(int32_t code) {
   JS_GUI_EVENT* event = JCWindow::OnPointerUp(code);
   if (!lineBox_) return event;
+  // Said as the player types: a character that would show as "?" was not taken.
+  if (undrawable_) undrawable_->SetVisible(lineBox_->RefusedUndrawable());
   const std::wstring& text = lineBox_->GetText();
   if (text.empty()) {
     SetOkState(false);

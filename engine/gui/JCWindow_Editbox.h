@@ -12,8 +12,10 @@ class JC_GUI_LINEBOX;
 class JC_GUI_WLABEL;
 
 // A one-line text entry: the line box (widget 2) takes what is typed, OK (3)
-// and cancel (4) report the text and close the window, and the error label (5)
-// shows when the validator refuses the text.
+// and cancel (4) report the text and close the window, the error label (5)
+// shows when the validator refuses the text, and the refusal label (7), when
+// the description has one, shows while the last key typed a character that
+// the line box's font cannot draw (the line box refuses it).
 class JCWindow_Editbox : public JCWindow {
  public:
   using ResultCallback = void (*)(void* context, bool ok, const std::wstring& text);
@@ -23,6 +25,7 @@ class JCWindow_Editbox : public JCWindow {
   static constexpr int32_t kOkId = 3;
   static constexpr int32_t kCancelId = 4;
   static constexpr int32_t kErrorId = 5;
+  static constexpr int32_t kUndrawableId = 7;
   // What the line box refuses to type.
   static const std::wstring kRefusedCharacters;
 
@@ -52,6 +55,7 @@ class JCWindow_Editbox : public JCWindow {
   JC_GUI_BUTTON5* GetOkButton() const { return ok_; }
   JC_GUI_BUTTON5* GetCancelButton() const { return cancel_; }
   JC_GUI_WLABEL* GetErrorLabel() const { return error_; }
+  JC_GUI_WLABEL* GetUndrawableLabel() const { return undrawable_; }
   uint32_t GetTextColor() const { return textColor_; }
   uint32_t GetErrorColor() const { return errorColor_; }
 
@@ -62,6 +66,7 @@ class JCWindow_Editbox : public JCWindow {
   JC_GUI_BUTTON5* ok_ = nullptr;
   JC_GUI_BUTTON5* cancel_ = nullptr;
   JC_GUI_WLABEL* error_ = nullptr;
+  JC_GUI_WLABEL* undrawable_ = nullptr;
   uint32_t textColor_ = 0xFFFFFFFFu;
   uint32_t errorColor_ = 0xFFFF0000u;
   void* resultContext_ = nullptr;

@@ -43,6 +43,7 @@ bool JC_GUI_LINEBOX::Fits(const std::wstring& text) const {
 }
 
 bool JC_GUI_LINEBOX::SetText(const std::wstring& text) {
+  refusedUndrawable_ = false;
   // The description's text comes before the font: its length is checked now,
   // its width at the first load.
   if (!Fits(text)) return false;
@@ -146,6 +147,10 @@ bool JC_GUI_LINEBOX::Insert(wchar_t c, int32_t key) {
   if (c == 0 || c == kTab || JCInput::IsControlKey(key)) return false;
   if (text_.size() >= maxLength_) return false;
   if (refused_.find(c) != std::wstring::npos) return false;
+  if (!font_->HasGlyph(c)) {
+    refusedUndrawable_ = true;
+    return false;
+  }
   const int32_t width = TextWidth(text_);
   const int32_t glyph = font_->GlyphAdvance(c) + spacing_;
   // Neither wider than the pixel limit once the character is in, nor closer to
@@ -167,7 +172,10 @@ JS_GUI_EVENT* JC_GUI_LINEBOX::OnPointerDown() {
   }
   if (!focus_) return nullptr;
   const int32_t key = InputInstance ? InputInstance->GetLastKey() : 0;
-  if (key != 0) RestartBlink();
+  if (key != 0) {
+    RestartBlink();
+    refusedUndrawable_ = false;
+  }
   if (KeyPressed(kBackspace)) {
     if (caret_ > 0) {
       text_.erase(caret_ - 1, 1);

@@ -16,7 +16,8 @@ class JCBitmapFont;
 // A one-line text field with a blinking caret, the editing keys (backspace,
 // left, right, delete), a limit in characters and in pixels and a set of
 // refused characters. What the player types is drawn as it stands, never used
-// as a format.
+// as a format; a character the field's font has no glyph for is refused, so
+// the text never holds what the field would show as "?".
 class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
  public:
   static constexpr uint32_t kNoLimit = std::numeric_limits<uint32_t>::max();
@@ -71,6 +72,9 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   void ReleaseResources() override;
   void SetAlpha(float alpha) override;
 
+  // The last key press typed a character that the font cannot draw (and was
+  // refused for it); false again after the next press that typed or edited.
+  bool RefusedUndrawable() const { return refusedUndrawable_; }
   uint32_t GetCaret() const { return caret_; }
   bool IsCaretVisible() const { return caretVisible_; }
   bool IsCreated() const { return created_; }
@@ -102,6 +106,7 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   uint32_t maxLength_ = kNoLimit;
   int32_t maxPixels_ = kNoPixelLimit;
   int32_t spacing_ = 0;  // the font's letter spacing, which the field leaves at 0
+  bool refusedUndrawable_ = false;
   bool caretVisible_ = true;
   bool alwaysActive_ = false;
   bool locked_ = false;

@@ -45,6 +45,8 @@ class JCBitmapFont {
   // Draws one character (or "?" in its place); answers its advance, 0 when nothing was drawn.
   int DrawChar(wchar_t character, int x, int y);
   int GlyphAdvance(wchar_t character) const;
+  // The font has a glyph of its own for the character (not the "?" in its place).
+  bool HasGlyph(wchar_t character) const { return FindGlyph(character) != nullptr; }
   int TextWidth(const wchar_t* text) const;
   int AlignOffsetX(const wchar_t* text) const;
   int AlignOffsetY(const wchar_t* text) const;

@@ -115,6 +115,14 @@ const JCFontGlyph* JCFontText::FindGlyph(int32_t character) const {
   return found == glyphs_.end() ? nullptr : found->second.get();
 }
 
+std::wstring JCFontText::ShownAs(const std::wstring& text) const {
+  std::wstring shown = text;
+  for (wchar_t& c : shown) {
+    if (c != L'\n' && !FindGlyph(static_cast<int32_t>(c))) c = L'?';
+  }
+  return shown;
+}
+
 int JCFontText::TextWidth(const wchar_t* text) const {
   if (!loaded_ || !text) return 0;
   // Summed wide and held to the int range, so huge advances of a font file cannot overflow.

@@ -80,6 +80,10 @@ class JCFontText {
   bool IsLoaded() const { return loaded_; }
   uint32_t GetRenderFlags() const { return renderFlags_; }
   const JCFontGlyph* FindGlyph(int32_t character) const;
+  // The text with "?" in place of every character (but a new line) that the
+  // font has no glyph for, as the line and list boxes show such a character;
+  // drawing it as it stands would silently leave the character out.
+  std::wstring ShownAs(const std::wstring& text) const;
   const JS_VERTEX* GetVertices() const { return vertices_.data(); }
 
  private:

@@ -1,6 +1,8 @@
 #include "game/app/gcGame.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -22,6 +24,7 @@
 #include "engine/services/JCLeaderboards.h"
 #include "engine/services/JCTrophyList.h"
 #include "game/screens/gcChoiceWindowTypes.h"
+#include "game/screens/gcGameWindows.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
 #include "game/shell/gPackList.h"
@@ -242,6 +245,12 @@ bool gcGame::LoadData() {
   if (scenes.empty()) return fail("the edition names no window list of the screens (\"scenes\")");
   if (!windows_ || !windows_->LoadWindows(scenes)) {
     return fail("the screens' windows could not be made (" + scenes + "): no window creator");
+  }
+  if (const std::vector<std::string> missing = MissingScreenWindows(*windows_); !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return fail("the window list of the screens (" + scenes + ") lacks the window" +
+                (missing.size() > 1 ? "s " : " ") + names);
   }
 
   // 18. The gameplay, and the music.

@@ -77,7 +77,10 @@ void SG_WINDOW_TITLE_TOP::Draw() {
   const JS_VECTOR3& at = GetRootTransform().GetPosition();
   bigFont_->SetAlignment(4);
   bigFont_->SetColor(currentColor_);
-  bigFont_->DrawText(at.x + static_cast<float>(shiftX_), at.y + static_cast<float>(shiftY_), greetingText_);
+  // A character the font cannot draw shows as "?", as in the players list,
+  // rather than vanishing.
+  bigFont_->DrawText(at.x + static_cast<float>(shiftX_), at.y + static_cast<float>(shiftY_),
+                     bigFont_->ShownAs(greetingText_));
 }
 
 bool SG_WINDOW_TITLE_TOP::GetHighlightBox(float box[4]) const {

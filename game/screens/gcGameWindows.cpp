@@ -70,6 +70,27 @@ const std::vector<GameWindowType> kRegisteredWindowTypes = {
 
 }  // namespace
 
+const std::vector<std::string>& ScreenWindowsOpenedByName() {
+  static const std::vector<std::string> names = {
+      "window_background", "window_black_screen", "title", "title_top", "title_logo", "title_exit",
+      "player_enter_name", "player_list", "player_confirm_delete", "options", "help", "credits", "shop",
+      "shop_money", "shop_freeze", "offerwall", "purchase_success", "purchase_fail", "money_not_enough",
+      "mode_select", "mode_select_pack_lock", "packs", "pack_lock", "pack_purchase", "pack_purchase_confirm",
+      "levels", "levels_confirm_from_begin", "trophy", "trophy_get", "tutorial_skip", "gameplay_pause",
+      "gameplay_restart_confirm", "gameplay_levels_confirm", "gameplay_menu_confirm", "gameplay_score",
+      "gameplay_finish",
+  };
+  return names;
+}
+
+std::vector<std::string> MissingScreenWindows(const JCWindowManager& windows) {
+  std::vector<std::string> missing;
+  for (const std::string& name : ScreenWindowsOpenedByName()) {
+    if (!windows.FindWindow(name)) missing.push_back(name);
+  }
+  return missing;
+}
+
 std::unique_ptr<JCWindow> MakeGameWindow(const std::string& typeName) {
   for (const GameWindowType& type : kGameWindowTypes) {
     if (typeName == type.name) return type.create();

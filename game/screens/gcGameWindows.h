@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -10,6 +11,7 @@ class xml_document;
 namespace QOR {
 
 class JCWindow;
+class JCWindowManager;
 
 // The game's default window creator, handed to the screen window manager
 // (gcGlobals::SetDefaultWindowCreator) for every "_type" that the window-type
@@ -25,5 +27,14 @@ std::unique_ptr<JCWindow> MakeGameWindow(const std::string& typeName);
 // Registers the game screens' types in the window-type registry. Called once
 // at start-up before any window list loads; calling it again changes nothing.
 void RegisterGameWindowTypes();
+
+// The names of the screens the game's code opens, closes or looks up by name
+// in the screen window manager.
+const std::vector<std::string>& ScreenWindowsOpenedByName();
+
+// Those of them that the manager does not hold, in the order of the list: a
+// data tree without one of them would leave the player on a screen that never
+// comes, so loading refuses it and names them.
+std::vector<std::string> MissingScreenWindows(const JCWindowManager& windows);
 
 }  // namespace QOR

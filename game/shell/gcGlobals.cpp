@@ -407,10 +407,12 @@ void gcGlobals::RemoveResourceList() {
 
 void gcGlobals::FadeSwitchWindow(const std::string& windowName, void* object, JCWindow::Callback function) {
   if (!windowManager_) return;
-  if (JCWindow* black = windowManager_->OpenWindow("window_black_screen", false)) {
-    black->SetCallback(kCallbackShown, object, function);
-  }
+  JCWindow* black = windowManager_->OpenWindow("window_black_screen", false);
+  if (black) black->SetCallback(kCallbackShown, object, function);
   windowManager_->CloseWindow(windowName, false);
+  // Without the black screen nothing would ever call the switch: it happens
+  // now, without the fade, rather than leaving the player on an empty screen.
+  if (!black && function) function(object);
 }
 
 void gcGlobals::PlaySound(const std::string& name) {

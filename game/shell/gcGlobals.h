@@ -122,6 +122,9 @@ class gcGlobals {
   // the application-data folder is unknown or the edition lacks "company" or
   // "product", so that nothing is ever saved in the folder's root.
   std::string GetSaveFolder() const;
+  // Opens the black screen, hands it the function as its "shown" callback and
+  // closes the named window. Without a black screen the window closes and the
+  // function runs at once: the switch happens without the fade.
   void FadeSwitchWindow(const std::string& windowName, void* object, JCWindow::Callback function);
   void PlaySound(const std::string& name);
   // Lets the trophy list test the named trophy with the statistic. When that

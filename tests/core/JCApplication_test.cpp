@@ -225,25 +225,42 @@ TEST_F(ApplicationTest, PlaceholdersClearTheWindowAndReportASoundDevice) {
   EXPECT_EQ(draws, 1);
 }
 
-// The logic limiter sleeps the rest of its period in one call, in whole ms.
+// The logic limiter sleeps the rest of its period in one call, in whole ms
+// rounded up: a fraction of a millisecond left is a sleep of 1, never of 0
+// (which returns at once and makes the loop spin on the clock).
 TEST_F(ApplicationTest, LogicLimiterSleepsAwayTheRestOfItsPeriod) {
   app.Init("Title");
   app.settings.logicRate = 60;
-  app.LogicTick();  // 0 ms counted, due at 16.67 ms
+  app.LogicTick();  // 0 ms counted, due at 16.67 ms: 17 ms slept
   EXPECT_EQ(updates, 0);
-  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{16}));
-  app.LogicTick();  // 16 ms counted: 0.67 ms left, truncated
-  EXPECT_EQ(updates, 0);
-  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{16, 0}));
-  platform.AdvanceMs(1);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{17}));
   app.LogicTick();  // 17 ms: due
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(app.GetUpdatesThisSecond(), 1);
   EXPECT_FLOAT_EQ(FrameTime, 0.017f);
-  EXPECT_EQ(platform.Sleeps().size(), 2u);
-  app.LogicTick();  // the second tick is due at 33.3 ms
+  EXPECT_EQ(platform.Sleeps().size(), 1u);
+  platform.AdvanceMs(16);
+  app.LogicTick();  // 33 ms counted: the second tick is due at 33.33 ms, 0.33 ms left
   EXPECT_EQ(updates, 1);
-  EXPECT_EQ(platform.Sleeps().back(), 16u);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{17, 1}));
+  app.LogicTick();  // 34 ms: due
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(platform.Sleeps().size(), 2u);
+}
+
+// Whatever is left of the period, the limiter never asks for a sleep of 0 and
+// never more than the whole milliseconds that cover what is left.
+TEST_F(ApplicationTest, LogicLimiterNeverSleepsZero) {
+  app.Init("Title");
+  app.settings.logicRate = 60;
+  for (uint32_t step = 1; step < 40; ++step) {
+    platform.AdvanceMs(step % 7);
+    app.LogicTick();
+  }
+  for (uint32_t ms : platform.Sleeps()) {
+    EXPECT_GE(ms, 1u);
+    EXPECT_LE(ms, 17u);
+  }
 }
 
 struct LimiterCase {
@@ -281,9 +298,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, LimiterTest,
                              LimiterCase{0, 60, 17, 3, 3, 3, {}},
                              LimiterCase{0, 60, 8, 6, 6, 2, {}},
                              // draw rate 0: every pass draws; the logic follows the time
-                             LimiterCase{60, 0, 0, 1, 0, 1, {16}},
+                             LimiterCase{60, 0, 0, 1, 0, 1, {17}},
                              LimiterCase{60, 0, 17, 3, 3, 3, {}},
-                             LimiterCase{60, 0, 10, 3, 2, 3, {6}}));
+                             LimiterCase{60, 0, 10, 3, 2, 3, {7}}));
 
 // Regression: the draw limiter once added the frame time on every pass of the
 // loop, so with a loop that passes more often than it ticks logic (no vertical

@@ -21,6 +21,8 @@ CASES = [
     ('window_without_name', 1, 'window description without "_type" or "_name"'),
     ('level_not_a_frame', 1, 'Pack01/level01.xml: 9 special cards; every level is also a bowling frame of 10'),
     ('level_not_a_frame', 1, 'Pack01/level02.xml: "numberOfReservePiles" is 1; every level is also a bowling frame'),
+    ('font_short_of_typed_characters', 1,
+     'font_tiny.xml: cannot draw 1 character(s) that a line box of data/share/font/font_wide.xml takes (U+0042)'),
     ('bonus_table_without_player_type', 1, 'the bonus table has no "player_" type'),
 ]
 

@@ -44,6 +44,7 @@ enum class Damage {
   kMissing,   // gone (a folder too)
   kForeign,   // well-formed XML with none of what the reader looks for
   kFlipped,   // one flipped bit: the first byte of its last attribute value is no UTF-8 any more
+  kRenamed,   // well-formed, its window's "_name" one byte off
 };
 
 enum class Outcome {
@@ -96,6 +97,15 @@ void Spoil(const fs::path& file, Damage damage) {
       const size_t at = bytes.rfind("=\"");
       ASSERT_NE(at, std::string::npos) << file;
       bytes[at + 2] = static_cast<char>(bytes[at + 2] ^ 0x80);
+      WriteAll(file.string(), bytes);
+      break;
+    }
+    case Damage::kRenamed: {
+      std::string bytes = ReadAll(file.string());
+      const size_t name = bytes.find("_name=\"");
+      ASSERT_NE(name, std::string::npos) << file;
+      const size_t last = bytes.find('"', name + 7) - 1;
+      bytes[last] = bytes[last] == 'm' ? 'n' : 'm';
       WriteAll(file.string(), bytes);
       break;
     }
@@ -205,6 +215,7 @@ constexpr Damage kEmpty = Damage::kEmpty;
 constexpr Damage kMissing = Damage::kMissing;
 constexpr Damage kForeign = Damage::kForeign;
 constexpr Damage kFlipped = Damage::kFlipped;
+constexpr Damage kRenamed = Damage::kRenamed;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -241,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BackgroundWindowFlipped", "Resources/data/share/main/other/window_background.xml", kFlipped, kEnds,
                 "window_background.xml"},
         BadFile{"TitleWindowFlipped", "Resources/data/share/main/other/title.xml", kFlipped, kEnds, "title.xml"},
+        // A screen the code opens by name that the tree lacks would strand the
+        // player on an empty screen: loading refuses it and names the window.
+        BadFile{"BlackScreenRenamed", "Resources/data/share/main/other/window_black_screen.xml", kRenamed, kEnds,
+                "\"window_black_screen\""},
+        BadFile{"LevelsWindowRenamed", "Resources/data/share/main/other/levels.xml", kRenamed, kEnds, "\"levels\""},
         QOR_EVERY_DAMAGE("PackDescription", "Resources/Pack01/Description.xml", "Pack01 Description.xml"),
         QOR_EVERY_DAMAGE("Level", "Resources/Pack01/level01.xml", "Pack01 level01.xml"),
         QOR_EVERY_DAMAGE("Tutorial", "Resources/data/share/main/other/tutorial_pair.xml", "tutorial_pair.xml"),

@@ -7,10 +7,13 @@ target_link_libraries(game_soak_display_test PRIVATE X11::X11)
 
 # The tests of the game's binary run the real program.
 foreach(binary_test game_main_display_test game_game_start_display_test game_game_bad_data_test
+                    game_first_click_display_test
                     game_saves_under_kill_display_test game_saves_told_display_test)
   target_compile_definitions(${binary_test} PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
   add_dependencies(${binary_test} solitaire)
 endforeach()
+# The first-click test reads the title's pixels from the X server.
+target_link_libraries(game_first_click_display_test PRIVATE X11::X11)
 # The kill test reads the players file with the XML reader the game writes it with.
 target_link_libraries(game_saves_under_kill_display_test PRIVATE PkgConfig::PUGIXML)
 # A new player's first game in each edition, on the real binary.

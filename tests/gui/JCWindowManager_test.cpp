@@ -76,6 +76,70 @@ TEST_F(WindowManagerTest, LayerOrderStaysStableWhenWindowsOfOneLayerOpenAndClose
   EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a", "low"}));
 }
 
+// A window that is still coming in takes the press without acting on it; when
+// it is not modal, the shown windows behind it still get the press (a title's
+// bar and logo come in over its menu, and a click on the menu then was lost),
+// and the press goes no further than the manager either way.
+TEST_F(WindowManagerTest, AWindowComingInLetsThePressReachTheShownWindowsBehindIt) {
+  struct Counting : JCWindow_Simple {
+    JS_GUI_EVENT* OnPointerDown(int32_t code) override {
+      ++presses;
+      return JCWindow_Simple::OnPointerDown(code);
+    }
+    int presses = 0;
+  };
+  const auto add = [&](const std::string& name, uint32_t layer, bool modal) {
+    pugi::xml_document document;
+    const std::string xml = "<window _name='" + name + "' layer='" + std::to_string(layer) + "' _modal='" +
+                            (modal ? "1" : "0") + "' _typeOpen='SH_FADE' _typeClose='SH_FADE' _timeShow='0.4'/>";
+    EXPECT_TRUE(document.load_string(xml.c_str()));
+    auto window = std::make_unique<Counting>();
+    window->LoadDescription(document.document_element());
+    return static_cast<Counting*>(manager->AddWindow(std::move(window)));
+  };
+  Counting* menu = add("menu", 1, false);
+  Counting* bar = add("bar", 2, false);
+  Counting* dialog = add("dialog", 3, true);
+  manager->OpenWindow("menu", true);
+  Run(0.1f);
+  ASSERT_FALSE(menu->IsInTransition());
+
+  struct Row {
+    const char* name;
+    const char* opening;  // the window coming in over the menu, if any
+    const char* closing;  // the window going away over the menu, if any
+    bool menuPressed;
+  };
+  const Row rows[] = {
+      {"a bar coming in", "bar", nullptr, true},
+      {"a modal dialog coming in", "dialog", nullptr, false},
+      {"a bar going away", nullptr, "bar", false},
+      {"nothing over the menu", nullptr, nullptr, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.closing) {
+      manager->OpenWindow(row.closing, true);
+      Run(0.1f);
+      manager->CloseWindow(row.closing, false);
+      Step();
+    }
+    if (row.opening) {
+      manager->OpenWindow(row.opening, false);
+      Step();
+    }
+    const int before = menu->presses;
+    EXPECT_TRUE(manager->OnPointerDown(1) || !row.opening && !row.closing);
+    EXPECT_EQ(menu->presses - before, row.menuPressed ? 1 : 0);
+    manager->CloseAll(true);
+    Run(1.0f);
+    manager->OpenWindow("menu", true);
+    Run(0.1f);
+  }
+  EXPECT_EQ(bar->presses, 2);
+  EXPECT_EQ(dialog->presses, 1);
+}
+
 TEST_F(WindowManagerTest, AModalWindowTakesThePointer) {
   manager->LoadWindows(kWindowList);
   manager->OpenWindow("simple", true);

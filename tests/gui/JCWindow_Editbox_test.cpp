@@ -145,5 +145,29 @@ TEST_F(EditboxTest, RefusedCharactersAndTheLengthLimitTypeNothing) {
   EXPECT_TRUE(editbox->IsOpen());
 }
 
+// A character the line box's font cannot draw is not taken, and the dialog
+// says so at once; the next character it can draw takes the notice away.
+TEST_F(EditboxTest, ACharacterTheFontCannotDrawIsRefusedAndSaidAsTyped) {
+  JC_GUI_WLABEL* notice = editbox->GetUndrawableLabel();
+  ASSERT_NE(notice, nullptr);
+  Open();
+  EXPECT_FALSE(notice->IsVisible());
+  constexpr int32_t kOtherCharacter = 223;
+  Type(kOtherCharacter, U'\u65e5');
+  EXPECT_EQ(editbox->GetText(), L"");
+  EXPECT_TRUE(notice->IsVisible());
+  TypeText("mi");
+  EXPECT_FALSE(notice->IsVisible());
+  Type(kOtherCharacter, U'\u00e9');
+  Type(kOtherCharacter, U'\u0416');
+  EXPECT_EQ(editbox->GetText(), L"mi\u00e9");
+  EXPECT_TRUE(notice->IsVisible());
+  // A new opening starts without it.
+  editbox->OnButton(JCWindow_Editbox::kCancelId);
+  Run(0.5f);
+  Open();
+  EXPECT_FALSE(notice->IsVisible());
+}
+
 }  // namespace
 }  // namespace QOR

@@ -302,6 +302,30 @@ TEST_F(WindowBaseTest, PressDuringAnEffectIsTakenAndOnSecondRunsOncePerSecond) {
   EXPECT_EQ(window.seconds, 2);
 }
 
+// A window opened at once, with no delay, is at its place and takes input
+// before its first update (the first frame after loading can be long, and a
+// press in it was lost); its "shown" still comes with that update. With a
+// delay it waits as before.
+TEST_F(WindowBaseTest, OpenedAtOnceItTakesInputBeforeItsFirstUpdate) {
+  static int shown = 0;
+  shown = 0;
+  auto window = Make("_typeOpen='SH_FADE' _timeShow='0.3'");
+  window->SetCallback(kCallbackShown, nullptr, [](void*) { ++shown; });
+  window->Open(true);
+  EXPECT_FALSE(window->IsInTransition());
+  EXPECT_EQ(window->OnPointerDown(1), nullptr);
+  EXPECT_FLOAT_EQ(window->GetRootTransform().position.x, window->GetRestTransform().position.x);
+  EXPECT_EQ(shown, 0);
+  FrameTime = 0.05f;
+  window->Update();
+  EXPECT_EQ(shown, 1);
+
+  auto delayed = Make("_typeOpen='SH_FADE' _timeShow='0.3' _delayShow='0.2'");
+  delayed->Open(true);
+  EXPECT_TRUE(delayed->IsInTransition());
+  EXPECT_EQ(delayed->OnPointerDown(1), JCWindow::InputTaken());
+}
+
 // A window closed before its show has ended hides without ever counting as
 // shown: the show's end, still due, neither ends the hide's transition nor
 // brings the hide's move to its end early.

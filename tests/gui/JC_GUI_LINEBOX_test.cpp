@@ -159,6 +159,46 @@ TEST_F(LineBoxTest, LimitsInCharactersAndPixels) {
   }
 }
 
+// What the field takes is what its font draws: a character the font has no
+// glyph for would show as "?" and is refused, and the field says so until the
+// next press that types or edits.
+TEST_F(LineBoxTest, RefusesWhatItsFontCannotDraw) {
+  struct Case {
+    const char* name;
+    std::u32string typed;
+    std::wstring result;
+    bool refusedAfter;  // the last press typed what the font cannot draw
+  };
+  const std::vector<Case> cases = {
+      {"Latin letters, accented ones too", U"mix\u00e9\u00df\u00f8", L"mix\u00e9\u00df\u00f8", false},
+      {"Greek", U"\u03b1\u03b2", L"", true},
+      {"Cyrillic between Latin letters", U"a\u0436b", L"ab", false},
+      {"Cyrillic last", U"a\u0436", L"a", true},
+      {"Chinese and Japanese", U"mix\u00e9\u65e5\u672c", L"mix\u00e9", true},
+      {"Hebrew", U"\u05e9\u05dc\u05d5\u05dd", L"", true},
+      {"an emoji", U"a\U0001F600", L"a", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeBox();
+    ASSERT_EQ(Click(kX, kY), kGuiPress);
+    Type(c.typed);
+    EXPECT_EQ(box->GetText(), c.result);
+    EXPECT_EQ(box->GetCaret(), c.result.size());
+    EXPECT_EQ(box->RefusedUndrawable(), c.refusedAfter);
+  }
+  // An erase clears the refusal; so does a new text.
+  MakeBox();
+  ASSERT_EQ(Click(kX, kY), kGuiPress);
+  Type(U"a\u65e5");
+  EXPECT_TRUE(box->RefusedUndrawable());
+  Key(kBackspace);
+  EXPECT_FALSE(box->RefusedUndrawable());
+  Type(U"\u65e5");
+  EXPECT_TRUE(box->SetText(L"b"));
+  EXPECT_FALSE(box->RefusedUndrawable());
+}
+
 TEST_F(LineBoxTest, SetTextHoldsToTheLimitsOnceLoadedAndKeepsTheTextGivenBefore) {
   MakeBox(false);
   EXPECT_TRUE(box->SetText(L"Player %s"));

@@ -11,7 +11,8 @@ What is checked:
     that is a repository root, the language folder or a folder listed in resource_list.xml;
   - image strips divide into their cells: 5-cell buttons and check boxes, the 13-cell slider,
     2-cell progress bars and page dots, 13 by 6 card sheets, animation and particle grids;
-  - bitmap fonts are BMFont XML with exactly one page, and that page exists;
+  - bitmap fonts are BMFont XML with exactly one page, and that page exists; every font draws
+    every character that a line box (which takes only what its own font draws) can take;
   - every text key a data file uses exists in strings.xml (labels, "word_" values, the HUD
     counters' "effect_text");
   - the level packs Pack01, Pack02, ... (up to the first gap) each have a Description.xml whose level
@@ -486,6 +487,28 @@ class Checker:
             page = os.path.join(os.path.dirname(rel), pages[0].get('file', ''))
             if not os.path.isfile(os.path.join(self.res, page)):
                 self.error(rel, 'missing page image %s' % page)
+        self.check_typed_characters()
+
+    def check_typed_characters(self):
+        """What a line box takes is what its font has a glyph for; a name typed there is also shown
+        by the other fonts (the players list, the title's greeting), so each must draw it too."""
+        def chars(rel):
+            root = self.docs.get(rel)
+            found = root.find('chars') if root is not None and root.tag == 'font' else None
+            return {int(c.get('id', '-1')) for c in found} if found is not None else set()
+        typed = {}
+        for root in self.docs.values():
+            for box in root.iter('LINEBOX'):
+                font = box.get('FONT', '')
+                if ' ' in font:
+                    rel = '/'.join(font.split(' ', 1))
+                    typed[rel] = chars(rel)
+        for source, accepted in sorted(typed.items()):
+            for rel in sorted(self.fonts):
+                lacking = sorted(accepted - chars(rel))
+                if lacking and chars(rel):
+                    self.error(rel, 'cannot draw %d character(s) that a line box of %s takes (%s)'
+                               % (len(lacking), source, ' '.join('U+%04X' % c for c in lacking[:8])))
 
     def packs(self):
         names = set()

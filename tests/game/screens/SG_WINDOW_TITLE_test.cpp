@@ -410,6 +410,28 @@ TEST_F(TitleTest, TheBarReadsItsSettingsFontsAndTexts) {
   EXPECT_EQ(top->GetPlayerName(), L"Dora");
 }
 
+// A name the big font cannot wholly draw (saved before the name entry took only
+// what the fonts draw) is greeted as the players list shows it: a character
+// without a glyph as "?", never silently left out.
+TEST_F(TitleTest, TheGreetingShowsACharacterTheFontLacksAsTheListDoes) {
+  ShowTitle();
+  const auto greeting = [&](const std::wstring& name) {
+    world.AddPlayer(name);
+    world.game->SetCurrentPlayer(gcGlobals::Instance().GetPlayer());
+    const auto draws = Frame([&] { top->Draw(); });
+    return draws.empty() ? std::vector<JSDeviceVertex>() : draws.back().vertices;
+  };
+  const std::vector<JSDeviceVertex> shown = greeting(L"mix\u00e9\u65e5\u672c");
+  const std::vector<JSDeviceVertex> asTheList = greeting(L"mix\u00e9??");
+  EXPECT_EQ(shown.size(), 4 * std::wstring(L"Hello, mix\u00e9??!").size());
+  ASSERT_EQ(shown.size(), asTheList.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_FLOAT_EQ(shown[i].x, asTheList[i].x) << i;
+    EXPECT_FLOAT_EQ(shown[i].u, asTheList[i].u) << i;
+    EXPECT_FLOAT_EQ(shown[i].v, asTheList[i].v) << i;
+  }
+}
+
 TEST_F(TitleTest, TheGreetingLightsOnlyStrictlyInsideItsBoxAndDimsWhenTheBarLosesTheTop) {
   ShowTitle();
   float box[4] = {};

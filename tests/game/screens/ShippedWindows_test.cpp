@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/JCWindowManager.h"
+#include "engine/gui/JCWindow_Simple.h"
+#include "game/screens/gcGameWindows.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,9 +110,8 @@ class ShippedWindows : public ::testing::Test {
   std::map<std::string, std::unique_ptr<Window>> windows;
 };
 
-// Names the game's code passes to the window manager, and the triggers of the
-// data that name a window ("open.<name>", "close.<name>").
-std::set<std::string> NamesOpenedByName() {
+// Names the game's code passes to a window manager.
+std::set<std::string> NamesOpenedInCode() {
   std::set<std::string> names;
   // A name is passed as a literal or as a constant of the code ("kModeSelect").
   const std::string calls =
@@ -135,6 +138,13 @@ std::set<std::string> NamesOpenedByName() {
     auto found = constants.find(name);
     if (found != constants.end()) names.insert(found->second);
   }
+  return names;
+}
+
+// Those names, and the triggers of the data that name a window ("open.<name>",
+// "close.<name>").
+std::set<std::string> NamesOpenedByName() {
+  std::set<std::string> names = NamesOpenedInCode();
   const std::regex trigger(R"re("(?:open|close)\.([A-Za-z0-9_]+)")re");
   for (const auto& entry : fs::recursive_directory_iterator(kResources)) {
     if (entry.path().extension() != ".xml") continue;
@@ -155,6 +165,58 @@ TEST_F(ShippedWindows, EveryWindowOpenedByNameIsDescribed) {
   for (const std::string& name : names) {
     EXPECT_EQ(windows.count(name), 1u) << "window \"" << name << "\" is opened by name but no window list describes it";
   }
+}
+
+// Loading refuses a tree that lacks a screen the code opens by name; the list
+// it checks holds every name the code passes to the screen window manager (the
+// HUD's windows are the gameplay's own manager's), and each is shipped.
+TEST_F(ShippedWindows, TheLoadCheckKnowsEveryScreenTheCodeOpensByName) {
+  const std::vector<std::string>& checked = QOR::ScreenWindowsOpenedByName();
+  const std::set<std::string> listed(checked.begin(), checked.end());
+  EXPECT_EQ(listed.size(), checked.size()) << "a name stands twice in the list";
+  // The HUD's windows, by the lists every edition names as "gameplay_windows".
+  std::set<std::string> hud;
+  pugi::xml_document editions;
+  ASSERT_TRUE(editions.load_file((kResources / "data/share/main/other/editions.plist").c_str()));
+  for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='gameplay_windows']")) {
+    pugi::xml_document list;
+    ASSERT_TRUE(list.load_file(FileOfKey(key.node().next_sibling("string").text().as_string()).c_str()));
+    for (pugi::xml_node entry : list.document_element().children()) {
+      pugi::xml_document description;
+      if (!entry.attribute("file") || !description.load_file(FileOfKey(entry.attribute("file").as_string()).c_str())) {
+        continue;
+      }
+      hud.insert(description.document_element().attribute("_name").as_string());
+    }
+  }
+  ASSERT_FALSE(hud.empty());
+  for (const std::string& name : NamesOpenedInCode()) {
+    if (hud.count(name)) continue;
+    EXPECT_EQ(listed.count(name), 1u) << "the code opens \"" << name << "\" but loading does not check for it";
+  }
+  for (const std::string& name : checked) {
+    EXPECT_EQ(windows.count(name), 1u) << "loading asks for \"" << name << "\", which no window list describes";
+  }
+}
+
+TEST(MissingScreenWindows, NamesEveryScreenTheManagerLacks) {
+  QOR::JCWindowManager windows(nullptr, nullptr);
+  const auto add = [&](const std::string& name) {
+    pugi::xml_document description;
+    description.append_child("window").append_attribute("_name") = name.c_str();
+    auto window = std::make_unique<QOR::JCWindow_Simple>();
+    window->LoadDescription(description.document_element());
+    windows.AddWindow(std::move(window));
+  };
+  EXPECT_EQ(QOR::MissingScreenWindows(windows), QOR::ScreenWindowsOpenedByName());
+  for (const std::string& name : QOR::ScreenWindowsOpenedByName()) {
+    if (name != "window_black_screen" && name != "levels") add(name);
+  }
+  add("window_black_screem");  // a name one byte off is not the black screen
+  EXPECT_EQ(QOR::MissingScreenWindows(windows), (std::vector<std::string>{"window_black_screen", "levels"}));
+  add("levels");
+  add("window_black_screen");
+  EXPECT_TRUE(QOR::MissingScreenWindows(windows).empty());
 }
 
 TEST_F(ShippedWindows, EveryWidgetIdAScreenLooksUpExists) {

@@ -79,6 +79,48 @@ TEST(gcGlobalsWindows, FadeSwitchWindowCoversTheCloseWithTheBlackScreen) {
   EXPECT_EQ(shown, 2);
 }
 
+// A data tree without the black screen: the switch still happens, at once and
+// without the fade, so the player is never left on an empty screen.
+TEST(gcGlobalsWindows, FadeSwitchWindowWithoutTheBlackScreenSwitchesAtOnce) {
+  GlobalsFolder folder("pair");
+  gcGlobals globals;
+  globals.SetDefaultWindowCreator(&SimpleCreator);
+  globals.SetDesktopSize([](int32_t& w, int32_t& h) { w = 1280, h = 1024; });
+  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+  ASSERT_TRUE(globals.Init("game.plist"));
+  QOR::JCWindowManager& windows = *globals.GetWindowManager();
+  AddWindow(windows, R"(<window _type="G_WINDOW_SIMPLE" _name="window_black_screem" _typeOpen="SH_FADE"
+                          _typeClose="SH_FADE" _typePos="POS_MIDDLE_SCREEN" _timeShow="0.25" _timeHide="0.25"
+                          _modal="1" layer="100"><GUI/></window>)");
+  AddWindow(windows, R"(<window _type="G_WINDOW_SIMPLE" _name="screen" _typeOpen="SH_FADE" _typeClose="SH_FADE"
+                          _typePos="POS_MIDDLE_SCREEN" _timeShow="0.25" _timeHide="0.25" layer="1"><GUI/></window>)");
+  AddWindow(windows, R"(<window _type="G_WINDOW_SIMPLE" _name="next" _typeOpen="SH_FADE" _typeClose="SH_FADE"
+                          _typePos="POS_MIDDLE_SCREEN" _timeShow="0.25" _timeHide="0.25" layer="1"><GUI/></window>)");
+  windows.OpenWindow("screen", true);
+  Frames(windows, 2);
+
+  struct Switch {
+    QOR::JCWindowManager* windows;
+    int calls = 0;
+  } opened{&windows};
+  globals.FadeSwitchWindow("screen", &opened, [](void* context) {
+    auto* self = static_cast<Switch*>(context);
+    ++self->calls;
+    self->windows->OpenWindow("next", false);
+  });
+  EXPECT_EQ(opened.calls, 1);  // at once: no black screen will ever call it
+  Frames(windows, 20);
+  EXPECT_EQ(opened.calls, 1);
+  EXPECT_EQ(windows.FindOpenWindow("screen"), nullptr);
+  EXPECT_NE(windows.FindOpenWindow("next"), nullptr);
+  EXPECT_EQ(windows.FindOpenWindow("window_black_screem"), nullptr);
+  // Without a function there is nothing to call; the window still closes.
+  globals.FadeSwitchWindow("next", nullptr, nullptr);
+  Frames(windows, 20);
+  EXPECT_EQ(windows.FindOpenWindow("next"), nullptr);
+  globals.Shutdown();
+}
+
 TEST(gcGlobalsSounds, PlaySoundAndTheWindowClickPlayTheGroupSounds) {
   soundtest::LoopbackSound audio;
   GlobalsFolder folder("pair");
