@@ -183,7 +183,9 @@ TEST_F(ShippedServicesData, TrophiesLoadWithTheirPicturesAndAreEarnedByFilledSta
     JCTrophyList list;
     ASSERT_TRUE(list.Load(document->document_element()));
     repository->ReleaseByData(document);
-    EXPECT_EQ(list.GetTrophies().size(), kIntTrophies.size() + kBoolTrophies.size());
+    // The chain edition leaves out the slot trophy: its board always has one slot.
+    const bool chain = key.find("_chain") != std::string::npos;
+    EXPECT_EQ(list.GetTrophies().size(), kIntTrophies.size() + kBoolTrophies.size() - (chain ? 1 : 0));
     for (const auto& trophy : list.GetTrophies()) {
       SCOPED_TRACE(trophy->GetName());
       ASSERT_EQ(trophy->GetConditions().size(), 1u);
@@ -204,6 +206,10 @@ TEST_F(ShippedServicesData, TrophiesLoadWithTheirPicturesAndAreEarnedByFilledSta
     // As the game tests a player: nothing earned at zero, everything with the
     // statistics far past every target, each statistic filling every field.
     for (const std::string& name : kIntTrophies) {
+      if (chain && name == "trophy_slots") {
+        EXPECT_EQ(list.Find(name), nullptr);
+        continue;
+      }
       ASSERT_NE(list.Find(name), nullptr) << name;
       EXPECT_FALSE(list.Update(name, JS_TROPHY_STAT::FromInt(0))) << name;
       EXPECT_TRUE(list.Update(name, JS_TROPHY_STAT::FromInt(1000000))) << name;
