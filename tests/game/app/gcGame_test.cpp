@@ -142,6 +142,8 @@ TEST(gcGame, BuyTable) {
       {"buy_fail player_shuffle_amount", 99, 99, "player_shuffle_amount", 0, "money_not_enough"},
       {"buy_fail player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
       {"buy_force player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
+      // Money short: the coin shop opens instead.
+      {"buy_force player_shuffle_amount", 99, 99, "player_shuffle_amount", 0, "shop_money"},
       {"buy player_undo_amount", 50, 0, "player_undo_bought", 1, nullptr},
       {"buy player_nothing_such", 500, 500, "player_shuffle_amount", 0, nullptr},
       {"buy", 500, 500, "player_shuffle_amount", 0, nullptr},
@@ -160,7 +162,7 @@ TEST(gcGame, BuyTable) {
     EXPECT_EQ(Player()->GetCounter(c.counter), counterBefore + c.counterGain);
     // A price paid does not count as money earned.
     EXPECT_EQ(Player()->GetCounter("player_money_counter"), moneyCounter);
-    for (const char* window : {"purchase_success", "money_not_enough"}) {
+    for (const char* window : {"purchase_success", "money_not_enough", "shop_money"}) {
       EXPECT_EQ(IsQueuedOrOpen(window), c.window && std::string(c.window) == window) << window;
     }
     if (c.moneyAfter != c.money) {
