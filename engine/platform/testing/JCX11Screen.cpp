@@ -8,21 +8,26 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace QOR {
 namespace {
 
-// One connection for one call; X errors on it are noted instead of ending the
-// process, as Xlib's default handler would.
+// One connection for one call; X errors are noted for the thread that made
+// the request instead of ending the process, as Xlib's default handler would.
+// The handler is the process's from the first call on: setting it and putting
+// the previous one back around each call would race between threads that read
+// screens at once.
 class Connection {
  public:
-  explicit Connection(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-    if (display_) previous_ = XSetErrorHandler(&Connection::Note);
+  explicit Connection(const std::string& display) {
+    static std::once_flag installed;
+    std::call_once(installed, [] { XSetErrorHandler(&Connection::Note); });
+    display_ = XOpenDisplay(display.c_str());
   }
   ~Connection() {
     if (!display_) return;
     XSync(display_, False);
-    XSetErrorHandler(previous_);
     XCloseDisplay(display_);
   }
   Connection(const Connection&) = delete;
@@ -43,8 +48,7 @@ class Connection {
     return 0;
   }
   static inline thread_local bool failed_ = false;
-  ::Display* display_;
-  XErrorHandler previous_ = nullptr;
+  ::Display* display_ = nullptr;
 };
 
 // One channel of a pixel through its mask, scaled to eight bits.
