@@ -9,7 +9,7 @@
 # is how often the route below is played in the one session. The game runs on
 # an X server of its own, in the source tree (beside its Resources/), with a new
 # save folder and run-time folder: a new player. With SHOTS=<folder> set, a
-# screenshot is taken at each step (needs ffmpeg).
+# screenshot is taken at each step (bench/grab_screen.py, through Xlib).
 #
 # The route: the first round leads a new player from the title into the first
 # pack's first level, skips the tutorial, wins the level (three pairs; where
@@ -65,8 +65,7 @@ note() {
     "$rss" "$peak" "$1"
   if [ -n "${SHOTS:-}" ]; then
     mkdir -p "$SHOTS"
-    ffmpeg -loglevel error -y -f x11grab -video_size 1024x768 -i "$DISPLAY" -frames:v 1 \
-      "$SHOTS/$(printf %03d "$step")_${1// /_}.png" || true
+    /usr/bin/python3 "$root/bench/grab_screen.py" "$SHOTS/$(printf %03d "$step")_${1// /_}.png" || true
   fi
 }
 

@@ -11,6 +11,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
   xvfb xauth libgl1-mesa-dri xdotool x11-xkb-utils
+  # the benchmark scripts (bench/session_memory.sh)
+  bc
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # data tools and fixture makers

@@ -2,8 +2,12 @@
 
 // Runs other programs from a test (the game, an X server, xdotool) as a
 // player's shell would: with SIGINT and SIGTERM at their defaults, whatever the
-// test runner inherited, and with the environment given.
+// test runner inherited, and with the environment given. A program that is not
+// on the PATH fails the test that starts it with "program not found: NAME":
+// every program a test starts is one scripts/install-deps.sh installs.
 
+#include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -11,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -38,10 +43,49 @@ class ChildProcess {
     return result;
   }
 
+  // Where a program is found, as the child's PATH (else this process's) finds
+  // it; empty when it is not there.
+  static std::string FindProgram(const std::string& name, const std::vector<std::string>& environment = {}) {
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
+    std::string path;
+    bool given = false;
+    for (const std::string& variable : environment) {
+      if (variable.rfind("PATH=", 0) == 0) {
+        path = variable.substr(5);
+        given = true;
+      }
+    }
+    if (!given) {
+      const char* own = std::getenv("PATH");
+      path = own ? own : "/usr/local/bin:/usr/bin:/bin";
+    }
+    size_t from = 0;
+    for (;;) {
+      const size_t end = path.find(':', from);
+      std::string folder = path.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      if (folder.empty()) folder = ".";
+      const std::string candidate = folder + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      if (end == std::string::npos) return {};
+      from = end + 1;
+    }
+  }
+
+  // The program's standard error goes to this file (made or emptied) instead
+  // of the test's; for the next Start.
+  void SetErrorFile(const std::string& path) { errorFile_ = path; }
+
   // Starts the program; false when it could not be started. The descriptor
   // passFd, when not -1, is handed to the child as descriptor 3.
   bool Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
              const std::string& workingDirectory = "", int passFd = -1) {
+    status_.reset();  // a ChildProcess may start its program again once it ended
+    if (arguments.empty()) return false;
+    if (FindProgram(arguments[0], environment).empty()) {
+      ADD_FAILURE() << "program not found: " << arguments[0];
+      return false;
+    }
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -65,11 +109,16 @@ class ChildProcess {
     posix_spawn_file_actions_init(&actions);
     if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    if (!errorFile_.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     const int result = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (result != 0) pid_ = -1;
+    if (result != 0) {
+      pid_ = -1;
+      ADD_FAILURE() << arguments[0] << " could not be started: " << std::strerror(result);
+    }
     return pid_ > 0;
   }
 
@@ -123,6 +172,7 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
   std::optional<int> status_;
+  std::string errorFile_;
 };
 
 // An X server of its own (Xvfb on the first free display), which a test may

@@ -4,7 +4,10 @@
 // a run-time folder of its own, on an X server of its own, driven by X input
 // events (xdotool) as a player drives it. A GoogleTest fixture for the tests
 // that run the binary; they read back what the game saved, its window's
-// pixels and its exit status.
+// pixels (through Xlib, in process) and its exit status. Nothing waits for a
+// fixed time: each step waits for what it needs to see (the window, its
+// title, the screen standing still, a file), with a generous deadline and a
+// failure that says what never came.
 
 #include <gtest/gtest.h>
 
@@ -21,44 +24,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/testing/JCX11Screen.h"
 #include "tests/ChildProcess.h"
 #include "tests/GameFolder.h"
+#include "tests/GameScreen.h"
 
 namespace QOR::test {
 
-// One picture of the game's 1024 by 768 frame, three bytes (red, green, blue)
-// a pixel, rows from the top.
-struct FramePixels {
-  static constexpr int kWidth = 1024;
-  static constexpr int kHeight = 768;
-  std::vector<uint8_t> rgb;
-
-  bool Valid() const { return rgb.size() == static_cast<size_t>(kWidth) * kHeight * 3; }
-  // The share (0..1) of the pixels of the rectangle whose colour differs from
-  // the other picture's by more than `tolerance` in any channel.
-  double Differs(const FramePixels& other, int left, int top, int right, int bottom, int tolerance = 24) const {
-    if (!Valid() || !other.Valid()) return 1.0;
-    long changed = 0;
-    long total = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 3;
-        ++total;
-        for (int c = 0; c < 3; ++c) {
-          if (std::abs(int(rgb[at + c]) - int(other.rgb[at + c])) > tolerance) {
-            ++changed;
-            break;
-          }
-        }
-      }
-    }
-    return total ? static_cast<double>(changed) / static_cast<double>(total) : 0.0;
-  }
-  double Differs(const FramePixels& other) const { return Differs(other, 0, 0, kWidth, kHeight); }
-};
-
 class GameProcess : public ::testing::Test {
  protected:
+  // How long a step may wait for what it needs before the test fails: long
+  // enough for a sanitized build on a machine with every core busy.
+  static constexpr std::chrono::seconds kDeadline{90};
+
   void SetUp() override {
     root_ = MakeGameFolder("qor_game_");
     ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
@@ -76,69 +54,92 @@ class GameProcess : public ::testing::Test {
   }
 
   // Starts the game and waits for its title: the window gets its title text
-  // when loading has finished.
+  // when loading has finished, and the title's show effect has ended when the
+  // screen stands still.
   void Start() {
     ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
-    ASSERT_TRUE(WaitFor([&] { return !window_.empty() || FindWindow(); }, std::chrono::seconds(60)))
-        << "no game window";
-    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, std::chrono::seconds(120)))
-        << "the game never finished loading";
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // the title's show effect
+    ASSERT_TRUE(WaitFor([&] { return window_ != 0 || FindWindow() || game_.Wait(std::chrono::milliseconds(0)); },
+                        kDeadline) &&
+                window_ != 0)
+        << "the game's window was never mapped";
+    ASSERT_TRUE(WaitFor([&] { return !WindowTitle(server_.Display(), window_).empty(); }, kDeadline))
+        << "the game never finished loading (its window got no title)";
+    ASSERT_TRUE(Settle()) << "the title never stood still";
   }
   void Stop() {
     if (!game_.Running()) return;
     game_.Signal(SIGTERM);
-    EXPECT_TRUE(game_.Wait(std::chrono::seconds(30)).has_value());
-    window_.clear();
+    EXPECT_TRUE(game_.Wait(std::chrono::seconds(60)).has_value()) << "the game did not end after SIGTERM";
+    window_ = 0;
   }
   // The game's exit status once it has ended by itself (within the limit, a
   // guard against a hang); nothing when it still runs or died of a signal.
   std::optional<int> ExitStatus(std::chrono::seconds limit) {
     const std::optional<int> status = game_.Wait(limit);
     if (!status || !WIFEXITED(*status)) return std::nullopt;
-    window_.clear();
+    window_ = 0;
     return WEXITSTATUS(*status);
   }
-  // A click at a point of the game's 1024 by 768 frame, then time for the
-  // windows' effects.
+  // A click at a point of the game's 1024 by 768 frame, as a player clicks:
+  // once the screen stands still (no effect runs that would refuse the
+  // press), the pointer goes there, and once what it points at is drawn, the
+  // button is pressed and let go. Then, for a while, the click's effect is
+  // given time to begin, so that the next step's wait sees it.
   void Click(int x, int y) {
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
-                                 "sleep", "0.25", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.9"},
-                                environment_),
-              0);
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a click at " << x << "," << y;
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Window(), std::to_string(x), std::to_string(y)}));
+    ASSERT_TRUE(Settle()) << "the screen never stood still with the pointer at " << x << "," << y;
+    const FramePixels before = Grab();
+    ASSERT_TRUE(Xdotool({"mousedown", "1", "sleep", "0.1", "mouseup", "1"}));  // the press is held a moment
+    // (A click that ends the game takes its window away: no picture then.)
+    WaitFor([&] { return TryGrabFrame(server_.Display(), window_).rgb != before.rgb; }, std::chrono::seconds(3));
   }
-  // A quicker click, for a card: waits only the given time after it.
-  void Tap(int x, int y, std::chrono::milliseconds after) {
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
-                                 "sleep", "0.1", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep",
-                                 std::to_string(after.count() / 1000.0)},
-                                environment_),
-              0);
+  // A click that leads to another screen (or lays a level's cards): waits
+  // until the frame differs from the one before the click in more than the
+  // share of its pixels, then stands still.
+  void ClickToScreen(int x, int y, double share = 0.3) {
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a click at " << x << "," << y;
+    const FramePixels before = Grab();
+    Click(x, y);
+    ASSERT_TRUE(WaitFor([&] { return Grab().Differs(before) > share; }, kDeadline))
+        << "no new screen came after the click at " << x << "," << y;
+    ASSERT_TRUE(Settle()) << "the screen after the click at " << x << "," << y << " never stood still";
   }
+  // A quicker click, for a card: once the screen stands still (the board
+  // takes no press while a card flies), without waiting for its effect.
+  void Tap(int x, int y) {
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a tap at " << x << "," << y;
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Window(), std::to_string(x), std::to_string(y), "mousedown", "1",
+                         "sleep", "0.1", "mouseup", "1"}));
+  }
+  // Kept for tests that name a time after the tap; the wait is the next
+  // step's, for the screen standing still.
+  void Tap(int x, int y, std::chrono::milliseconds) { Tap(x, y); }
+  // Types the text into the window once the screen stands still; true once
+  // every key was sent.
   void Type(const std::string& text) {
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "150", text}, environment_), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Settle()) << "the screen never stood still before typing";
+    ASSERT_TRUE(Xdotool({"type", "--window", Window(), "--delay", "150", text}));
   }
-  // The game's frame as it stands, where its window lies on the screen.
-  FramePixels Grab() {
-    FramePixels frame;
-    const std::string out = (root_ / "frame.rgb").string();
-    std::filesystem::remove(out);
-    if (ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                           server_.Display() + Origin(), "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", out},
-                          environment_) != 0)
-      return frame;
-    const std::string bytes = ReadAll(out);
-    frame.rgb.assign(bytes.begin(), bytes.end());
-    return frame;
+  // The game's frame as it stands, where its window lies on the screen; a
+  // frame that cannot be read fails the test, saying why.
+  FramePixels Grab() { return GrabFrame(server_.Display(), window_); }
+  // Waits until the game's frame stands still (see SettleFrame); false when it
+  // still moved at the deadline.
+  bool Settle(std::chrono::milliseconds limit = kDeadline, int left = 0, int top = 0,
+              int right = FramePixels::kWidth, int bottom = FramePixels::kHeight) {
+    return SettleFrame(server_.Display(), window_, limit, left, top, right, bottom);
   }
   // With QOR_SCREENSHOT_DIR set, the game's frame as it stands, to look at.
   void Shot(const std::string& name) {
     const char* folder = std::getenv("QOR_SCREENSHOT_DIR");
     if (!folder || !*folder) return;
-    ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                       server_.Display() + Origin(), "-frames:v", "1", std::string(folder) + "/" + name + ".png"},
-                      environment_);
+    const FramePixels frame = Grab();
+    std::string error;
+    if (frame.Valid() &&
+        !WriteRgbPng(std::string(folder) + "/" + name + ".png", FramePixels::kWidth, FramePixels::kHeight, frame.rgb,
+                     error))
+      ADD_FAILURE() << error;
   }
   // The players file under the save folder, which each edition names after
   // its company and product.
@@ -155,7 +156,7 @@ class GameProcess : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return done();
   }
@@ -163,14 +164,7 @@ class GameProcess : public ::testing::Test {
   // The size of the game's X window as the X server has it (no window
   // manager stands between); false when it cannot be read.
   bool WindowSize(int& width, int& height) {
-    const std::string text = Geometry();
-    const auto value = [&](const std::string& key) {
-      const size_t at = text.find(key + "=");
-      return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
-    };
-    width = value("WIDTH");
-    height = value("HEIGHT");
-    return width > 0 && height > 0;
+    return QOR::WindowSize(server_.Display(), window_, width, height) && width > 0 && height > 0;
   }
 
   // The X server the game draws on (":N").
@@ -179,41 +173,20 @@ class GameProcess : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
-  // "+x,y": the window's corner on the screen, for the grabber.
-  std::string Geometry() {
-    const std::string out = (root_ / "window_geometry").string();
-    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowgeometry --shell " + window_ + " > " + out}, environment_);
-    return ReadAll(out);
-  }
-  std::string Origin() {
-    const std::string text = Geometry();
-    const auto value = [&](const std::string& key) {
-      const size_t at = text.find(key + "=");
-      return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + key.size() + 1);
-    };
-    return "+" + std::to_string(value("X")) + "," + std::to_string(value("Y"));
-  }
-  std::string WindowName() {
-    const std::string out = (root_ / "window_name").string();
-    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
-    std::string name = ReadAll(out);
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-    return name;
+  std::string Window() const { return std::to_string(window_); }
+  bool Xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    return ChildProcess::Run(arguments, environment_) == 0;
   }
   bool FindWindow() {
-    const std::string out = (root_ / "window_id").string();
-    ChildProcess::Run({"/bin/sh", "-c",
-                       "xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1 > " + out},
-                      environment_);
-    window_ = ReadAll(out);
-    while (!window_.empty() && (window_.back() == '\n' || window_.back() == '\r')) window_.pop_back();
-    return !window_.empty();
+    window_ = FindProcessWindow(server_.Display(), game_.Pid());
+    return window_ != 0;
   }
 
   PrivateXServer server_;
   std::vector<std::string> environment_;
   ChildProcess game_;
-  std::string window_;
+  unsigned long window_ = 0;
 };
 
 }  // namespace QOR::test

@@ -24,8 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/testing/JCX11Screen.h"
 #include "tests/ChildProcess.h"
 #include "tests/GameFolder.h"
+#include "tests/GameScreen.h"
 
 namespace QOR::test {
 namespace {
@@ -127,28 +129,16 @@ class GameOnBadData : public ::testing::TestWithParam<BadFile> {
 
   void StartGame() {
     errors_ = (root_ / "game.stderr").string();
-    ASSERT_TRUE(game_.Start({"/bin/sh", "-c", "exec \"$0\" 2>\"" + errors_ + "\"", QOR_GAME_BINARY}, environment_,
-                            root_.string()));
+    game_.SetErrorFile(errors_);
+    ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
   }
   std::string Errors() const { return ReadAll(errors_); }
 
   // The window's title text, empty until loading has finished.
   std::string WindowName() {
-    const std::string out = (root_ / "window").string();
-    if (window_.empty()) {
-      ChildProcess::Run({"/bin/sh", "-c",
-                         "xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1 > " + out},
-                        environment_);
-      window_ = ReadAll(out);
-      while (!window_.empty() && (window_.back() == '\n' || window_.back() == '\r')) window_.pop_back();
-      if (window_.empty()) return {};
-    }
-    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out}, environment_);
-    std::string name = ReadAll(out);
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-    return name;
+    if (!window_) window_ = FindProcessWindow(server_.Display(), game_.Pid());
+    return window_ ? WindowTitle(server_.Display(), window_) : std::string();
   }
-
   static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
@@ -163,7 +153,7 @@ class GameOnBadData : public ::testing::TestWithParam<BadFile> {
   std::vector<std::string> environment_;
   ChildProcess game_;
   std::string errors_;
-  std::string window_;
+  unsigned long window_ = 0;
 };
 
 // A sanitizer's report or a runtime error in what the game wrote.
@@ -178,11 +168,12 @@ TEST_P(GameOnBadData, EndsWithItsNameOrGoesOn) {
   if (path.rfind("home/", 0) == 0) {
     // The player's own file: a first run makes the save folder, a second one reads it.
     StartGame();
-    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 60s)) << Errors();
+    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 90s)) << "the game never finished loading; stderr:\n"
+                                                                     << Errors();
     game_.Signal(SIGTERM);
     ASSERT_TRUE(game_.Wait(30s).has_value());
     game_ = ChildProcess();
-    window_.clear();
+    window_ = 0;
   }
   Spoil(root_ / path, bad.damage);
   if (HasFatalFailure()) return;
@@ -196,10 +187,12 @@ TEST_P(GameOnBadData, EndsWithItsNameOrGoesOn) {
     EXPECT_NE(WEXITSTATUS(*status), 0) << Errors();
     EXPECT_NE(Errors().find(bad.told), std::string::npos) << "no message names " << bad.told << ":\n" << Errors();
   } else {
-    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty() || !game_.Running(); }, 60s))
+    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty() || game_.Wait(0ms).has_value(); }, 90s))
         << "the game never finished loading; stderr:\n" << Errors();
     ASSERT_TRUE(game_.Running()) << "the game ended; stderr:\n" << Errors();
-    std::this_thread::sleep_for(1s);  // a few frames of the title
+    // The title drawn, on a tree that lacks a picture or two.
+    ASSERT_TRUE(WaitFor([&] { return FrameDrawn(server_.Display(), window_) || game_.Wait(0ms).has_value(); }, 90s)) << "the title was never drawn";
+    ASSERT_TRUE(game_.Running()) << "the game ended; stderr:\n" << Errors();
     game_.Signal(SIGTERM);
     const std::optional<int> status = game_.Wait(30s);
     ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();

@@ -22,6 +22,7 @@
 
 #include "tests/ChildProcess.h"
 #include "tests/GameFolder.h"
+#include "tests/GameScreen.h"
 
 namespace QOR::test {
 namespace {
@@ -84,36 +85,44 @@ struct Game {
   bool Start(const GameFolder& folder, const std::string& display, const std::vector<std::string>& extra = {},
              const std::string& tag = "game") {
     errorsPath = folder.Path(tag + ".stderr");
-    std::vector<std::string> arguments = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"" + errorsPath + "\"",
-                                          QOR_GAME_BINARY};
+    std::vector<std::string> arguments = {QOR_GAME_BINARY};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
+    process.SetErrorFile(errorsPath);
     return process.Start(arguments, folder.Environment(display), folder.Path());
   }
   std::string Errors() const { return ReadAll(errorsPath); }
 };
 
-std::string WindowOf(const ChildProcess& game, const std::vector<std::string>& environment) {
-  // The window's id through xdotool; it waits until the window is shown.
-  const std::string out = "/tmp/qor_xdotool_" + std::to_string(game.Pid());
-  ChildProcess search;
-  const std::vector<std::string> arguments = {
-      "/bin/sh", "-c",
-      "xdotool search --sync --onlyvisible --pid " + std::to_string(game.Pid()) + " | head -n 1 > " + out};
-  if (!search.Start(arguments, environment)) return {};
-  const std::optional<int> status = search.Wait(std::chrono::seconds(60));
-  std::string id = ReadAll(out);
-  std::error_code ignored;
-  fs::remove(out, ignored);
-  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0 ? id : std::string();
+// How long a step waits for what it needs: long enough for a sanitized build
+// on a machine with every core busy.
+constexpr auto kDeadline = std::chrono::seconds(90);
+
+// The game's window once it is mapped; 0 when it never is (or the game ended).
+unsigned long WindowOf(ChildProcess& game, const std::string& display) {
+  return WaitForWindow(display, game.Pid(), kDeadline, [&] { return game.Wait(std::chrono::milliseconds(0)).has_value(); });
+}
+
+// The title, once loading has finished (the window gets its title text) and
+// its show effect has ended (the screen stands still).
+bool WaitForTitle(const std::string& display, unsigned long window) {
+  return WaitUntil([&] { return !WindowTitle(display, window).empty(); }, kDeadline) &&
+         SettleFrame(display, window, kDeadline);
 }
 
 // A click at a point of the window's client area (design pixels: the window is
-// 1024 by 768 on a larger desktop).
-int Click(const std::string& window, int x, int y, const std::vector<std::string>& environment) {
-  return ChildProcess::Run({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep",
-                            "0.3", "mousedown", "1", "sleep", "0.15", "mouseup", "1"},
-                           environment);
+// 1024 by 768 on a larger desktop), once the screen stands still with the
+// pointer there; then the screen's answer is waited for, standing still again.
+int Click(const std::string& display, unsigned long window, int x, int y, const std::vector<std::string>& environment) {
+  const std::string id = std::to_string(window);
+  if (!SettleFrame(display, window, kDeadline)) return -2;
+  if (ChildProcess::Run({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}, environment))
+    return -1;
+  if (!SettleFrame(display, window, kDeadline)) return -2;
+  const FramePixels before = GrabFrame(display, window);
+  const int status = ChildProcess::Run({"xdotool", "mousedown", "1", "sleep", "0.15", "mouseup", "1"}, environment);
+  // (A click that ends the game takes its window away: no picture then.)
+  WaitUntil([&] { return TryGrabFrame(display, window).rgb != before.rgb; }, std::chrono::seconds(3));
+  return status;
 }
 
 std::optional<int> ExitStatus(ChildProcess& process, std::chrono::seconds limit) {
@@ -129,14 +138,12 @@ TEST(GameStart, TitleExitButtonAndItsQuestionEndTheGameWithStatusZero) {
   Game game;
   ASSERT_TRUE(game.Start(folder, server.Display()));
   const auto environment = folder.Environment(server.Display());
-  const std::string window = WindowOf(game.process, environment);
-  ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-  // Loading and the title's show effect (a slow sanitized build included).
-  std::this_thread::sleep_for(std::chrono::seconds(6));
+  const unsigned long window = WindowOf(game.process, server.Display());
+  ASSERT_NE(window, 0u) << "the game's window was never mapped";
+  ASSERT_TRUE(WaitForTitle(server.Display(), window)) << "the title never came, or never stood still";
   // The title's exit button (id 3), then "yes" (id 3) of the question.
-  ASSERT_EQ(Click(window, 140, 708, environment), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  ASSERT_EQ(Click(window, 392, 444, environment), 0);
+  ASSERT_EQ(Click(server.Display(), window, 140, 708, environment), 0);
+  ASSERT_EQ(Click(server.Display(), window, 392, 444, environment), 0);
   const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << game.Errors();
   EXPECT_EQ(*status, 0) << game.Errors();
@@ -158,7 +165,7 @@ TEST(GameStart, ClosedWhileLoadingItEndsNormallyAndKeepsThePlayers) {
   WriteAll(saves + "/players.xml", "<?xml version=\"1.0\"?>\n<Players current=\"Mia\">\n" + player + "</Players>\n");
   Game game;
   ASSERT_TRUE(game.Start(folder, server.Display()));
-  ASSERT_FALSE(WindowOf(game.process, folder.Environment(server.Display())).empty());
+  ASSERT_NE(WindowOf(game.process, server.Display()), 0u) << "the game's window was never mapped";
   game.process.Signal(SIGTERM);  // as soon as the window shows, loading or not
   const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value());
@@ -173,11 +180,10 @@ TEST(GameStart, ASecondCopyIsRefused) {
   GameFolder folder;
   Game first;
   ASSERT_TRUE(first.Start(folder, server.Display(), {}, "first"));
-  const auto environment = folder.Environment(server.Display());
-  ASSERT_FALSE(WindowOf(first.process, environment).empty());
+  ASSERT_NE(WindowOf(first.process, server.Display()), 0u) << "the first copy's window was never mapped";
   Game second;
   ASSERT_TRUE(second.Start(folder, server.Display(), {}, "second"));
-  const std::optional<int> status = ExitStatus(second.process, std::chrono::seconds(30));
+  const std::optional<int> status = ExitStatus(second.process, kDeadline);
   ASSERT_TRUE(status.has_value()) << "the second copy still runs";
   EXPECT_NE(*status, 0);
   EXPECT_NE(second.Errors().find("Failed to start game (app already running)."), std::string::npos)
@@ -240,9 +246,10 @@ TEST(GameStart, ALevelFromTheCommandLineAnswersClicks) {
   Game game;
   ASSERT_TRUE(game.Start(folder, server.Display(), {"-level", "Pack01/level01.xml"}));
   const auto environment = folder.Environment(server.Display());
-  const std::string window = WindowOf(game.process, environment);
-  ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-  std::this_thread::sleep_for(std::chrono::seconds(7));  // loading and the cards' flight in
+  const unsigned long window = WindowOf(game.process, server.Display());
+  ASSERT_NE(window, 0u) << "the game's window was never mapped";
+  // Loading, then the cards' flight in: the level stands still.
+  ASSERT_TRUE(WaitForTitle(server.Display(), window)) << "the level never came, or never stood still";
 
   // Where things lie (design pixels, which the 1024 by 768 window shows 1:1):
   // the board's cards in the level file; the stock and the slots in a row
@@ -268,11 +275,12 @@ TEST(GameStart, ALevelFromTheCommandLineAnswersClicks) {
 
   // The stock deals into the slots; the generator is never seeded, so every
   // run deals the same cards: the second slot gets the rank of the top card.
-  ASSERT_EQ(Click(window, stock, rowYi, environment), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_EQ(Click(window, topX, topY, environment), 0);
-  ASSERT_EQ(Click(window, slot1, rowYi, environment), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::string display = server.Display();
+  ASSERT_EQ(Click(display, window, stock, rowYi, environment), 0);
+  ASSERT_EQ(Click(display, window, topX, topY, environment), 0);
+  ASSERT_EQ(Click(display, window, slot1, rowYi, environment), 0);
+  // The pair's cards fly off and its points are counted.
+  ASSERT_TRUE(SettleFrame(display, window, kDeadline)) << "the pair's effects never ended";
 
   game.process.Signal(SIGTERM);
   const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));

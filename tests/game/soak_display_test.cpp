@@ -31,8 +31,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/testing/JCX11Screen.h"
 #include "tests/ChildProcess.h"
 #include "tests/GameFolder.h"
+#include "tests/GameScreen.h"
 
 namespace QOR::test {
 namespace {
@@ -42,11 +44,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 #ifdef QOR_GAME_BINARY
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
 
 long EnvironmentNumber(const char* name, long fallback) {
   const char* value = std::getenv(name);
@@ -119,35 +116,20 @@ class GameRun {
   GameRun(const fs::path& root, std::vector<std::string> environment, int number)
       : root_(root), environment_(std::move(environment)), errors_(root / ("run" + std::to_string(number) + ".stderr")) {}
 
-  bool Start() {
-    return process_.Start({"/bin/sh", "-c", "exec \"$0\" 2>\"" + errors_.string() + "\"", QOR_GAME_BINARY},
-                          environment_, root_.string());
+  bool Start(const std::string& display) {
+    display_ = display;
+    process_.SetErrorFile(errors_.string());
+    return process_.Start({QOR_GAME_BINARY}, environment_, root_.string());
   }
-  // The window's id once it is shown; empty when it never is.
+  // The window's id once it is shown; empty when it never is (a game that
+  // died never shows one).
   std::string WindowId() {
     if (!window_.empty()) return window_;
-    const fs::path out = root_ / "window_id";
-    ChildProcess search;
-    if (!search.Start({"/bin/sh", "-c",
-                       "xdotool search --sync --onlyvisible --pid " + std::to_string(process_.Pid()) +
-                           " | head -n 1 > " + out.string()},
-                      environment_)) {
-      return {};
-    }
-    // The search waits for a window that a game which died never shows.
-    for (auto end = Clock::now() + 90s; Clock::now() < end && !search.Wait(200ms);) {
-      if (!Alive()) break;
-    }
-    search.Kill();
-    window_ = Trimmed(ReadAll(out));
+    const unsigned long window = WaitForWindow(display_, process_.Pid(), 90s, [&] { return !Alive(); });
+    if (window) window_ = std::to_string(window);
     return window_;
   }
-  std::string WindowName() {
-    const fs::path out = root_ / "window_name";
-    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowname " + window_ + " > " + out.string() + " 2>/dev/null"},
-                      environment_);
-    return Trimmed(ReadAll(out));
-  }
+  std::string WindowName() { return window_.empty() ? std::string() : WindowTitle(display_, std::stoul(window_)); }
   bool Alive() { return !process_.Wait(0ms).has_value(); }
   // The most memory the game has held resident so far, in kB (0 once it ended).
   long PeakResidentKb() const {
@@ -165,6 +147,7 @@ class GameRun {
   std::vector<std::string> environment_;
   fs::path errors_;
   ChildProcess process_;
+  std::string display_;
   std::string window_;
 };
 
@@ -294,19 +277,13 @@ class Soak : public ::testing::TestWithParam<const char*> {
   void Shot(const std::string& window, uint64_t number) {
     const char* folder = std::getenv("QOR_SOAK_SHOTS");
     if (!folder || !*folder) return;
-    const fs::path out = root_ / "geometry";
-    ChildProcess::Run({"/bin/sh", "-c", "xdotool getwindowgeometry --shell " + window + " > " + out.string()},
-                      environment_);
-    const std::string geometry = ReadAll(out);
-    auto value = [&](const std::string& name) {
-      const size_t at = geometry.find(name + "=");
-      return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + name.size() + 1);
-    };
-    ChildProcess::Run({"ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1024x768", "-i",
-                       server_->Display() + "+" + std::to_string(value("X")) + "," + std::to_string(value("Y")),
-                       "-frames:v", "1",
-                       std::string(folder) + "/soak_" + GetParam() + "_" + std::to_string(number) + ".png"},
-                      environment_);
+    const FramePixels frame = TryGrabFrame(server_->Display(), std::stoul(window));
+    std::string error;
+    if (!frame.Valid() ||
+        !WriteRgbPng(std::string(folder) + "/soak_" + GetParam() + "_" + std::to_string(number) + ".png",
+                     FramePixels::kWidth, FramePixels::kHeight, frame.rgb, error)) {
+      std::cout << "soak: no screenshot " << number << ": " << (frame.Valid() ? error : frame.error) << std::endl;
+    }
   }
 
   fs::path root_;
@@ -343,7 +320,7 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
       if (!StartServer()) break;
     }
     GameRun run(root_, environment_, ++runNumber);
-    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Start(server_->Display()));
     const std::string window = run.WindowId();
     if (window.empty()) {
       Judge(run, run.Wait(60s), "its window never showed");

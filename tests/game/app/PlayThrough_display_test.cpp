@@ -250,12 +250,34 @@ class PlayThrough : public GameProcess, public ::testing::WithParamInterface<con
   // while a card flies (a removed pair, a slot's card on to the pile of the
   // removed, a dealt card to its slot). True when the move ended the level:
   // the win is saved as soon as the last card has landed.
+  //
+  // Each tap waits for the screen to stand still. After the move, the play
+  // waits until the screen stands still again or the win is saved (then at
+  // once, so that the score banner is seen); a move that may show the banner
+  // also waits until the banner has left the band beside the table's cards.
   bool Play(const PlannedMove& move) {
-    for (size_t i = 0; i < move.clicks.size(); ++i) Tap(move.clicks[i].first, move.clicks[i].second, 100ms);
-    if (WaitFor([&] { return !SavedThrows().empty(); }, move.move.kind == gcMove::kDeal ? 1000ms : 1400ms))
-      return true;
-    if (move.banner) std::this_thread::sleep_for(1500ms);  // the banner holds the input
-    return false;
+    const FramePixels before = Grab();
+    for (size_t i = 0; i < move.clicks.size(); ++i) Tap(move.clicks[i].first, move.clicks[i].second);
+    const auto bannerShown = [&](const FramePixels& now, const FramePixels& under, double share) {
+      return now.Differs(under, kBannerLeft[0], kBannerLeft[1], kBannerLeft[2], kBannerLeft[3]) > share ||
+             now.Differs(under, kBannerRight[0], kBannerRight[1], kBannerRight[2], kBannerRight[3]) > share;
+    };
+    FramePixels last = Grab();
+    int same = 0;
+    const bool settled = WaitFor(
+        [&] {
+          if (!SavedThrows().empty()) return true;
+          FramePixels now = Grab();
+          same = now.rgb == last.rgb ? same + 1 : 0;
+          last = std::move(now);
+          return same >= 5;
+        },
+        kDeadline);
+    if (!settled) ADD_FAILURE() << "the move's effects never ended";
+    if (!SavedThrows().empty()) return true;
+    if (move.banner && !WaitFor([&] { return !bannerShown(Grab(), before, 0.05); }, kDeadline))
+      ADD_FAILURE() << "the banner never left";
+    return !SavedThrows().empty();
   }
 };
 
@@ -278,11 +300,11 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Click(kPlayersAdd[0], kPlayersAdd[1]);
   Type("tester");
   Click(kEntryOk[0], kEntryOk[1]);
-  ASSERT_TRUE(WaitFor([&] { return Players().find("name=\"tester\"") != std::string::npos; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return Players().find("name=\"tester\"") != std::string::npos; }, kDeadline)) << Players();
   Click(kPlayersOk[0], kPlayersOk[1]);
-  ASSERT_TRUE(WaitFor([&] { return PlayerMade("tester"); }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return PlayerMade("tester"); }, kDeadline)) << Players();
   ASSERT_EQ(Counter(Players(), "tester", "player_money"), 0) << Players();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(Settle()) << "the title never stood still";
   const FramePixels title = Grab();
 
   // The tutorial's first steps: the mode, the pack and the level, each shown
@@ -291,13 +313,12 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Shot(edition + "_mode");
   Click(kModeEasy[0], kModeEasy[1]);
   Click(kFirstPack[0], kFirstPack[1]);
-  Click(kFirstLevel[0], kFirstLevel[1]);
-  std::this_thread::sleep_for(2s);  // the cards fly in
+  ClickToScreen(kFirstLevel[0], kFirstLevel[1]);  // the cards fly in
   Click(kTutorialClose[0], kTutorialClose[1]);
   Click(kQuestionYes[0], kQuestionYes[1]);
-  ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, 10s))
+  ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, kDeadline))
       << Players();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(Settle()) << "the level never stood still";
   Shot(edition + "_level");
 
   const FramePixels level = Grab();
@@ -309,16 +330,17 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   // the finish panel comes down and stays.
   bool banner = false;
   FramePixels panel;
-  const auto end = std::chrono::steady_clock::now() + 20s;
+  const auto end = std::chrono::steady_clock::now() + kDeadline;
   while (std::chrono::steady_clock::now() < end) {
     FramePixels now = Grab();
+    if (!now.Valid()) break;
     if (now.Differs(level, kBannerLeft[0], kBannerLeft[1], kBannerLeft[2], kBannerLeft[3]) > 0.5 &&
         now.Differs(level, kBannerRight[0], kBannerRight[1], kBannerRight[2], kBannerRight[3]) > 0.5)
       banner = true;
-    if (now.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) {
-      std::this_thread::sleep_for(1500ms);
+    if (now.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5 &&
+        Settle(kDeadline, kPanel[0], kPanel[1], kPanel[2], kPanel[3])) {
       panel = Grab();
-      if (panel.Differs(now, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) < 0.05) break;
+      if (panel.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) break;
       panel = FramePixels{};
     }
   }
@@ -343,8 +365,7 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   EXPECT_GT(money, 0) << Players();
 
   // On to the next level, whose cards replace the panel.
-  Click(kFinishNext[0], kFinishNext[1]);
-  std::this_thread::sleep_for(2s);
+  ClickToScreen(kFinishNext[0], kFinishNext[1]);
   const FramePixels next = Grab();
   EXPECT_GT(next.Differs(panel, kPanel[0], kPanel[1], kPanel[2], kPanel[3]), 0.3) << "the finish panel stayed";
   Shot(edition + "_next");
@@ -353,13 +374,12 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Click(kPause[0], kPause[1]);
   Click(kPauseMenu[0], kPauseMenu[1]);
   Click(kQuestionYes[0], kQuestionYes[1]);
-  std::this_thread::sleep_for(1s);
-  EXPECT_LT(Grab().Differs(title), 0.1) << "the title is not back";
+  EXPECT_TRUE(WaitFor([&] { return Grab().Differs(title) < 0.1; }, kDeadline)) << "the title is not back";
   if (edition == "pair") {
     Click(kTitleShop[0], kTitleShop[1]);
+    ASSERT_TRUE(Settle());
     Shot(edition + "_shop");
     Click(kScreenBack[0], kScreenBack[1]);
-    std::this_thread::sleep_for(1s);
   }
 
   // Left through the exit question, the game ends well.

@@ -149,6 +149,8 @@ TEST(gcGame, BuyTable) {
       {"buy_fail player_shuffle_amount", 99, 99, "player_shuffle_amount", 0, "money_not_enough"},
       {"buy_fail player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
       {"buy_force player_shuffle_amount", 100, 0, "player_shuffle_amount", 1, nullptr},
+      // Money short: the coin shop opens instead.
+      {"buy_force player_shuffle_amount", 99, 99, "player_shuffle_amount", 0, "shop_money"},
       {"buy player_undo_amount", 50, 0, "player_undo_bought", 1, nullptr},
       {"buy player_nothing_such", 500, 500, "player_shuffle_amount", 0, nullptr},
       {"buy", 500, 500, "player_shuffle_amount", 0, nullptr},
@@ -167,7 +169,7 @@ TEST(gcGame, BuyTable) {
     EXPECT_EQ(Player()->GetCounter(c.counter), counterBefore + c.counterGain);
     // A price paid does not count as money earned.
     EXPECT_EQ(Player()->GetCounter("player_money_counter"), moneyCounter);
-    for (const char* window : {"purchase_success", "money_not_enough"}) {
+    for (const char* window : {"purchase_success", "money_not_enough", "shop_money"}) {
       EXPECT_EQ(IsQueuedOrOpen(window), c.window && std::string(c.window) == window) << window;
     }
     if (c.moneyAfter != c.money) {
@@ -311,6 +313,57 @@ TEST(gcGame, AdvertRewardSavesThePlayersFile) {
   JCPlayerManager reread;
   ASSERT_TRUE(reread.Load(tree.SaveFolder()));
   EXPECT_EQ(dynamic_cast<gPlayer_Solitaire*>(reread.GetCurrentPlayer())->GetCounter("player_money"), 75);
+}
+
+// A new current player sends every option event once, in one order, each
+// heard with the new player already current (the listeners read its
+// options), and after the old player's counters have stopped telling the game.
+TEST(gcGame, APlayerSwitchSendsTheOptionEventsInOrderWithTheNewPlayerCurrent) {
+  GameTree tree;
+  gcGame* game = tree.LoadGame(false);
+  gPlayer_Solitaire* first = Player();
+  ASSERT_NE(first, nullptr);
+  gPlayer_Solitaire* second = game->CreatePlayer(L"Second");
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(Player(), first);
+
+  struct Options : gListener {
+    std::vector<std::pair<int32_t, gPlayer_Solitaire*>> heard;
+    void Note(int32_t id) { heard.emplace_back(id, gcGlobals::Instance().GetPlayer()); }
+    void Sounds() { Note(kEventSoundsChanged); }
+    void Music() { Note(kEventMusicChanged); }
+    void Fullscreen() { Note(kEventFullscreenChanged); }
+    void Cursor() { Note(kEventCursorChanged); }
+    void CardBack() { Note(kEventCardBackChanged); }
+    void CardFaces() { Note(kEventCardFacesChanged); }
+  } options;
+  options.SetHandler(kEventSoundsChanged, Closure<void()>::Bind<&Options::Sounds>(&options));
+  options.SetHandler(kEventMusicChanged, Closure<void()>::Bind<&Options::Music>(&options));
+  options.SetHandler(kEventFullscreenChanged, Closure<void()>::Bind<&Options::Fullscreen>(&options));
+  options.SetHandler(kEventCursorChanged, Closure<void()>::Bind<&Options::Cursor>(&options));
+  options.SetHandler(kEventCardBackChanged, Closure<void()>::Bind<&Options::CardBack>(&options));
+  options.SetHandler(kEventCardFacesChanged, Closure<void()>::Bind<&Options::CardFaces>(&options));
+  gcGlobals::Instance().GetEventBus()->AddListener(&options);
+
+  game->SetCurrentPlayer(second);
+  const std::vector<std::pair<int32_t, gPlayer_Solitaire*>> expected = {
+      {kEventSoundsChanged, second},   {kEventMusicChanged, second},      {kEventCardBackChanged, second},
+      {kEventCardFacesChanged, second}, {kEventFullscreenChanged, second}, {kEventCursorChanged, second}};
+  EXPECT_EQ(options.heard, expected);
+  // The old player's counters no longer reach the game; the new one's do.
+  std::vector<std::string> values;
+  struct Values : gListener {
+    std::vector<std::string>* keys = nullptr;
+    void OnValue(const char* key, const gPlist*) { keys->push_back(key); }
+  } hud;
+  hud.keys = &values;
+  hud.SetHandler(kEventValueChanged, Closure<void(const char*, const gPlist*)>::Bind<&Values::OnValue>(&hud));
+  gcGlobals::Instance().GetEventBus()->AddListener(&hud);
+  first->AddCounter("player_joker_amount", 5);
+  second->AddCounter("player_money", 7);  // money earned counts as earned too
+  EXPECT_EQ(values, (std::vector<std::string>{"player_money_counter", "player_money"}));
+  gcGlobals::Instance().GetEventBus()->RemoveListener(&hud);
+  gcGlobals::Instance().GetEventBus()->RemoveListener(&options);
 }
 
 TEST(gcGame, PlayerSwitchEvaluatesTrophiesWithoutShowingThem) {

@@ -24,6 +24,11 @@
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
 #include "game/screens/gcCloseListeners.h"
 #include "game/screens/gcGameWindows.h"
+#include "game/screens/gcWindow_Offerwall.h"
+#include "game/screens/gcWindow_Pack.h"
+#include "game/screens/gcWindow_PackBuy.h"
+#include "game/screens/gcWindow_Trophy.h"
+#include "game/screens/gcWindow_TrophyGet.h"
 #include "tests/game/screens/ScreensTestWorld.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -78,11 +83,30 @@ TEST(GameWindows, TheCreatorMakesTheGamesTypesByTheirWholeNames) {
 }
 
 TEST(GameWindows, RegistrationAddsTheRegisteredTypesAndMayRunTwice) {
-  RegisterGameWindowTypes();
-  RegisterGameWindowTypes();
-  const std::unique_ptr<JCWindow> confirm = FindWindowCreator("G_WINDOW_CONFIRM");
-  EXPECT_NE(dynamic_cast<JCWindow_Confirm*>(confirm.get()), nullptr);
-  EXPECT_EQ(FindWindowCreator("SG_WINDOW_TITLE"), nullptr);
+  struct Row {
+    const char* type;
+    const char* made;  // the class the registry makes
+  };
+  const Row rows[] = {
+      {"G_WINDOW_CONFIRM", typeid(JCWindow_Confirm).name()},
+      {"SG_WINDOW_PACK", typeid(gcWindow_Pack).name()},
+      {"SG_WINDOW_PACK_BUY", typeid(gcWindow_PackBuy).name()},
+      {"GG_WINDOW_OFFERWALL", typeid(gcWindow_Offerwall).name()},
+      {"SG_WINDOW_TROPHY", typeid(gcWindow_Trophy).name()},
+      {"SG_WINDOW_TROPHY_GET", typeid(gcWindow_TrophyGet).name()},
+  };
+  for (int round = 1; round <= 2; ++round) {
+    RegisterGameWindowTypes();
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.type) + ", registration " + std::to_string(round));
+      const std::unique_ptr<JCWindow> window = FindWindowCreator(row.type);
+      ASSERT_NE(window, nullptr);
+      const JCWindow& made = *window;
+      EXPECT_STREQ(typeid(made).name(), row.made);
+    }
+    // The creator's types are not the registry's.
+    EXPECT_EQ(FindWindowCreator("SG_WINDOW_TITLE"), nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------

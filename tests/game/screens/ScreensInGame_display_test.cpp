@@ -58,12 +58,11 @@ TEST_F(InGame, ATitleAtRestIsDrawnAgainWhereAnotherWindowCoveredIt) {
   Start();
   const FramePixels before = Grab();
   ASSERT_TRUE(before.Valid());
-  std::thread cover([&] { EXPECT_TRUE(CoverScreenRectangle(Display(), 0, 0, 2048, 2048, 1500ms)); });
-  std::this_thread::sleep_for(800ms);
-  const FramePixels covered = Grab();
+  std::thread cover([&] { EXPECT_TRUE(CoverScreenRectangle(Display(), 0, 0, 2048, 2048, 4s)); });
+  const bool shown = WaitFor([&] { return Grab().Differs(before) > 0.5; }, 3s);
   cover.join();
-  EXPECT_GT(covered.Differs(before), 0.5) << "the cover did not show";
-  EXPECT_TRUE(WaitFor([&] { return Grab().Differs(before) < 0.01; }, 5s)) << "the title was not drawn again";
+  EXPECT_TRUE(shown) << "the cover did not show";
+  EXPECT_TRUE(WaitFor([&] { return Grab().Differs(before) < 0.01; }, kDeadline)) << "the title was not drawn again";
 }
 
 // Full screen with no window manager running: the X window itself covers the
@@ -122,7 +121,7 @@ TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
   for (int i = 0; i < 3; ++i) Click(kSoundPlus[0], kSoundPlus[1]);
   Click(kMusicMinus[0], kMusicMinus[1]);
   Click(kOptionsSave[0], kOptionsSave[1]);
-  ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.75; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.75; }, kDeadline)) << Players();
   EXPECT_NEAR(Volume("sound_volume"), 0.8, 1e-4);
   EXPECT_NEAR(Volume("music_volume"), 0.4, 1e-4);
   Stop();
@@ -133,7 +132,7 @@ TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
   Click(kTitleOptions[0], kTitleOptions[1]);
   Click(kSoundPlus[0], kSoundPlus[1]);
   Click(kOptionsSave[0], kOptionsSave[1]);
-  ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.85; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.85; }, kDeadline)) << Players();
   EXPECT_NEAR(Volume("sound_volume"), 0.9, 1e-4);
   EXPECT_NEAR(Volume("music_volume"), 0.4, 1e-4);
 }
@@ -146,14 +145,14 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
   Click(kPlayersAdd[0], kPlayersAdd[1]);
   Type("alice");
   Click(kEntryOk[0], kEntryOk[1]);
-  ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, kDeadline)) << Players();
   Click(kPlayersOk[0], kPlayersOk[1]);  // chooses alice, selected as she was made
   // The first player is deleted after the question.
   Click(kTitlePlayers[0], kTitlePlayers[1]);
   Click(kFirstRow[0], kFirstRow[1]);
   Click(kPlayersDelete[0], kPlayersDelete[1]);
   Click(kQuestionYes[0], kQuestionYes[1]);
-  ASSERT_TRUE(WaitFor([&] { return Names().size() == 1; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return Names().size() == 1; }, kDeadline)) << Players();
   EXPECT_EQ(Names(), std::vector<std::string>{"alice"});
   Click(kPlayersOk[0], kPlayersOk[1]);
   Stop();
@@ -198,15 +197,14 @@ TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSave
   ASSERT_GE(card.x, 0) << "the first level has no card " << kTutorialCard;
   Start();
   ASSERT_EQ(Money(Players()), 0) << Players();
-  for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at[0], at[1]);
-  std::this_thread::sleep_for(2s);  // the cards fly in
+  for (const int* at : {kTitlePlay, kModeEasy, kFirstPack}) Click(at[0], at[1]);
+  ClickToScreen(kFirstLevel[0], kFirstLevel[1]);  // the cards fly in
   Click(kStock[0], kStock[1]);
-  std::this_thread::sleep_for(1s);
   // The tutorial gives the first slot's card the value of its card: they pair.
   Click(card.x, card.y);
   Click(kFirstSlot[0], kFirstSlot[1]);
   Shot("tutorial_pair");
-  ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, 15s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, kDeadline)) << Players();
   EXPECT_EQ(Money(Players()), card.special ? 25 : 10);
   EXPECT_NE(Players().find("passed_tutorial=\"false\""), std::string::npos);  // the tutorial goes on
 }
@@ -244,17 +242,15 @@ class InLevel : public InGame {
     }
   }
   void EnterFirstLevelWithoutTutorial() {
-    for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at[0], at[1]);
-    std::this_thread::sleep_for(2s);  // the cards fly in
+    for (const int* at : {kTitlePlay, kModeEasy, kFirstPack}) Click(at[0], at[1]);
+    ClickToScreen(kFirstLevel[0], kFirstLevel[1]);  // the cards fly in
     Click(kTutorialClose[0], kTutorialClose[1]);
     Click(kQuestionYes[0], kQuestionYes[1]);
-    ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, 10s))
+    ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, kDeadline))
         << Players();
   }
-  void Deal() {
-    Click(kStock[0], kStock[1]);
-    std::this_thread::sleep_for(1s);  // the dealt cards fly to the slots
-  }
+  // The dealt cards fly to the slots; the next click waits for them to land.
+  void Deal() { Click(kStock[0], kStock[1]); }
   void Pair(const int* a, const int* b) {
     Click(a[0], a[1]);
     Click(b[0], b[1]);
@@ -268,7 +264,7 @@ class InLevel : public InGame {
     Click(kTitleOptions[0], kTitleOptions[1]);
     Click(kSoundPlus[0], kSoundPlus[1]);
     Click(kOptionsSave[0], kOptionsSave[1]);
-    ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.55; }, 10s)) << "the title is not on top";
+    ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.55; }, kDeadline)) << "the title is not on top";
   }
 };
 
@@ -280,26 +276,26 @@ TEST_F(InLevel, PausedTheLevelResumesRestartsAndLeavesForTheLevelsThePacksAndThe
   Click(kPauseResume[0], kPauseResume[1]);
   Deal();
   Pair(kTopCard, kSecondSlot);
-  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 10; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 10; }, kDeadline)) << Players();
   // Restarted after the question, the level lays its cards again: the same
   // pair scores once more.
   Click(kPause[0], kPause[1]);
   Click(kPauseRestart[0], kPauseRestart[1]);
-  Confirm();
-  std::this_thread::sleep_for(2s);  // the cards fly in
+  Confirm();  // the cards fly in; the next click waits for them
   Deal();
   Pair(kTopCard, kSecondSlot);
-  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 20; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 20; }, kDeadline)) << Players();
   // Left after the question for the levels, then back to the packs and the title.
   Click(kPause[0], kPause[1]);
   Click(kPauseLevels[0], kPauseLevels[1]);
-  Confirm();
-  std::this_thread::sleep_for(1s);  // the level is put away
+  Confirm();  // the level is put away
+  ASSERT_TRUE(Settle());
   Shot("levels");
   Click(kScreenBack[0], kScreenBack[1]);
+  ASSERT_TRUE(Settle());
   Shot("packs");
   Click(kScreenBack[0], kScreenBack[1]);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(Settle());
   Shot("title");
   ShowTitleIsOnTop();
   EXPECT_EQ(MoneyNow(), 20);
@@ -320,6 +316,7 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   // The two of hearts carries a bonus drawn at random: it may clear the
   // special cards left, or give a counter. Where it did not clear them, a
   // joker each pairs them with the slots' cards.
+  ASSERT_TRUE(Settle()) << "the pairs' effects never ended";
   if (!WaitFor(isWon, 3s)) {
     Deal();
     Shot("before_jokers");
@@ -329,26 +326,25 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
       // is tried again (a card that is a joker already takes no second one).
       const int before = MoneyNow();
       for (int attempt = 0; attempt < 3 && MoneyNow() == before && !isWon(); ++attempt) {
-        std::this_thread::sleep_for(3s);
         Click(kJoker[0], kJoker[1]);
         Click(special[0], special[1]);  // becomes the joker
         Pair(special, slot);
-        WaitFor([&] { return MoneyNow() != before; }, 5s);
+        WaitFor([&] { return MoneyNow() != before; }, 10s);
         if (MoneyNow() == before) Shot("joker_missed_" + std::to_string(attempt));
       }
     }
   }
   Shot("won");
-  ASSERT_TRUE(WaitFor(isWon, 15s)) << Players();
+  ASSERT_TRUE(WaitFor(isWon, kDeadline)) << Players();
   const int money = MoneyNow();
-  std::this_thread::sleep_for(1500ms);  // the finish panel comes down
-  Click(kFinishNext[0], kFinishNext[1]);
-  std::this_thread::sleep_for(2s);  // the next level's cards fly in
+  // The finish panel comes down (the click waits for it to stand still), and
+  // the next level's cards fly in.
+  ClickToScreen(kFinishNext[0], kFinishNext[1]);
   // The second level's top card is special: its pair is worth more than the
   // first level's plain fives.
   Deal();
   Pair(kTopCard, kSecondSlot);
-  ASSERT_TRUE(WaitFor([&] { return MoneyNow() > money; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() > money; }, kDeadline)) << Players();
   EXPECT_EQ(MoneyNow() - money, 25);
 }
 
@@ -375,7 +371,7 @@ TEST_F(InLevel, TheShopSellsAReshuffleForCoinsAndTheTrophiesAreLookedAt) {
   Click(kTitleShop[0], kTitleShop[1]);
   Shot("shop");
   Click(kShopSecondItemBuy[0], kShopSecondItemBuy[1]);  // a reshuffle for 100
-  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 30; }, 10s)) << Players();
+  ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 30; }, kDeadline)) << Players();
   EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
   // Not enough coins left for another: the button does nothing.
   Click(kShopSecondItemBuy[0], kShopSecondItemBuy[1]);
@@ -383,7 +379,6 @@ TEST_F(InLevel, TheShopSellsAReshuffleForCoinsAndTheTrophiesAreLookedAt) {
   Click(kTitleTrophies[0], kTitleTrophies[1]);
   Shot("trophies");
   Click(kScreenBack[0], kScreenBack[1]);
-  std::this_thread::sleep_for(1s);
   ShowTitleIsOnTop();
   EXPECT_EQ(MoneyNow(), 30);
   EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -163,8 +167,20 @@ TEST(JCPlayerManager, RemovingTheCurrentPlayerDropsTheCounterObserver) {
   a->AddCounter("player_undo_amount", 1);
   EXPECT_EQ(heard, 1);
   gPlayer_Solitaire copy(*a);  // a copy shares no observer state with the removed player
+  const int undos = a->GetCounter("player_undo_amount");
+  EXPECT_EQ(copy.GetCounter("player_undo_amount"), undos);
+  copy.AddCounter("player_undo_amount", 1);
+  EXPECT_EQ(heard, 1) << "the copy told the removed player's observer";
+  // The holder of the current player hears it go before it is deleted.
+  std::vector<JCPlayer*> told;
+  manager.SetCurrentListener([&](JCPlayer* current) { told.push_back(current); });
   EXPECT_TRUE(manager.RemovePlayer(L"A"));
   EXPECT_EQ(manager.GetCurrentPlayer(), nullptr);
+  EXPECT_EQ(told, std::vector<JCPlayer*>{nullptr});
+  // The copy outlives it; its counters tell nobody.
+  copy.AddCounter("player_undo_amount", 1);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(copy.GetCounter("player_undo_amount"), undos + 2);
 }
 
 TEST(JCPlayerManager, RenamingToATakenOrEmptyNameIsRefused) {
@@ -277,24 +293,54 @@ TEST(JCPlayerManager, AFailedSaveIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(manager.Save(""));
 }
 
+// Saves in a child process whose files may grow to `limit` bytes at most, with
+// SIGXFSZ ignored so that a write past the limit fails as a full disk's would
+// (root is bound by the limit as anyone is). The child's verdict: 0 when the
+// save was reported failed, 1 when it was reported done, 2 when it died.
+int SaveUnderFileSizeLimit(JCPlayerManager& manager, const std::string& folder, rlim_t limit) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(3);
+    _exit(manager.Save(folder) ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 2;
+  return WEXITSTATUS(status);
+}
+
 TEST(JCPlayerManager, AFailedSaveIsReportedAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempFolder folder;
   JCPlayerManager manager;
   manager.AddPlayer(MakePlayer(L"A"));
   ASSERT_TRUE(manager.Save(folder.Path()));
   const std::string before = TempFolder::Read(folder.Path("players.xml"));
   manager.AddPlayer(MakePlayer(L"B"));
-  // Writing refused: a read-only folder.
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-  EXPECT_FALSE(manager.Save(folder.Path()));
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  ASSERT_GT(manager.ToXmlText().size(), before.size());
+  // Writing refused part of the way: the new file may not grow as large as it
+  // must (a full disk, a quota).
+  EXPECT_EQ(SaveUnderFileSizeLimit(manager, folder.Path(), before.size() / 2), 0);
   EXPECT_EQ(TempFolder::Read(folder.Path("players.xml")), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+  // Writing refused at once: a read-only folder (which does not bind root).
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_FALSE(manager.Save(folder.Path()));
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(TempFolder::Read(folder.Path("players.xml")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
+              1);
+  }
   // The folder cannot be made: a file stands where it should be.
   TempFolder::Write(folder.Path("file"), "x");
   EXPECT_FALSE(manager.Save(folder.Path("file/save")));
   EXPECT_FALSE(manager.Save(""));
+  // Without the limit the same save goes through.
+  EXPECT_TRUE(manager.Save(folder.Path()));
+  EXPECT_NE(TempFolder::Read(folder.Path("players.xml")), before);
 }
 
 // A folder where the players file should be is no file to read: it is moved

@@ -266,10 +266,17 @@ TEST_F(LoadingScreenTest, LeavesTheWindowManagerAloneUntilLoadingReportedHundred
 }
 
 std::atomic<bool> gWorkRan{false};
+std::atomic<bool> gWorkMayEnd{false};
+std::thread::id gWorkThread;
 
+// The work notes its thread and holds until the test lets it end (at most ten
+// seconds, so that a start that ran it on the caller's thread cannot hang).
 int32_t Work(void* argument) {
+  gWorkThread = std::this_thread::get_id();
   auto* loader = static_cast<gcLoadingScreen*>(argument);
-  for (int p = 10; p <= 100; p += 10) loader->SetProgress(p);
+  for (int p = 10; p < 100; p += 10) loader->SetProgress(p);
+  for (int i = 0; i < 10000 && !gWorkMayEnd; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  loader->SetProgress(100);
   gWorkRan = true;
   return 1;
 }
@@ -280,12 +287,20 @@ TEST_F(LoadingScreenTest, StartRunsTheWorkOnItsThreadAndPlaysTheAnimation) {
                     "</animation></screen_loading>");
   Reindex();
   gWorkRan = false;
+  gWorkMayEnd = false;
+  gWorkThread = std::thread::id();
   gcLoadingScreen screen(&Work, kKey);
   screen.Start();
+  // Start came back while the work still runs, elsewhere.
+  EXPECT_FALSE(gWorkRan) << "the work ran inside Start";
+  EXPECT_FALSE(screen.IsFinished());
   EXPECT_TRUE(screen.GetAnimation().IsPlaying());
+  gWorkMayEnd = true;
   for (int i = 0; i < 5000 && !screen.IsFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_TRUE(screen.IsFinished());
   EXPECT_TRUE(gWorkRan);
+  EXPECT_NE(gWorkThread, std::thread::id());
+  EXPECT_NE(gWorkThread, std::this_thread::get_id()) << "the work ran on the caller's thread";
 }
 
 }  // namespace
