@@ -307,13 +307,12 @@ TEST_P(GameStartRefusedLevel, SaysSoShowsTheTitleAndEndsWithStatusZero) {
   Game game;
   ASSERT_TRUE(game.Start(folder, server.Display(), {"-level", GetParam()}));
   const auto environment = folder.Environment(server.Display());
-  const std::string window = WindowOf(game.process, environment);
-  ASSERT_FALSE(window.empty()) << "the game's window never appeared";
-  std::this_thread::sleep_for(std::chrono::seconds(6));
+  const unsigned long window = WindowOf(game.process, server.Display());
+  ASSERT_NE(window, 0u) << "the game's window was never mapped";
+  ASSERT_TRUE(WaitForTitle(server.Display(), window)) << "the title never came, or never stood still";
   // The title's exit button, then "yes" of its question.
-  ASSERT_EQ(Click(window, 140, 708, environment), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  ASSERT_EQ(Click(window, 392, 444, environment), 0);
+  ASSERT_EQ(Click(server.Display(), window, 140, 708, environment), 0);
+  ASSERT_EQ(Click(server.Display(), window, 392, 444, environment), 0);
   const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
   ASSERT_TRUE(status.has_value()) << "the title did not answer; stderr:\n" << game.Errors();
   EXPECT_EQ(*status, 0) << game.Errors();
