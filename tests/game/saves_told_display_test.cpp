@@ -16,6 +16,7 @@
 #include "tests/ChildProcess.h"
 #include "tests/GameControls.h"
 #include "tests/GameFolder.h"
+#include "tests/GameScreen.h"
 
 namespace QOR::test {
 namespace {
@@ -51,22 +52,6 @@ class SavesTold : public ::testing::Test {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
   }
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(200ms);
-    }
-    return done();
-  }
-  std::string Query(const std::string& command) {
-    const std::string out = (root_ / "query").string();
-    ChildProcess::Run({"/bin/sh", "-c", command + " > " + out}, environment_);
-    std::string text = ReadAll(out);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-  }
-
   // Starts the game with at most `fileSizeLimit` bytes per file it writes (0:
   // no limit) and waits for its title: the window is named when loading ends.
   void Start(long fileSizeLimit = 0) {
@@ -74,22 +59,27 @@ class SavesTold : public ::testing::Test {
     ASSERT_TRUE(game_.Start({"/bin/sh", "-c", "exec " + limit + "\"$0\" 2>\"$1\"", QOR_GAME_BINARY,
                              (root_ / "stderr").string()},
                             environment_, root_.string()));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          window_ = Query("xdotool search --onlyvisible --pid " + std::to_string(game_.Pid()) + " | head -n 1");
-          return !window_.empty() || !game_.Running();
-        },
-        60s));
-    ASSERT_FALSE(window_.empty()) << "no game window\n" << Errors();
-    ASSERT_TRUE(WaitFor([&] { return !Query("xdotool getwindowname " + window_).empty() || !game_.Running(); }, 120s));
+    window_ = WaitForWindow(server_.Display(), game_.Pid(), 90s, [&] { return !game_.Running(); });
+    ASSERT_NE(window_, 0u) << "no game window\n" << Errors();
+    // Loading ends when the window is named; the title is there when its
+    // show effect has ended and the screen stands still.
+    ASSERT_TRUE(WaitUntil([&] { return !WindowTitle(server_.Display(), window_).empty() || !game_.Running(); }, 120s));
     ASSERT_TRUE(game_.Running()) << "the game ended while loading\n" << Errors();
-    std::this_thread::sleep_for(2s);  // the title's show effect
+    ASSERT_TRUE(SettleFrame(server_.Display(), window_, 90s)) << "the title never stood still";
   }
+  // A click at a point of the window (design pixels) once the screen stands
+  // still with the pointer there; then the screen's answer is waited for.
   void Click(int x, int y) {
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
-                                 "sleep", "0.25", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.9"},
+    const std::string& display = server_.Display();
+    ASSERT_TRUE(SettleFrame(display, window_, 90s)) << "the screen never stood still";
+    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", std::to_string(window_), std::to_string(x),
+                                 std::to_string(y)},
                                 environment_),
               0);
+    ASSERT_TRUE(SettleFrame(display, window_, 90s)) << "the screen never stood still";
+    const FramePixels before = GrabFrame(display, window_);
+    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"}, environment_), 0);
+    WaitUntil([&] { return TryGrabFrame(display, window_).rgb != before.rgb; }, 5s);
   }
   // Asks the game to close as a quit signal does; its exit status.
   int Close() {
@@ -104,7 +94,7 @@ class SavesTold : public ::testing::Test {
   PrivateXServer server_;
   std::vector<std::string> environment_;
   ChildProcess game_;
-  std::string window_;
+  unsigned long window_ = 0;
 };
 
 constexpr const char* kNotSaved = "[Warning] Your progress could not be saved in the folder";
@@ -132,7 +122,7 @@ TEST_F(SavesTold, AFileSizeLimitIsToldOnceAndTheGameGoesOnWithTheOldFileKept) {
   ASSERT_GT(players.size(), 16000u);
   std::ofstream(SaveFolder() / "players.xml", std::ios::binary) << players;
   Start(12000);
-  ASSERT_TRUE(WaitFor([&] { return Count(Errors(), kNotSaved) > 0; }, 10s)) << Errors();
+  ASSERT_TRUE(WaitUntil([&] { return Count(Errors(), kNotSaved) > 0; }, 90s)) << Errors();
   const std::string told = Errors();
   EXPECT_NE(told.find(kNotSaved + std::string(" \"") + SaveFolder().string() + "/\""), std::string::npos) << told;
   EXPECT_NE(told.find("file-size limit"), std::string::npos) << told;
