@@ -131,20 +131,26 @@ std::optional<int> ExitStatus(ChildProcess& process, std::chrono::seconds limit)
   return WEXITSTATUS(*status);
 }
 
+// Waits for the title, presses its exit button (id 3) and "yes" (id 3) of the
+// question it asks; the game's exit status, none when it did not end.
+std::optional<int> EndThroughTheTitle(const std::string& display, Game& game, const GameFolder& folder) {
+  const auto environment = folder.Environment(display);
+  const unsigned long window = WindowOf(game.process, display);
+  EXPECT_NE(window, 0u) << "the game's window was never mapped";
+  if (!window) return std::nullopt;
+  EXPECT_TRUE(WaitForTitle(display, window)) << "the title never came, or never stood still";
+  EXPECT_EQ(Click(display, window, 140, 708, environment), 0);
+  EXPECT_EQ(Click(display, window, 392, 444, environment), 0);
+  return ExitStatus(game.process, std::chrono::seconds(30));
+}
+
 TEST(GameStart, TitleExitButtonAndItsQuestionEndTheGameWithStatusZero) {
   PrivateXServer server;
   ASSERT_TRUE(server.Start()) << "Xvfb did not start";
   GameFolder folder;
   Game game;
   ASSERT_TRUE(game.Start(folder, server.Display()));
-  const auto environment = folder.Environment(server.Display());
-  const unsigned long window = WindowOf(game.process, server.Display());
-  ASSERT_NE(window, 0u) << "the game's window was never mapped";
-  ASSERT_TRUE(WaitForTitle(server.Display(), window)) << "the title never came, or never stood still";
-  // The title's exit button (id 3), then "yes" (id 3) of the question.
-  ASSERT_EQ(Click(server.Display(), window, 140, 708, environment), 0);
-  ASSERT_EQ(Click(server.Display(), window, 392, 444, environment), 0);
-  const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
+  const std::optional<int> status = EndThroughTheTitle(server.Display(), game, folder);
   ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << game.Errors();
   EXPECT_EQ(*status, 0) << game.Errors();
   // A first run wrote both save files.
@@ -306,14 +312,7 @@ TEST_P(GameStartRefusedLevel, SaysSoShowsTheTitleAndEndsWithStatusZero) {
   GameFolder folder;
   Game game;
   ASSERT_TRUE(game.Start(folder, server.Display(), {"-level", GetParam()}));
-  const auto environment = folder.Environment(server.Display());
-  const unsigned long window = WindowOf(game.process, server.Display());
-  ASSERT_NE(window, 0u) << "the game's window was never mapped";
-  ASSERT_TRUE(WaitForTitle(server.Display(), window)) << "the title never came, or never stood still";
-  // The title's exit button, then "yes" of its question.
-  ASSERT_EQ(Click(server.Display(), window, 140, 708, environment), 0);
-  ASSERT_EQ(Click(server.Display(), window, 392, 444, environment), 0);
-  const std::optional<int> status = ExitStatus(game.process, std::chrono::seconds(30));
+  const std::optional<int> status = EndThroughTheTitle(server.Display(), game, folder);
   ASSERT_TRUE(status.has_value()) << "the title did not answer; stderr:\n" << game.Errors();
   EXPECT_EQ(*status, 0) << game.Errors();
   EXPECT_NE(game.Errors().find("could not be started; the title is shown"), std::string::npos) << game.Errors();
