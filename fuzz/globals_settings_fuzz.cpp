@@ -24,6 +24,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlText.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/shell/gcGlobals.h"
 
@@ -110,9 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const size_t length = size - 1;
   if (target == kEars) {
-    // A letterbox file that is not XML ends the game through the XML guard.
+    // A letterbox file that is not XML (or holds bytes no XML text may) ends
+    // the game through the XML guard.
     pugi::xml_document check;
-    if (!check.load_buffer(bytes, length)) return 0;
+    if (!QOR::ParseXmlDocument(check, bytes, length)) return 0;
   }
   qorfuzz::RecordingRenderer();
   GlobalsRoot& root = GlobalsRoot::Get();

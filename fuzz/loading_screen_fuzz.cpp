@@ -8,15 +8,17 @@
 #include <string>
 
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCXmlText.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/shell/gcLoadingScreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qorfuzz::RecordingRenderer();
-  // A description that is not XML ends the game through the XML guard.
+  // A description that is not XML (or holds bytes no XML text may) ends the game
+  // through the XML guard.
   pugi::xml_document check;
   const std::string text = qorfuzz::AsText(data, size);
-  if (!check.load_buffer(text.data(), text.size())) return 0;
+  if (!QOR::ParseXmlDocument(check, text.data(), text.size())) return 0;
   qorfuzz::DataRoot::Get().Write("fz/screen_loading.xml", data, size);
   qorfuzz::ScopedRepository repository({"fz"}, true);
   {

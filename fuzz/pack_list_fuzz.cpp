@@ -15,6 +15,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCStringTable.h"
+#include "engine/core/JCXmlText.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JCPages.h"
 #include "fuzz/FuzzSupport.h"
@@ -51,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qorfuzz::RecordingRenderer();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document check;
-  // A descriptor that is not XML ends the game through the XML guard.
-  if (!check.load_buffer(text.data(), text.size())) return 0;
+  // A descriptor that is not XML (or holds bytes no XML text may) ends the game
+  // through the XML guard.
+  if (!QOR::ParseXmlDocument(check, text.data(), text.size())) return 0;
   const pugi::xml_node root = check.document_element();
   std::set<std::string> levels;
   for (const pugi::xml_node level : root.child("levels").children()) {
