@@ -169,28 +169,32 @@ TEST_F(WindowManagerTest, AModalWindowTakesThePointer) {
   EXPECT_FALSE(Down());
 }
 
-// The rule holds for any window on top, modal or not: while it shows, a press
-// is its own and reaches no window behind it.
-TEST_F(WindowManagerTest, APressWhileTheTopWindowShowsReachesNothingBehindIt) {
+// A window on top that is going away takes a press and lets it reach nothing
+// behind it, modal or not (one coming in lets the shown windows behind it
+// have the press: see the table above).
+TEST_F(WindowManagerTest, APressWhileTheTopWindowHidesReachesNothingBehindIt) {
   manager->LoadWindows(kWindowList);
   manager->OpenWindow("confirm", true);
   Run(0.5f);
   pugi::xml_document document;
-  ASSERT_TRUE(document.load_string("<window _name='top' layer='1000' _modal='0' _typeOpen='SH_FADE' _timeShow='1' "
-                                   "_typeClose='SH_MOMENTAL'/>"));
+  ASSERT_TRUE(document.load_string("<window _name='top' layer='1000' _modal='0' _typeOpen='SH_MOMENTAL' "
+                                   "_typeClose='SH_FADE' _timeHide='1'/>"));
   auto window = std::make_unique<JCWindow_Simple>();
   window->LoadDescription(document.document_element());
   JCWindow* top = manager->AddWindow(std::move(window));
   ASSERT_FALSE(top->IsModal());
-  manager->OpenWindow("top", false);
+  manager->OpenWindow("top", true);
+  Run(0.2f);
+  manager->CloseWindow("top", false);
   Step();
   texts.clear();
-  Click(512 - 120, 384 + 40);  // the confirm window's yes, behind the showing window
+  Click(512 - 120, 384 + 40);  // the confirm window's yes, behind the hiding window
   Step();
   EXPECT_EQ(texts, std::vector<std::string>{}) << "the press reached the window behind";
   EXPECT_NE(manager->FindOpenWindow("confirm"), nullptr);
-  // Shown, the empty window lets the press through.
+  // Gone, the window lets the press through.
   Run(1.5f);
+  texts.clear();
   Click(512 - 120, 384 + 40);
   Run(0.5f);
   EXPECT_EQ(texts, (std::vector<std::string>{"click.confirm.3", "close.confirm"}));
