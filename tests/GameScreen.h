@@ -102,9 +102,14 @@ inline bool FrameDrawn(const std::string& display, unsigned long window) {
   return false;
 }
 
+// At most this many pixels may change between two reads of a frame that
+// stands still (a text field's blinking caret).
+constexpr double kStillPixels = 200;
+
 // Waits until the window's frame stands still: the same picture (in the
-// rectangle, the whole frame by default) over three reads in a row and at
-// least half a second. False when it still moved at the deadline.
+// rectangle, the whole frame by default; but for a caret's blink) over three
+// reads in a row and at least half a second. False when it still moved at the
+// deadline.
 inline bool SettleFrame(const std::string& display, unsigned long window, std::chrono::milliseconds limit,
                         int left = 0, int top = 0, int right = FramePixels::kWidth,
                         int bottom = FramePixels::kHeight) {
@@ -117,8 +122,10 @@ inline bool SettleFrame(const std::string& display, unsigned long window, std::c
     std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the rate the screen is read at
     FramePixels now = GrabFrame(display, window);
     if (!now.Valid()) return false;
-    const bool whole = left == 0 && top == 0 && right == FramePixels::kWidth && bottom == FramePixels::kHeight;
-    if (whole ? now.rgb == last.rgb : now.Differs(last, left, top, right, bottom, 8) == 0.0) {
+    // A caret blinks for as long as a text field has the focus: a change of a
+    // few pixels (a caret is two by thirty) does not count as movement.
+    const double area = static_cast<double>(right - left) * (bottom - top);
+    if (now.rgb == last.rgb || now.Differs(last, left, top, right, bottom, 8) * area <= kStillPixels) {
       if (++same >= 3 && std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500)) return true;
     } else {
       same = 0;
