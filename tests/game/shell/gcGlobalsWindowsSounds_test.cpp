@@ -35,6 +35,14 @@ QOR::JCWindow* AddWindow(QOR::JCWindowManager& windows, const std::string& xml) 
   return windows.AddWindow(SimpleCreator(description));
 }
 
+// Globals started on the folder's tree, their windows made as simple ones.
+bool InitWithSimpleWindows(gcGlobals& globals) {
+  globals.SetDefaultWindowCreator(&SimpleCreator);
+  globals.SetDesktopSize([](int32_t& w, int32_t& h) { w = 1280, h = 1024; });
+  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+  return globals.Init("game.plist");
+}
+
 void Frames(QOR::JCWindowManager& windows, int count) {
   QOR::FrameTime = 0.05f;
   for (int i = 0; i < count; ++i) windows.Update();
@@ -44,10 +52,7 @@ void Frames(QOR::JCWindowManager& windows, int count) {
 TEST(gcGlobalsWindows, FadeSwitchWindowCoversTheCloseWithTheBlackScreen) {
   GlobalsFolder folder("pair");
   gcGlobals globals;
-  globals.SetDefaultWindowCreator(&SimpleCreator);
-  globals.SetDesktopSize([](int32_t& w, int32_t& h) { w = 1280, h = 1024; });
-  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
-  ASSERT_TRUE(globals.Init("game.plist"));
+  ASSERT_TRUE(InitWithSimpleWindows(globals));
   QOR::JCWindowManager& windows = *globals.GetWindowManager();
   AddWindow(windows,
             R"(<window _type="G_WINDOW_SIMPLE" _name="window_black_screen" _typeOpen="SH_FADE" _typeClose="SH_FADE"
@@ -84,10 +89,7 @@ TEST(gcGlobalsWindows, FadeSwitchWindowCoversTheCloseWithTheBlackScreen) {
 TEST(gcGlobalsWindows, FadeSwitchWindowWithoutTheBlackScreenSwitchesAtOnce) {
   GlobalsFolder folder("pair");
   gcGlobals globals;
-  globals.SetDefaultWindowCreator(&SimpleCreator);
-  globals.SetDesktopSize([](int32_t& w, int32_t& h) { w = 1280, h = 1024; });
-  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
-  ASSERT_TRUE(globals.Init("game.plist"));
+  ASSERT_TRUE(InitWithSimpleWindows(globals));
   QOR::JCWindowManager& windows = *globals.GetWindowManager();
   AddWindow(windows, R"(<window _type="G_WINDOW_SIMPLE" _name="window_black_screem" _typeOpen="SH_FADE"
                           _typeClose="SH_FADE" _typePos="POS_MIDDLE_SCREEN" _timeShow="0.25" _timeHide="0.25"
