@@ -14,5 +14,7 @@ export SDL_AUDIODRIVER=dummy
 export QOR_MESSAGE_BOX=print  # message boxes go to stderr; nothing waits for a click
 export LP_NUM_THREADS=0       # the software GL driver without worker threads (the leak checker stops every thread at exit)
 export MESA_SHADER_CACHE_DISABLE=true  # nor its shader cache's thread, for the same reason
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: left to itself the server starts over whenever its last client
+# leaves, and a test program connecting in that moment finds no display.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -184,7 +184,11 @@ class PrivateXServer {
   bool Start(const std::vector<std::string>& extraArguments = {}) {
     int pipeFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return false;
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    // -noreset: by default the server starts over whenever its last client
+    // leaves, and a game connecting in that moment loses its connection and
+    // finds no display; a test's probes come and go all the time.
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp", "-noreset"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     const bool started = server_.Start(arguments, ChildProcess::Environment({}), "", pipeFds[1]);
     close(pipeFds[1]);

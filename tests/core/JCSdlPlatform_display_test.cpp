@@ -230,7 +230,7 @@ std::vector<std::pair<uint32_t, std::wstring>> ReadReportedKeyDowns(int fd) {
 // unmaps after it, so a program that reads the press later finds no key.)
 TEST_P(RealKeyboardTest, TextReachesTheKeyDownCallbacks) {
   test::PrivateXServer server;
-  ASSERT_TRUE(server.Start({"-noreset"})) << "Xvfb did not start";
+  ASSERT_TRUE(server.Start()) << "Xvfb did not start";
   // A player's locale is a UTF-8 one; its compose table is the one used.
   const auto environment = test::ChildProcess::Environment(
       {{"DISPLAY", server.Display()}, {"XAUTHORITY", ""}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}});
