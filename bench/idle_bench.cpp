@@ -134,10 +134,11 @@ struct GameWindow {
 
 // Waits, at most until the deadline, for the game's window to get its title
 // text: the game sets it when loading has ended and the title takes the screen.
-bool WaitForTitle(long pid, GameWindow& window, double seconds) {
+// False at once when the game has ended.
+bool WaitForTitle(const QOR::JCChildProcess& child, GameWindow& window, double seconds) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  while (Clock::now() < deadline) {
-    if (!window.id) window.id = QOR::FindProcessWindow(window.display, pid);
+  while (Clock::now() < deadline && child.Running()) {
+    if (!window.id) window.id = QOR::FindProcessWindow(window.display, child.Pid());
     if (window.id && !QOR::WindowTitle(window.display, window.id).empty()) {
       return QOR::WindowOrigin(window.display, window.id, window.x, window.y);
     }
@@ -200,6 +201,16 @@ class FreshFolders {
   fs::path root_;
 };
 
+// A game started with new save folders, on its title; false when its title
+// did not come within the time allowed.
+bool StartGame(QOR::JCChildProcess& child, GameWindow& window, std::string& error) {
+  if (!child.Start({QOR_GAME_BINARY}, error)) return false;
+  if (WaitForTitle(child, window, 60.0)) return true;
+  error = "the game's title did not come";
+  child.Stop();
+  return false;
+}
+
 bool MeasureGame(Screen screen, Measured& out, std::string& error) {
   FreshFolders folders;
   if (!folders.Made()) {
@@ -207,12 +218,15 @@ bool MeasureGame(Screen screen, Measured& out, std::string& error) {
     return false;
   }
   QOR::JCChildProcess child;
-  if (!child.Start({QOR_GAME_BINARY}, error)) return false;
   GameWindow window;
-  if (!WaitForTitle(child.Pid(), window, 60.0)) {
-    error = "the game's title did not come";
-    return false;
+  // On a busy shared X server a start now and then finds no display; it is
+  // started again rather than the pair lost.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    window = GameWindow{};
+    started = StartGame(child, window, error);
   }
+  if (!started) return false;
   // The title's entrance.
   std::this_thread::sleep_for(std::chrono::duration<double>(2 * kStepSeconds));
   bool reached = true;
