@@ -1,82 +1,332 @@
-// An idle screen: the game at rest on its title beside a bare window presenting
-// at the same 60 frames a second, each a process of its own, run one after the
-// other and measured from outside over the same span after a warm-up. The
-// game's warm-up covers its start (the splash, the loading threads, the
-// title's entrance: about 3 s here), so what is measured is the game waiting
-// for its player. Reports both processes' cores in use, their ratio
-// (game / bare) and their peak memory. Run under xvfb-run; the median of the
-// repetitions is the figure to quote.
+// Screens at rest: the game waiting for its player on the title, in a level
+// left alone, and in a paused level, each beside a bare window presenting at
+// the same 60 frames a second (made as the game makes its window: no depth, no
+// stencil), and beside a solitaire game of the desktop when one is installed.
+// Each is a process of its own, measured from outside over the same span after
+// it came to rest; the sides run in interleaved pairs (game, bare, game, bare,
+// ...) so that both see the same load, and the load average is reported with
+// them. The game starts with a new save folder each time; the way to a level
+// is clicked as a new player does (the first level of the first pack, its
+// tutorial closed), and each screen is checked by a pixel of its own before it
+// is measured. Reports the cores in use of each side (and of the game's main
+// thread), their ratio (game / bare) and the peak memories. Run under xvfb-run
+// with a screen larger than 1024 by 768 (-s "-screen 0 1280x1024x24"), from
+// the repository root (the game reads Resources/ there), with xdotool
+// installed. The median of the repetitions is the figure to quote.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/testing/JCProcessMeter.h"
+#include "engine/platform/testing/JCX11Screen.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
 constexpr int kRate = 60;
-constexpr double kWarmUpSeconds = 1.5;      // the bare window
-constexpr double kGameWarmUpSeconds = 8.0;  // the game: its start is not idle
-constexpr double kMeasureSeconds = 4.0;
+constexpr double kBareWarmUpSeconds = 1.5;
+constexpr double kSettleSeconds = 2.0;  // after the last click: effects end, the screen comes to rest
+constexpr double kMeasureSeconds = 5.0;
+constexpr double kStepSeconds = 1.5;  // after a click, before the next: a screen's entrance
 
 std::string selfPath;
 
+enum class Screen { Title, LevelLeftAlone, PausedLevel };
+
 struct Measured {
   double cores = 0.0;
+  double mainCores = 0.0;  // the process's first thread: the game's loop
   double peakMB = 0.0;
 };
 
-bool Measure(const std::vector<std::string>& argv, double warmUpSeconds, Measured& out, std::string& error) {
-  QOR::JCChildProcess child;
-  if (!child.Start(argv, error)) return false;
-  std::this_thread::sleep_for(std::chrono::duration<double>(warmUpSeconds));
-  const double before = child.CpuSeconds();
-  const auto start = std::chrono::steady_clock::now();
+// Processor time of each thread of the process, in nanoseconds (schedstat's
+// first field: finer than the clock ticks of /proc/<pid>/stat, which at a
+// hundredth of a core would count a handful of ticks).
+std::map<long, unsigned long long> ThreadNanoseconds(long pid) {
+  std::map<long, unsigned long long> times;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream file(entry.path() / "schedstat");
+    unsigned long long ns = 0;
+    if (file >> ns) times[std::stol(entry.path().filename().string())] = ns;
+  }
+  return times;
+}
+
+// Cores in use between two readings: every thread alive at both, and the main thread alone.
+void Cores(long pid, const std::map<long, unsigned long long>& before,
+           const std::map<long, unsigned long long>& after, double seconds, Measured& out) {
+  unsigned long long all = 0;
+  unsigned long long main = 0;
+  for (const auto& [tid, ns] : after) {
+    const auto found = before.find(tid);
+    if (found == before.end() || ns < found->second) continue;
+    all += ns - found->second;
+    if (tid == pid) main = ns - found->second;
+  }
+  out.cores = static_cast<double>(all) * 1e-9 / seconds;
+  out.mainCores = static_cast<double>(main) * 1e-9 / seconds;
+}
+
+bool MeasureRunning(const QOR::JCChildProcess& child, Measured& out, std::string& error) {
+  const long pid = child.Pid();
+  const auto before = ThreadNanoseconds(pid);
+  const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
-  const double after = child.CpuSeconds();
-  const double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto after = ThreadNanoseconds(pid);
+  const double span = std::chrono::duration<double>(Clock::now() - start).count();
   out.peakMB = child.PeakMemoryMB();
-  const bool running = child.Running();
-  child.Stop();
-  if (!running || before < 0 || after < 0) {
-    error = argv[0] + " ended before it was measured";
+  if (!child.Running() || before.empty() || after.empty()) {
+    error = "the program ended before it was measured";
     return false;
   }
-  out.cores = (after - before) / span;
+  Cores(pid, before, after, span, out);
   return true;
 }
 
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string DisplayName() {
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
+}
+
+// The game's window, its place on the screen, and a way to click in its frame.
+struct GameWindow {
+  std::string display = DisplayName();
+  unsigned long id = 0;
+  int x = 0;
+  int y = 0;
+
+  bool Click(int gameX, int gameY) const {
+    return Run("xdotool mousemove " + std::to_string(x + gameX) + " " + std::to_string(y + gameY) + " click 1");
+  }
+  // The pointer rests over nothing that answers it (the frame's bottom-right corner).
+  bool PointerAway() const {
+    return Run("xdotool mousemove " + std::to_string(x + 1016) + " " + std::to_string(y + 760));
+  }
+  // The colour of one pixel of the frame; false when it cannot be read.
+  bool Pixel(int gameX, int gameY, int& r, int& g, int& b) const {
+    std::vector<uint8_t> rgb;
+    std::string error;
+    if (!QOR::GrabScreenRectangle(display, x + gameX, y + gameY, 1, 1, rgb, error) || rgb.size() < 3) return false;
+    r = rgb[0];
+    g = rgb[1];
+    b = rgb[2];
+    return true;
+  }
+};
+
+// Waits, at most until the deadline, for the game's window to get its title
+// text: the game sets it when loading has ended and the title takes the screen.
+// False at once when the game has ended.
+bool WaitForTitle(const QOR::JCChildProcess& child, GameWindow& window, double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < deadline && child.Running()) {
+    if (!window.id) window.id = QOR::FindProcessWindow(window.display, child.Pid());
+    if (window.id && !QOR::WindowTitle(window.display, window.id).empty()) {
+      return QOR::WindowOrigin(window.display, window.id, window.x, window.y);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Where the game's controls lie in its 1024 by 768 frame.
+constexpr int kTitlePlay[] = {512, 403};
+constexpr int kModeEasy[] = {512, 293};
+constexpr int kFirstPack[] = {392, 290};
+constexpr int kFirstLevel[] = {126, 320};
+constexpr int kTutorialClose[] = {842, 446};
+constexpr int kQuestionYes[] = {392, 424};
+constexpr int kPause[] = {964, 36};
+// A pixel that tells the screens apart: a title button's teal, the level's
+// green board, the pause panel's cream.
+constexpr int kProbe[] = {512, 600};
+
+bool ShowsScreen(const GameWindow& window, Screen screen) {
+  int r = 0, g = 0, b = 0;
+  if (!window.Pixel(kProbe[0], kProbe[1], r, g, b)) return false;
+  switch (screen) {
+    case Screen::Title: return b > r + 40 && g > r + 40;
+    case Screen::LevelLeftAlone: return g > r + 40 && g > b + 15;
+    case Screen::PausedLevel: return r > 200 && g > 200 && b > 200;
+  }
+  return false;
+}
+
+bool ClickThrough(const GameWindow& window, std::initializer_list<const int*> steps) {
+  for (const int* at : steps) {
+    if (!window.Click(at[0], at[1])) return false;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kStepSeconds));
+  }
+  return true;
+}
+
+// A folder of its own for the next game's saves and run-time files.
+class FreshFolders {
+ public:
+  FreshFolders() {
+    char pattern[] = "/tmp/idle_bench.XXXXXX";
+    if (mkdtemp(pattern)) root_ = pattern;
+    if (root_.empty()) return;
+    fs::create_directories(root_ / "data");
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all);
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+  }
+  ~FreshFolders() {
+    std::error_code error;
+    if (!root_.empty()) fs::remove_all(root_, error);
+  }
+  bool Made() const { return !root_.empty(); }
+
+ private:
+  fs::path root_;
+};
+
+// A game started with new save folders, on its title; false when its title
+// did not come within the time allowed.
+bool StartGame(QOR::JCChildProcess& child, GameWindow& window, std::string& error) {
+  if (!child.Start({QOR_GAME_BINARY}, error)) return false;
+  if (WaitForTitle(child, window, 60.0)) return true;
+  error = "the game's title did not come";
+  child.Stop();
+  return false;
+}
+
+bool MeasureGame(Screen screen, Measured& out, std::string& error) {
+  FreshFolders folders;
+  if (!folders.Made()) {
+    error = "no temporary folder";
+    return false;
+  }
+  QOR::JCChildProcess child;
+  GameWindow window;
+  // On a busy shared X server a start now and then finds no display; it is
+  // started again rather than the pair lost.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    window = GameWindow{};
+    started = StartGame(child, window, error);
+  }
+  if (!started) return false;
+  // The title's entrance.
+  std::this_thread::sleep_for(std::chrono::duration<double>(2 * kStepSeconds));
+  bool reached = true;
+  if (screen != Screen::Title) {
+    reached = ClickThrough(window, {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) &&
+              ClickThrough(window, {kTutorialClose, kQuestionYes});
+    if (reached && screen == Screen::PausedLevel) reached = ClickThrough(window, {kPause});
+  }
+  reached = reached && window.PointerAway();
+  std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+  if (!reached || !ShowsScreen(window, screen)) {
+    error = "the game did not show the screen to measure (xdotool missing, or a screen changed)";
+    return false;
+  }
+  return MeasureRunning(child, out, error);
+}
+
+bool MeasureBare(Measured& out, std::string& error) {
+  QOR::JCChildProcess child;
+  const std::string seconds = std::to_string(kBareWarmUpSeconds + kMeasureSeconds + 2.0);
+  if (!child.Start({selfPath, "--bare-window", seconds}, error)) return false;
+  std::this_thread::sleep_for(std::chrono::duration<double>(kBareWarmUpSeconds));
+  return MeasureRunning(child, out, error);
+}
+
+// A solitaire game of the desktop, when installed, left alone on its first screen.
+std::string PeerPath() {
+  for (const char* folder : {"/usr/games/", "/usr/bin/"}) {
+    const std::string path = std::string(folder) + "sol";
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
+}
+
+bool MeasurePeer(const std::string& path, Measured& out, std::string& error) {
+  FreshFolders folders;
+  QOR::JCChildProcess child;
+  if (!child.Start({path}, error)) return false;
+  std::this_thread::sleep_for(std::chrono::duration<double>(6.0));
+  return MeasureRunning(child, out, error);
+}
+
+double LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  double load = -1.0;
+  file >> load;
+  return load;
+}
+
 void BM_IdleGameVsBareWindow(benchmark::State& state) {
+  const auto screen = static_cast<Screen>(state.range(0));
+  const std::string peer = PeerPath();
   Measured game;
   Measured bare;
+  Measured other;
+  const double loadBefore = LoadAverage();
   for (auto _ : state) {
     std::string error;
-    if (!Measure({QOR_GAME_BINARY}, kGameWarmUpSeconds, game, error) ||
-        !Measure({selfPath, "--bare-window", std::to_string(kWarmUpSeconds + kMeasureSeconds + 2.0)}, kWarmUpSeconds,
-                 bare, error)) {
+    if (!MeasureGame(screen, game, error) || !MeasureBare(bare, error) ||
+        (!peer.empty() && !MeasurePeer(peer, other, error))) {
       state.SkipWithError(error.c_str());
       return;
     }
   }
   state.counters["game_cores"] = game.cores;
+  state.counters["game_main_cores"] = game.mainCores;
   state.counters["bare_cores"] = bare.cores;
   state.counters["idle_ratio"] = bare.cores > 0 ? game.cores / bare.cores : 0.0;
   state.counters["game_peak_MB"] = game.peakMB;
   state.counters["bare_peak_MB"] = bare.peakMB;
+  if (!peer.empty()) {
+    state.counters["peer_cores"] = other.cores;
+    state.counters["peer_ratio"] = other.cores > 0 ? game.cores / other.cores : 0.0;
+  }
+  state.counters["load"] = (loadBefore + LoadAverage()) / 2.0;
 }
-BENCHMARK(BM_IdleGameVsBareWindow)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
+// One pair (the game, then the bare window) each repetition; the repetitions
+// of one screen run one after the other, so the pairs interleave.
+BENCHMARK(BM_IdleGameVsBareWindow)
+    ->ArgName("screen")
+    ->Arg(static_cast<int>(Screen::Title))
+    ->Arg(static_cast<int>(Screen::LevelLeftAlone))
+    ->Arg(static_cast<int>(Screen::PausedLevel))
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kSecond);
+
+// The bare window asks for what the game's window asks for: no depth, no
+// stencil (SDL keeps attributes set before its video is started again).
+int RunBareWindowLikeTheGame(double seconds) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  return QOR::RunBareWindow(1024, 768, kRate, seconds);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) {
-    return QOR::RunBareWindow(1024, 768, kRate, std::atof(argv[2]));
-  }
+  if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return RunBareWindowLikeTheGame(std::atof(argv[2]));
   selfPath = argv[0];
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -114,8 +114,9 @@ void MoveLastQuad(std::vector<QOR::JCSdlQuadBench::Quad>& quads, int& frames) {
 }
 
 // SDL's side: the same quads through SDL_RenderGeometry.
-bool CreateSdlScene(QOR::JCSdlQuadBench& bench, std::vector<QOR::JCSdlQuadBench::Quad>& quads, std::string& error) {
-  if (!bench.Create(1024, 768, error)) return false;
+bool CreateSdlScene(QOR::JCSdlQuadBench& bench, std::vector<QOR::JCSdlQuadBench::Quad>& quads, std::string& error,
+                    bool withoutDepth = false) {
+  if (!bench.Create(1024, 768, error, withoutDepth)) return false;
   int textures[kTextures] = {};
   for (int t = 0; t < kTextures; ++t) textures[t] = bench.AddTexture(64, 64, TexturePixels(t).data());
   quads.resize(kSprites);
@@ -182,7 +183,7 @@ void BM_RendererVsSdl(benchmark::State& state) {
   QOR::JCSdlQuadBench sdl;
   std::vector<QOR::JCSdlQuadBench::Quad> quads;
   std::string error;
-  if (!engine.Create(kSprites, false, error) || !CreateSdlScene(sdl, quads, error)) {
+  if (!engine.Create(kSprites, false, error) || !CreateSdlScene(sdl, quads, error, state.range(0) == 0)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -227,7 +228,15 @@ void BM_RendererVsSdl(benchmark::State& state) {
   state.counters["peak_MB"] = QOR::PeakMemoryMB();
   if (drawCalls != kTextures) state.SkipWithError("the frame did not take 4 draw calls");
 }
-BENCHMARK(BM_RendererVsSdl)->MinTime(2.0)->Repetitions(5)->Unit(benchmark::kMillisecond);
+// sdl_depth 0: SDL's window made as the engine's (no depth, no stencil), the
+// like-for-like figure; 1: SDL's own defaults, with their depth buffer.
+BENCHMARK(BM_RendererVsSdl)
+    ->ArgName("sdl_depth")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCThread.h"
 #include "engine/core/JIAppServices.h"
+#include "engine/platform/JCFrameRepeatDevice.h"
+#include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "tests/core/ResourceFixture.h"
 
@@ -415,6 +417,124 @@ TEST_F(ApplicationTest, TheCloseMessageReachesTheCloseCallback) {
   EXPECT_TRUE(platform.LastWindow()->alive);
   delete CloseCallback;
   CloseCallback = saved;
+}
+
+// A screen drawn through the device that leaves out frames repeating the one
+// shown: one quad, whose colour a key press changes and whose place moves by a
+// pixel each frame while it is set moving.
+struct QuadScene {
+  JCRecordingDevice* behind = nullptr;
+  JCFrameRepeatDevice* device = nullptr;
+  uint32_t color = 0xFF0000FFu;
+  bool moving = false;
+  float x = 0.0f;
+};
+QuadScene quadScene;
+
+class QuadSceneRenderer final : public JIAppRenderer {
+ public:
+  QuadSceneRenderer() {
+    auto recording = std::make_unique<JCRecordingDevice>();
+    quadScene.behind = recording.get();
+    device_ = std::make_unique<JCFrameRepeatDevice>(std::move(recording));
+    quadScene.device = device_.get();
+  }
+  int Init(void*, float, float) override { return 1; }
+  int SetDisplayMode(int, int, bool, bool) override { return 1; }
+  int BeginFrame() override { return device_->BeginScene() && device_->Clear(0xFF000000u, 1.0f, 0) ? 1 : -1; }
+  int EndFrame() override {
+    device_->EndScene();
+    device_->Present();
+    return 1;
+  }
+
+ private:
+  std::unique_ptr<JCFrameRepeatDevice> device_;
+};
+
+int32_t DrawQuadScene(uint32_t) {
+  if (quadScene.moving) quadScene.x += 1.0f;
+  JSDeviceVertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    vertices[i].x = quadScene.x + static_cast<float>(i % 2) * 8.0f;
+    vertices[i].y = static_cast<float>(i / 2) * 8.0f;
+    vertices[i].color = quadScene.color;
+  }
+  const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+  quadScene.device->Draw(JEDevicePrimitive::Triangles, 2, vertices, 4, indices, 6);
+  return 0;
+}
+
+int32_t TurnQuadGreen(uint32_t) {
+  quadScene.color = 0xFF00FF00u;
+  return 0;
+}
+
+class SceneAtRestTest : public ApplicationTest {
+ protected:
+  void SetUp() override {
+    ApplicationTest::SetUp();
+    quadScene = QuadScene{};
+    app.SetMediaServices({[]() -> std::unique_ptr<JIAppRenderer> { return std::make_unique<QuadSceneRenderer>(); },
+                          MakeSound, nullptr});
+    delete DrawCallback;
+    DrawCallback = JCCallback::Create(DrawQuadScene, nullptr, 0);
+    savedKeyDown = KeyDownCallback;
+    KeyDownCallback = JCCallback::Create(TurnQuadGreen, nullptr, 0);
+    app.Init("Title");
+    app.settings.logicRate = 60;
+    app.settings.drawRate = 60;
+    app.settings.running = 1;
+  }
+  void TearDown() override {
+    ApplicationTest::TearDown();  // deletes the draw callback
+    delete KeyDownCallback;
+    KeyDownCallback = savedKeyDown;
+  }
+  // One pass of the loop a sixtieth of a second later: a logic tick, then a draw tick.
+  void NextFrame() {
+    platform.AdvanceMs(17);
+    ASSERT_EQ(app.RunOneFrame(), kStatusOk);
+  }
+  // Runs frames until one is left out as a repeat of the one shown.
+  void ComeToRest() {
+    const uint64_t repeated = quadScene.device->RepeatedFrames();
+    for (int i = 0; i < 4 && quadScene.device->RepeatedFrames() == repeated; ++i) NextFrame();
+    ASSERT_GT(quadScene.device->RepeatedFrames(), repeated);
+  }
+  JCCallback* savedKeyDown = nullptr;
+};
+
+// At rest nothing is drawn or presented, yet a key pressed then is answered in
+// the very next frame: the logic tick hands the press to the game before the
+// draw tick builds the frame, and that first frame after rest is drawn whole.
+TEST_F(SceneAtRestTest, AKeyPressedAtRestIsShownInTheNextFrame) {
+  ComeToRest();
+  const int presents = quadScene.behind->presents;
+  const size_t draws = quadScene.behind->draws.size();
+  NextFrame();
+  EXPECT_EQ(quadScene.behind->presents, presents);  // still at rest: left out
+  JS_PLATFORM_EVENT press;
+  press.kind = JS_PLATFORM_EVENT::Kind::KeyDown;
+  press.key = 'A';
+  platform.PushEvent(press);
+  NextFrame();
+  EXPECT_EQ(quadScene.behind->presents, presents + 1);
+  ASSERT_EQ(quadScene.behind->draws.size(), draws + 1);
+  EXPECT_EQ(quadScene.behind->draws.back().vertices[0].color, 0xFF00FF00u);
+}
+
+// Something that moves is shown at the full rate: every frame reaches the
+// screen, also right after the screen was at rest.
+TEST_F(SceneAtRestTest, WhatMovesIsShownEveryFrame) {
+  ComeToRest();
+  const int presents = quadScene.behind->presents;
+  quadScene.moving = true;
+  for (int frame = 1; frame <= 20; ++frame) {
+    NextFrame();
+    ASSERT_EQ(quadScene.behind->presents, presents + frame);
+    EXPECT_EQ(quadScene.behind->draws.back().vertices[0].x, static_cast<float>(frame));
+  }
 }
 
 struct StatusCase {

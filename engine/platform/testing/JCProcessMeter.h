@@ -23,6 +23,8 @@ class JCChildProcess {
   // argv[0] is the program's path; false with the reason in error.
   bool Start(const std::vector<std::string>& argv, std::string& error);
   bool Running() const;
+  // Its process id; -1 when not started.
+  long Pid() const { return pid_; }
   // Processor time of all its threads so far; negative when it cannot be read.
   double CpuSeconds() const;
   // Its peak resident memory so far; negative when it cannot be read.

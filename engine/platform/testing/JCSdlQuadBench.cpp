@@ -10,7 +10,7 @@ JCSdlQuadBench::~JCSdlQuadBench() {
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
 }
 
-bool JCSdlQuadBench::Create(int width, int height, std::string& error) {
+bool JCSdlQuadBench::Create(int width, int height, std::string& error, bool withoutDepth) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -19,6 +19,10 @@ bool JCSdlQuadBench::Create(int width, int height, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // SDL's own defaults for its window, whatever the engine's window asked for before.
   SDL_GL_ResetAttributes();
+  if (withoutDepth) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  }
   SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {

@@ -21,7 +21,9 @@ class JCSdlQuadBench {
   JCSdlQuadBench(const JCSdlQuadBench&) = delete;
   JCSdlQuadBench& operator=(const JCSdlQuadBench&) = delete;
 
-  bool Create(int width, int height, std::string& error);
+  // The window gets SDL's own defaults (a depth buffer among them), or, with
+  // withoutDepth, neither depth nor stencil, as the engine asks for its window.
+  bool Create(int width, int height, std::string& error, bool withoutDepth = false);
   // ARGB pixels, rows top first; -1 on failure.
   int AddTexture(int width, int height, const uint32_t* pixels);
   // Clears, draws every quad with one SDL_RenderGeometry call each, presents.
