@@ -20,6 +20,7 @@
 #include "engine/core/JIAppServices.h"
 #include "engine/platform/JIPlatform.h"
 #include "engine/platform/PlatformFiles.h"
+#include "engine/platform/PlatformMemory.h"
 
 namespace QOR {
 namespace {
@@ -322,6 +323,7 @@ int32_t RunMain(int argc, const char* const* argv) {
   // A save that meets the user's file-size limit must fail like one on a full
   // disk (the old file kept, the player told), not end the game mid-write.
   PlatformFiles::TreatFileSizeLimitAsWriteError();
+  PlatformMemory::ReturnLargeBlocksWhenFreed();
   auto commandLine = std::make_unique<JCPropertyMap>();
   // "-key value" stores the text; a key followed by another key, or ending the
   // line, is a flag; a value with no key before it is ignored.

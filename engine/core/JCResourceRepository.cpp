@@ -11,6 +11,7 @@
 #include "engine/core/JCText.h"
 #include "engine/core/JCXmlText.h"
 #include "engine/core/JIResourceMedia.h"
+#include "engine/platform/PlatformMemory.h"
 
 namespace QOR {
 
@@ -361,6 +362,14 @@ bool JCResourceRepository::ReleaseByData(const void* data) {
 }
 
 int JCResourceRepository::ReleaseUnused() {
+  const int unloaded = UnloadUnused();
+  // What the entries held is free now; the pages go back to the system rather
+  // than stay with the process until a later screen happens to reuse them.
+  if (unloaded > 0) PlatformMemory::ReturnFreePages();
+  return unloaded;
+}
+
+int JCResourceRepository::UnloadUnused() {
   Lock lock(mutex_);
   int unloaded = 0;
   for (auto it = groups_.begin(); it != groups_.end();) {

@@ -103,6 +103,9 @@ class JCResourceRepository {
 
   using Lock = std::unique_lock<std::recursive_mutex>;
 
+  // ReleaseUnused's work under the lock; answers how many entries were unloaded.
+  int UnloadUnused();
+
   JCResourceEntry* FindEntryLocked(const std::string& key);
   // The entry named by key once no load of it runs (waiting for one if need
   // be), or null. `lock` holds the repository's lock.

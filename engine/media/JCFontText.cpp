@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cwchar>
 #include <limits>
+#include <mutex>
 
 #include "engine/core/JCFormatWide.h"
 #include "engine/media/JCRenderer.h"
@@ -17,6 +18,28 @@ namespace {
 constexpr uint32_t kFlagsClear = RenderFlag::kQuadClear;
 constexpr uint32_t kFlagsSet = RenderFlag::kDefaultSet;
 constexpr wchar_t kNewLine = 10;
+
+using GlyphTable = std::map<int32_t, JCFontGlyph>;
+
+// Every label loads its font anew, most of them from the same few
+// descriptions: a table equal to one still in use is dropped for that one, so
+// each font's glyphs are held once however many texts draw with it.
+std::shared_ptr<const GlyphTable> ShareGlyphs(std::shared_ptr<const GlyphTable> glyphs) {
+  static std::mutex lock;  // labels load on the loader thread too
+  static std::vector<std::weak_ptr<const GlyphTable>> tables;
+  std::lock_guard<std::mutex> guard(lock);
+  for (auto it = tables.begin(); it != tables.end();) {
+    std::shared_ptr<const GlyphTable> table = it->lock();
+    if (!table) {
+      it = tables.erase(it);
+      continue;
+    }
+    if (*table == *glyphs) return table;
+    ++it;
+  }
+  tables.push_back(glyphs);
+  return glyphs;
+}
 
 int CountLines(const wchar_t* text) {
   int lines = 1;
@@ -33,7 +56,7 @@ JCFontText::JCFontText() { renderFlags_ = (renderFlags_ & ~kFlagsClear) | kFlags
 JCFontText::~JCFontText() = default;
 
 void JCFontText::Clear() {
-  glyphs_.clear();
+  glyphs_.reset();
   color_ = 0xFFFFFFFFu;
   alignment_ = 4;
   loaded_ = false;
@@ -61,9 +84,10 @@ bool JCFontText::Load(const pugi::xml_node& font, JCTexture* texture, int capaci
   const float scaleW = static_cast<float>(scaleWidth_ > 0 ? scaleWidth_ : std::max(1, texture->GetWidth()));
   const float scaleH = static_cast<float>(scaleHeight_ > 0 ? scaleHeight_ : std::max(1, texture->GetHeight()));
 
+  auto glyphs = std::make_shared<GlyphTable>();
   for (const pugi::xml_node entry : font.child("chars").children()) {
-    auto glyph = std::make_unique<JCFontGlyph>();
-    glyph->font = this;
+    JCFontGlyph* glyph = &(*glyphs)[entry.attribute("id").as_int()];
+    *glyph = JCFontGlyph{};
     const int32_t x = entry.attribute("x").as_int();
     const int32_t y = entry.attribute("y").as_int();
     glyph->width = entry.attribute("width").as_int();
@@ -77,13 +101,13 @@ bool JCFontText::Load(const pugi::xml_node& font, JCTexture* texture, int capaci
     glyph->topV = static_cast<float>(y) / scaleH;
     glyph->rightU = (static_cast<float>(x) + static_cast<float>(glyph->width)) / scaleW;
     glyph->bottomV = (static_cast<float>(y) + static_cast<float>(glyph->height)) / scaleH;
-    glyphs_[entry.attribute("id").as_int()] = std::move(glyph);
   }
   for (const pugi::xml_node pair : font.child("kernings").children()) {
-    const auto second = glyphs_.find(pair.attribute("second").as_int());
-    if (second == glyphs_.end()) continue;
-    second->second->kerning[pair.attribute("first").as_int()] = pair.attribute("amount").as_int();
+    const auto second = glyphs->find(pair.attribute("second").as_int());
+    if (second == glyphs->end()) continue;
+    second->second.kerning[pair.attribute("first").as_int()] = pair.attribute("amount").as_int();
   }
+  glyphs_ = ShareGlyphs(std::move(glyphs));
   Reserve(capacity);
   loaded_ = true;
   return true;
@@ -111,8 +135,9 @@ void JCFontText::Reserve(int capacity) {
 }
 
 const JCFontGlyph* JCFontText::FindGlyph(int32_t character) const {
-  const auto found = glyphs_.find(character);
-  return found == glyphs_.end() ? nullptr : found->second.get();
+  if (!glyphs_) return nullptr;
+  const auto found = glyphs_->find(character);
+  return found == glyphs_->end() ? nullptr : &found->second;
 }
 
 std::wstring JCFontText::ShownAs(const std::wstring& text) const {

@@ -96,7 +96,8 @@ class JCFontText {
   int32_t scaleWidth_ = 0;
   int32_t scaleHeight_ = 0;
   JCTexture* texture_ = nullptr;  // the repository's or the renderer's, not owned
-  std::map<int32_t, std::unique_ptr<JCFontGlyph>> glyphs_;
+  // Character code -> glyph; shared by every text loaded from an equal description.
+  std::shared_ptr<const std::map<int32_t, JCFontGlyph>> glyphs_;
   bool loaded_ = false;
   uint32_t color_ = 0xFFFFFFFFu;
   int32_t alignment_ = 4;

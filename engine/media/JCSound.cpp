@@ -52,7 +52,8 @@ int JCSound::LiveSources() {
 }
 
 int JCSound::Open(const void* bytes, size_t size, int bufferCount, bool whole) {
-  if (decoder_) return kStatusFailed;
+  // Opened once: a whole sound has let its decoder go, but not its format.
+  if (decoder_ || format_ != 0) return kStatusFailed;
   if (!bytes) return kStatusLoadFailed;
   stream_ = JCMemoryStream{static_cast<const unsigned char*>(bytes), size, 0};
 
@@ -99,6 +100,11 @@ int JCSound::Open(const void* bytes, size_t size, int bufferCount, bool whole) {
   }
   if (Refill(firstBuffer_) < 0) return kStatusLoadFailed;
   StopOnAlError();
+  // The samples now live in OpenAL's buffer (or, without a device, can never be
+  // heard): the decoder and its buffer would only hold a second copy.
+  totalSamples_ = totalSamples;
+  decodeBuffer_.reset();
+  decoder_.reset();
   return kStatusOk;
 }
 
@@ -225,7 +231,7 @@ void JCSound::SetStartDelay(float seconds) {
 
 int64_t JCSound::GetTotalSamples() const {
   JCSoundLock lock;  // the sound thread may be decoding
-  if (!decoder_) return 0;
+  if (!decoder_) return whole_ ? totalSamples_ : 0;
   return static_cast<int64_t>(ov_pcm_total(decoder_.get(), -1));
 }
 

@@ -97,7 +97,8 @@ class JCSound {
   int bufferSize_ = 0;
   std::unique_ptr<OggVorbis_File, DecoderCloser> decoder_;
   int bufferCount_ = 0;
-  std::unique_ptr<char[]> decodeBuffer_;
+  std::unique_ptr<char[]> decodeBuffer_;  // a whole sound frees it, and its decoder, once decoded
+  int64_t totalSamples_ = 0;              // of a whole sound, kept when its decoder goes
   float playTime_ = 0.0f;  // seconds
   JCMemoryStream stream_;
   ALenum format_ = 0;

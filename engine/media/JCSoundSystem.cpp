@@ -1,5 +1,7 @@
 #include "engine/media/JCSoundSystem.h"
 
+#include <AL/efx.h>
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -27,7 +29,10 @@ int JCSoundSystem::Init() {
   if (device_) return kStatusFailed;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return kStatusFailed;
-  return InitOnDevice(device, nullptr);
+  // The game sends no sound through effects: without the auxiliary sends every
+  // one of the voices OpenAL reserves ahead is smaller (about 0.8 MB in all).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  return InitOnDevice(device, attributes);
 }
 
 int JCSoundSystem::InitOnDevice(ALCdevice* device, const ALCint* contextAttributes) {

@@ -273,6 +273,8 @@ int32_t OnAppFrame(uint32_t) {
       GameState = 1;
       LoadingScreen->ReleaseResources();
       LoadingScreen.reset();
+      // Its pictures, and what the loading read and let go, are not seen again.
+      if (Repository) Repository->ReleaseUnused();
     }
   } else {
     if (gcGame* game = GetGameController()) game->Draw();
