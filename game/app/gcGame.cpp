@@ -6,7 +6,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
@@ -15,6 +14,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
 #include "engine/core/JCThread.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/media/JCFontSet.h"
 #include "engine/media/JCFxLibrary.h"
@@ -128,17 +128,15 @@ bool gcGame::LoadData() {
   if (strings_) {
     const std::string folder = globals.GetLanguageFolder();
     const std::string key = folder.empty() ? kStringsFile : folder + " " + kStringsFile;
-    pugi::xml_document* document = AcquireConfig(key);
+    const JCXmlHandle document = AcquireConfigXml(Repository, key);
     strings_->LoadWorkbook(*document, 0, 0);
-    Release(document);
   }
   if (stopped()) return fail("stopped");
 
   // 4. Sounds.
   if (JCSoundBankSet* banks = globals.GetSoundBanks()) {
-    pugi::xml_document* document = AcquireConfig(kSoundKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, kSoundKey);
     banks->Load(document->child("sound"));
-    Release(document);
     banks->LoadBank(kBankMusic);
     banks->LoadBank(kBankSounds);
   }
@@ -146,29 +144,26 @@ bool gcGame::LoadData() {
 
   // 5. Effects.
   if (JCFxLibrary* effects = globals.GetFxLibrary()) {
-    pugi::xml_document* document = AcquireConfig(kFxKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, kFxKey);
     effects->Load(document->document_element());
-    Release(document);
   }
 
   // 6. Store items.
   {
-    pugi::xml_document* document = AcquireConfig(kShopItemsKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, kShopItemsKey);
     storeItems_.Load(document->document_element());
-    Release(document);
   }
 
   // 7. In-app products.
   if (globals.HasInApp()) {
     const std::string key = edition.GetString("inapp");
-    pugi::xml_document* document = AcquireConfig(key);
+    const JCXmlHandle document = AcquireConfigXml(Repository, key);
     const pugi::xml_node root = document->document_element();
     if (globals.GetPlatform() == kPlatformWithOwnFocus) {
       JCInAppCatalogue::Instance().Load(root, root.child("google_play").attribute("app_key").as_string(), nullptr);
     } else {
       JCInAppCatalogue::Instance().Load(root, std::string(), Window ? Window->GetHandle() : nullptr);
     }
-    Release(document);
   }
   if (stopped()) return fail("stopped");
 
@@ -182,9 +177,8 @@ bool gcGame::LoadData() {
   {
     const std::string key = edition.GetString("trophies");
     if (key.empty()) return fail("the edition names no trophy file");
-    pugi::xml_document* document = AcquireConfig(key);
+    const JCXmlHandle document = AcquireConfigXml(Repository, key);
     const bool loaded = globals.GetTrophyList() && globals.GetTrophyList()->Load(document->document_element());
-    Release(document);
     if (!loaded) return fail("the trophies could not be read (" + key + ")");
   }
 
@@ -196,9 +190,8 @@ bool gcGame::LoadData() {
   {
     const std::string key = edition.GetString("player");
     if (!key.empty()) {
-      pugi::xml_document* document = AcquireConfig(key);
+      const JCXmlHandle document = AcquireConfigXml(Repository, key);
       templatePlayer_.LoadXml(document->document_element());
-      Release(document);
     }
   }
   if (stopped()) return fail("stopped");
@@ -216,9 +209,8 @@ bool gcGame::LoadData() {
   const std::string adverts = edition.GetString("ad");
   if (globals.IsMobilePlatform() && !adverts.empty()) {
     JCAdManager::Instance().SetDelegate(this);
-    pugi::xml_document* document = AcquireConfig(adverts);
+    const JCXmlHandle document = AcquireConfigXml(Repository, adverts);
     const bool loaded = JCAdManager::Instance().Load(document->document_element());
-    Release(document);
     if (!loaded) return fail("the advert networks could not be read (" + adverts + ")");
     ShowBanner();
     NotifyNetwork5();
@@ -227,9 +219,8 @@ bool gcGame::LoadData() {
   // 14. Tutorial; its result does not stop the loading.
   const std::string tutorialKey = edition.GetString("tutorial");
   if (JCTutorial* tutorial = globals.GetTutorial(); tutorial && !tutorialKey.empty()) {
-    pugi::xml_document* document = AcquireConfig(tutorialKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, tutorialKey);
     tutorial->Load(document->document_element(), strings_);
-    Release(document);
     tutorial->SetDelegate(dynamic_cast<JITutorialDelegate*>(tutorialObject_.get()));
   }
 

@@ -5,11 +5,11 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCRandom.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcLevelFile.h"
@@ -65,10 +65,8 @@ gcBoard::~gcBoard() {
 bool gcBoard::LoadSettings() {
   const std::string key = gcGlobals::Instance().GetEdition().GetString("gameplay_settings");
   if (key.empty() || !Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
-  EnsureXmlLoaded(document, key);
+  const JCXmlHandle document = AcquireConfigXml(Repository, key);
   LoadSettingsFrom(document->document_element());
-  Repository->ReleaseByData(document);
   return true;
 }
 

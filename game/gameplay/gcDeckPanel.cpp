@@ -4,10 +4,10 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCGuiLoader.h"
@@ -64,10 +64,8 @@ gcDeckPanel::~gcDeckPanel() {
 bool gcDeckPanel::LoadSettings() {
   const std::string key = gcGlobals::Instance().GetEdition().GetString("gameplay_settings");
   if (key.empty() || !Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
-  EnsureXmlLoaded(document, key);
+  const JCXmlHandle document = AcquireConfigXml(Repository, key);
   LoadSettingsFrom(document->document_element().child("cards_deck"));
-  Repository->ReleaseByData(document);
   return true;
 }
 

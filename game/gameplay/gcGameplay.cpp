@@ -12,6 +12,7 @@
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
 #include "engine/media/G_SPRITE.h"
@@ -158,10 +159,8 @@ gcGameplay::~gcGameplay() {
 void gcGameplay::LoadSettings() {
   const std::string key = Globals().GetEdition().GetString("gameplay_settings");
   if (key.empty() || !Repository) return;
-  pugi::xml_document* document = Repository->AcquireXml(key);
-  if (!document) return;
-  LoadSettingsFrom(*document);
-  Repository->ReleaseByData(document);
+  const JCXmlHandle document(Repository, key);
+  if (document) LoadSettingsFrom(*document);
 }
 
 void gcGameplay::LoadSettingsFrom(const pugi::xml_node& root) {
@@ -227,15 +226,12 @@ void gcGameplay::Prepare() {
 
 bool gcGameplay::StartLevel(const std::string& key) {
   levelLoaded_ = false;
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
+  JCXmlHandle document(Repository, key);
   if (!document) return false;
   // A file that is not a level (a pack's description, say) would lay out an
   // empty board whose stock never ends: it is refused like a missing one.
   const pugi::xml_node levelElement = document->child("level");
-  if (!levelElement) {
-    Repository->ReleaseByData(document);
-    return false;
-  }
+  if (!levelElement) return false;
   jokerArmed_ = false;
   removeSpecialsPending_ = false;
   levelEnded_ = false;
@@ -249,7 +245,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   board_->LoadResources();
   levelLoaded_ = board_->LoadLevel(levelElement, Player());
   board_->GetDeckPanel().SetLevelLoaded(levelLoaded_);
-  Repository->ReleaseByData(document);
+  document.Reset();
   hud_->OpenAll();
   return levelLoaded_;
 }

@@ -6,13 +6,13 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCApplication.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCSystem.h"
 #include "engine/media/G_SPRITE.h"
@@ -304,8 +304,7 @@ void gcGlobals::ApplyScreenMode() {
 
 void gcGlobals::LoadLetterbox() {
   if (!Repository) return;
-  pugi::xml_document* document = Repository->AcquireXml(kEarsKey);
-  EnsureXmlLoaded(document, kEarsKey);
+  const JCXmlHandle document = AcquireConfigXml(Repository, kEarsKey);
   const pugi::xml_node root = document->document_element();
   barTile_ = std::make_unique<G_SPRITE>(root.child("ear_tile"));
   barLine_ = std::make_unique<G_SPRITE>(root.child("ear_line"));
@@ -313,7 +312,6 @@ void gcGlobals::LoadLetterbox() {
   barLine_->mesh.renderFlags = (barLine_->mesh.renderFlags & ~(3u << kAddressShift)) | (2u << kAddressShift);
   barTile_->LoadResources();
   barLine_->LoadResources();
-  Repository->ReleaseByData(document);
 }
 
 void gcGlobals::DrawLetterbox() {
@@ -355,18 +353,17 @@ void gcGlobals::DrawLetterbox() {
 void gcGlobals::LoadCardFaces() {
   cardFaces_.clear();
   if (!Repository) return;
-  pugi::xml_document* document = Repository->AcquireXml(kCardFacesKey);
+  const JCXmlHandle document(Repository, kCardFacesKey);
   if (!document) return;
   for (const pugi::xml_node faces : document->document_element().children()) {
     if (faces.type() != pugi::node_element) continue;
     cardFaces_[faces.attribute("id").as_int(0)] = faces.attribute("file").as_string();
   }
-  Repository->ReleaseByData(document);
 }
 
 bool gcGlobals::LoadResourceList(const std::string& key) {
   if (!Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
+  JCXmlHandle document(Repository, key);
   if (!document) {
     // The start fails here; whoever sees it must learn which file is to blame.
     ShowBox("Error", key + ": not found or not XML");
@@ -378,7 +375,7 @@ bool gcGlobals::LoadResourceList(const std::string& key) {
     const std::string value = entry.attribute("value").as_string();
     if (Repository->AddRepository(value.c_str()) != -1) extraRepositories_.push_back(value);
   }
-  Repository->ReleaseByData(document);
+  document.Reset();
 
   const std::string resources = JCFileSystem::Instance().GetResourcesFolder();
   languageFolder_ = "data/" + settings_.GetString("lang");
