@@ -27,6 +27,7 @@
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gcGameEvents.h"
@@ -47,8 +48,6 @@ constexpr const char* kBankMusic = "music";
 constexpr const char* kBankSounds = "sounds";
 constexpr float kPlaylistPeriodSeconds = 2.5f;
 
-constexpr const char* kMoney = "player_money";
-constexpr const char* kUndoAmount = "player_undo_amount";
 
 // The windows prepared (loaded, not opened) before the title shows.
 constexpr const char* kStartWindows[] = {"window_background", "title", "title_top", "title_logo",
@@ -57,21 +56,8 @@ constexpr const char* kStartWindows[] = {"window_background", "title", "title_to
 bool FirstTitlePending = true;
 
 // The counters the HUD shows, sent when a level starts.
-constexpr const char* kHudCounters[] = {"player_joker_amount", "player_shuffle_amount", kUndoAmount, kMoney};
-
-constexpr int kPlatformWithOwnFocus = 3;
-
-// The document of a configuration key; a missing or malformed one ends the
-// process with its message.
-pugi::xml_document* AcquireConfig(const std::string& key) {
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
-  EnsureXmlLoaded(document, key);
-  return document;
-}
-
-void Release(pugi::xml_document* document) {
-  if (Repository && document) Repository->ReleaseByData(document);
-}
+constexpr const char* kHudCounters[] = {counter::kJokerAmount, counter::kShuffleAmount, counter::kUndoAmount,
+                                        counter::kMoney};
 
 }  // namespace
 
@@ -322,7 +308,7 @@ void gcGame::StartLevel(int32_t level, const std::string& pack) {
   if (!info || !entry) return;
   if (!gameplay_->StartLevel(info->GetFolder() + " " + entry->GetFile())) return;
   CloseWindowsForLevel();
-  if (!player->HasPassedTutorial() && player->GetCounter(kUndoAmount) == 0) player->AddCounter(kUndoAmount, 1);
+  if (!player->HasPassedTutorial() && player->GetCounter(counter::kUndoAmount) == 0) player->AddCounter(counter::kUndoAmount, 1);
   if (JCEventBus* bus = globals.GetEventBus()) {
     for (const char* counter : kHudCounters) bus->SendWithTwoArgs(kEventValueChanged, counter, &player->GetPlist());
   }

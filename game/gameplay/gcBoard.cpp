@@ -13,6 +13,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcLevelFile.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -341,8 +342,8 @@ void gcBoard::FinishRedeal() {
         if (card->IsJoker() || card->IsRemoved()) continue;
         card->MakeJoker();
         if (player) {
-          player->AddCounter("player_joker_amount", -1);
-          player->AddCounter("player_joker_counter", 1);
+          player->AddCounter(counter::kJokerAmount, -1);
+          player->AddCounter(counter::kJokerCounter, 1);
         }
       }
       jokersByRedeal_.pop_back();

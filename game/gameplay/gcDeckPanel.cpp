@@ -17,6 +17,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcDeck.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -26,7 +27,6 @@ namespace QOR {
 namespace {
 
 constexpr const char* kTakeCommand = "level_take_from_add_deck";
-constexpr const char* kSlotsCounter = "player_slots_amount";
 constexpr float kGatherStepSeconds = 0.05f;
 constexpr int32_t kLeftButton = 1;
 constexpr int32_t kFirstStockId = 10000;
@@ -156,7 +156,7 @@ void gcDeckPanel::SetupSlots() {
   int32_t count = 1;
   if (!IsChainEdition()) {
     const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
-    count = std::max(1, player ? player->GetCounter(kSlotsCounter) : 1);
+    count = std::max(1, player ? player->GetCounter(counter::kSlotsAmount) : 1);
   }
   if (count == GetSlotCount()) return;
   while (GetSlotCount() < count) {
@@ -406,7 +406,7 @@ void gcDeckPanel::OnChainCardRestored(gcCard* card) {
 }
 
 void gcDeckPanel::OnValueChanged(const char* key, const gPlist* /*dictionary*/) {
-  if (key && std::string(key) == kSlotsCounter) SetupSlots();
+  if (key && std::string(key) == counter::kSlotsAmount) SetupSlots();
 }
 
 }  // namespace QOR

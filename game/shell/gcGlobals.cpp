@@ -27,6 +27,7 @@
 #include "engine/services/JCTrophyList.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 
