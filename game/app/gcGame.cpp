@@ -434,30 +434,7 @@ void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
   SaveAll();
 }
 
-void gcGame::SaveAll() {
-  gcGlobals& globals = gcGlobals::Instance();
-  const std::string folder = globals.GetSaveFolder();
-  if (folder.empty()) return;
-  std::string hash;
-  FileFault playersFault = PlatformFiles::kFaultNone;
-  bool playersSaved = true;
-  if (JCPlayerManager* players = globals.GetPlayerManager()) {
-    playersSaved = players->Save(folder, &hash, &playersFault);
-    if (playersSaved) globals.SetPlayerHash(hash);
-  }
-  FileFault settingsFault = PlatformFiles::kFaultNone;
-  const bool settingsSaved = globals.SaveSettings(&settingsFault);
-  // A player who starts the game from the desktop never reads its log: a
-  // save that fails is told to them (once while it keeps failing).
-  gcSaveNotice& notice = globals.GetSaveNotice();
-  if (!playersSaved) {
-    notice.Failed(folder, JCPlayerManager::kFileName, playersFault);
-  } else if (!settingsSaved) {
-    notice.Failed(folder, "game.plist", settingsFault);
-  } else {
-    notice.Saved();
-  }
-}
+void gcGame::SaveAll() { gcGlobals::Instance().SaveAll(); }
 
 void gcGame::PlayMusic() {
   if (JCSoundBankSet* banks = gcGlobals::Instance().GetSoundBanks()) {

@@ -75,7 +75,8 @@ class gcGame : public gOptionsListener,
 
   gPlayer_Solitaire* CreatePlayer(const std::wstring& name) override;
   void SetCurrentPlayer(gPlayer_Solitaire* player) override;
-  void SaveAll() override;
+  // Saves through the shell (gcGlobals::SaveAll).
+  void SaveAll();
   void PlayMusic();
   void PlaySound(const std::string& name) override;
   gcIGameplayLink* GetGameplay() const { return gameplay_.get(); }

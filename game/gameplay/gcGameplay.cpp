@@ -67,9 +67,7 @@ int32_t AddClamped(int32_t a, int64_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
 }
 
-void SaveAll() {
-  if (gcIGame* game = Game()) game->SaveAll();
-}
+void SaveAll() { Globals().SaveAll(); }
 
 int32_t CurrentLevelIndex() {
   const gPackList* packs = Globals().GetPackList();

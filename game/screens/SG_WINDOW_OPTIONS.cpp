@@ -174,7 +174,7 @@ void SG_WINDOW_OPTIONS::OnHidden() {
 void SG_WINDOW_OPTIONS::OnButton(int32_t widgetId) {
   switch (widgetId) {
     case kSave:
-      if (gcIGame* game = gcGlobals::Instance().GetGame()) game->SaveAll();
+      gcGlobals::Instance().SaveAll();
       if (GetManager()) GetManager()->CloseWindow(GetName(), false);
       break;
     case kCancel: {

@@ -422,19 +422,48 @@ bool gcGlobals::ReportTrophyProgress(const std::string& trophyName, const JS_TRO
   G_TROPHY* trophy = trophies_->Find(trophyName);
   // A trophy the player holds is shown and paid once only, even when its
   // statistic fell below the mark and reached it again.
-  if (trophy && player_ && player_->HasTrophy(trophyName)) {
+  gPlayer_Solitaire* player = GetPlayer();
+  if (trophy && player && player->HasTrophy(trophyName)) {
     trophy->SetEarned(true);
     return false;
   }
   if (!trophies_->Update(trophyName, stat)) return false;
   if (game_) game_->ShowTrophyGot(trophy);
   // The reward is paid even when no trophy window could show it.
-  if (player_ && trophy) {
-    player_->RecordTrophy(trophyName);
-    player_->AddCounter("player_money", trophy->GetBonus());
-    if (game_) game_->SaveAll();
+  player = GetPlayer();  // asked again: showing the trophy ran window code
+  if (player && trophy) {
+    player->RecordTrophy(trophyName);
+    player->AddCounter(counter::kMoney, trophy->GetBonus());
+    SaveAll();
   }
   return true;
+}
+
+void gcGlobals::SaveAll() {
+  if (saver_) {
+    saver_();
+    return;
+  }
+  const std::string folder = GetSaveFolder();
+  if (folder.empty()) return;
+  std::string hash;
+  FileFault playersFault = PlatformFiles::kFaultNone;
+  bool playersSaved = true;
+  if (playerManager_) {
+    playersSaved = playerManager_->Save(folder, &hash, &playersFault);
+    if (playersSaved) SetPlayerHash(hash);
+  }
+  FileFault settingsFault = PlatformFiles::kFaultNone;
+  const bool settingsSaved = SaveSettings(&settingsFault);
+  // A player who starts the game from the desktop never reads its log: a
+  // save that fails is told to them (once while it keeps failing).
+  if (!playersSaved) {
+    saveNotice_.Failed(folder, JCPlayerManager::kFileName, playersFault);
+  } else if (!settingsSaved) {
+    saveNotice_.Failed(folder, kUserSettingsFile, settingsFault);
+  } else {
+    saveNotice_.Saved();
+  }
 }
 
 void PlayWindowSound(void* owner, const std::string& soundName) {
@@ -469,6 +498,7 @@ void gcGlobals::Shutdown() {
   tutorial_.reset();
   fxLibrary_.reset();
   leaderboards_.reset();
+  saver_ = nullptr;
 }
 
 }  // namespace QOR

@@ -118,6 +118,14 @@ class gcGlobals {
   bool SaveSettings(FileFault* fault = nullptr);
   // Tells the player when saving fails (once per run of failed saves).
   gcSaveNotice& GetSaveNotice() { return saveNotice_; }
+  // Saves the game: the players file, then the settings file (with the
+  // players file's hash), both in the save folder; a save that fails is told
+  // to the player. Every part of the game that changed a player saves
+  // through here.
+  void SaveAll();
+  // How SaveAll reaches the disk (none: written as above). Tests that count
+  // saves install their own; Shutdown forgets it.
+  void SetSaver(std::function<void()> saver) { saver_ = std::move(saver); }
   // application-data folder / company / product /; "" with a log line when
   // the application-data folder is unknown or the edition lacks "company" or
   // "product", so that nothing is ever saved in the folder's root.
@@ -176,6 +184,7 @@ class gcGlobals {
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;
   ScreenModeSetter screenModeSetter_;
   DesktopSize desktopSize_;
+  std::function<void()> saver_;
 };
 
 // The window manager's click callback: plays the named sound of the group
