@@ -71,11 +71,19 @@ gcGlobals::gcGlobals() = default;
 
 gcGlobals::~gcGlobals() { Shutdown(); }
 
+gPlayer_Solitaire* gcGlobals::GetPlayer() const {
+  return playerManager_ ? dynamic_cast<gPlayer_Solitaire*>(playerManager_->GetCurrentPlayer()) : nullptr;
+}
+
+void gcGlobals::SetPlayer(gPlayer_Solitaire* player) {
+  if (playerManager_) playerManager_->SetCurrentProfile(player);
+}
+
 void gcGlobals::CreateManagers() {
   leaderboards_ = std::make_unique<JCLeaderboards>();
   if (Repository) {
     packList_ = std::make_unique<gPackList>(*Repository, nullptr);
-    packList_->SetPlayerSource([this] { return player_; });
+    packList_->SetPlayerSource([this] { return GetPlayer(); });
   }
   soundBanks_ = std::make_unique<JCSoundBankSet>();
   eventBus_ = std::make_unique<JCEventBus>();
@@ -83,17 +91,16 @@ void gcGlobals::CreateManagers() {
   strings_ = std::make_unique<JCStringTable>();
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
-  // Whoever holds the current player hears of a change before a removed
-  // player is deleted: the globals, its counter observer and the tutorial let
-  // it go here, then the game's player switch tells the rest (title bar,
-  // option listeners, trophies) that nobody is current.
-  playerManager_->SetCurrentListener([this](JCPlayer* current) {
-    gPlayer_Solitaire* old = player_;
-    if (old) old->SetCounterListener(nullptr, nullptr);
-    player_ = dynamic_cast<gPlayer_Solitaire*>(current);
+  // The manager alone records the current player. When it changes it by
+  // itself (a removed player is about to be deleted), the old player's
+  // counter observer and the tutorial let it go here, then the game's player
+  // switch tells the rest (title bar, option listeners, trophies) that nobody
+  // is current.
+  playerManager_->SetCurrentListener([this](JCPlayer* current, JCPlayer* previous) {
+    if (auto* old = dynamic_cast<gPlayer_Solitaire*>(previous)) old->SetCounterListener(nullptr, nullptr);
     if (current) return;
     if (tutorial_) tutorial_->SetPlayer(nullptr);
-    if (game_ && old) game_->SetCurrentPlayer(nullptr);
+    if (game_ && previous) game_->SetCurrentPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
@@ -481,8 +488,7 @@ void gcGlobals::Shutdown() {
     soundBanks_->ReleaseBank("music");
     soundBanks_->ReleaseBank("sounds");
   }
-  if (player_) player_->SetCounterListener(nullptr, nullptr);
-  player_ = nullptr;
+  if (gPlayer_Solitaire* player = GetPlayer()) player->SetCounterListener(nullptr, nullptr);
   // The game controller goes first: its gameplay and tutorial adapter hold
   // the window manager, the strings, the packs and the sound banks, and
   // take their leave of them as they go.

@@ -64,8 +64,13 @@ class gcGlobals {
   void SetDesktopSize(DesktopSize size) { desktopSize_ = std::move(size); }
 
   // Accessors.
-  gPlayer_Solitaire* GetPlayer() const { return player_; }
-  void SetPlayer(gPlayer_Solitaire* player) { player_ = player; }
+  // The player manager's current player, as the game's profile (null: none,
+  // or no manager yet).
+  gPlayer_Solitaire* GetPlayer() const;
+  // Makes exactly this profile the player manager's current one, telling
+  // nobody (JCPlayerManager::SetCurrentProfile); the game's player switch
+  // (gcIGame::SetCurrentPlayer) is what tells the rest of the game.
+  void SetPlayer(gPlayer_Solitaire* player);
   gcIGame* GetGame() const { return game_.get(); }
   const gPlist& GetEdition() const { return edition_; }
   bool IsChainMode() const { return chainMode_ != 0; }
@@ -150,7 +155,6 @@ class gcGlobals {
  private:
   void CreateManagers();
 
-  gPlayer_Solitaire* player_ = nullptr;
   int chainMode_ = 0;
   gcLetterbox letterbox_;
   bool cardAnimating_ = false;
