@@ -6,6 +6,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/media/G_SPRITE.h"
 #include "engine/media/JCBitmapFont.h"
 #include "engine/media/JCTexturedQuad.h"
@@ -42,10 +43,8 @@ void Reacquire(JCTexturedQuad& quad, const std::string& key) {
 
 std::unique_ptr<JCBitmapFont> MakeBitmapFont(const std::string& fontKey, const std::string& textureKey) {
   JCTexture* texture = Acquire(textureKey);
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(fontKey) : nullptr;
-  auto font = std::make_unique<JCBitmapFont>(document, texture, JCBitmapFont::kMinCapacity);
-  if (document) Repository->ReleaseByData(document);
-  return font;
+  const JCXmlHandle document(Repository, fontKey);
+  return std::make_unique<JCBitmapFont>(document.get(), texture, JCBitmapFont::kMinCapacity);
 }
 
 }  // namespace QOR::GuiSupport

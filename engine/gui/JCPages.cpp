@@ -7,9 +7,9 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/gui/JCGUI_PageNumber.h"
 #include "engine/gui/JIPagesDelegate.h"
 #include "engine/media/JS_TRANSFORM3_AUTO.h"
@@ -185,10 +185,8 @@ void JCPages::LoadLayout(const pugi::xml_node& node, const JCStringTable* string
 }
 
 void JCPages::LoadLayoutFile(const std::string& key) {
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
-  EnsureXmlLoaded(document, key);
+  const JCXmlHandle document = AcquireConfigXml(Repository, key);
   LoadLayout(document->document_element(), nullptr);
-  Repository->ReleaseByKey(key);
 }
 
 void JCPages::AddItem(std::unique_ptr<JCPagesItem> item) {

@@ -6,9 +6,9 @@
 #include <pugixml.hpp>
 #include <utility>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JCWindow_Confirm.h"
@@ -74,24 +74,19 @@ JCWindowManager::WindowCall::~WindowCall() {
 
 bool JCWindowManager::LoadWindows(const std::string& listKey) {
   if (!creator_) return false;
-  pugi::xml_document* list = Repository ? Repository->AcquireXml(listKey) : nullptr;
-  EnsureXmlLoaded(list, listKey);
+  const JCXmlHandle list = AcquireConfigXml(Repository, listKey);
   for (pugi::xml_node child : list->document_element().children()) {
     pugi::xml_attribute file = child.attribute(kFile);
     if (file) CreateWindowFromFile(file.as_string());
   }
-  Repository->ReleaseByKey(listKey);
   return true;
 }
 
 JCWindow* JCWindowManager::CreateWindowFromFile(const std::string& key) {
-  pugi::xml_document* description = Repository ? Repository->AcquireXml(key) : nullptr;
-  EnsureXmlLoaded(description, key);
+  const JCXmlHandle description = AcquireConfigXml(Repository, key);
   std::unique_ptr<JCWindow> window = CreateWindowByType(*description);
   if (!window && creator_) window = creator_(*description);
-  JCWindow* added = AddWindow(std::move(window));
-  Repository->ReleaseByKey(key);
-  return added;
+  return AddWindow(std::move(window));
 }
 
 std::unique_ptr<JCWindow> JCWindowManager::CreateWindowByType(const pugi::xml_document& description) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JS_COLORf.h"
 #include "engine/media/JCRenderer.h"
 
@@ -66,15 +67,13 @@ void JC_GUI_WLABEL::LoadResources() {
     return;
   }
   JCTexture* texture = Repository->AcquireTexture(fontTextureKey_);
-  pugi::xml_document* document = Repository->AcquireXml(fontKey_);
-  if (!document || !font_.Load(document, texture, static_cast<int>(text_.size()) + 1)) {
+  const JCXmlHandle document(Repository, fontKey_);
+  if (!document || !font_.Load(document.get(), texture, static_cast<int>(text_.size()) + 1)) {
     // Without its font the label stays unloaded; it keeps no texture it cannot use.
-    if (document) Repository->ReleaseByData(document);
     Repository->ReleaseTexture(texture);
     return;
   }
   loaded_ = true;
-  Repository->ReleaseByData(document);
   font_.SetColor(color_);
   font_.SetAlignment(anchor_);
   if (lineHeight_ != 0) font_.SetLineHeight(static_cast<int>(lineHeight_));

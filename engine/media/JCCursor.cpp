@@ -5,6 +5,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 
 namespace QOR {
 
@@ -12,7 +13,7 @@ JCCursor::~JCCursor() = default;
 
 bool JCCursor::Load(const std::string& key) {
   if (!Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
+  const JCXmlHandle document(Repository, key);
   if (!document) return false;
   const std::string file = document->document_element().attribute("file").as_string();
   if (sprite_) {
@@ -21,7 +22,6 @@ bool JCCursor::Load(const std::string& key) {
     sprite_ = std::make_unique<G_SPRITE>(file);
   }
   sprite_->SetHotSpot(0, 0.0f, 0.0f);
-  Repository->ReleaseByKey(key);
   return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/media/G_SPRITE.h"
 
 namespace QOR {
@@ -13,7 +13,7 @@ JCFontSet::~JCFontSet() = default;
 
 bool JCFontSet::Load(const std::string& path) {
   if (!Repository) return false;
-  pugi::xml_document* list = Repository->AcquireXml(path);
+  const JCXmlHandle list(Repository, path);
   if (!list) return false;
   for (const pugi::xml_node entry : list->document_element().children()) {
     const std::string name = entry.attribute("name").as_string();
@@ -21,20 +21,17 @@ bool JCFontSet::Load(const std::string& path) {
     const std::string xmlKey = entry.attribute("xml").as_string();
     if (name.empty() || textureKey.empty() || xmlKey.empty()) continue;
     if (fonts_.count(name) != 0) continue;  // the first entry of a name wins
-    pugi::xml_document* description = Repository->AcquireXml(xmlKey);
-    EnsureXmlLoaded(description, xmlKey);
+    const JCXmlHandle description = AcquireConfigXml(Repository, xmlKey);
     JCTexture* texture = Repository->AcquireTexture(textureKey);
     if (!texture) texture = DefaultTexture();
     auto font = std::make_unique<JCFontText>();
-    const bool loaded = font->Load(description, texture, kCapacity);
-    Repository->ReleaseByKey(xmlKey);
+    const bool loaded = font->Load(description.get(), texture, kCapacity);
     if (!loaded) {
       if (texture) Repository->ReleaseTexture(texture);
       continue;
     }
     fonts_[name] = std::move(font);
   }
-  Repository->ReleaseByKey(path);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/media/G_SPRITE.h"
 
 namespace QOR {
@@ -28,11 +29,8 @@ bool JCParticlesFont::LoadKind(const pugi::xml_node& effect) {
   const std::string xmlKey = font.attribute("xml").as_string();
   const std::string imageKey = font.attribute("image").as_string();
   if (xmlKey.empty() || imageKey.empty()) return false;
-  pugi::xml_document* description = Repository->AcquireXml(xmlKey);
-  if (!description) return false;
-  const bool loaded = font_.Load(description, DefaultTexture(), kCapacity);
-  Repository->ReleaseByKey(xmlKey);
-  if (!loaded) return false;
+  const JCXmlHandle description(Repository, xmlKey);
+  if (!description || !font_.Load(description.get(), DefaultTexture(), kCapacity)) return false;
   imageKey_ = imageKey;
   return true;
 }

@@ -2,17 +2,15 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 
 namespace QOR {
 
 bool JCLeaderboards::Load(const std::string& key) {
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
-  EnsureXmlLoaded(document, key);
+  const JCXmlHandle document = AcquireConfigXml(Repository, key);
   LoadFromNode(document->document_element());
-  Repository->ReleaseByData(document);
   return true;
 }
 

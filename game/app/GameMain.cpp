@@ -44,7 +44,6 @@ constexpr int32_t kProgressStarted = 10;
 constexpr int32_t kProgressDone = 100;
 constexpr int32_t kThreadRunning = 259;
 constexpr float kFocusVolume = 0.8f;
-constexpr int kPlatformWithOwnFocus = 3;
 
 int32_t GameState = 0;
 // The loading screen; its destructor stops and joins a loader still running.
@@ -326,7 +325,7 @@ int32_t OnAppActivate(uint32_t) {
   gcGame* game = GetGameController();
   if (!game || GameState == 0) return 0;
   gcGlobals& globals = gcGlobals::Instance();
-  if (globals.GetPlatform() == kPlatformWithOwnFocus) game->ShowInterstitial("FocusLost");
+  if (globals.GetPlatform() == gcGame::kPlatformWithOwnFocus) game->ShowInterstitial("FocusLost");
   float music = kFocusVolume;
   float sounds = kFocusVolume;
   if (const gPlayer_Solitaire* player = globals.GetPlayer()) {

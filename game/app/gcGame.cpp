@@ -6,7 +6,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
@@ -15,6 +14,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
 #include "engine/core/JCThread.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/media/JCFontSet.h"
 #include "engine/media/JCFxLibrary.h"
@@ -27,6 +27,7 @@
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gcGameEvents.h"
@@ -47,8 +48,6 @@ constexpr const char* kBankMusic = "music";
 constexpr const char* kBankSounds = "sounds";
 constexpr float kPlaylistPeriodSeconds = 2.5f;
 
-constexpr const char* kMoney = "player_money";
-constexpr const char* kUndoAmount = "player_undo_amount";
 
 // The windows prepared (loaded, not opened) before the title shows.
 constexpr const char* kStartWindows[] = {"window_background", "title", "title_top", "title_logo",
@@ -57,21 +56,8 @@ constexpr const char* kStartWindows[] = {"window_background", "title", "title_to
 bool FirstTitlePending = true;
 
 // The counters the HUD shows, sent when a level starts.
-constexpr const char* kHudCounters[] = {"player_joker_amount", "player_shuffle_amount", kUndoAmount, kMoney};
-
-constexpr int kPlatformWithOwnFocus = 3;
-
-// The document of a configuration key; a missing or malformed one ends the
-// process with its message.
-pugi::xml_document* AcquireConfig(const std::string& key) {
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
-  EnsureXmlLoaded(document, key);
-  return document;
-}
-
-void Release(pugi::xml_document* document) {
-  if (Repository && document) Repository->ReleaseByData(document);
-}
+constexpr const char* kHudCounters[] = {counter::kJokerAmount, counter::kShuffleAmount, counter::kUndoAmount,
+                                        counter::kMoney};
 
 }  // namespace
 
@@ -128,17 +114,15 @@ bool gcGame::LoadData() {
   if (strings_) {
     const std::string folder = globals.GetLanguageFolder();
     const std::string key = folder.empty() ? kStringsFile : folder + " " + kStringsFile;
-    pugi::xml_document* document = AcquireConfig(key);
+    const JCXmlHandle document = AcquireConfigXml(Repository, key);
     strings_->LoadWorkbook(*document, 0, 0);
-    Release(document);
   }
   if (stopped()) return fail("stopped");
 
   // 4. Sounds.
   if (JCSoundBankSet* banks = globals.GetSoundBanks()) {
-    pugi::xml_document* document = AcquireConfig(kSoundKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, kSoundKey);
     banks->Load(document->child("sound"));
-    Release(document);
     banks->LoadBank(kBankMusic);
     banks->LoadBank(kBankSounds);
   }
@@ -146,29 +130,26 @@ bool gcGame::LoadData() {
 
   // 5. Effects.
   if (JCFxLibrary* effects = globals.GetFxLibrary()) {
-    pugi::xml_document* document = AcquireConfig(kFxKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, kFxKey);
     effects->Load(document->document_element());
-    Release(document);
   }
 
   // 6. Store items.
   {
-    pugi::xml_document* document = AcquireConfig(kShopItemsKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, kShopItemsKey);
     storeItems_.Load(document->document_element());
-    Release(document);
   }
 
   // 7. In-app products.
   if (globals.HasInApp()) {
     const std::string key = edition.GetString("inapp");
-    pugi::xml_document* document = AcquireConfig(key);
+    const JCXmlHandle document = AcquireConfigXml(Repository, key);
     const pugi::xml_node root = document->document_element();
     if (globals.GetPlatform() == kPlatformWithOwnFocus) {
       JCInAppCatalogue::Instance().Load(root, root.child("google_play").attribute("app_key").as_string(), nullptr);
     } else {
       JCInAppCatalogue::Instance().Load(root, std::string(), Window ? Window->GetHandle() : nullptr);
     }
-    Release(document);
   }
   if (stopped()) return fail("stopped");
 
@@ -182,9 +163,8 @@ bool gcGame::LoadData() {
   {
     const std::string key = edition.GetString("trophies");
     if (key.empty()) return fail("the edition names no trophy file");
-    pugi::xml_document* document = AcquireConfig(key);
+    const JCXmlHandle document = AcquireConfigXml(Repository, key);
     const bool loaded = globals.GetTrophyList() && globals.GetTrophyList()->Load(document->document_element());
-    Release(document);
     if (!loaded) return fail("the trophies could not be read (" + key + ")");
   }
 
@@ -196,9 +176,8 @@ bool gcGame::LoadData() {
   {
     const std::string key = edition.GetString("player");
     if (!key.empty()) {
-      pugi::xml_document* document = AcquireConfig(key);
+      const JCXmlHandle document = AcquireConfigXml(Repository, key);
       templatePlayer_.LoadXml(document->document_element());
-      Release(document);
     }
   }
   if (stopped()) return fail("stopped");
@@ -216,9 +195,8 @@ bool gcGame::LoadData() {
   const std::string adverts = edition.GetString("ad");
   if (globals.IsMobilePlatform() && !adverts.empty()) {
     JCAdManager::Instance().SetDelegate(this);
-    pugi::xml_document* document = AcquireConfig(adverts);
+    const JCXmlHandle document = AcquireConfigXml(Repository, adverts);
     const bool loaded = JCAdManager::Instance().Load(document->document_element());
-    Release(document);
     if (!loaded) return fail("the advert networks could not be read (" + adverts + ")");
     ShowBanner();
     NotifyNetwork5();
@@ -227,9 +205,8 @@ bool gcGame::LoadData() {
   // 14. Tutorial; its result does not stop the loading.
   const std::string tutorialKey = edition.GetString("tutorial");
   if (JCTutorial* tutorial = globals.GetTutorial(); tutorial && !tutorialKey.empty()) {
-    pugi::xml_document* document = AcquireConfig(tutorialKey);
+    const JCXmlHandle document = AcquireConfigXml(Repository, tutorialKey);
     tutorial->Load(document->document_element(), strings_);
-    Release(document);
     tutorial->SetDelegate(dynamic_cast<JITutorialDelegate*>(tutorialObject_.get()));
   }
 
@@ -331,7 +308,7 @@ void gcGame::StartLevel(int32_t level, const std::string& pack) {
   if (!info || !entry) return;
   if (!gameplay_->StartLevel(info->GetFolder() + " " + entry->GetFile())) return;
   CloseWindowsForLevel();
-  if (!player->HasPassedTutorial() && player->GetCounter(kUndoAmount) == 0) player->AddCounter(kUndoAmount, 1);
+  if (!player->HasPassedTutorial() && player->GetCounter(counter::kUndoAmount) == 0) player->AddCounter(counter::kUndoAmount, 1);
   if (JCEventBus* bus = globals.GetEventBus()) {
     for (const char* counter : kHudCounters) bus->SendWithTwoArgs(kEventValueChanged, counter, &player->GetPlist());
   }
@@ -457,30 +434,7 @@ void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
   SaveAll();
 }
 
-void gcGame::SaveAll() {
-  gcGlobals& globals = gcGlobals::Instance();
-  const std::string folder = globals.GetSaveFolder();
-  if (folder.empty()) return;
-  std::string hash;
-  FileFault playersFault = PlatformFiles::kFaultNone;
-  bool playersSaved = true;
-  if (JCPlayerManager* players = globals.GetPlayerManager()) {
-    playersSaved = players->Save(folder, &hash, &playersFault);
-    if (playersSaved) globals.SetPlayerHash(hash);
-  }
-  FileFault settingsFault = PlatformFiles::kFaultNone;
-  const bool settingsSaved = globals.SaveSettings(&settingsFault);
-  // A player who starts the game from the desktop never reads its log: a
-  // save that fails is told to them (once while it keeps failing).
-  gcSaveNotice& notice = globals.GetSaveNotice();
-  if (!playersSaved) {
-    notice.Failed(folder, JCPlayerManager::kFileName, playersFault);
-  } else if (!settingsSaved) {
-    notice.Failed(folder, "game.plist", settingsFault);
-  } else {
-    notice.Saved();
-  }
-}
+void gcGame::SaveAll() { gcGlobals::Instance().SaveAll(); }
 
 void gcGame::PlayMusic() {
   if (JCSoundBankSet* banks = gcGlobals::Instance().GetSoundBanks()) {

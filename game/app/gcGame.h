@@ -34,6 +34,11 @@ class gcGame : public gOptionsListener,
                public JIAdDelegate,
                public JCGameCenter_Delegate {
  public:
+  // The platform (as gcGlobals::GetPlatform answers) whose system manages the
+  // app's focus and its in-app store: the interstitial "FocusLost", the store
+  // key of the in-app file, and adverts left alone on notification.
+  static constexpr int kPlatformWithOwnFocus = 3;
+
   // `gameplay` makes the link to the card sheet and the gameplay (none: the
   // game runs without levels); `tutorialObject` makes the tutorial's adapter
   // (none: no tutorial). Made by the globals in their creation order: the
@@ -70,7 +75,8 @@ class gcGame : public gOptionsListener,
 
   gPlayer_Solitaire* CreatePlayer(const std::wstring& name) override;
   void SetCurrentPlayer(gPlayer_Solitaire* player) override;
-  void SaveAll() override;
+  // Saves through the shell (gcGlobals::SaveAll).
+  void SaveAll();
   void PlayMusic();
   void PlaySound(const std::string& name) override;
   gcIGameplayLink* GetGameplay() const { return gameplay_.get(); }

@@ -13,6 +13,7 @@
 #include "engine/services/JCLeaderboards.h"
 #include "engine/services/JCTrophyList.h"
 #include "game/app/gcGame.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gcGameEvents.h"
@@ -22,11 +23,6 @@ namespace QOR {
 
 namespace {
 
-constexpr const char* kMoney = "player_money";
-constexpr const char* kMoneyCounter = "player_money_counter";
-constexpr const char* kUndoAmount = "player_undo_amount";
-constexpr const char* kUndoBought = "player_undo_bought";
-constexpr const char* kBackId = "player_back_id";
 constexpr const char* kPlayerPrefix = "player_";
 constexpr const char* kPackProduct = "pack_";
 constexpr const char* kMoneyProduct = "money_";
@@ -37,7 +33,6 @@ constexpr int32_t kNetworkBannerPlatform2 = 0;
 constexpr int32_t kNetworkBanner = 2;
 constexpr int32_t kNetworkInterstitial = 3;
 constexpr int32_t kNetworkNotified = 5;
-constexpr int kPlatformWithOwnFocus = 3;
 constexpr int kPlatformBanner0 = 2;
 constexpr int kPackTrophyScore = 300;
 
@@ -53,15 +48,15 @@ struct TrophyGroup {
 // The trophies re-evaluated on every player switch, in this order, with the
 // statistic each group reads.
 constexpr TrophyGroup kTrophyGroups[] = {
-    {TrophyGroup::Source::Counter, "player_shuffle_counter",
+    {TrophyGroup::Source::Counter, counter::kShuffleCounter,
      {"achievements_txt_reshuffle01_name", "achievements_txt_reshuffle02_name", "achievements_txt_reshuffle03_name"}},
-    {TrophyGroup::Source::Counter, "player_joker_counter",
+    {TrophyGroup::Source::Counter, counter::kJokerCounter,
      {"achievements_txt_joker01_name", "achievements_txt_joker02_name", "achievements_txt_joker03_name"}},
-    {TrophyGroup::Source::Counter, "player_slots_amount", {"trophy_slots", nullptr, nullptr}},
-    {TrophyGroup::Source::Counter, kUndoBought, {"achievements_txt_mulligan_name", nullptr, nullptr}},
-    {TrophyGroup::Source::Counter, "player_strike_counter_max",
+    {TrophyGroup::Source::Counter, counter::kSlotsAmount, {"trophy_slots", nullptr, nullptr}},
+    {TrophyGroup::Source::Counter, counter::kUndoBought, {"achievements_txt_mulligan_name", nullptr, nullptr}},
+    {TrophyGroup::Source::Counter, counter::kStrikeCounterMax,
      {"achievements_txt_score_max01_name", "achievements_txt_score_max02_name", "achievements_txt_score_max03_name"}},
-    {TrophyGroup::Source::Counter, kMoney,
+    {TrophyGroup::Source::Counter, counter::kMoney,
      {"achievements_txt_score01_name", "achievements_txt_score02_name", "achievements_txt_score03_name"}},
     {TrophyGroup::Source::AllEasyWon, nullptr, {"achievements_txt_easy_all_levels_name", nullptr, nullptr}},
     {TrophyGroup::Source::AllHardWon, nullptr, {"achievements_txt_hard_all_levels_name", nullptr, nullptr}},
@@ -101,10 +96,10 @@ void gcGame::BuyStoreItem(const std::string& command) {
   }
 
   const int32_t price = item->GetPrice();
-  if (player->GetCounter(kMoney) >= price) {
-    if (item->GetName() == kUndoAmount) player->AddCounter(kUndoBought, 1);
+  if (player->GetCounter(counter::kMoney) >= price) {
+    if (item->GetName() == counter::kUndoAmount) player->AddCounter(counter::kUndoBought, 1);
     player->AddCounter(item->GetName().c_str(), 1);
-    player->SubtractCounter(kMoney, price);
+    player->SubtractCounter(counter::kMoney, price);
     if (verb == "buy_thanks" && windows_) {
       if (JCWindow* thanks = windows_->FindWindow("purchase_success")) {
         thanks->SetCallback(kCallbackShown, this, &gcGame::PlayPurchaseSuccessSoundThunk);
@@ -197,7 +192,7 @@ void gcGame::SubmitLeaderboardScores() {
   if (!player) return;
   // The scores go to the leaderboards' ids; this program reaches no network,
   // so they are only kept as the last ones handed over.
-  submittedMoney_ = player->GetCounter(kMoneyCounter);
+  submittedMoney_ = player->GetCounter(counter::kMoneyCounter);
   submittedScore_ = player->GetEasyTotal() + player->GetHardTotal();
   if (JCLeaderboards* boards = globals.GetLeaderboards()) {
     (void)boards->GetId("money");
@@ -334,7 +329,7 @@ void gcGame::OnCursorChanged() {
 
 void gcGame::OnCardBackChanged() {
   const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
-  if (player && gameplay_) gameplay_->SetCardBack(player->GetCounter(kBackId));
+  if (player && gameplay_) gameplay_->SetCardBack(player->GetCounter(counter::kBackId));
 }
 
 void gcGame::OnCardFacesChanged() {
@@ -385,7 +380,7 @@ void gcGame::OnPurchaseSucceeded(JCInAppProduct* product) {
     }
   } else if (StartsWith(id, kMoneyProduct)) {
     if (const JCStoreItem* item = FindStoreItem(id)) {
-      player->AddCounter(kMoney, item->GetValue());
+      player->AddCounter(counter::kMoney, item->GetValue());
     } else {
       std::fprintf(stderr, "purchase: no store item for \"%s\"; no money given\n", id.c_str());
     }
@@ -411,7 +406,7 @@ void gcGame::OnReward(int amount, int network) {
   (void)network;
   gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
   if (!player) return;
-  player->AddCounter(kMoney, amount);
+  player->AddCounter(counter::kMoney, amount);
   // Money lives in the players file: that is what must be saved.
   SaveAll();
 }

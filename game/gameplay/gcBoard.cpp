@@ -5,14 +5,15 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCRandom.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcLevelFile.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -65,10 +66,8 @@ gcBoard::~gcBoard() {
 bool gcBoard::LoadSettings() {
   const std::string key = gcGlobals::Instance().GetEdition().GetString("gameplay_settings");
   if (key.empty() || !Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
-  EnsureXmlLoaded(document, key);
+  const JCXmlHandle document = AcquireConfigXml(Repository, key);
   LoadSettingsFrom(document->document_element());
-  Repository->ReleaseByData(document);
   return true;
 }
 
@@ -343,8 +342,8 @@ void gcBoard::FinishRedeal() {
         if (card->IsJoker() || card->IsRemoved()) continue;
         card->MakeJoker();
         if (player) {
-          player->AddCounter("player_joker_amount", -1);
-          player->AddCounter("player_joker_counter", 1);
+          player->AddCounter(counter::kJokerAmount, -1);
+          player->AddCounter(counter::kJokerCounter, 1);
         }
       }
       jokersByRedeal_.pop_back();

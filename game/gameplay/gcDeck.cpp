@@ -7,6 +7,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcCardSheet.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -311,8 +312,8 @@ void gcDeck::AssignValues(const std::vector<int32_t>& values, const std::vector<
     if (card->IsJoker()) {
       card->ClearJoker();
       if (player) {
-        player->AddCounter("player_joker_amount", 1);
-        player->AddCounter("player_joker_counter", -1);
+        player->AddCounter(counter::kJokerAmount, 1);
+        player->AddCounter(counter::kJokerCounter, -1);
       }
     }
     card->SetValue(values[i]);

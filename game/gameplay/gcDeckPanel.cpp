@@ -4,10 +4,10 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCGuiLoader.h"
@@ -17,6 +17,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcDeck.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -26,7 +27,6 @@ namespace QOR {
 namespace {
 
 constexpr const char* kTakeCommand = "level_take_from_add_deck";
-constexpr const char* kSlotsCounter = "player_slots_amount";
 constexpr float kGatherStepSeconds = 0.05f;
 constexpr int32_t kLeftButton = 1;
 constexpr int32_t kFirstStockId = 10000;
@@ -64,10 +64,8 @@ gcDeckPanel::~gcDeckPanel() {
 bool gcDeckPanel::LoadSettings() {
   const std::string key = gcGlobals::Instance().GetEdition().GetString("gameplay_settings");
   if (key.empty() || !Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
-  EnsureXmlLoaded(document, key);
+  const JCXmlHandle document = AcquireConfigXml(Repository, key);
   LoadSettingsFrom(document->document_element().child("cards_deck"));
-  Repository->ReleaseByData(document);
   return true;
 }
 
@@ -158,7 +156,7 @@ void gcDeckPanel::SetupSlots() {
   int32_t count = 1;
   if (!IsChainEdition()) {
     const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
-    count = std::max(1, player ? player->GetCounter(kSlotsCounter) : 1);
+    count = std::max(1, player ? player->GetCounter(counter::kSlotsAmount) : 1);
   }
   if (count == GetSlotCount()) return;
   while (GetSlotCount() < count) {
@@ -408,7 +406,7 @@ void gcDeckPanel::OnChainCardRestored(gcCard* card) {
 }
 
 void gcDeckPanel::OnValueChanged(const char* key, const gPlist* /*dictionary*/) {
-  if (key && std::string(key) == kSlotsCounter) SetupSlots();
+  if (key && std::string(key) == counter::kSlotsAmount) SetupSlots();
 }
 
 }  // namespace QOR

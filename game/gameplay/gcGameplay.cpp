@@ -12,6 +12,7 @@
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
 #include "engine/media/G_SPRITE.h"
@@ -29,6 +30,7 @@
 #include "game/gameplay/gcScoreText.h"
 #include "game/gameplay/sgCommands.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
@@ -65,9 +67,7 @@ int32_t AddClamped(int32_t a, int64_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
 }
 
-void SaveAll() {
-  if (gcIGame* game = Game()) game->SaveAll();
-}
+void SaveAll() { Globals().SaveAll(); }
 
 int32_t CurrentLevelIndex() {
   const gPackList* packs = Globals().GetPackList();
@@ -82,18 +82,18 @@ struct TrophyFeed {
 
 const std::vector<TrophyFeed>& TrophyFeeds() {
   static const std::vector<TrophyFeed> feeds = {
-      {"player_joker_counter",
+      {counter::kJokerCounter,
        {"achievements_txt_joker01_name", "achievements_txt_joker02_name", "achievements_txt_joker03_name"}},
-      {"player_shuffle_counter",
+      {counter::kShuffleCounter,
        {"achievements_txt_reshuffle01_name", "achievements_txt_reshuffle02_name",
         "achievements_txt_reshuffle03_name"}},
-      {"player_slots_amount", {"trophy_slots"}},
-      {"player_strike_counter_max",
+      {counter::kSlotsAmount, {"trophy_slots"}},
+      {counter::kStrikeCounterMax,
        {"achievements_txt_score_max01_name", "achievements_txt_score_max02_name",
         "achievements_txt_score_max03_name"}},
-      {"player_money",
+      {counter::kMoney,
        {"achievements_txt_score01_name", "achievements_txt_score02_name", "achievements_txt_score03_name"}},
-      {"player_undo_bought", {"achievements_txt_mulligan_name"}},
+      {counter::kUndoBought, {"achievements_txt_mulligan_name"}},
   };
   return feeds;
 }
@@ -158,10 +158,8 @@ gcGameplay::~gcGameplay() {
 void gcGameplay::LoadSettings() {
   const std::string key = Globals().GetEdition().GetString("gameplay_settings");
   if (key.empty() || !Repository) return;
-  pugi::xml_document* document = Repository->AcquireXml(key);
-  if (!document) return;
-  LoadSettingsFrom(*document);
-  Repository->ReleaseByData(document);
+  const JCXmlHandle document(Repository, key);
+  if (document) LoadSettingsFrom(*document);
 }
 
 void gcGameplay::LoadSettingsFrom(const pugi::xml_node& root) {
@@ -227,15 +225,12 @@ void gcGameplay::Prepare() {
 
 bool gcGameplay::StartLevel(const std::string& key) {
   levelLoaded_ = false;
-  pugi::xml_document* document = Repository ? Repository->AcquireXml(key) : nullptr;
+  JCXmlHandle document(Repository, key);
   if (!document) return false;
   // A file that is not a level (a pack's description, say) would lay out an
   // empty board whose stock never ends: it is refused like a missing one.
   const pugi::xml_node levelElement = document->child("level");
-  if (!levelElement) {
-    Repository->ReleaseByData(document);
-    return false;
-  }
+  if (!levelElement) return false;
   jokerArmed_ = false;
   removeSpecialsPending_ = false;
   levelEnded_ = false;
@@ -249,7 +244,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   board_->LoadResources();
   levelLoaded_ = board_->LoadLevel(levelElement, Player());
   board_->GetDeckPanel().SetLevelLoaded(levelLoaded_);
-  Repository->ReleaseByData(document);
+  document.Reset();
   hud_->OpenAll();
   return levelLoaded_;
 }
@@ -269,15 +264,15 @@ void gcGameplay::ResetLevelValues() {
       packName = strings ? pugi::as_utf8(strings->GetWide(pack->GetNameInGame())) : pack->GetNameInGame();
   levelValues_.SetString("name_pack", packName);
   gPlayer_Solitaire* player = Player();
-  SetLevelValue("score_start", player ? player->GetCounter("player_money") : 0);
+  SetLevelValue("score_start", player ? player->GetCounter(counter::kMoney) : 0);
   SetLevelValue("score_earned", 0);
   SetLevelValue("actions", 0);
   levelValues_.SetFloat("multipler_percent", multiplier_->GetPercent());
   SetLevelValue("multipler_value", multiplier_->GetValue());
   if (player)
     if (JCEventBus* bus = Bus())
-      for (const char* key : {"player_joker_amount", "player_shuffle_amount", "player_slots_amount", "player_money",
-                              "player_undo_amount"})
+      for (const char* key : {counter::kJokerAmount, counter::kShuffleAmount, counter::kSlotsAmount, counter::kMoney,
+                              counter::kUndoAmount})
         bus->SendWithTwoArgs(kEventValueChanged, key, &player->GetPlist());
 }
 
@@ -380,9 +375,9 @@ void gcGameplay::OnCommand(const std::string& command) {
     NextLevel();
   } else if (command == "level_undo") {
     gPlayer_Solitaire* player = Player();
-    if (player && player->GetCounter("player_undo_amount") > 0 && !board_->IsBusy() && commands_->Undo()) {
-      player->SubtractCounter("player_undo_amount", 1);
-      player->AddCounter("player_undo_counter", 1);
+    if (player && player->GetCounter(counter::kUndoAmount) > 0 && !board_->IsBusy() && commands_->Undo()) {
+      player->SubtractCounter(counter::kUndoAmount, 1);
+      player->AddCounter(counter::kUndoCounter, 1);
     }
   } else if (StartsWith(command, "level_open")) {
     // Exactly two words: "level_open", one blank, a window name.
@@ -413,7 +408,7 @@ void gcGameplay::OnCommandUndone(JICommandBase* command) {
     if (it->command != command) continue;
     if (it->pair) {
       SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), -static_cast<int64_t>(it->points)));
-      if (gPlayer_Solitaire* player = Player()) player->SubtractCounter("player_money", it->points);
+      if (gPlayer_Solitaire* player = Player()) player->SubtractCounter(counter::kMoney, it->points);
       UndoBonus(it->bonusType);
       // Saved once the pair and its bonus are both taken back.
       SaveAll();
@@ -513,12 +508,12 @@ void gcGameplay::RefundLevelItems() {
           --given;
           continue;
         }
-        player->AddCounter("player_joker_amount", 1);
+        player->AddCounter(counter::kJokerAmount, 1);
       } else if (command->GetName() == "shuffle_use") {
-        player->AddCounter("player_shuffle_amount", 1);
+        player->AddCounter(counter::kShuffleAmount, 1);
       }
     }
-    if (player->GetCounter("player_undo_amount") == 0) player->SetCounter("player_undo_amount", 1);
+    if (player->GetCounter(counter::kUndoAmount) == 0) player->SetCounter(counter::kUndoAmount, 1);
   }
   // Refunds run at restart, at leaving and at unload: what was refunded once
   // must not be found again, so the stack goes with it.
@@ -548,7 +543,7 @@ void gcGameplay::ScoreRemoval(const char* key, bool bonus, bool pair) {
   const int32_t points = static_cast<int32_t>(
       std::min<int64_t>(static_cast<int64_t>(scoreTable_.GetInt(key)) * multiplier_->GetValue(), kMaxDataAmount));
   SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), points));
-  if (gPlayer_Solitaire* player = Player()) player->AddCounter("player_money", points);
+  if (gPlayer_Solitaire* player = Player()) player->AddCounter(counter::kMoney, points);
   multiplier_->AddAction();
   std::string type;
   if (bonus && !removingSpecials_) type = ApplyBonus();
@@ -651,7 +646,7 @@ void gcGameplay::OnCardSelected(gcCard* card) {
 
 void gcGameplay::ArmJoker() {
   gPlayer_Solitaire* player = Player();
-  if (!player || player->GetCounter("player_joker_amount") == 0) return;
+  if (!player || player->GetCounter(counter::kJokerAmount) == 0) return;
   board_->GetDeck().ClearSelection();
   Sound("joker_click");
   jokerArmed_ = true;
@@ -659,7 +654,7 @@ void gcGameplay::ArmJoker() {
 
 void gcGameplay::UseJokerOnCurrent() {
   gPlayer_Solitaire* player = Player();
-  if (!player || player->GetCounter("player_joker_amount") == 0) return;
+  if (!player || player->GetCounter(counter::kJokerAmount) == 0) return;
   board_->GetDeck().ClearSelection();
   Sound("joker_click");
   if (gcCard* current = board_->GetDeck().GetCurrentCard()) ExecuteCommand(std::make_unique<sgCommand_JokerUse>(current));
@@ -730,12 +725,12 @@ void gcGameplay::OnLevelCleared() {
   endResult_ = board_->GetFrameResult();
   if (gPlayer_Solitaire* player = Player()) {
     if (endResult_ == 0) {
-      const int32_t strikes = player->GetCounter("player_strike_counter") + 1;
-      player->SetCounter("player_strike_counter", strikes);
-      if (strikes > player->GetCounter("player_strike_counter_max"))
-        player->SetCounter("player_strike_counter_max", strikes);
+      const int32_t strikes = player->GetCounter(counter::kStrikeCounter) + 1;
+      player->SetCounter(counter::kStrikeCounter, strikes);
+      if (strikes > player->GetCounter(counter::kStrikeCounterMax))
+        player->SetCounter(counter::kStrikeCounterMax, strikes);
     } else {
-      player->SetCounter("player_strike_counter", 0);
+      player->SetCounter(counter::kStrikeCounter, 0);
     }
   }
   UpdateBestThrows();
@@ -856,7 +851,7 @@ void gcGameplay::OnNextLevel() {
 
 void gcGameplay::OnMoneyBonus(unsigned int amount) {
   if (gPlayer_Solitaire* player = Player()) {
-    player->AddCounter("player_money", static_cast<int>(std::min<unsigned int>(amount, 0x7fffffffu)));
+    player->AddCounter(counter::kMoney, static_cast<int>(std::min<unsigned int>(amount, 0x7fffffffu)));
     SaveAll();
   }
 }

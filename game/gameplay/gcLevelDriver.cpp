@@ -18,6 +18,7 @@
 #include "game/gameplay/gcHUDManager.h"
 #include "game/gameplay/gcHUD_LevelProgress_Bonus.h"
 #include "game/gameplay/gcScoreMultiplier.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
@@ -191,7 +192,7 @@ std::vector<gcMove> gcLevelDriver::ListMoves() const {
           moves.push_back(gcMove{gcMove::kPair, cards[i]->GetId(), cards[j]->GetId()});
   }
   moves.push_back(gcMove{gcMove::kDeal});
-  if (GetCounter("player_joker_amount") > 0) {
+  if (GetCounter(counter::kJokerAmount) > 0) {
     if (Globals().IsChainMode()) {
       if (gcCard* current = deck.GetCurrentCard(); current && !current->IsJoker())
         moves.push_back(gcMove{gcMove::kJoker, current->GetId()});
@@ -200,8 +201,8 @@ std::vector<gcMove> gcLevelDriver::ListMoves() const {
         if (!card->IsJoker()) moves.push_back(gcMove{gcMove::kJoker, card->GetId()});
     }
   }
-  if (GetCounter("player_shuffle_amount") > 0) moves.push_back(gcMove{gcMove::kShuffle});
-  if (GetCounter("player_undo_amount") > 0 && !gameplay_.GetCommandStack()->GetCommands().empty())
+  if (GetCounter(counter::kShuffleAmount) > 0) moves.push_back(gcMove{gcMove::kShuffle});
+  if (GetCounter(counter::kUndoAmount) > 0 && !gameplay_.GetCommandStack()->GetCommands().empty())
     moves.push_back(gcMove{gcMove::kUndo});
   return moves;
 }

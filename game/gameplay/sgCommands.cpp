@@ -6,6 +6,7 @@
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcDeckPanel.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -14,10 +15,6 @@ namespace QOR {
 
 namespace {
 
-constexpr const char* kJokerAmount = "player_joker_amount";
-constexpr const char* kJokerCounter = "player_joker_counter";
-constexpr const char* kShuffleAmount = "player_shuffle_amount";
-constexpr const char* kShuffleCounter = "player_shuffle_counter";
 
 void PlayGameSound(const char* name) {
   if (gcIGame* game = gcGlobals::Instance().GetGame()) game->PlaySound(name);
@@ -112,10 +109,10 @@ bool sgCommand_JokerUse::Execute() {
     const gcDeck* deck = card_->GetDeck();
     if (!deck || deck->GetMode() != gcDeck::kChainMode || deck->GetCurrentCard() != card_) return false;
   }
-  if (player->GetCounter(kJokerAmount) < 1) return false;
+  if (player->GetCounter(counter::kJokerAmount) < 1) return false;
   card_->MakeJoker();
-  player->AddCounter(kJokerAmount, -1);
-  player->AddCounter(kJokerCounter, 1);
+  player->AddCounter(counter::kJokerAmount, -1);
+  player->AddCounter(counter::kJokerCounter, 1);
   PlayGameSound("joker_use");
   SendGameEvent(kEventJokerUsed, true);
   return true;
@@ -127,8 +124,8 @@ void sgCommand_JokerUse::Undo() {
   if (!card_->IsJoker()) return;
   card_->ClearJoker();
   if (gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer()) {
-    player->AddCounter(kJokerAmount, 1);
-    player->AddCounter(kJokerCounter, -1);
+    player->AddCounter(counter::kJokerAmount, 1);
+    player->AddCounter(counter::kJokerCounter, -1);
   }
 }
 
@@ -140,9 +137,9 @@ bool sgCommand_ShuffleUse::Execute() {
   gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
   // While cards fly the board would not reshuffle: the reshuffle would be paid for nothing.
   if (!board_ || !player || board_->IsBusy()) return false;
-  if (player->GetCounter(kShuffleAmount) <= 0) return false;
-  player->AddCounter(kShuffleAmount, -1);
-  player->AddCounter(kShuffleCounter, 1);
+  if (player->GetCounter(counter::kShuffleAmount) <= 0) return false;
+  player->AddCounter(counter::kShuffleAmount, -1);
+  player->AddCounter(counter::kShuffleCounter, 1);
   std::vector<int32_t> values;
   if (gcGlobals::Instance().GetEdition().GetBool("chain")) {
     board_->CollectTableauValues(values);
@@ -157,8 +154,8 @@ bool sgCommand_ShuffleUse::Execute() {
 
 void sgCommand_ShuffleUse::Undo() {
   if (gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer()) {
-    player->AddCounter(kShuffleAmount, 1);
-    player->AddCounter(kShuffleCounter, -1);
+    player->AddCounter(counter::kShuffleAmount, 1);
+    player->AddCounter(counter::kShuffleCounter, -1);
   }
   if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) bus->SendIntVector(kEventReshuffle, false, &saved_);
 }

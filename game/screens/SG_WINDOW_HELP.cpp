@@ -2,9 +2,9 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/gui/JCGUI_PageNumber.h"
 #include "engine/gui/JCPages.h"
 #include "engine/gui/JCWindowManager.h"
@@ -24,10 +24,8 @@ void SG_WINDOW_HELP::OnLoadXml(const pugi::xml_node& node) {
   // The help's texts are read in the player's language.
   const std::string file = description.attribute("file").as_string();
   if (!file.empty() && Repository) {
-    pugi::xml_document* document = Repository->AcquireXml(file);
-    EnsureXmlLoaded(document, file);
+    const JCXmlHandle document = AcquireConfigXml(Repository, file);
     pages->LoadLayout(document->document_element(), gcGlobals::Instance().GetStringTable());
-    Repository->ReleaseByData(document);
   } else {
     pages->LoadLayout(description, gcGlobals::Instance().GetStringTable());
   }

@@ -9,8 +9,9 @@
 #include "engine/gui/JC_GUI_SLIDER13.h"
 #include "game/screens/gOptionsPages.h"
 #include "game/shell/JCPlayerManager.h"
-#include "game/shell/gOptionsListener.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
+#include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {
@@ -19,8 +20,6 @@ namespace {
 
 constexpr const char* kPagesNode = "gPages";
 constexpr const char* kFile = "file";
-constexpr const char* kFacesCounter = "player_faces_id";
-constexpr const char* kBackCounter = "player_back_id";
 
 void SendOptionEvent(int32_t event) {
   if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) bus->Send(event, false);
@@ -89,17 +88,17 @@ JS_GUI_EVENT* SG_WINDOW_OPTIONS::OnPointerUp(int32_t code) {
     faces_->OnPointerUp(code);
     gPlayer_Solitaire* player = Player();
     if (faces_->WasItemClicked() && player) {
-      player->SetCounter(kFacesCounter, faces_->GetSelectedIndex());
+      player->SetCounter(counter::kFacesId, faces_->GetSelectedIndex());
       player->LoadCardFaces();
-      SendOptionEvent(gOptionsListener::kCardFacesChanged);
+      SendOptionEvent(kEventCardFacesChanged);
     }
   }
   if (backs_) {
     backs_->OnPointerUp(code);
     gPlayer_Solitaire* player = Player();
     if (backs_->WasItemClicked() && player) {
-      player->SetCounter(kBackCounter, backs_->GetSelectedIndex());
-      SendOptionEvent(gOptionsListener::kCardBackChanged);
+      player->SetCounter(counter::kBackId, backs_->GetSelectedIndex());
+      SendOptionEvent(kEventCardBackChanged);
     }
   }
   return event;
@@ -141,8 +140,8 @@ void SG_WINDOW_OPTIONS::OnOpen() {
   const JCGuiTree& tree = GetGuiTree();
   if (auto* music = Find<JC_BASESLIDER>(tree, kMusic)) music->SetValue(player_->GetMusicVolume());
   if (auto* sound = Find<JC_BASESLIDER>(tree, kSound)) sound->SetValue(player_->GetSoundVolume());
-  if (faces_) faces_->SelectIndex(player_->GetCounter(kFacesCounter));
-  if (backs_) backs_->SelectIndex(player_->GetCounter(kBackCounter));
+  if (faces_) faces_->SelectIndex(player_->GetCounter(counter::kFacesId));
+  if (backs_) backs_->SelectIndex(player_->GetCounter(counter::kBackId));
   if (globals.IsMobilePlatform()) return;
   if (auto* cursor = Find<JC_GUI_CHECKBOX5>(tree, kCursor)) cursor->SetChecked(player_->IsGameCursor(), true);
   auto* fullscreen = Find<JC_GUI_CHECKBOX5>(tree, kFullscreen);
@@ -175,7 +174,7 @@ void SG_WINDOW_OPTIONS::OnHidden() {
 void SG_WINDOW_OPTIONS::OnButton(int32_t widgetId) {
   switch (widgetId) {
     case kSave:
-      if (gcIGame* game = gcGlobals::Instance().GetGame()) game->SaveAll();
+      gcGlobals::Instance().SaveAll();
       if (GetManager()) GetManager()->CloseWindow(GetName(), false);
       break;
     case kCancel: {
@@ -186,8 +185,8 @@ void SG_WINDOW_OPTIONS::OnButton(int32_t widgetId) {
         gcGlobals::Instance().SetFullscreenSetting(fullscreenAtOpen_);
         player->SetMusicVolume(backup_->GetMusicVolume());
         player->SetSoundVolume(backup_->GetSoundVolume());
-        player->SetCounter(kFacesCounter, backup_->GetCounter(kFacesCounter));
-        player->SetCounter(kBackCounter, backup_->GetCounter(kBackCounter));
+        player->SetCounter(counter::kFacesId, backup_->GetCounter(counter::kFacesId));
+        player->SetCounter(counter::kBackId, backup_->GetCounter(counter::kBackId));
         if (gcIGame* game = gcGlobals::Instance().GetGame()) game->SetCurrentPlayer(player);
       }
       if (GetManager()) GetManager()->CloseWindow(GetName(), false);
@@ -211,25 +210,25 @@ void SG_WINDOW_OPTIONS::Apply(int32_t widgetId) {
     case kFullscreen:
       if (auto* box = Find<JC_GUI_CHECKBOX5>(tree, kFullscreen)) {
         gcGlobals::Instance().SetFullscreenSetting(box->IsChecked());
-        SendOptionEvent(gOptionsListener::kFullscreenChanged);
+        SendOptionEvent(kEventFullscreenChanged);
       }
       break;
     case kCursor:
       if (auto* box = Find<JC_GUI_CHECKBOX5>(tree, kCursor)) {
         player->SetGameCursor(box->IsChecked());
-        SendOptionEvent(gOptionsListener::kCursorChanged);
+        SendOptionEvent(kEventCursorChanged);
       }
       break;
     case kSound:
       if (auto* slider = Find<JC_BASESLIDER>(tree, kSound)) {
         player->SetSoundVolume(slider->GetValue());
-        SendOptionEvent(gOptionsListener::kSoundsChanged);
+        SendOptionEvent(kEventSoundsChanged);
       }
       break;
     case kMusic:
       if (auto* slider = Find<JC_BASESLIDER>(tree, kMusic)) {
         player->SetMusicVolume(slider->GetValue());
-        SendOptionEvent(gOptionsListener::kMusicChanged);
+        SendOptionEvent(kEventMusicChanged);
       }
       break;
     default: break;

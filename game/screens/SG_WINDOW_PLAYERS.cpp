@@ -62,10 +62,6 @@ void SG_WINDOW_PLAYERS::OnHidden() {
   if (gcIGame* game = gcGlobals::Instance().GetGame()) game->ShowTitle(false);
 }
 
-void SG_WINDOW_PLAYERS::SaveAll() {
-  if (gcIGame* game = gcGlobals::Instance().GetGame()) game->SaveAll();
-}
-
 void SG_WINDOW_PLAYERS::OnButton(int32_t widgetId) {
   JCWindowManager* manager = GetManager();
   switch (widgetId) {
@@ -124,7 +120,7 @@ void SG_WINDOW_PLAYERS::OnNameEntered(void* window, bool ok, const std::wstring&
   self->FillList();
   if (self->list_) self->list_->SelectItem(name);
   self->UpdateFrames();
-  self->SaveAll();
+  gcGlobals::Instance().SaveAll();
 }
 
 void SG_WINDOW_PLAYERS::OnDeleteAnswered(void* window, bool yes) {
@@ -134,7 +130,7 @@ void SG_WINDOW_PLAYERS::OnDeleteAnswered(void* window, bool yes) {
   if (JCPlayerManager* players = Players()) players->RemovePlayer(name);
   self->FillList();
   self->UpdateFrames();
-  self->SaveAll();
+  gcGlobals::Instance().SaveAll();
 }
 
 }  // namespace QOR

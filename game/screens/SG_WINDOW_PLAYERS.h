@@ -37,7 +37,6 @@ class SG_WINDOW_PLAYERS : public JCWindow {
  private:
   void FillList();
   void UpdateFrames();
-  void SaveAll();
 
   JC_GUI_LISTBOX* list_ = nullptr;  // the tree owns the widgets
   JC_GUI_BUTTON5* new_ = nullptr;

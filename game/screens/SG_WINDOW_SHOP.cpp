@@ -10,6 +10,7 @@
 #include "engine/services/JCInAppCatalogue.h"
 #include "game/screens/gPages_Shop_Item.h"
 #include "game/screens/gcScreenSupport.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -17,7 +18,6 @@
 namespace QOR {
 
 namespace {
-constexpr const char* kMoney = "player_money";
 constexpr int32_t kAdvertNetwork = 9;
 }  // namespace
 
@@ -83,7 +83,7 @@ void SG_WINDOW_SHOP::RefreshItems() {
 
 void SG_WINDOW_SHOP::RefreshMoney() {
   const gPlayer_Solitaire* player = screens::Player();
-  if (player) screens::SetLabel(GetGuiTree(), kLabelMoney, screens::Decimal(player->GetCounter(kMoney)));
+  if (player) screens::SetLabel(GetGuiTree(), kLabelMoney, screens::Decimal(player->GetCounter(counter::kMoney)));
 }
 
 void SG_WINDOW_SHOP::UpdateArrows() {
@@ -158,7 +158,7 @@ void SG_WINDOW_SHOP::OnPageChanged(int32_t page) {
 }
 
 void SG_WINDOW_SHOP::OnValueChanged(const char* key, const gPlist*) {
-  if (!key || std::string(key) != kMoney) return;
+  if (!key || std::string(key) != counter::kMoney) return;
   RefreshMoney();
   RefreshItems();
 }

@@ -120,7 +120,7 @@ void SG_WINDOW_TITLE::OnNameEntered(bool ok, const std::wstring& name) {
   if (ok && game) player = game->CreatePlayer(name);
   if (player) {
     game->SetCurrentPlayer(player);
-    game->SaveAll();
+    gcGlobals::Instance().SaveAll();
   }
   if (target_ == Target::kModeSelect) {
     // The title is still open: without a new player it simply stays.

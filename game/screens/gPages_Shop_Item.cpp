@@ -8,6 +8,7 @@
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCStoreItem.h"
 #include "game/screens/gcScreenSupport.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
@@ -109,7 +110,7 @@ void gPages_Shop_Item::Refresh() {
       if (button) button->ShowDisabledFrame();
     }
   } else if (key.empty()) {
-    const int money = player ? player->GetCounter("player_money") : 0;
+    const int money = player ? player->GetCounter(counter::kMoney) : 0;
     if (button) storeItem_->GetPrice() <= money ? button->ShowNormalFrame() : button->ShowDisabledFrame();
   }
   // A frame shown afresh forgets the pointer standing on the button, and a

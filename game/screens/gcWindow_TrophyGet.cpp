@@ -59,7 +59,7 @@ void gcWindow_TrophyGet::OnCommand(const std::string& command, const std::string
 void gcWindow_TrophyGet::OnButton(int32_t widgetId) {
   if (widgetId != kButtonOk) return;
   screens::Close(GetName());
-  if (gcIGame* game = screens::Game()) game->SaveAll();
+  gcGlobals::Instance().SaveAll();
 }
 
 void gcWindow_TrophyGet::QueueTrophy(G_TROPHY* trophy) {

@@ -32,8 +32,9 @@ JCPlayerManager::~JCPlayerManager() {
 
 void JCPlayerManager::SetCurrent(JCPlayer* player) {
   if (current_ == player) return;
+  JCPlayer* previous = current_;
   current_ = player;
-  if (currentListener_) currentListener_(current_);
+  if (currentListener_) currentListener_(current_, previous);
 }
 
 bool JCPlayerManager::AddPlayer(JCPlayer* player) {

@@ -28,9 +28,10 @@ class JCPlayerManager {
 
   // Makes the profile object a loaded "player" element is read into.
   using PlayerFactory = std::function<std::unique_ptr<JCPlayer>()>;
-  // Told when the current player changes (null: none), before a removed player
-  // is deleted, so that holders of the old pointer let it go.
-  using CurrentListener = std::function<void(JCPlayer* current)>;
+  // Told when the manager changes the current player (null: none), with the
+  // player that was current before, and before a removed player is deleted,
+  // so that whoever acts on the old player lets it go.
+  using CurrentListener = std::function<void(JCPlayer* current, JCPlayer* previous)>;
   // Told once, with a text for the player, when the players file could not be
   // read and was moved aside. By default the text goes to a message box.
   using Notifier = std::function<void(const std::string& text)>;
@@ -52,7 +53,14 @@ class JCPlayerManager {
   JCPlayer* FindPlayer(const std::wstring& name) const;
   bool SetCurrentPlayer(JCPlayer* player);
   bool SetCurrentPlayerByName(const std::wstring& name);
+  // The one record of who plays now: everyone else asks here.
   JCPlayer* GetCurrentPlayer() const { return current_; }
+  // Makes exactly this profile current (null: none) without telling the
+  // listener: for a switch whose maker tells everyone itself (the game's
+  // player switch), and for a level played by a profile the manager does not
+  // hold (the headless level driver, tests, benchmarks). A profile it does
+  // not hold is neither saved nor deleted here.
+  void SetCurrentProfile(JCPlayer* profile) { current_ = profile; }
   int GetPlayerCount() const { return static_cast<int>(players_.size()); }
   std::vector<std::wstring> GetPlayerNames() const;
   // Renames a held player; refused for an empty name or one another player has.

@@ -1,6 +1,7 @@
 #include "game/shell/gOptionsListener.h"
 
 #include "engine/core/Closure.h"
+#include "game/shell/gcGameEvents.h"
 
 namespace QOR {
 
@@ -14,12 +15,12 @@ void BindIfFree(gOptionsListener* listener, int32_t id) {
 }  // namespace
 
 gOptionsListener::gOptionsListener() {
-  BindIfFree<&gOptionsListener::CallSounds>(this, kSoundsChanged);
-  BindIfFree<&gOptionsListener::CallMusic>(this, kMusicChanged);
-  BindIfFree<&gOptionsListener::CallFullscreen>(this, kFullscreenChanged);
-  BindIfFree<&gOptionsListener::CallCursor>(this, kCursorChanged);
-  BindIfFree<&gOptionsListener::CallCardBack>(this, kCardBackChanged);
-  BindIfFree<&gOptionsListener::CallCardFaces>(this, kCardFacesChanged);
+  BindIfFree<&gOptionsListener::CallSounds>(this, kEventSoundsChanged);
+  BindIfFree<&gOptionsListener::CallMusic>(this, kEventMusicChanged);
+  BindIfFree<&gOptionsListener::CallFullscreen>(this, kEventFullscreenChanged);
+  BindIfFree<&gOptionsListener::CallCursor>(this, kEventCursorChanged);
+  BindIfFree<&gOptionsListener::CallCardBack>(this, kEventCardBackChanged);
+  BindIfFree<&gOptionsListener::CallCardFaces>(this, kEventCardFacesChanged);
 }
 
 }  // namespace QOR

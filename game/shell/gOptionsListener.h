@@ -6,19 +6,11 @@
 
 namespace QOR {
 
-// The base of everything that hears the option events 0 to 5 of the event bus
-// (the game controller, the card set). The base versions do nothing.
+// The base of everything that hears the option events of the event bus
+// (kEventSoundsChanged to kEventCardFacesChanged of gcGameEvents.h: the game
+// controller, the card set). The base versions do nothing.
 class gOptionsListener : public gListener {
  public:
-  enum OptionEvent : int32_t {
-    kSoundsChanged = 0,
-    kMusicChanged = 1,
-    kFullscreenChanged = 2,
-    kCursorChanged = 3,
-    kCardBackChanged = 4,
-    kCardFacesChanged = 5,
-  };
-
   // Binds the six events to the slots below, each id only when it has no
   // handler yet.
   gOptionsListener();

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "game/shell/gPackProgress.h"
@@ -16,13 +16,6 @@ namespace QOR {
 
 namespace {
 std::atomic<bool> inAppEdition{false};
-
-// Acquires an XML resource or ends the program with the loading box.
-pugi::xml_document* AcquireGuarded(JCResourceRepository& repository, const std::string& key) {
-  pugi::xml_document* document = repository.AcquireXml(key);
-  EnsureXmlLoaded(document, key);
-  return document;
-}
 }  // namespace
 
 void gPackInfo::SetInAppEdition(bool inApp) { inAppEdition = inApp; }
@@ -51,13 +44,14 @@ gPackInfo::gPackInfo(int number, const std::string& folder, const pugi::xml_node
     if (level.type() != pugi::node_element) continue;
     const std::string file = level.attribute("file").as_string();
     const std::string key = folder_ + " " + file;
-    pugi::xml_document* document = AcquireGuarded(repository, key);
     int special = 0;
-    // The cards are the children of the document's "level" element.
-    for (const pugi::xml_node card : document->child("level").children("card")) {
-      if (card.attribute("isSpecial").as_bool(false)) ++special;
+    {
+      const JCXmlHandle document = AcquireConfigXml(&repository, key);
+      // The cards are the children of the document's "level" element.
+      for (const pugi::xml_node card : document->child("level").children("card")) {
+        if (card.attribute("isSpecial").as_bool(false)) ++special;
+      }
     }
-    repository.ReleaseByData(document);
     levels_.emplace_back(file, special);
   }
   if (pagesFactory) pages_ = pagesFactory();
@@ -108,7 +102,7 @@ void gPackList::Load(const std::string& resourcesFolder) {
     if (GetPathKind(base + folder) != kPathFolder) break;
     repository_.AddRepository(folder.c_str());
     const std::string key = folder + " Description.xml";
-    pugi::xml_document* document = AcquireGuarded(repository_, key);
+    const JCXmlHandle document = AcquireConfigXml(&repository_, key);
     const pugi::xml_node element = document->document_element();
     for (const pugi::xml_node extra : element.child("resource_list").child("pack").children()) {
       const std::string value = extra.attribute("value").as_string();
@@ -117,7 +111,6 @@ void gPackList::Load(const std::string& resourcesFolder) {
       extraRepositories_.push_back(value);
     }
     packs_.push_back(std::make_unique<gPackInfo>(n - 1, folder, element, repository_, strings_, pagesFactory_));
-    repository_.ReleaseByData(document);
   }
 }
 

@@ -7,17 +7,12 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/media/G_SPRITE.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {
 
 namespace {
-
-constexpr const char* kCounterNames[] = {
-    "player_back_id",        "player_faces_id",        "player_money",          "player_money_counter",
-    "player_slots_amount",   "player_shuffle_amount",  "player_shuffle_counter", "player_joker_amount",
-    "player_joker_counter",  "player_strike_counter",  "player_strike_counter_max", "player_undo_amount",
-    "player_undo_counter",   "player_undo_bought"};
 
 void LoadPackList(const pugi::xml_node& node, std::list<gPackProgress>& packs) {
   for (const pugi::xml_node child : node.children("pack")) {
@@ -67,7 +62,7 @@ gPlayer_Solitaire::~gPlayer_Solitaire() {
 
 void gPlayer_Solitaire::LoadCardFaces() {
   ReleaseCardFaces();
-  const std::string key = gcGlobals::Instance().GetCardFacesFile(counters_.GetInt("player_faces_id"));
+  const std::string key = gcGlobals::Instance().GetCardFacesFile(counters_.GetInt(counter::kFacesId));
   if (key.empty() || !Repository) return;
   JCTexture* texture = Repository->AcquireTexture(key);
   if (!texture || texture == DefaultTexture()) return;
@@ -84,14 +79,14 @@ void gPlayer_Solitaire::ReleaseCardFaces() {
 JCTexture* gPlayer_Solitaire::GetCardFaces() const { return cardFaces_ ? cardFaces_ : DefaultTexture(); }
 
 void gPlayer_Solitaire::ResetCounters() {
-  for (const char* name : kCounterNames) counters_.SetInt(name, 0);
-  counters_.SetInt("player_slots_amount", 2);
+  for (const char* name : counter::kAll) counters_.SetInt(name, 0);
+  counters_.SetInt(counter::kSlotsAmount, 2);
   SetDifficulty(0);
   inapp_bought_ = false;
 }
 
 void gPlayer_Solitaire::AddCounter(const char* name, int delta) {
-  if (std::string(name) == "player_money") AddCounter("player_money_counter", delta);
+  if (std::string(name) == counter::kMoney) AddCounter(counter::kMoneyCounter, delta);
   counters_.SetInt(name, static_cast<int32_t>(static_cast<int64_t>(counters_.GetInt(name)) + delta));
 }
 

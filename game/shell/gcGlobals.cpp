@@ -6,13 +6,13 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCApplication.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCSystem.h"
 #include "engine/media/G_SPRITE.h"
@@ -27,6 +27,7 @@
 #include "engine/services/JCTrophyList.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 
@@ -70,11 +71,19 @@ gcGlobals::gcGlobals() = default;
 
 gcGlobals::~gcGlobals() { Shutdown(); }
 
+gPlayer_Solitaire* gcGlobals::GetPlayer() const {
+  return playerManager_ ? dynamic_cast<gPlayer_Solitaire*>(playerManager_->GetCurrentPlayer()) : nullptr;
+}
+
+void gcGlobals::SetPlayer(gPlayer_Solitaire* player) {
+  if (playerManager_) playerManager_->SetCurrentProfile(player);
+}
+
 void gcGlobals::CreateManagers() {
   leaderboards_ = std::make_unique<JCLeaderboards>();
   if (Repository) {
     packList_ = std::make_unique<gPackList>(*Repository, nullptr);
-    packList_->SetPlayerSource([this] { return player_; });
+    packList_->SetPlayerSource([this] { return GetPlayer(); });
   }
   soundBanks_ = std::make_unique<JCSoundBankSet>();
   eventBus_ = std::make_unique<JCEventBus>();
@@ -82,17 +91,16 @@ void gcGlobals::CreateManagers() {
   strings_ = std::make_unique<JCStringTable>();
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
-  // Whoever holds the current player hears of a change before a removed
-  // player is deleted: the globals, its counter observer and the tutorial let
-  // it go here, then the game's player switch tells the rest (title bar,
-  // option listeners, trophies) that nobody is current.
-  playerManager_->SetCurrentListener([this](JCPlayer* current) {
-    gPlayer_Solitaire* old = player_;
-    if (old) old->SetCounterListener(nullptr, nullptr);
-    player_ = dynamic_cast<gPlayer_Solitaire*>(current);
+  // The manager alone records the current player. When it changes it by
+  // itself (a removed player is about to be deleted), the old player's
+  // counter observer and the tutorial let it go here, then the game's player
+  // switch tells the rest (title bar, option listeners, trophies) that nobody
+  // is current.
+  playerManager_->SetCurrentListener([this](JCPlayer* current, JCPlayer* previous) {
+    if (auto* old = dynamic_cast<gPlayer_Solitaire*>(previous)) old->SetCounterListener(nullptr, nullptr);
     if (current) return;
     if (tutorial_) tutorial_->SetPlayer(nullptr);
-    if (game_ && old) game_->SetCurrentPlayer(nullptr);
+    if (game_ && previous) game_->SetCurrentPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
@@ -304,8 +312,7 @@ void gcGlobals::ApplyScreenMode() {
 
 void gcGlobals::LoadLetterbox() {
   if (!Repository) return;
-  pugi::xml_document* document = Repository->AcquireXml(kEarsKey);
-  EnsureXmlLoaded(document, kEarsKey);
+  const JCXmlHandle document = AcquireConfigXml(Repository, kEarsKey);
   const pugi::xml_node root = document->document_element();
   barTile_ = std::make_unique<G_SPRITE>(root.child("ear_tile"));
   barLine_ = std::make_unique<G_SPRITE>(root.child("ear_line"));
@@ -313,7 +320,6 @@ void gcGlobals::LoadLetterbox() {
   barLine_->mesh.renderFlags = (barLine_->mesh.renderFlags & ~(3u << kAddressShift)) | (2u << kAddressShift);
   barTile_->LoadResources();
   barLine_->LoadResources();
-  Repository->ReleaseByData(document);
 }
 
 void gcGlobals::DrawLetterbox() {
@@ -355,18 +361,17 @@ void gcGlobals::DrawLetterbox() {
 void gcGlobals::LoadCardFaces() {
   cardFaces_.clear();
   if (!Repository) return;
-  pugi::xml_document* document = Repository->AcquireXml(kCardFacesKey);
+  const JCXmlHandle document(Repository, kCardFacesKey);
   if (!document) return;
   for (const pugi::xml_node faces : document->document_element().children()) {
     if (faces.type() != pugi::node_element) continue;
     cardFaces_[faces.attribute("id").as_int(0)] = faces.attribute("file").as_string();
   }
-  Repository->ReleaseByData(document);
 }
 
 bool gcGlobals::LoadResourceList(const std::string& key) {
   if (!Repository) return false;
-  pugi::xml_document* document = Repository->AcquireXml(key);
+  JCXmlHandle document(Repository, key);
   if (!document) {
     // The start fails here; whoever sees it must learn which file is to blame.
     ShowBox("Error", key + ": not found or not XML");
@@ -378,7 +383,7 @@ bool gcGlobals::LoadResourceList(const std::string& key) {
     const std::string value = entry.attribute("value").as_string();
     if (Repository->AddRepository(value.c_str()) != -1) extraRepositories_.push_back(value);
   }
-  Repository->ReleaseByData(document);
+  document.Reset();
 
   const std::string resources = JCFileSystem::Instance().GetResourcesFolder();
   languageFolder_ = "data/" + settings_.GetString("lang");
@@ -424,19 +429,48 @@ bool gcGlobals::ReportTrophyProgress(const std::string& trophyName, const JS_TRO
   G_TROPHY* trophy = trophies_->Find(trophyName);
   // A trophy the player holds is shown and paid once only, even when its
   // statistic fell below the mark and reached it again.
-  if (trophy && player_ && player_->HasTrophy(trophyName)) {
+  gPlayer_Solitaire* player = GetPlayer();
+  if (trophy && player && player->HasTrophy(trophyName)) {
     trophy->SetEarned(true);
     return false;
   }
   if (!trophies_->Update(trophyName, stat)) return false;
   if (game_) game_->ShowTrophyGot(trophy);
   // The reward is paid even when no trophy window could show it.
-  if (player_ && trophy) {
-    player_->RecordTrophy(trophyName);
-    player_->AddCounter("player_money", trophy->GetBonus());
-    if (game_) game_->SaveAll();
+  player = GetPlayer();  // asked again: showing the trophy ran window code
+  if (player && trophy) {
+    player->RecordTrophy(trophyName);
+    player->AddCounter(counter::kMoney, trophy->GetBonus());
+    SaveAll();
   }
   return true;
+}
+
+void gcGlobals::SaveAll() {
+  if (saver_) {
+    saver_();
+    return;
+  }
+  const std::string folder = GetSaveFolder();
+  if (folder.empty()) return;
+  std::string hash;
+  FileFault playersFault = PlatformFiles::kFaultNone;
+  bool playersSaved = true;
+  if (playerManager_) {
+    playersSaved = playerManager_->Save(folder, &hash, &playersFault);
+    if (playersSaved) SetPlayerHash(hash);
+  }
+  FileFault settingsFault = PlatformFiles::kFaultNone;
+  const bool settingsSaved = SaveSettings(&settingsFault);
+  // A player who starts the game from the desktop never reads its log: a
+  // save that fails is told to them (once while it keeps failing).
+  if (!playersSaved) {
+    saveNotice_.Failed(folder, JCPlayerManager::kFileName, playersFault);
+  } else if (!settingsSaved) {
+    saveNotice_.Failed(folder, kUserSettingsFile, settingsFault);
+  } else {
+    saveNotice_.Saved();
+  }
 }
 
 void PlayWindowSound(void* owner, const std::string& soundName) {
@@ -454,8 +488,7 @@ void gcGlobals::Shutdown() {
     soundBanks_->ReleaseBank("music");
     soundBanks_->ReleaseBank("sounds");
   }
-  if (player_) player_->SetCounterListener(nullptr, nullptr);
-  player_ = nullptr;
+  if (gPlayer_Solitaire* player = GetPlayer()) player->SetCounterListener(nullptr, nullptr);
   // The game controller goes first: its gameplay and tutorial adapter hold
   // the window manager, the strings, the packs and the sound banks, and
   // take their leave of them as they go.
@@ -471,6 +504,7 @@ void gcGlobals::Shutdown() {
   tutorial_.reset();
   fxLibrary_.reset();
   leaderboards_.reset();
+  saver_ = nullptr;
 }
 
 }  // namespace QOR

@@ -64,8 +64,13 @@ class gcGlobals {
   void SetDesktopSize(DesktopSize size) { desktopSize_ = std::move(size); }
 
   // Accessors.
-  gPlayer_Solitaire* GetPlayer() const { return player_; }
-  void SetPlayer(gPlayer_Solitaire* player) { player_ = player; }
+  // The player manager's current player, as the game's profile (null: none,
+  // or no manager yet).
+  gPlayer_Solitaire* GetPlayer() const;
+  // Makes exactly this profile the player manager's current one, telling
+  // nobody (JCPlayerManager::SetCurrentProfile); the game's player switch
+  // (gcIGame::SetCurrentPlayer) is what tells the rest of the game.
+  void SetPlayer(gPlayer_Solitaire* player);
   gcIGame* GetGame() const { return game_.get(); }
   const gPlist& GetEdition() const { return edition_; }
   bool IsChainMode() const { return chainMode_ != 0; }
@@ -118,6 +123,14 @@ class gcGlobals {
   bool SaveSettings(FileFault* fault = nullptr);
   // Tells the player when saving fails (once per run of failed saves).
   gcSaveNotice& GetSaveNotice() { return saveNotice_; }
+  // Saves the game: the players file, then the settings file (with the
+  // players file's hash), both in the save folder; a save that fails is told
+  // to the player. Every part of the game that changed a player saves
+  // through here.
+  void SaveAll();
+  // How SaveAll reaches the disk (none: written as above). Tests that count
+  // saves install their own; Shutdown forgets it.
+  void SetSaver(std::function<void()> saver) { saver_ = std::move(saver); }
   // application-data folder / company / product /; "" with a log line when
   // the application-data folder is unknown or the edition lacks "company" or
   // "product", so that nothing is ever saved in the folder's root.
@@ -142,7 +155,6 @@ class gcGlobals {
  private:
   void CreateManagers();
 
-  gPlayer_Solitaire* player_ = nullptr;
   int chainMode_ = 0;
   gcLetterbox letterbox_;
   bool cardAnimating_ = false;
@@ -176,6 +188,7 @@ class gcGlobals {
   JCWindowManager::DefaultCreator windowCreator_ = nullptr;
   ScreenModeSetter screenModeSetter_;
   DesktopSize desktopSize_;
+  std::function<void()> saver_;
 };
 
 // The window manager's click callback: plays the named sound of the group

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <pugixml.hpp>
 
-#include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCApplication.h"
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCSystem.h"
 #include "engine/core/JS_COLOR.h"
 #include "engine/core/JS_VECTOR2.h"
@@ -37,10 +37,8 @@ constexpr const char* kFsdataGroup = "fsdata";
 void gcLoadingScreen::SetFirstUpdatePending(bool pending) { gFirstUpdatePending.store(pending); }
 
 gcLoadingScreen::gcLoadingScreen(JCThread::Function work, const std::string& descriptionKey) : JC_LOADER(work) {
-  pugi::xml_document* description = Repository ? Repository->AcquireXml(descriptionKey) : nullptr;
-  EnsureXmlLoaded(description, descriptionKey);
+  const JCXmlHandle description = AcquireConfigXml(Repository, descriptionKey);
   ReadDescription(description->document_element());
-  Repository->ReleaseByKey(descriptionKey);
 }
 
 void gcLoadingScreen::ReadDescription(const pugi::xml_node& root) {

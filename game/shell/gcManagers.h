@@ -66,7 +66,6 @@ class gcIGame {
  public:
   virtual ~gcIGame() = default;
   virtual void ExecuteCommand(const std::string& command) { (void)command; }
-  virtual void SaveAll() {}
   virtual void ShowTitle(bool first) { (void)first; }
   // level index, and the pack's name (empty keeps the current pack)
   virtual void StartLevel(int32_t level, const std::string& pack) { (void)level, (void)pack; }

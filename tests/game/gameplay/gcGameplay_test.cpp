@@ -982,7 +982,8 @@ struct FakeGame : QOR::gcIGame {
   std::vector<std::pair<int32_t, std::string>> starts;
   std::vector<bool> titles;
   std::vector<std::string> interstitials, trophies, commands;
-  void SaveAll() override {
+  // Every save of the game (installed as the globals' saver).
+  void SaveAll() {
     ++saves;
     if (const QOR::gPlayer_Solitaire* player = QOR::gcGlobals::Instance().GetPlayer()) {
       savedJokers = player->GetCounter("player_joker_amount");
@@ -1004,7 +1005,11 @@ class GameplayWithGame : public GameplayLevel {
  protected:
   void SetUp() override {
     Start("pair", [](QOR::gcGlobals& globals) {
-      globals.SetGameFactory([] { return std::unique_ptr<QOR::gcIGame>(new FakeGame()); });
+      globals.SetGameFactory([&globals] {
+        auto* game = new FakeGame();
+        globals.SetSaver([game] { game->SaveAll(); });
+        return std::unique_ptr<QOR::gcIGame>(game);
+      });
     });
     game = static_cast<FakeGame*>(QOR::gcGlobals::Instance().GetGame());
     ASSERT_NE(game, nullptr);

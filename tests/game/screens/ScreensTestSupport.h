@@ -49,7 +49,7 @@ class RecordingGame : public QOR::gcIGame {
     if (command == "level_resume") --pauses;
     if (pauses < lowestPauses) lowestPauses = pauses;
   }
-  void SaveAll() override { ++saves; }
+  void SaveAll() { ++saves; }  // the globals' saver
   void ShowTitle(bool) override { ++titles; }
   void PlaySound(const std::string& name) override { sounds.push_back(name); }
   void ShowInterstitial(const std::string& placement) override { interstitials.push_back(placement); }
@@ -109,7 +109,11 @@ class ScreensGlobals {
     QOR::RegisterGameWindowTypes();
     QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
     globals.SetDefaultWindowCreator(&QOR::CreateGameWindow);
-    globals.SetGameFactory([] { return std::make_unique<RecordingGame>(); });
+    globals.SetGameFactory([&globals] {
+      auto game = std::make_unique<RecordingGame>();
+      globals.SetSaver([made = game.get()] { made->SaveAll(); });
+      return game;
+    });
     globals.SetScreenModeSetter([this](int32_t, int32_t, bool fullscreen, bool) { screenModes.push_back(fullscreen); });
     globals.SetDesktopSize([](int32_t& w, int32_t& h) {
       w = 1280;

@@ -38,7 +38,7 @@ class RecordingGame : public gcIGame {
     manager->OpenWindow("window_background", false);
     manager->OpenWindow("title", true);
   }
-  void SaveAll() override { calls.push_back("SaveAll"); }
+  void SaveAll() { calls.push_back("SaveAll"); }  // the globals' saver
   gPlayer_Solitaire* CreatePlayer(const std::wstring& name) override {
     calls.push_back("CreatePlayer");
     JCPlayerManager* players = gcGlobals::Instance().GetPlayerManager();
@@ -76,9 +76,10 @@ class ScreensTestWorld {
       width = 1024;
       height = 768;
     });
-    globals.SetGameFactory([this] {
+    globals.SetGameFactory([this, &globals] {
       auto made = std::make_unique<RecordingGame>();
       game = made.get();
+      globals.SetSaver([game = game] { game->SaveAll(); });
       return std::unique_ptr<gcIGame>(std::move(made));
     });
     globals.SetDefaultWindowCreator(&CreateGameWindow);

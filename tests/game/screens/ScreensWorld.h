@@ -47,7 +47,7 @@ class FakeGame : public QOR::gcIGame, public QOR::JC_IGP_DELEGATE {
     commands.push_back(command);
     if (command.rfind("buy ", 0) == 0) Buy(command.substr(4));
   }
-  void SaveAll() override { ++saves; }
+  void SaveAll() { ++saves; }  // the globals' saver
   // As the game controller: the background and the title, when asked to.
   void ShowTitle(bool) override {
     ++titles;
@@ -140,9 +140,10 @@ class ScreensWorld {
     globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
     globals.SetDesktopSize([](int32_t& w, int32_t& h) { w = 1024, h = 768; });
     globals.SetDefaultWindowCreator(&QOR::CreateGameWindow);
-    globals.SetGameFactory([this] {
+    globals.SetGameFactory([this, &globals] {
       auto made = std::make_unique<FakeGame>();
       game = made.get();
+      globals.SetSaver([game = game] { game->SaveAll(); });
       return std::unique_ptr<QOR::gcIGame>(std::move(made));
     });
     QOR::RegisterGuiTypes();

@@ -138,7 +138,7 @@ TEST(JCPlayerManager, MissingAttributesGiveZeroVolumesAndFalseFlags) {
 TEST(JCPlayerManager, AddRemoveAndCurrent) {
   JCPlayerManager manager;
   std::vector<JCPlayer*> told;
-  manager.SetCurrentListener([&](JCPlayer* current) { told.push_back(current); });
+  manager.SetCurrentListener([&](JCPlayer* current, JCPlayer*) { told.push_back(current); });
   JCPlayer* a = MakePlayer(L"A");
   EXPECT_TRUE(manager.AddPlayer(a));
   EXPECT_EQ(manager.GetCurrentPlayer(), a);
@@ -173,7 +173,7 @@ TEST(JCPlayerManager, RemovingTheCurrentPlayerDropsTheCounterObserver) {
   EXPECT_EQ(heard, 1) << "the copy told the removed player's observer";
   // The holder of the current player hears it go before it is deleted.
   std::vector<JCPlayer*> told;
-  manager.SetCurrentListener([&](JCPlayer* current) { told.push_back(current); });
+  manager.SetCurrentListener([&](JCPlayer* current, JCPlayer*) { told.push_back(current); });
   EXPECT_TRUE(manager.RemovePlayer(L"A"));
   EXPECT_EQ(manager.GetCurrentPlayer(), nullptr);
   EXPECT_EQ(told, std::vector<JCPlayer*>{nullptr});
