@@ -7,6 +7,7 @@
 
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
+#include "game/gameplay/gcScoreText.h"
 #include "game/screens/SG_WINDOW_LEVEL.h"
 #include "game/screens/gPages_Level.h"
 #include "game/screens/gcGameWindows.h"
@@ -253,9 +254,10 @@ TEST_F(Levels, AScoreLayoutWithoutAFileGivesNoScorePages) {
 }
 
 TEST(LevelScoreText, ThrowsAsTheEditionCountsThem) {
-  // Without the bowling edition selected the text is the sum and the maximum.
-  EXPECT_EQ(QOR::LevelScoreText({5, 7}, 20, L"/"), L"12/20");
-  EXPECT_EQ(QOR::LevelScoreText({}, 9, L" of "), L"0 of 9");
+  // The levels screen shows the score text of the level's own formatter:
+  // without the bowling edition selected, the sum and the maximum.
+  EXPECT_EQ(QOR::FormatBowlingScore({5, 7}, 20, L"/"), L"12/20");
+  EXPECT_EQ(QOR::FormatBowlingScore({}, 9, L" of "), L"0 of 9");
 }
 
 class LevelScores : public ChoiceScreensTest {
