@@ -77,10 +77,13 @@ void gLevel_Score_Item::Refresh(const gPackProgress* progress, const gPackInfo* 
   const gLevelInfo* record = progress->GetLevelInfo(level_ - 1);
   std::wstring throws;
   if (record) throws = FormatBowlingScore(record->progress, SpecialCards(pack, level_ - 1), separator_);
-  // A spare's "/" stands in the second place of its frame; on this line it
-  // reads better as a gap, except as the last mark.
-  for (size_t i = 1; i + 1 < throws.size(); i += 2) {
-    if (throws[i] == L'/') throws[i] = L' ';
+  // Between the bowling marks the separator "/" stands in every second place;
+  // on this line it reads better as a gap, except as the last mark (a spare).
+  // Elsewhere the text is a count of its maximum ("7/10"), whose "/" stays.
+  if (BowlingEdition()) {
+    for (size_t i = 1; i + 1 < throws.size(); i += 2) {
+      if (throws[i] == L'/') throws[i] = L' ';
+    }
   }
   screens::SetLabel(*tree_, kLabelThrows, throws);
   std::wstring score;
