@@ -212,6 +212,12 @@ class JCGLDevice final : public JIGraphicsDevice {
 
  private:
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  // The steps of Open, in order; each reports its failure in error. The last
+  // also reads the device's limits and sets the first states.
+  bool CreateContext(std::string& error);
+  bool BuildPrograms(std::string& error);
+  void BuildVertexLayouts();
+  void CreateSampler();
   void DeleteReleasedNames();
   void UploadPendingTextures();
   // Main thread, texturesLock_ held: makes the GL texture and uploads its waiting pixels, then frees them.
@@ -317,6 +323,14 @@ JCGLDevice::~JCGLDevice() {
 }
 
 bool JCGLDevice::Open(std::string& error) {
+  if (!CreateContext(error)) return false;
+  if (!BuildPrograms(error)) return false;
+  BuildVertexLayouts();
+  CreateSampler();
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool JCGLDevice::CreateContext(std::string& error) {
   if (!window_) {
     error = "no window";
     return false;
@@ -342,7 +356,10 @@ bool JCGLDevice::Open(std::string& error) {
   SDL_GL_SetSwapInterval(1);
 
   keepsPicture_ = BackBufferSurvivesSwap();
+  return true;
+}
 
+bool JCGLDevice::BuildPrograms(std::string& error) {
   GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
   if (!vertexShader) return false;
   for (int program = 0; program < kProgramCount; ++program) {
@@ -371,7 +388,10 @@ bool JCGLDevice::Open(std::string& error) {
     currentProgram_ = program;
   }
   glDeleteShader(vertexShader);
+  return true;
+}
 
+void JCGLDevice::BuildVertexLayouts() {
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -406,7 +426,9 @@ bool JCGLDevice::Open(std::string& error) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, flatStride,
                         reinterpret_cast<const void*>(offsetof(GLFlatVertex, u)));
   glBindVertexArray(vertexArray_);
+}
 
+void JCGLDevice::CreateSampler() {
   glGenSamplers(1, &sampler_);
   glBindSampler(0, sampler_);
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
@@ -435,7 +457,6 @@ bool JCGLDevice::Open(std::string& error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   SetStates(JSDeviceStates{});
   ApplySampler();
-  return glGetError() == GL_NO_ERROR;
 }
 
 bool JCGLDevice::Reset(const JSDevicePresentation& presentation) {

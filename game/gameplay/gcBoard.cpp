@@ -98,13 +98,7 @@ void gcBoard::ForgetAllFlights() {
   for (gcCard* card : deck_->GetCards()) card->ClearFlights();
 }
 
-bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* player) {
-  player_ = player;
-  // Every flight of the last level goes before its cards do: a flight group
-  // must never hold a card the card set has destroyed.
-  ForgetAllFlights();
-  panel_->ClearPiles();
-  deck_->SetMode(gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode : gcDeck::kPairMode);
+void gcBoard::ForgetLevelCards() {
   deck_->Clear();
   readCards_.clear();
   readIndex_.clear();
@@ -113,6 +107,16 @@ bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* p
   raisedZ_.clear();
   gatheredByRedeal_.clear();
   jokersByRedeal_.clear();
+}
+
+bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* player) {
+  player_ = player;
+  // Every flight of the last level goes before its cards do: a flight group
+  // must never hold a card the card set has destroyed.
+  ForgetAllFlights();
+  panel_->ClearPiles();
+  deck_->SetMode(gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode : gcDeck::kPairMode);
+  ForgetLevelCards();
   savedValues_.clear();
   winPending_ = false;
 
@@ -211,14 +215,7 @@ void gcBoard::Unload() {
   ForgetAllFlights();
   panel_->ClearPiles();
   panel_->SetLevelLoaded(false);
-  readCards_.clear();
-  readIndex_.clear();
-  tableau_.clear();
-  specials_.clear();
-  raisedZ_.clear();
-  gatheredByRedeal_.clear();
-  jokersByRedeal_.clear();
-  deck_->Clear();
+  ForgetLevelCards();
   active_ = false;
   winPending_ = false;
   ReleaseResources();

@@ -129,6 +129,8 @@ class gcBoard : public gListener {
   void FinishRedeal();
   void SendCheckWinWhenIdle();
   void ForgetAllFlights();
+  // The card set's cards and every list that points at them (after the flights went).
+  void ForgetLevelCards();
 
   void OnPairRemoved(gcCard* a, gcCard* b);
   void OnPairRestored(gcCard* a, gcCard* b);

@@ -176,6 +176,10 @@ bool gcCardPile::MoveCardTo(gcCard* card, gcCardPile& target) {
 void gcCardPile::Fly(const Entry& entry, gcCardPile& target, Entry arriving) {
   gcCard* card = entry.card;
   Remove(card);
+  Launch(card, target, std::move(arriving));
+}
+
+void gcCardPile::Launch(gcCard* card, gcCardPile& target, Entry arriving) {
   const JS_TRANSFORM3 start = card->GetTransform();
   const JS_VECTOR2 place = target.CardPlace(target.Count());
   params_.SetFlight(start, PlaceTransform(card, place));
@@ -234,17 +238,9 @@ void gcCardPile::GatherInto(gcCardPile& target, float step, void* object, gcFlig
   leaving.swap(entries_);
   int32_t i = 0;
   for (auto it = leaving.rbegin(); it != leaving.rend(); ++it, ++i) {
-    gcCard* card = it->card;
     const float delay = static_cast<float>(i) * step;
     params_.SetDelayRange(JS_VECTOR2(delay, delay));
-    const JS_TRANSFORM3 start = card->GetTransform();
-    const JS_VECTOR2 place = target.CardPlace(target.Count());
-    params_.SetFlight(start, PlaceTransform(card, place));
-    card->SetPosition(place);
-    card->SetAngle(0.0f);
-    group_.Forget(card);
-    target.group_.AddFlight(card, params_);
-    target.entries_.push_back(Moved(*it, this));
+    Launch(it->card, target, Moved(*it, this));
   }
   params_.SetDelayRange(savedRange);
   target.group_.SetCompletion(object, function);

@@ -141,6 +141,8 @@ class gcCardPile : public JCPropertyMap {
   void PlaceCard(gcCard* card, int32_t n) const;
   // The entry's card leaves this pile, flying, and arrives in the target as `arriving`.
   void Fly(const Entry& entry, gcCardPile& target, Entry arriving);
+  // A card no longer in this pile flies to the target's next place and arrives as `arriving`.
+  void Launch(gcCard* card, gcCardPile& target, Entry arriving);
   // The first entry drawn: with "is_face" only the top "max_draw_cards".
   size_t FirstDrawn() const;
   // A card that lands here is laid like an instant one: free mark "is_face",

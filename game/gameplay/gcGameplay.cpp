@@ -1,11 +1,8 @@
 #include "game/gameplay/gcGameplay.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -16,15 +13,12 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
 #include "engine/media/G_SPRITE.h"
-#include "engine/media/JCFxLibrary.h"
-#include "engine/media/JCParticlesFont.h"
-#include "engine/media/JCParticlesSprite.h"
-#include "engine/services/G_TROPHY.h"
 #include "game/gameplay/JCCommandStack.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcDeckPanel.h"
+#include "game/gameplay/gcGameplaySupport.h"
 #include "game/gameplay/gcHUDManager.h"
 #include "game/gameplay/gcScoreMultiplier.h"
 #include "game/gameplay/gcScoreText.h"
@@ -39,72 +33,7 @@
 
 namespace QOR {
 
-namespace {
-
-constexpr const char* kPlayerPrefix = "player_";
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-gcGlobals& Globals() { return gcGlobals::Instance(); }
-gPlayer_Solitaire* Player() { return Globals().GetPlayer(); }
-gcIGame* Game() { return Globals().GetGame(); }
-gcITutorial* Tutorial() { return Globals().GetTutorial(); }
-JCEventBus* Bus() { return Globals().GetEventBus(); }
-bool IsBowling() { return Globals().GetEdition().GetBool("bowling"); }
-bool IsChain() { return Globals().IsChainMode(); }
-
-void Sound(const char* name) { Globals().PlaySound(name); }
-
-// Points and bonus amounts from the data: never negative, and small enough
-// that a score times the multiplier, or a counter plus a bonus, stays an int.
-constexpr int32_t kMaxDataAmount = 1000000;
-int32_t DataAmount(const pugi::xml_attribute& attribute) {
-  const long long value = attribute.as_llong();
-  return static_cast<int32_t>(std::clamp<long long>(value, 0, kMaxDataAmount));
-}
-
-int32_t AddClamped(int32_t a, int64_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
-}
-
-void SaveAll() { Globals().SaveAll(); }
-
-int32_t CurrentLevelIndex() {
-  const gPackList* packs = Globals().GetPackList();
-  return packs ? packs->GetCurrentLevelIndex() : 0;
-}
-
-// Counters whose change counts towards trophies, with the trophies they feed.
-struct TrophyFeed {
-  const char* key;
-  std::vector<const char*> trophies;
-};
-
-const std::vector<TrophyFeed>& TrophyFeeds() {
-  static const std::vector<TrophyFeed> feeds = {
-      {counter::kJokerCounter,
-       {"achievements_txt_joker01_name", "achievements_txt_joker02_name", "achievements_txt_joker03_name"}},
-      {counter::kShuffleCounter,
-       {"achievements_txt_reshuffle01_name", "achievements_txt_reshuffle02_name",
-        "achievements_txt_reshuffle03_name"}},
-      {counter::kSlotsAmount, {"trophy_slots"}},
-      {counter::kStrikeCounterMax,
-       {"achievements_txt_score_max01_name", "achievements_txt_score_max02_name",
-        "achievements_txt_score_max03_name"}},
-      {counter::kMoney,
-       {"achievements_txt_score01_name", "achievements_txt_score02_name", "achievements_txt_score03_name"}},
-      {counter::kUndoBought, {"achievements_txt_mulligan_name"}},
-  };
-  return feeds;
-}
-
-void Report(const std::vector<const char*>& trophies, const JS_TROPHY_STAT& stat) {
-  gcIGame* game = Game();
-  if (!game) return;
-  for (const char* trophy : trophies) game->ReportTrophyProgress(trophy, stat);
-}
-
-}  // namespace
+using namespace gameplay_support;
 
 // The undo stack tells its delegate after each run and each undo.
 class gcGameplay::StackDelegate : public JICommandDelegate {
@@ -120,10 +49,11 @@ class gcGameplay::StackDelegate : public JICommandDelegate {
 gcGameplay::gcGameplay(gcCardSheet* sheet)
     : multiplier_(std::make_unique<gcScoreMultiplier>()),
       stackDelegate_(std::make_unique<StackDelegate>(this)),
-      commands_(std::make_unique<JCCommandStack>()),
       board_(std::make_unique<gcBoard>(sheet)),
-      hud_(std::make_unique<gcHUDManager>(Globals().GetStringTable())) {
-  commands_->SetDelegate(stackDelegate_.get());
+      hud_(std::make_unique<gcHUDManager>(Globals().GetStringTable())),
+      levelEnd_(std::make_unique<gcGameplayLevelEnd>(board_.get())),
+      score_(std::make_unique<gcGameplayScore>(levelValues_, multiplier_.get(), board_.get(), levelEnd_.get())),
+      commands_(std::make_unique<gcGameplayCommands>(board_.get(), score_.get(), stackDelegate_.get())) {
   hud_->SetClickCallback(nullptr, PlayWindowSound);
   // The HUD's "open.", "close." and "click." texts are trigger texts of the
   // tutorial; the adapter is looked up per text, since the game controller
@@ -131,8 +61,6 @@ gcGameplay::gcGameplay(gcCardSheet* sheet)
   hud_->SetListener(this, &gcGameplay::OnHudText);
   hud_->SetLevelValues(&levelValues_);
   hud_->LoadEditionWindows();
-  // Seeded once per run; the level driver seeds it again for a replayable run.
-  bonusTable_.GetRandom().SetSeed(static_cast<uint32_t>(std::time(nullptr)) * 1000u);
   LoadSettings();
   BindEvents();
   if (JCEventBus* bus = Bus()) bus->AddListener(this);
@@ -150,7 +78,7 @@ gcGameplay::~gcGameplay() {
     hud_->SetLevelValues(nullptr);
     hud_->SetListener(nullptr, nullptr);
   }
-  commands_->Clear();
+  commands_->GetCommandStack()->Clear();
   hud_.reset();
   board_.reset();
 }
@@ -169,23 +97,7 @@ void gcGameplay::LoadSettingsFrom(const pugi::xml_node& root) {
   multiplier_->Configure(multiplier.attribute("action_to_multipler").as_uint(),
                          multiplier.attribute("time_decrease").as_float(),
                          multiplier.attribute("time_reduction").as_float());
-  const pugi::xml_node score = process.child("score");
-  for (const char* name : {"no_special", "special_one", "special_two"})
-    scoreTable_.SetInt(name, DataAmount(score.attribute(name)));
-  const pugi::xml_node bonuses = process.child("bonuses");
-  bonusTable_.Clear();
-  bonusValues_.clear();
-  bonusTexts_.clear();
-  bonusTable_.Load(bonuses);
-  const JCStringTable* strings = Globals().GetStringTable();
-  for (pugi::xml_node child = bonuses.first_child(); child; child = child.next_sibling()) {
-    const std::string type = child.attribute("type").as_string();
-    if (child.attribute("value")) bonusValues_[type] = DataAmount(child.attribute("value"));
-    if (child.attribute("text")) {
-      const std::string text = child.attribute("text").as_string();
-      bonusTexts_[type] = strings ? strings->GetWide(text) : pugi::as_wide(text);
-    }
-  }
+  score_->LoadSettingsFrom(process);
   const pugi::xml_node shake = process.child("shake_card");
   const float shift = shake.attribute("shift").as_float(3.0f);
   const float speed = shake.attribute("speed").as_float(100.0f);
@@ -231,12 +143,9 @@ bool gcGameplay::StartLevel(const std::string& key) {
   // empty board whose stock never ends: it is refused like a missing one.
   const pugi::xml_node levelElement = document->child("level");
   if (!levelElement) return false;
-  jokerArmed_ = false;
-  removeSpecialsPending_ = false;
-  levelEnded_ = false;
-  endResult_ = -1;
-  history_.clear();
-  drawnBonuses_.clear();
+  commands_->DisarmJoker();
+  score_->Reset();
+  levelEnd_->Reset();
   multiplier_->Reset();
   ResetLevelValues();
   // The slot outlines and the empty stock's hints are the board's own images;
@@ -374,11 +283,7 @@ void gcGameplay::OnCommand(const std::string& command) {
   } else if (command == "level_next_level") {
     NextLevel();
   } else if (command == "level_undo") {
-    gPlayer_Solitaire* player = Player();
-    if (player && player->GetCounter(counter::kUndoAmount) > 0 && !board_->IsBusy() && commands_->Undo()) {
-      player->SubtractCounter(counter::kUndoAmount, 1);
-      player->AddCounter(counter::kUndoCounter, 1);
-    }
+    commands_->Undo();
   } else if (StartsWith(command, "level_open")) {
     // Exactly two words: "level_open", one blank, a window name.
     const std::string prefix = "level_open ";
@@ -390,7 +295,7 @@ void gcGameplay::OnCommand(const std::string& command) {
 }
 
 void gcGameplay::ExecuteCommand(std::unique_ptr<JICommandBase> command) {
-  commands_->Execute(command.release());
+  commands_->ExecuteCommand(std::move(command));
 }
 
 void gcGameplay::OnCommandDone(JICommandBase* command) {
@@ -398,42 +303,15 @@ void gcGameplay::OnCommandDone(JICommandBase* command) {
   SetLevelValue("actions", levelValues_.GetInt("actions") + 1);
   // The removal that drew a "remove the remaining specials" bonus is over and
   // its cards count as removed: only now are the other specials collected.
-  RunPendingSpecialsRemoval();
+  score_->RunPendingSpecialsRemoval();
 }
 
 void gcGameplay::OnCommandUndone(JICommandBase* command) {
   SetLevelValue("actions", levelValues_.GetInt("actions") - 1);
-  // A pair's undo takes back exactly what that pair's command scored.
-  for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-    if (it->command != command) continue;
-    if (it->pair) {
-      SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), -static_cast<int64_t>(it->points)));
-      if (gPlayer_Solitaire* player = Player()) player->SubtractCounter(counter::kMoney, it->points);
-      UndoBonus(it->bonusType);
-      // Saved once the pair and its bonus are both taken back.
-      SaveAll();
-    }
-    history_.erase(std::next(it).base());
-    break;
-  }
+  score_->OnCommandUndone(command);
 }
 
-void gcGameplay::RunPendingSpecialsRemoval() {
-  if (!removeSpecialsPending_) return;
-  removeSpecialsPending_ = false;
-  // The removals below belong to no command: nothing undoes them.
-  JICommandBase* running = running_;
-  running_ = nullptr;
-  removingSpecials_ = true;
-  board_->RemoveRemainingSpecials();
-  removingSpecials_ = false;
-  running_ = running;
-}
-
-void gcGameplay::ForgetCommands() {
-  commands_->Clear();
-  for (ScoreEntry& entry : history_) entry.command = nullptr;
-}
+void gcGameplay::ForgetCommands() { commands_->ForgetCommands(); }
 
 void gcGameplay::Pause() {
   ++pauseCount_;
@@ -453,9 +331,8 @@ void gcGameplay::Resume() {
 void gcGameplay::RestartLevel() {
   if (board_->IsBusy()) return;
   if (gcITutorial* tutorial = Tutorial()) tutorial->HideCurrentStep();
-  jokerArmed_ = false;
-  levelEnded_ = false;
-  endResult_ = -1;
+  commands_->DisarmJoker();
+  levelEnd_->Reset();
   RefundLevelItems();
   board_->Restart();
   Resume();
@@ -495,30 +372,7 @@ void gcGameplay::GoToMainMenu() {
   if (free && game) game->ShowInterstitial("LevelGameToMainMenu");
 }
 
-void gcGameplay::RefundLevelItems() {
-  gPlayer_Solitaire* player = Player();
-  if (player && !player->HasPassedTutorial()) {
-    // Every joker the level took comes back, on its card or spent on a pair,
-    // except one that a reshuffle already gave back: it is not given twice.
-    std::map<const gcCard*, int32_t> givenBack = board_->CountJokersGivenBack();
-    for (JICommandBase* command : commands_->GetCommands()) {
-      if (command->GetName() == "joker_use") {
-        const auto* joker = static_cast<const sgCommand_JokerUse*>(command);
-        if (int32_t& given = givenBack[joker->GetCard()]; given > 0) {
-          --given;
-          continue;
-        }
-        player->AddCounter(counter::kJokerAmount, 1);
-      } else if (command->GetName() == "shuffle_use") {
-        player->AddCounter(counter::kShuffleAmount, 1);
-      }
-    }
-    if (player->GetCounter(counter::kUndoAmount) == 0) player->SetCounter(counter::kUndoAmount, 1);
-  }
-  // Refunds run at restart, at leaving and at unload: what was refunded once
-  // must not be found again, so the stack goes with it.
-  ForgetCommands();
-}
+void gcGameplay::RefundLevelItems() { commands_->RefundLevelItems(); }
 
 void gcGameplay::Unload() {
   RefundLevelItems();
@@ -532,37 +386,12 @@ void gcGameplay::Unload() {
 // ---------------------------------------------------------------- scoring
 
 const char* gcGameplay::ScoreKey(bool firstSpecial, bool secondSpecial) {
-  if (firstSpecial && secondSpecial) return "special_two";
-  if (firstSpecial || secondSpecial) return "special_one";
-  return "no_special";
+  return gcGameplayScore::ScoreKey(firstSpecial, secondSpecial);
 }
 
-void gcGameplay::ScoreRemoval(const char* key, bool bonus, bool pair) {
-  Sound("card_match");
-  Sound("card_fly");
-  const int32_t points = static_cast<int32_t>(
-      std::min<int64_t>(static_cast<int64_t>(scoreTable_.GetInt(key)) * multiplier_->GetValue(), kMaxDataAmount));
-  SetLevelValue("score_earned", AddClamped(levelValues_.GetInt("score_earned"), points));
-  if (gPlayer_Solitaire* player = Player()) player->AddCounter(counter::kMoney, points);
-  multiplier_->AddAction();
-  std::string type;
-  if (bonus && !removingSpecials_) type = ApplyBonus();
-  history_.push_back(ScoreEntry{points, type, removingSpecials_ ? nullptr : running_, pair});
-  // Saved once the removal is whole: its points and the counter bonus it drew.
-  SaveAll();
-  ShowPointsEffect(points);
-}
+void gcGameplay::OnPairRemoved(gcCard* a, gcCard* b) { score_->OnPairRemoved(a, b); }
 
-void gcGameplay::OnPairRemoved(gcCard* a, gcCard* b) {
-  if (!a || !b) return;
-  ScoreRemoval(ScoreKey(a->IsSpecial(), b->IsSpecial()), a->IsBonus() || b->IsBonus(), true);
-}
-
-void gcGameplay::OnChainCardRemoved(gcCard* card) {
-  if (!card) return;
-  const gcCard* current = board_->GetDeck().GetCurrentCard();
-  ScoreRemoval(ScoreKey(card->IsSpecial(), current && current->IsSpecial()), card->IsBonus(), false);
-}
+void gcGameplay::OnChainCardRemoved(gcCard* card) { score_->OnChainCardRemoved(card); }
 
 void gcGameplay::OnPairRestored(gcCard* a, gcCard* b) {
   // The score goes back with the command's undo (OnCommandUndone), which knows
@@ -570,58 +399,11 @@ void gcGameplay::OnPairRestored(gcCard* a, gcCard* b) {
   (void)a, (void)b;
 }
 
-void gcGameplay::ShowPointsEffect(int32_t points) {
-  JCFxLibrary* fx = Globals().GetFxLibrary();
-  if (!fx) return;
-  const float x = PointerPosition ? static_cast<float>(PointerPosition[0]) : 0.0f;
-  const float y = PointerPosition ? static_cast<float>(PointerPosition[1]) : 0.0f;
-  if (auto* font = dynamic_cast<JCParticlesFont*>(fx->Find("pair_font"))) {
-    if (!pointsEffectPlaced_) {
-      const JS_VECTOR2 own = font->GetPosition();
-      pointsEffectX_ = own.x;
-      pointsEffectY_ = own.y;
-      pointsEffectPlaced_ = true;
-    }
-    font->SetText(IntToString(points));
-    font->SetPosition(x + pointsEffectX_, y + pointsEffectY_);
-    font->Start();
-  }
-  if (auto* sprite = dynamic_cast<JCParticlesSprite*>(fx->Find("pair_sprite"))) {
-    sprite->SetPosition(x, y);
-    sprite->Start();
-  }
-}
+std::string gcGameplay::ApplyBonus() { return score_->ApplyBonus(); }
 
-std::string gcGameplay::ApplyBonus() {
-  gPlayer_Solitaire* player = Player();
-  const bool passed = player && player->HasPassedTutorial();
-  // A player still in the tutorial gets only counter bonuses: the draw is made
-  // among those types at once (one generator, one draw), never by redrawing.
-  std::string type = bonusTable_.Pick(
-      passed ? std::function<bool(const std::string&)>() : [](const std::string& t) { return StartsWith(t, kPlayerPrefix); });
-  drawnBonuses_.push_back(type);
-  if (type.empty()) return type;
-  if (StartsWith(type, kPlayerPrefix)) {
-    const int32_t value = bonusValues_.count(type) ? bonusValues_[type] : 0;
-    if (player) player->AddCounter(type.c_str(), value);
-    ShowBonusWindow(FormatCountText(bonusTexts_[type], value));
-  } else {
-    removeSpecialsPending_ = true;
-  }
-  return type;
-}
+void gcGameplay::UndoBonus(const std::string& type) { score_->UndoBonus(type); }
 
-void gcGameplay::UndoBonus(const std::string& type) {
-  if (!StartsWith(type, kPlayerPrefix)) return;
-  const int32_t value = bonusValues_.count(type) ? bonusValues_[type] : 0;
-  if (gPlayer_Solitaire* player = Player()) player->SubtractCounter(type.c_str(), value);
-}
-
-std::vector<std::string> gcGameplay::TakeDrawnBonuses() {
-  std::vector<std::string> drawn;
-  drawn.swap(drawnBonuses_);
-  return drawn;
-}
+std::vector<std::string> gcGameplay::TakeDrawnBonuses() { return score_->TakeDrawnBonuses(); }
 
 // ---------------------------------------------------------------- cards
 
@@ -636,197 +418,33 @@ void gcGameplay::OnCardDealt() {
   }
 }
 
-void gcGameplay::OnCardSelected(gcCard* card) {
-  if (jokerArmed_) {
-    if (commands_->Execute(new sgCommand_JokerUse(card))) jokerArmed_ = false;
-  } else {
-    Sound("card_select");
-  }
-}
+void gcGameplay::OnCardSelected(gcCard* card) { commands_->OnCardSelected(card); }
 
-void gcGameplay::ArmJoker() {
-  gPlayer_Solitaire* player = Player();
-  if (!player || player->GetCounter(counter::kJokerAmount) == 0) return;
-  board_->GetDeck().ClearSelection();
-  Sound("joker_click");
-  jokerArmed_ = true;
-}
+void gcGameplay::ArmJoker() { commands_->ArmJoker(); }
 
-void gcGameplay::UseJokerOnCurrent() {
-  gPlayer_Solitaire* player = Player();
-  if (!player || player->GetCounter(counter::kJokerAmount) == 0) return;
-  board_->GetDeck().ClearSelection();
-  Sound("joker_click");
-  if (gcCard* current = board_->GetDeck().GetCurrentCard()) ExecuteCommand(std::make_unique<sgCommand_JokerUse>(current));
-}
+void gcGameplay::UseJokerOnCurrent() { commands_->UseJokerOnCurrent(); }
 
-void gcGameplay::OnPairMatch(gcCard* a, gcCard* b) {
-  // The removal scored while this command runs belongs to it (its undo takes
-  // back exactly that).
-  auto command = std::make_unique<sgCommand_RemovePair>(&board_->GetDeck(), a, b);
-  running_ = command.get();
-  commands_->Execute(command.release());
-  running_ = nullptr;
-}
+void gcGameplay::OnPairMatch(gcCard* a, gcCard* b) { commands_->OnPairMatch(a, b); }
 
 void gcGameplay::OnCardCompared(gcCard* card) { (void)card; }
 
-void gcGameplay::OnChainMatch(gcCard* card) {
-  auto command = std::make_unique<sgCommand_RemoveChain>(&board_->GetDeck(), card);
-  running_ = command.get();
-  commands_->Execute(command.release());
-  running_ = nullptr;
-}
+void gcGameplay::OnChainMatch(gcCard* card) { commands_->OnChainMatch(card); }
 
 // ---------------------------------------------------------------- level end
 
 bool gcGameplay::IsAnotherThrow(int32_t frame, const std::vector<int32_t>& throws) {
-  int64_t sum = 0;
-  for (int32_t pins : throws) sum += pins;
-  const size_t count = throws.size();
-  if (frame != 10) return count < 2 && sum < 10;
-  if (count >= 3) return false;
-  if (count == 2 && sum < 10) return false;
-  return true;
+  return gcGameplayLevelEnd::IsAnotherThrow(frame, throws);
 }
 
-bool gcGameplay::IsAnotherThrow() const {
-  if (!IsBowling()) return false;
-  return IsAnotherThrow(CurrentLevelIndex() + 1, board_->GetThrows());
-}
+bool gcGameplay::IsAnotherThrow() const { return levelEnd_->IsAnotherThrow(); }
 
-void gcGameplay::OnAddDeckEmpty() {
-  if (levelEnded_) return;
-  gcDeckPanel& panel = board_->GetDeckPanel();
-  if (!IsBowling()) {
-    if (panel.NextReservePile())
-      ShowScoreWindow(nullptr, nullptr);
-    else
-      OnLevelCleared();
-    return;
-  }
-  const bool opened = panel.NextReservePile();
-  if (opened && IsAnotherThrow())
-    ShowScoreWindow(nullptr, nullptr);
-  else
-    OnLevelCleared();
-}
+void gcGameplay::OnAddDeckEmpty() { levelEnd_->OnAddDeckEmpty(); }
 
-void gcGameplay::OnLevelCleared() {
-  // One end per level: a stock that ran out and a win check that follows it
-  // must not count the frame, the strike and the level's win twice.
-  if (levelEnded_) return;
-  if (IsAnotherThrow()) {
-    board_->Rethrow();
-    ShowScoreWindow(nullptr, nullptr);
-    return;
-  }
-  levelEnded_ = true;
-  endResult_ = board_->GetFrameResult();
-  if (gPlayer_Solitaire* player = Player()) {
-    if (endResult_ == 0) {
-      const int32_t strikes = player->GetCounter(counter::kStrikeCounter) + 1;
-      player->SetCounter(counter::kStrikeCounter, strikes);
-      if (strikes > player->GetCounter(counter::kStrikeCounterMax))
-        player->SetCounter(counter::kStrikeCounterMax, strikes);
-    } else {
-      player->SetCounter(counter::kStrikeCounter, 0);
-    }
-  }
-  UpdateBestThrows();
-  if (gcIGame* game = Game()) game->SubmitLeaderboardScores();
-  ShowScoreWindow(this, &gcGameplay::ShowFinishThunk);
-}
+void gcGameplay::OnLevelCleared() { levelEnd_->OnLevelCleared(); }
 
-void gcGameplay::UpdateBestThrows() {
-  const gPackList* packs = Globals().GetPackList();
-  gLevelInfo* record = packs ? packs->GetCurrentLevelInfo() : nullptr;
-  if (!record) return;
-  const std::vector<int32_t>& throws = board_->GetThrows();
-  const int64_t stored = SumValues(record->progress);
-  const int64_t total = board_->GetThrowTotal();
-  if (stored < total || (stored == total && record->progress.size() > throws.size())) {
-    record->progress.clear();
-    for (int32_t pins : throws) record->progress.push_back(static_cast<uint32_t>(std::max(0, pins)));
-  }
-  if (gcIGame* game = Game()) game->OnLevelWon();
-  SaveAll();
-  ReportPackTrophies();
-}
+bool gcGameplay::IsLevelEnded() const { return levelEnd_->IsLevelEnded(); }
 
-void gcGameplay::ShowScoreWindow(void* context, FollowUp function) {
-  JCWindowManager* windows = Globals().GetWindowManager();
-  JCWindow* window = windows ? windows->FindWindow("gameplay_score") : nullptr;
-  if (!window) {
-    if (function) function(context);
-    return;
-  }
-  if (auto* score = dynamic_cast<gcILevelScoreWindow*>(window)) {
-    // Each showing of the banner keeps its own follow-up.
-    score->SetFollowUp(context, function);
-    score->ShowThrowWord(board_->GetFrameResult(), board_->GetRemovedSpecialCount());
-  } else {
-    window->SetCallback(kCallbackHidden, context, function);
-  }
-  windows->QueueWindow("gameplay_score", false);
-}
-
-void gcGameplay::ShowBonusWindow(const std::wstring& text) {
-  JCWindowManager* windows = Globals().GetWindowManager();
-  JCWindow* window = windows ? windows->FindWindow("gameplay_score") : nullptr;
-  if (!window) return;
-  if (auto* score = dynamic_cast<gcILevelScoreWindow*>(window)) {
-    score->SetFollowUp(nullptr, nullptr);
-    score->SetBonusText(text);
-  } else {
-    window->SetCallback(kCallbackHidden, nullptr, nullptr);
-  }
-  windows->QueueWindow("gameplay_score", false);
-}
-
-void gcGameplay::ShowFinishThunk(void* context) { static_cast<gcGameplay*>(context)->ShowFinish(); }
-
-void gcGameplay::ShowFinish() {
-  JCWindowManager* windows = Globals().GetWindowManager();
-  if (!windows) return;
-  windows->QueueWindow("gameplay_finish", false);
-  auto* panel = dynamic_cast<gcIFinishPanel*>(windows->FindWindow("gameplay_finish"));
-  const gPackList* packs = Globals().GetPackList();
-  const gLevelInfo* record = packs ? packs->GetCurrentLevelInfo() : nullptr;
-  if (!panel) return;
-  // The level's result (its word and sound) stands without a stored record too.
-  panel->ShowThrowWord(board_->GetFrameResult(), board_->GetRemovedSpecialCount());
-  const std::wstring separator = IsBowling() ? L" " : L"/";
-  const uint32_t specials = static_cast<uint32_t>(std::max(0, board_->GetSpecialCount()));
-  std::vector<uint32_t> throws;
-  for (int32_t pins : board_->GetThrows()) throws.push_back(static_cast<uint32_t>(std::max(0, pins)));
-  const std::wstring thisTime = FormatBowlingScore(throws, specials, separator);
-  // A level with no stored record (one opened from a file) has this play as
-  // its best: the panel's formats are filled either way, never shown raw.
-  panel->SetResults(record ? FormatBowlingScore(record->progress, specials, separator) : thisTime, thisTime);
-}
-
-void gcGameplay::ReportPackTrophies() {
-  gPlayer_Solitaire* player = Player();
-  gPackList* packs = Globals().GetPackList();
-  if (!player || !packs) return;
-  auto specials = [packs](const std::string& name) {
-    const gPackInfo* pack = packs->FindPack(name);
-    return pack ? pack->GetSpecialCardTotal() : -1;
-  };
-  Report({"trophy_packs_normalmode_01", "trophy_packs_normalmode_02", "trophy_packs_normalmode_03"},
-         JS_TROPHY_STAT::FromInt(player->CountPacksWithScore(300, 0)));
-  Report({"trophy_packs_hardmode_01", "trophy_packs_hardmode_02", "trophy_packs_hardmode_03"},
-         JS_TROPHY_STAT::FromInt(player->CountPacksWithScore(300, 1)));
-  Report({"achievements_txt_easy_score01_name", "achievements_txt_easy_score02_name",
-          "achievements_txt_easy_score03_name"},
-         JS_TROPHY_STAT::FromInt(player->CountPacksCompleted(0, specials)));
-  Report({"achievements_txt_hard_score01_name", "achievements_txt_hard_score02_name",
-          "achievements_txt_hard_score03_name"},
-         JS_TROPHY_STAT::FromInt(player->CountPacksCompleted(1, specials)));
-  Report({"achievements_txt_easy_all_levels_name"}, JS_TROPHY_STAT::FromBool(packs->AllPacksWon(0)));
-  Report({"achievements_txt_hard_all_levels_name"}, JS_TROPHY_STAT::FromBool(packs->AllPacksWon(1)));
-}
+int32_t gcGameplay::GetEndResult() const { return levelEnd_->GetEndResult(); }
 
 // ---------------------------------------------------------------- events
 
@@ -837,13 +455,7 @@ void gcGameplay::OnLevelLoaded() {
   SetLevelValue("multipler_value", multiplier_->GetValue());
 }
 
-void gcGameplay::OnValueChanged(const char* key, const gPlist* values) {
-  (void)values;
-  gPlayer_Solitaire* player = Player();
-  if (!key || !player) return;
-  for (const TrophyFeed& feed : TrophyFeeds())
-    if (std::string(key) == feed.key) Report(feed.trophies, JS_TROPHY_STAT::FromInt(player->GetCounter(feed.key)));
-}
+void gcGameplay::OnValueChanged(const char* key, const gPlist* values) { levelEnd_->OnValueChanged(key, values); }
 
 void gcGameplay::OnNextLevel() {
   if (gcIGame* game = Game()) game->StartLevel(CurrentLevelIndex() + 1, "");

@@ -5,7 +5,10 @@
 // turns the game controller's "level_*" commands and the card events of the
 // board into undoable commands, scores every removal into the level values and
 // the player's money, applies bonuses, gives hints, keeps the bowling tally and
-// ends a level through the level score and finish windows.
+// ends a level through the level score and finish windows. The work of
+// scoring, of the undo stack's commands and of the level end is done by its
+// parts (gcGameplayScore, gcGameplayCommands, gcGameplayLevelEnd); the
+// controller stays the one entry point for the game controller and the events.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,7 +20,11 @@
 
 #include "engine/core/gListener.h"
 #include "engine/core/gPlist.h"
+#include "game/gameplay/JCCommandStack.h"
 #include "game/gameplay/JCRandomTypeTable.h"
+#include "game/gameplay/gcGameplayCommands.h"
+#include "game/gameplay/gcGameplayLevelEnd.h"
+#include "game/gameplay/gcGameplayScore.h"
 #include "game/gameplay/gcLevelEndWindows.h"
 
 class JCTutorialStep;  // a step of the game's tutorial; read through gcITutorial
@@ -25,8 +32,6 @@ class JCTutorialStep;  // a step of the game's tutorial; read through gcITutoria
 namespace QOR {
 
 class G_SPRITE;
-class JCCommandStack;
-class JICommandBase;
 class gcBoard;
 class gcCard;
 class gcCardSheet;
@@ -37,14 +42,7 @@ class gPlayer_Solitaire;
 class gcGameplay : public gListener {
  public:
   // One scored removal: its points and the bonus type it drew ("" for none).
-  struct ScoreEntry {
-    int32_t points = 0;
-    std::string bonusType;
-    // The removal command that scored it, while that command is on the undo
-    // stack; null for removals that no command undoes (a bonus's).
-    const JICommandBase* command = nullptr;
-    bool pair = false;  // a pair's undo takes its points back; a chain card's does not
-  };
+  using ScoreEntry = gcGameplayScore::ScoreEntry;
 
   // Builds the multiplier, the undo stack and the board on the game's card
   // sheet (not owned), creates the HUD window manager from the edition's
@@ -101,19 +99,19 @@ class gcGameplay : public gListener {
 
   // Queries (the level driver, the HUD, tests).
   gcBoard* GetBoard() const { return board_.get(); }
-  JCCommandStack* GetCommandStack() const { return commands_.get(); }
+  JCCommandStack* GetCommandStack() const { return commands_->GetCommandStack(); }
   gcScoreMultiplier* GetMultiplier() const { return multiplier_.get(); }
   gcHUDManager* GetHUDManager() const { return hud_.get(); }
-  JCRandomTypeTable& GetBonusTable() { return bonusTable_; }
-  const gPlist& GetScoreTable() const { return scoreTable_; }
-  const std::vector<ScoreEntry>& GetScoreHistory() const { return history_; }
+  JCRandomTypeTable& GetBonusTable() { return score_->GetBonusTable(); }
+  const gPlist& GetScoreTable() const { return score_->GetScoreTable(); }
+  const std::vector<ScoreEntry>& GetScoreHistory() const { return score_->GetScoreHistory(); }
   bool IsLevelLoaded() const { return levelLoaded_; }
-  bool IsJokerArmed() const { return jokerArmed_; }
+  bool IsJokerArmed() const { return commands_->IsJokerArmed(); }
   int32_t GetPauseCount() const { return pauseCount_; }
   // The level has ended (its last frame result is known) and waits for the
   // finish panel's choice; false again at the next start or restart.
-  bool IsLevelEnded() const { return levelEnded_; }
-  int32_t GetEndResult() const { return endResult_; }
+  bool IsLevelEnded() const;
+  int32_t GetEndResult() const;
   // The bonus types drawn since the last call, oldest first (the level driver
   // records them per step).
   std::vector<std::string> TakeDrawnBonuses();
@@ -147,47 +145,26 @@ class gcGameplay : public gListener {
   void BindEvents();
   void UnblockInput();
   void BlockInput();
-  void ScoreRemoval(const char* key, bool bonus, bool pair);
   void ForgetCommands();
-  void ShowPointsEffect(int32_t points);
-  void ShowBonusWindow(const std::wstring& text);
-  using FollowUp = void (*)(void* context);
-  void ShowScoreWindow(void* context, FollowUp function);
-  static void ShowFinishThunk(void* context);
-  void ShowFinish();
-  void UpdateBestThrows();
-  void ReportPackTrophies();
   void ExecuteCommand(std::unique_ptr<JICommandBase> command);
-  void RunPendingSpecialsRemoval();
   void SetLevelValue(const char* key, int32_t value);
   static void OnLevelValueChanged(void* self, const char* key);
   static void OnHudText(void* self, const std::string& text);
 
   gPlist levelValues_;
-  gPlist scoreTable_;
-  JCRandomTypeTable bonusTable_;
-  std::map<std::string, int32_t> bonusValues_;
-  std::map<std::string, std::wstring> bonusTexts_;
   std::unique_ptr<gcScoreMultiplier> multiplier_;
   std::unique_ptr<StackDelegate> stackDelegate_;
-  std::unique_ptr<JCCommandStack> commands_;
   std::unique_ptr<gcBoard> board_;
   std::unique_ptr<gcHUDManager> hud_;
+  // The parts that score, run the commands and end the level; they borrow the
+  // board, the multiplier and the level values above.
+  std::unique_ptr<gcGameplayLevelEnd> levelEnd_;
+  std::unique_ptr<gcGameplayScore> score_;
+  std::unique_ptr<gcGameplayCommands> commands_;
   std::unique_ptr<G_SPRITE> background_;
   std::string backgroundName_;
-  std::vector<ScoreEntry> history_;
-  JICommandBase* running_ = nullptr;    // the removal command whose Do is running
-  bool removingSpecials_ = false;       // a bonus is removing the remaining specials
-  bool removeSpecialsPending_ = false;  // a bonus that clears the specials, run after its removal
-  std::vector<std::string> drawnBonuses_;
-  bool jokerArmed_ = false;
   bool levelLoaded_ = false;
-  bool levelEnded_ = false;
-  int32_t endResult_ = -1;
   int32_t pauseCount_ = 0;
-  bool pointsEffectPlaced_ = false;
-  float pointsEffectX_ = 0.0f;
-  float pointsEffectY_ = 0.0f;
 };
 
 }  // namespace QOR

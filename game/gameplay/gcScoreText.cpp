@@ -17,7 +17,10 @@ std::wstring FormatBowlingScore(const std::vector<uint32_t>& throws, uint32_t ma
                                 bool bowling) {
   std::wstring text;
   if (!bowling) {
-    text = std::to_wstring(SumValues(throws));
+    // Counted wide: values read from a players file may be anything.
+    uint64_t sum = 0;
+    for (const uint32_t value : throws) sum += value;
+    text = std::to_wstring(sum);
     text += separator;
     text += std::to_wstring(max);
     return text;

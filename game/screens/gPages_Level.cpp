@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/gui/JCWindowManager.h"
+#include "game/gameplay/gcScoreText.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gPlayer_Solitaire.h"
@@ -32,34 +33,6 @@ uint32_t SpecialCards(const gPackInfo* pack, int index) {
 }
 }  // namespace
 
-std::wstring LevelScoreText(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator) {
-  if (!BowlingEdition()) {
-    uint64_t sum = 0;
-    for (uint32_t value : throws) sum += value;
-    return std::to_wstring(sum) + separator + std::to_wstring(max);
-  }
-  std::vector<std::wstring> marks;
-  uint64_t frame = 0;
-  int count = 0;
-  for (uint32_t value : throws) {
-    ++count;
-    if (frame + value == 10) {
-      marks.push_back(count == 1 ? L"X" : L"/");
-      frame = 0;
-      count = 0;
-    } else {
-      frame = count > 1 ? value : frame + value;
-      marks.push_back(std::to_wstring(frame));
-    }
-  }
-  std::wstring text;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    text += marks[i];
-    if (i + 1 < marks.size()) text += separator;
-  }
-  return text;
-}
-
 gLevel_Item::gLevel_Item(const pugi::xml_node& node, const JCStringTable* strings, int32_t index, gPackInfo* pack)
     : pack_(pack), index_(index) {
   Load(node, strings);
@@ -79,7 +52,7 @@ void gLevel_Item::Refresh() {
   const gPackProgress* progress = ProgressOf(pack_);
   if (progress) {
     const gLevelInfo* record = progress->GetLevelInfo(index_);
-    if (record) scoreText_ = LevelScoreText(record->progress, SpecialCards(pack_, index_), separator_);
+    if (record) scoreText_ = FormatBowlingScore(record->progress, SpecialCards(pack_, index_), separator_);
     open_ = record != nullptr;
     gPlayer_Solitaire* player = screens::Player();
     if (player && player->GetDifficulty() == kHard && index_ != 0 && progress->last_level != -1) {
@@ -103,11 +76,14 @@ void gLevel_Score_Item::Refresh(const gPackProgress* progress, const gPackInfo* 
   screens::SetLabel(*tree_, kLabelLevel, std::to_wstring(level_));
   const gLevelInfo* record = progress->GetLevelInfo(level_ - 1);
   std::wstring throws;
-  if (record) throws = LevelScoreText(record->progress, SpecialCards(pack, level_ - 1), separator_);
-  // A spare's "/" stands in the second place of its frame; on this line it
-  // reads better as a gap, except as the last mark.
-  for (size_t i = 1; i + 1 < throws.size(); i += 2) {
-    if (throws[i] == L'/') throws[i] = L' ';
+  if (record) throws = FormatBowlingScore(record->progress, SpecialCards(pack, level_ - 1), separator_);
+  // Between the bowling marks the separator "/" stands in every second place;
+  // on this line it reads better as a gap, except as the last mark (a spare).
+  // Elsewhere the text is a count of its maximum ("7/10"), whose "/" stays.
+  if (BowlingEdition()) {
+    for (size_t i = 1; i + 1 < throws.size(); i += 2) {
+      if (throws[i] == L'/') throws[i] = L' ';
+    }
   }
   screens::SetLabel(*tree_, kLabelThrows, throws);
   std::wstring score;

@@ -14,11 +14,6 @@ namespace QOR {
 class gPackProgress;
 class gLevelInfo;
 
-// The score text of a level's throws (see the HUD): in a bowling edition the
-// frame marks ("X", "/", pins) joined by the separator, otherwise the sum of
-// the throws, the separator and `max`.
-std::wstring LevelScoreText(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator);
-
 // One level on a pack's level pages; its index is the level's.
 class gLevel_Item : public JCPagesItem {
  public:

@@ -63,11 +63,6 @@ const GameWindowType kGameWindowTypes[] = {
     {SG_WINDOW_LEVEL_SCORE::kTypeName, &Make<SG_WINDOW_LEVEL_SCORE>},
 };
 
-// The screens that also stand in the window-type registry, by their own
-// names there (pack pages, pack purchase, offer wall, trophies).
-const std::vector<GameWindowType> kRegisteredWindowTypes = {
-};
-
 }  // namespace
 
 const std::vector<std::string>& ScreenWindowsOpenedByName() {
@@ -111,9 +106,6 @@ void RegisterGameWindowTypes() {
   // The engine's own registered types (the confirm window) come with it.
   RegisterWindowTypes();
   RegisterChoiceWindowTypes();
-  for (const GameWindowType& type : kRegisteredWindowTypes) {
-    RegisterWindowType(type.name, type.create);
-  }
 }
 
 }  // namespace QOR

@@ -7,6 +7,7 @@
 
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
+#include "game/gameplay/gcScoreText.h"
 #include "game/screens/SG_WINDOW_LEVEL.h"
 #include "game/screens/gPages_Level.h"
 #include "game/screens/gcGameWindows.h"
@@ -253,9 +254,10 @@ TEST_F(Levels, AScoreLayoutWithoutAFileGivesNoScorePages) {
 }
 
 TEST(LevelScoreText, ThrowsAsTheEditionCountsThem) {
-  // Without the bowling edition selected the text is the sum and the maximum.
-  EXPECT_EQ(QOR::LevelScoreText({5, 7}, 20, L"/"), L"12/20");
-  EXPECT_EQ(QOR::LevelScoreText({}, 9, L" of "), L"0 of 9");
+  // The levels screen shows the score text of the level's own formatter:
+  // without the bowling edition selected, the sum and the maximum.
+  EXPECT_EQ(QOR::FormatBowlingScore({5, 7}, 20, L"/"), L"12/20");
+  EXPECT_EQ(QOR::FormatBowlingScore({}, 9, L" of "), L"0 of 9");
 }
 
 class LevelScores : public ChoiceScreensTest {
@@ -298,6 +300,42 @@ TEST_F(LevelScores, BowlingThrowsAndThePackScoreUpToTheLevel) {
     EXPECT_EQ(LabelText(item.GetTree(), gLevel_Score_Item::kLabelThrows), c.shown);
     EXPECT_EQ(LabelText(item.GetTree(), gLevel_Score_Item::kLabelScore),
               c.shown.empty() ? L"0" : std::to_wstring(progress->GetScore(0)));
+  }
+}
+
+TEST_F(LevelScores, ShippedLinesShowTheCountOfItsMaximumOrTheBowlingMarks) {
+  // The shipped score lines, as each edition shows them: a count of the
+  // level's special cards (three in this pack) in the pair and chain
+  // editions, gapped marks in the bowling edition.
+  struct Case {
+    const char* edition;
+    std::vector<uint32_t> throws;
+    std::wstring shown;
+  };
+  const Case cases[] = {
+      {"pair", {1, 1}, L"2/3"},    {"chain", {0}, L"0/3"},       {"chain", {2, 1}, L"3/3"},
+      {"bowling", {10}, L"X"},     {"bowling", {7, 2}, L"7 2"},  {"bowling", {3, 7, 5}, L"3 / 5"},
+      {"bowling", {7, 3}, L"7 /"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + std::to_string(c.throws.size()));
+    Start(c.edition);
+    world.player->OpenPack("Pack01", 0);
+    QOR::gPackProgress* progress = world.player->FindPackProgress("Pack01", 0);
+    ASSERT_NE(progress, nullptr);
+    const QOR::gPackInfo* pack = world.Packs().FindPack("Pack01");
+    ASSERT_NE(pack, nullptr);
+    pugi::xml_document* shipped = repository->AcquireXml("data/share/main/other pages_level_scores.xml");
+    ASSERT_NE(shipped, nullptr);
+    {
+      gLevel_Score_Item item(shipped->document_element().child("item"), nullptr);
+      progress->levels.assign(1, QOR::gLevelInfo());
+      progress->levels[0].progress = c.throws;
+      item.Refresh(progress, pack);
+      EXPECT_EQ(LabelText(item.GetTree(), gLevel_Score_Item::kLabelThrows), c.shown);
+    }
+    repository->ReleaseByData(shipped);
+    TearDown();
   }
 }
 
