@@ -284,7 +284,12 @@ bool JCPrivateXServer::Start(const std::vector<std::string>& extraArguments, std
     error = std::string("no pipe for the X server's display number: ") + std::strerror(errno);
     return false;
   }
-  std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
+  // -noreset: a server that resets whenever its last client leaves turns
+  // away a client that connects during the reset, which a test that reads
+  // the screen through short connections beside a starting game would meet
+  // now and then.
+  std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
+                                        "-noreset"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   JCChildProcess::Options options;
   options.passFd = pipeFds[1];
