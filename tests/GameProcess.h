@@ -192,6 +192,20 @@ class GameSession {
       WaitUntil([&] { return TryGrabFrame(Display(), window_).rgb != before.rgb; }, effect);
     }
   }
+  // A quick player's click on a control: once the screen stands still, the
+  // pointer goes there and presses a moment later (the moment the first-click
+  // test shows a button takes), without waiting for the hover to be drawn;
+  // then at most `effect` for the click's effect to begin.
+  void QuickClick(const ControlPlace& control, std::chrono::milliseconds effect) {
+    ASSERT_TRUE(control.Valid()) << "no place to click";
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a click on " << control.what;
+    const FramePixels before = Grab();
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", WindowId(), std::to_string(control.x), std::to_string(control.y),
+                         "sleep", "0.12", "mousedown", "1", "sleep", "0.08", "mouseup", "1"}));
+    if (effect.count() > 0) {
+      WaitUntil([&] { return TryGrabFrame(Display(), window_).rgb != before.rgb; }, effect);
+    }
+  }
   // A click at a point of the game's 1024 by 768 frame, as above.
   void Click(int x, int y) { Click(At(x, y)); }
   // A click that leads to another screen (or lays a level's cards): waits

@@ -430,18 +430,22 @@ class KilledGame {
     }
     if (step == Step::kLoading) {
       if (!StartGame()) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 3500)));
+      // At a random moment of the loading: a moment after the title came
+      // would kill a game that no longer loads, so the kill comes then.
+      const auto moment = std::chrono::milliseconds(Uniform(0, 3500));
+      WaitUntil([&] { return Loaded(); }, moment, 10ms);
       return KillAndCheck(step);
     }
     if (!StartToTitle()) return;
-    // The title's show effect.
-    if (step != Step::kExit && !game_.Settle()) return Fail("the title never stood still");
+    // (The title's show effect ends before the first click, which waits for a
+    // still screen.)
     const PlayersFile& before = known_;
     const std::string self = "player " + before.values.at("current");
     switch (step) {
       case Step::kExit: {
         game_.Game().Signal(SIGTERM);
-        std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 700)));
+        // A game that ends before the moment is not waited for.
+        game_.Game().Wait(std::chrono::milliseconds(Uniform(0, 700)));
         if (game_.Ended()) ++totals_.exitsBeforeKill;
         return KillAndCheck(step);
       }
@@ -538,11 +542,17 @@ class KilledGame {
     known_ = after;
   }
 
-  // A click on a control once the screen stands still (no window's effect
-  // runs that would refuse it) with the pointer there. The time `after` is
-  // the most the click's effect is given to begin; the kill that follows a
-  // click is timed from the click, not from a still screen.
-  void Click(const ControlPlace& control, std::chrono::milliseconds after) { game_.Click(control, after); }
+  // A quick click on a control once the screen stands still (no window's
+  // effect runs that would refuse it). The time `after` is the most the
+  // click's effect is given to begin; the kill that follows a click is timed
+  // from the click, not from a still screen.
+  void Click(const ControlPlace& control, std::chrono::milliseconds after) { game_.QuickClick(control, after); }
+
+  // Whether the game's window shows that loading has ended (its title text).
+  bool Loaded() {
+    const unsigned long window = FindProcessWindow(game_.Display(), game_.Game().Pid());
+    return window && !WindowTitle(game_.Display(), window).empty();
+  }
 
   struct Title {
     ControlPlace play, players, options;
@@ -611,14 +621,11 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
               steps.str().c_str());
   for (const std::string& failure : totals.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(totals.losses.load(), 0);
-  // A machine with every core busy reaches fewer kills in the time: then a
-  // quarter of them will do, as long as every kind of step was killed.
-  if (totals.kills.load() < targetKills) {
-    EXPECT_GE(totals.kills.load(), targetKills / 4) << "too few kills in the time";
-    for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
-      EXPECT_GT(totals.kept[i].load() + totals.advanced[i].load(), 0)
-          << "no kill in the step " << kStepNames[i] << " in the time";
-    }
+  // Every kill, and every kind of step killed, within the time.
+  EXPECT_GE(totals.kills.load(), targetKills) << "too few kills in the time";
+  for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
+    EXPECT_GT(totals.kept[i].load() + totals.advanced[i].load(), 0)
+        << "no kill in the step " << kStepNames[i] << " in the time";
   }
   // The kills after the actions must have found saves made, or they tried
   // nothing; the options, whose save follows the click at once, always do.
