@@ -288,7 +288,7 @@ class GameSession {
   std::string Players() const { return ReadAll(PlayersFile()); }
   // The players file read by an XML parser; an empty document when there is
   // none or it does not parse.
-  static pugi::xml_node Player(const pugi::xml_document& players, const std::string& name) {
+  static pugi::xml_node FindPlayer(const pugi::xml_document& players, const std::string& name) {
     return players.document_element().find_child_by_attribute("player", "name", name.c_str());
   }
   void ReadPlayers(pugi::xml_document& players) const {
@@ -297,7 +297,7 @@ class GameSession {
   }
   // A counter ("player_money") of a player's property list; nothing when the
   // player or the counter is not there.
-  static std::optional<long long> Counter(const pugi::xml_node& player, const std::string& counter) {
+  static std::optional<long long> PlayerCounter(const pugi::xml_node& player, const std::string& counter) {
     const pugi::xml_node dictionary = player.child("plist").child("dict");
     for (pugi::xml_node key = dictionary.child("key"); key; key = key.next_sibling("key")) {
       if (counter != key.text().get()) continue;

@@ -91,7 +91,7 @@ TEST_F(GameStart, ClosedWhileLoadingItEndsNormallyAndKeepsThePlayers) {
   // Whether loading had read the players or not, none of them is lost.
   pugi::xml_document after;
   ReadPlayers(after);
-  EXPECT_TRUE(Player(after, "Mia")) << Players();
+  EXPECT_TRUE(FindPlayer(after, "Mia")) << Players();
 }
 
 TEST_F(GameStart, ASecondCopyIsRefused) {
@@ -164,7 +164,7 @@ TEST_F(GameStart, ALevelFromTheCommandLineAnswersClicks) {
   pugi::xml_document players;
   ReadPlayers(players);
   const std::string current = players.document_element().attribute("current").as_string();
-  const std::optional<long long> money = Counter(Player(players, current), "player_money");
+  const std::optional<long long> money = PlayerCounter(FindPlayer(players, current), "player_money");
   ASSERT_TRUE(money.has_value()) << Players();
   EXPECT_GT(*money, 0) << Players();
 }

@@ -48,7 +48,7 @@ class SavesTold : public GameProcess {
   pugi::xml_node PlayerNamed(pugi::xml_document& players, const fs::path& file, const std::string& name) {
     const std::string text = ReadAll(file);
     players.load_buffer(text.data(), text.size());
-    return Player(players, name);
+    return FindPlayer(players, name);
   }
   // Asks the game to close as a quit signal does; its exit status.
   int CloseGame() {
@@ -176,7 +176,7 @@ TEST_F(SavesTold, APlayersFileThatIsALinkStaysALink) {
   pugi::xml_document document;
   const pugi::xml_node linked = PlayerNamed(document, root_ / "elsewhere" / "players.xml", "linked");
   EXPECT_TRUE(linked) << saved;
-  EXPECT_EQ(Counter(linked, "player_money"), 77) << saved;
+  EXPECT_EQ(PlayerCounter(linked, "player_money"), 77) << saved;
   for (const auto& entry : fs::directory_iterator(SaveFolder())) {
     EXPECT_EQ(entry.path().filename().string().find("players.xml."), std::string::npos) << entry.path();
   }
