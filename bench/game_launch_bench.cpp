@@ -17,138 +17,20 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "engine/platform/testing/JCChildProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// This process's environment with the given variables replaced.
-std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    if (changes.count(text.substr(0, text.find('='))) == 0) result.push_back(text);
-  }
-  for (const auto& [name, value] : changes) result.push_back(name + "=" + value);
-  return result;
-}
-
-// A program run with SIGINT and SIGTERM at their defaults, ended with SIGKILL
-// if it still runs when it goes. passFd, when not -1, becomes its descriptor 3.
-class Child {
- public:
-  bool Start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-             const std::string& folder = "", int passFd = -1) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& v : environment) envp.push_back(const_cast<char*>(v.c_str()));
-    envp.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const int result = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (result != 0) pid_ = -1;
-    return pid_ > 0;
-  }
-  pid_t Pid() const { return pid_; }
-  // Runs to its end; true when it exited with 0.
-  bool Finish() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    const bool reaped = waitpid(pid_, &status, 0) == pid_;
-    pid_ = -1;
-    return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-  // Asks it to end, waits a while, then kills it.
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 250; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return;
-      }
-      usleep(20000);
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// Peak resident memory of a running process, from /proc; negative when unread.
-double PeakMemoryMB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return -1.0;
-}
-
-// Xvfb on the first free display, its number read back from it.
-class XServer {
- public:
-  bool Start() {
-    int fds[2] = {-1, -1};
-    if (pipe(fds) != 0) return false;
-    const bool started = server_.Start(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-br", "-nolisten", "tcp"}, Environment({}), "", fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (started && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
-    return true;
-  }
-  const std::string& Display() const { return display_; }
-  ~XServer() { server_.Stop(); }
-
- private:
-  Child server_;
-  std::string display_;
-};
 
 // The window's name as its owner set it (WM_NAME or the UTF-8 _NET_WM_NAME).
 std::string WindowName(Display* x, Window window) {
@@ -192,9 +74,12 @@ bool FirstFrameShown(Display* x, Window window) {
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 void BM_LaunchToTitle(benchmark::State& state) {
-  XServer server;
-  if (!server.Start()) {
-    state.SkipWithError("Xvfb did not start");
+  // A black root (-br) on a screen the size of the window: the first frame
+  // is told from the window's first picture that is not black.
+  QOR::JCPrivateXServer server;
+  std::string error;
+  if (!server.Start({"-br"}, error, "1024x768x24")) {
+    state.SkipWithError(error.c_str());
     return;
   }
   Display* x = XOpenDisplay(server.Display().c_str());
@@ -215,14 +100,17 @@ void BM_LaunchToTitle(benchmark::State& state) {
     fs::create_directories(base / "home");
     fs::create_directories(base / "run");
     fs::permissions(base / "run", fs::perms::owner_all, fs::perm_options::replace);
-    const std::vector<std::string> environment = Environment({{"DISPLAY", server.Display()},
-                                                              {"XDG_DATA_HOME", (base / "home").string()},
-                                                              {"XDG_RUNTIME_DIR", (base / "run").string()}});
+    const std::vector<std::string> environment =
+        QOR::JCChildProcess::Environment({{"DISPLAY", server.Display()},
+                                          {"XDG_DATA_HOME", (base / "home").string()},
+                                          {"XDG_RUNTIME_DIR", (base / "run").string()}});
     XSync(x, True);  // what an earlier run left in the queue is not this one's
-    Child game;
+    QOR::JCChildProcess game;
+    QOR::JCChildProcess::Options options;
+    options.workingDirectory = QOR_SOURCE_DIR;
     const auto launched = Clock::now();
-    if (!game.Start({QOR_GAME_BINARY}, environment, QOR_SOURCE_DIR)) {
-      state.SkipWithError("the game did not start");
+    if (!game.Start({QOR_GAME_BINARY}, environment, options, error)) {
+      state.SkipWithError(error.c_str());
       break;
     }
     const auto deadline = launched + std::chrono::seconds(60);
@@ -239,10 +127,9 @@ void BM_LaunchToTitle(benchmark::State& state) {
           toFrame = std::chrono::duration<double>(Clock::now() - launched).count();
           // The pointer is put over the window, which then has the keyboard
           // (no window manager here), and the splash goes at the key.
-          Child key;
           const std::string id = std::to_string(window);
-          pressed = key.Start({"xdotool", "mousemove", "--window", id, "512", "384", "key", "Escape"}, environment) &&
-                    key.Finish();
+          pressed = QOR::JCChildProcess::Run({"xdotool", "mousemove", "--window", id, "512", "384", "key", "Escape"},
+                                             environment, std::chrono::seconds(60), nullptr, error) == 0;
           if (!pressed) break;
         }
         continue;
@@ -265,8 +152,8 @@ void BM_LaunchToTitle(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(elapsed);
-    peak = PeakMemoryMB(game.Pid());
-    game.Stop();
+    peak = game.PeakMemoryMB();
+    game.Stop(std::chrono::seconds(5));
   }
   state.counters["to_window_ms"] = toWindow * 1000.0;
   state.counters["to_first_frame_ms"] = toFrame * 1000.0;

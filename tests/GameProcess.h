@@ -2,50 +2,80 @@
 
 // The game's real binary on a copy of the shipped tree, with a save folder and
 // a run-time folder of its own, on an X server of its own, driven by X input
-// events (xdotool) as a player drives it. A GoogleTest fixture for the tests
-// that run the binary; they read back what the game saved, its window's
-// pixels (through Xlib, in process) and its exit status. Nothing waits for a
-// fixed time: each step waits for what it needs to see (the window, its
-// title, the screen standing still, a file), with a generous deadline and a
-// failure that says what never came.
+// events (xdotool) as a player drives it: started, and started again on the
+// same saves, clicked by the controls its window files describe
+// (tests/GameControls.h), read back through what it saved (with an XML
+// parser), its window's pixels (through Xlib, in process), its standard error
+// and its exit status. Nothing waits for a fixed time: each step waits for
+// what it needs to see (the window, its title, the screen standing still, a
+// file), with a generous deadline and a failure that says what never came.
+//
+// GameSession is one such game, for a test that runs several (one per
+// thread, or a second copy beside the first); GameProcess is the GoogleTest
+// fixture that holds one.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <pugixml.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/testing/JCX11Screen.h"
 #include "tests/ChildProcess.h"
+#include "tests/GameControls.h"
 #include "tests/GameFolder.h"
 #include "tests/GameScreen.h"
 
 namespace QOR::test {
 
-class GameProcess : public ::testing::Test {
- protected:
+class GameSession {
+ public:
   // How long a step may wait for what it needs before the test fails: long
   // enough for a sanitized build on a machine with every core busy.
   static constexpr std::chrono::seconds kDeadline{90};
 
-  void SetUp() override {
-    root_ = MakeGameFolder("qor_game_");
-    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
-    environment_ = GameEnvironment(root_, server_.Display());
+  GameSession() = default;
+  ~GameSession() { Close(); }
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Makes the folder set (below the temporary folder, named from the prefix)
+  // and starts the X server; `extra` adds variables to the game's
+  // environment. False, with a failure of the test, when either cannot be had.
+  bool Open(const std::string& prefix = "qor_game_", const std::map<std::string, std::string>& extra = {}) {
+    root_ = MakeGameFolder(prefix);
+    extra_ = extra;
+    controls_ = std::make_unique<GameControls>(root_ / "Resources");
+    return RestartServer();
   }
-  void TearDown() override {
+  // Ends the game, takes the X server away and removes the folder set
+  // (unless it is kept, to look at after a failure).
+  void Close(bool keepFolder = false) {
     Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    game_.Kill();
+    server_.reset();
+    if (!root_.empty() && !keepFolder) {
+      std::error_code ignored;
+      std::filesystem::remove_all(root_, ignored);
+    }
+    root_.clear();
+  }
+  // A new X server for the runs that follow (the old one is taken away).
+  bool RestartServer() {
+    server_ = std::make_unique<PrivateXServer>();
+    if (!server_->Start()) return false;
+    environment_ = GameEnvironment(root_, server_->Display(), extra_);
+    return true;
   }
 
   // Makes the copied tree the given edition ("pair", "chain", "bowling").
@@ -53,19 +83,83 @@ class GameProcess : public ::testing::Test {
     ASSERT_TRUE(SetGameEdition(root_, edition)) << "game.plist names no edition";
   }
 
-  // Starts the game and waits for its title: the window gets its title text
-  // when loading has finished, and the title's show effect has ended when the
-  // screen stands still.
-  void Start() {
-    ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
-    ASSERT_TRUE(WaitFor([&] { return window_ != 0 || FindWindow() || game_.Wait(std::chrono::milliseconds(0)); },
-                        kDeadline) &&
-                window_ != 0)
-        << "the game's window was never mapped";
-    ASSERT_TRUE(WaitFor([&] { return !WindowTitle(server_.Display(), window_).empty(); }, kDeadline))
-        << "the game never finished loading (its window got no title)";
+  const std::filesystem::path& Root() const { return root_; }
+  // The save folder of the pair edition, which the tests that write saves
+  // before a start play.
+  std::filesystem::path SaveFolder() const { return root_ / "home/Tarnisk/SolitairePairs"; }
+  // The X server the game draws on (":N").
+  std::string Display() const { return server_ ? server_->Display() : std::string(); }
+  PrivateXServer& Server() { return *server_; }
+  const std::vector<std::string>& Environment() const { return environment_; }
+  // The controls of the game's tree.
+  const GameControls& Controls() const { return *controls_; }
+
+  // Starts the game (its arguments after the binary; `launcher`, e.g. a
+  // resource limit, runs it) with its standard error in a file, and returns
+  // at once. The game of an earlier start must have ended.
+  bool Launch(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& launcher = {}) {
+    window_ = 0;
+    arguments_ = arguments;
+    launcher_ = launcher;
+    return Launch(game_, ErrorsPath(), arguments, launcher);
+  }
+  // Starts another copy of the game on the same folders and display, its
+  // standard error in the file.
+  bool Launch(ChildProcess& process, const std::filesystem::path& errors, const std::vector<std::string>& arguments,
+              const std::vector<std::string>& launcher = {}) const {
+    std::vector<std::string> command = launcher;
+    command.push_back(QOR_GAME_BINARY);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    process.SetErrorFile(errors.string());
+    return process.Start(command, environment_, root_.string());
+  }
+  ChildProcess& Game() { return game_; }
+  // Whether the game has ended (it is reaped then).
+  bool Ended() { return game_.Wait(std::chrono::milliseconds(0)).has_value(); }
+  std::filesystem::path ErrorsPath() const { return root_ / "game.stderr"; }
+  // What the game wrote on its standard error.
+  std::string Errors() const { return ReadAll(ErrorsPath()); }
+
+  // Waits until the game's window is mapped; false when it never was within
+  // the limit or the game ended first. A loaded X server now and then
+  // refuses a connection while it still answers others: a game that ended
+  // for want of a display the server still has is started again (the
+  // refusals are counted).
+  bool WaitForWindow(std::chrono::milliseconds limit = kDeadline) {
+    for (int refused = 0; !window_; ++refused) {
+      window_ = QOR::test::WaitForWindow(Display(), game_.Pid(), limit, [&] { return Ended(); });
+      if (window_ || refused == 3 || !Ended() || Errors().find("No display could be opened") == std::string::npos ||
+          !ServerAnswers()) {
+        break;
+      }
+      ++displayRefusals_;
+      if (!Launch(arguments_, launcher_)) break;
+    }
+    return window_ != 0;
+  }
+  // How many starts the X server turned away (see WaitForWindow).
+  int DisplayRefusals() const { return displayRefusals_; }
+  // Whether the X server takes connections.
+  bool ServerAnswers() const {
+    std::vector<uint8_t> pixel;
+    std::string error;
+    return GrabScreenRectangle(Display(), 0, 0, 1, 1, pixel, error);
+  }
+  // Waits until loading has finished: the window gets its title text then;
+  // false when it never did or the game ended.
+  bool WaitForLoaded(std::chrono::milliseconds limit = kDeadline) {
+    return WaitForWindow(limit) &&
+           WaitUntil([&] { return !WindowTitle(Display(), window_).empty() || Ended(); }, limit) && !Ended();
+  }
+  // Starts the game and waits for its title: loading has finished, and the
+  // title's show effect has ended when the screen stands still.
+  void Start(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& launcher = {}) {
+    ASSERT_TRUE(Launch(arguments, launcher));
+    ASSERT_TRUE(WaitForWindow()) << "the game's window was never mapped\n" << Errors();
+    ASSERT_TRUE(WaitForLoaded()) << "the game never finished loading (its window got no title)\n" << Errors();
     ASSERT_TRUE(Settle()) << "the title never stood still";
   }
+  // Asks the game to end as a quit signal does and waits for its end.
   void Stop() {
     if (!game_.Running()) return;
     game_.Signal(SIGTERM);
@@ -74,61 +168,92 @@ class GameProcess : public ::testing::Test {
   }
   // The game's exit status once it has ended by itself (within the limit, a
   // guard against a hang); nothing when it still runs or died of a signal.
-  std::optional<int> ExitStatus(std::chrono::seconds limit) {
+  std::optional<int> ExitStatus(std::chrono::milliseconds limit) {
     const std::optional<int> status = game_.Wait(limit);
     if (!status || !WIFEXITED(*status)) return std::nullopt;
     window_ = 0;
     return WEXITSTATUS(*status);
   }
-  // A click at a point of the game's 1024 by 768 frame, as a player clicks:
-  // once the screen stands still (no effect runs that would refuse the
-  // press), the pointer goes there, and once what it points at is drawn, the
-  // button is pressed and let go. Then, for a while, the click's effect is
-  // given time to begin, so that the next step's wait sees it.
-  void Click(int x, int y) {
-    ASSERT_TRUE(Settle()) << "the screen never stood still before a click at " << x << "," << y;
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", Window(), std::to_string(x), std::to_string(y)}));
-    ASSERT_TRUE(Settle()) << "the screen never stood still with the pointer at " << x << "," << y;
+
+  // A click on a control, as a player clicks: once the screen stands still
+  // (no effect runs that would refuse the press), the pointer goes there, and
+  // once what it points at is drawn, the button is pressed and let go. Then,
+  // for a while (at most `effect`), the click's effect is given time to
+  // begin, so that the next step's wait sees it.
+  void Click(const ControlPlace& control, std::chrono::milliseconds effect = std::chrono::seconds(3)) {
+    ASSERT_TRUE(control.Valid()) << "no place to click";
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a click on " << control.what;
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", WindowId(), std::to_string(control.x), std::to_string(control.y)}));
+    ASSERT_TRUE(Settle()) << "the screen never stood still with the pointer on " << control.what;
     const FramePixels before = Grab();
     ASSERT_TRUE(Xdotool({"mousedown", "1", "sleep", "0.1", "mouseup", "1"}));  // the press is held a moment
     // (A click that ends the game takes its window away: no picture then.)
-    WaitFor([&] { return TryGrabFrame(server_.Display(), window_).rgb != before.rgb; }, std::chrono::seconds(3));
+    if (effect.count() > 0) {
+      WaitUntil([&] { return TryGrabFrame(Display(), window_).rgb != before.rgb; }, effect);
+    }
   }
+  // A quick player's click on a control: once the screen stands still, the
+  // pointer goes there and presses a moment later (the moment the first-click
+  // test shows a button takes), without waiting for the hover to be drawn;
+  // then at most `effect` for the click's effect to begin.
+  void QuickClick(const ControlPlace& control, std::chrono::milliseconds effect) {
+    ASSERT_TRUE(control.Valid()) << "no place to click";
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a click on " << control.what;
+    const FramePixels before = Grab();
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", WindowId(), std::to_string(control.x), std::to_string(control.y),
+                         "sleep", "0.12", "mousedown", "1", "sleep", "0.08", "mouseup", "1"}));
+    if (effect.count() > 0) {
+      WaitUntil([&] { return TryGrabFrame(Display(), window_).rgb != before.rgb; }, effect);
+    }
+  }
+  // A click at a point of the game's 1024 by 768 frame, as above.
+  void Click(int x, int y) { Click(At(x, y)); }
   // A click that leads to another screen (or lays a level's cards): waits
   // until the frame differs from the one before the click in more than the
   // share of its pixels, then stands still.
-  void ClickToScreen(int x, int y, double share = 0.3) {
-    ASSERT_TRUE(Settle()) << "the screen never stood still before a click at " << x << "," << y;
+  void ClickToScreen(const ControlPlace& control, double share = 0.3) {
+    ASSERT_TRUE(Settle()) << "the screen never stood still before a click on " << control.what;
     const FramePixels before = Grab();
-    Click(x, y);
-    ASSERT_TRUE(WaitFor([&] { return Grab().Differs(before) > share; }, kDeadline))
-        << "no new screen came after the click at " << x << "," << y;
-    ASSERT_TRUE(Settle()) << "the screen after the click at " << x << "," << y << " never stood still";
+    Click(control);
+    ASSERT_TRUE(WaitUntil([&] { return Grab().Differs(before) > share; }, kDeadline))
+        << "no new screen came after the click on " << control.what;
+    ASSERT_TRUE(Settle()) << "the screen after the click on " << control.what << " never stood still";
   }
+  void ClickToScreen(int x, int y, double share = 0.3) { ClickToScreen(At(x, y), share); }
   // A quicker click, for a card: once the screen stands still (the board
   // takes no press while a card flies), without waiting for its effect.
   void Tap(int x, int y) {
     ASSERT_TRUE(Settle()) << "the screen never stood still before a tap at " << x << "," << y;
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", Window(), std::to_string(x), std::to_string(y), "mousedown", "1",
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", WindowId(), std::to_string(x), std::to_string(y), "mousedown", "1",
                          "sleep", "0.1", "mouseup", "1"}));
   }
   // Kept for tests that name a time after the tap; the wait is the next
   // step's, for the screen standing still.
   void Tap(int x, int y, std::chrono::milliseconds) { Tap(x, y); }
-  // Types the text into the window once the screen stands still; true once
-  // every key was sent.
-  void Type(const std::string& text) {
+  // Types the text into the window once the screen stands still, a key
+  // every `delay` as a quick typist does.
+  void Type(const std::string& text, std::chrono::milliseconds delay = std::chrono::milliseconds(150)) {
     ASSERT_TRUE(Settle()) << "the screen never stood still before typing";
-    ASSERT_TRUE(Xdotool({"type", "--window", Window(), "--delay", "150", text}));
+    ASSERT_TRUE(Xdotool({"type", "--window", WindowId(), "--delay", std::to_string(delay.count()), text}));
   }
+  // Runs xdotool on the game's display; true when it did all it was asked.
+  bool Xdotool(const std::vector<std::string>& arguments, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return ChildProcess::Run(command, environment_, limit) == 0;
+  }
+
+  // The game's window (0 before it is mapped) and its id as xdotool takes it.
+  unsigned long Window() const { return window_; }
+  std::string WindowId() const { return std::to_string(window_); }
   // The game's frame as it stands, where its window lies on the screen; a
   // frame that cannot be read fails the test, saying why.
-  FramePixels Grab() { return GrabFrame(server_.Display(), window_); }
-  // Waits until the game's frame stands still (see SettleFrame); false when it
-  // still moved at the deadline.
-  bool Settle(std::chrono::milliseconds limit = kDeadline, int left = 0, int top = 0,
-              int right = FramePixels::kWidth, int bottom = FramePixels::kHeight) {
-    return SettleFrame(server_.Display(), window_, limit, left, top, right, bottom);
+  FramePixels Grab() { return GrabFrame(Display(), window_); }
+  // Waits until the game's frame (or the rectangle) stands still (see
+  // SettleFrame); false when it still moved at the deadline.
+  bool Settle(std::chrono::milliseconds limit = kDeadline, int left = 0, int top = 0, int right = FramePixels::kWidth,
+              int bottom = FramePixels::kHeight) {
+    return SettleFrame(Display(), window_, limit, left, top, right, bottom);
   }
   // With QOR_SCREENSHOT_DIR set, the game's frame as it stands, to look at.
   void Shot(const std::string& name) {
@@ -141,6 +266,15 @@ class GameProcess : public ::testing::Test {
                      error))
       ADD_FAILURE() << error;
   }
+  // The size of the game's X window as the X server has it (no window
+  // manager stands between); false when it cannot be read.
+  bool WindowSize(int& width, int& height) {
+    return QOR::WindowSize(Display(), window_, width, height) && width > 0 && height > 0;
+  }
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return WaitUntil(done, limit);
+  }
+
   // The players file under the save folder, which each edition names after
   // its company and product.
   std::string PlayersFile() const {
@@ -149,44 +283,63 @@ class GameProcess : public ::testing::Test {
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
       if (it->path().filename() == "players.xml") return it->path().string();
     }
-    return (root_ / "home/Tarnisk/SolitairePairs/players.xml").string();
+    return (SaveFolder() / "players.xml").string();
   }
   std::string Players() const { return ReadAll(PlayersFile()); }
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The players file read by an XML parser; an empty document when there is
+  // none or it does not parse.
+  static pugi::xml_node FindPlayer(const pugi::xml_document& players, const std::string& name) {
+    return players.document_element().find_child_by_attribute("player", "name", name.c_str());
+  }
+  void ReadPlayers(pugi::xml_document& players) const {
+    const std::string text = Players();
+    if (!players.load_buffer(text.data(), text.size())) players.reset();
+  }
+  // A counter ("player_money") of a player's property list; nothing when the
+  // player or the counter is not there.
+  static std::optional<long long> PlayerCounter(const pugi::xml_node& player, const std::string& counter) {
+    const pugi::xml_node dictionary = player.child("plist").child("dict");
+    for (pugi::xml_node key = dictionary.child("key"); key; key = key.next_sibling("key")) {
+      if (counter != key.text().get()) continue;
+      const pugi::xml_node value = key.next_sibling();
+      if (std::string(value.name()) != "integer") return std::nullopt;
+      return value.text().as_llong();
     }
-    return done();
+    return std::nullopt;
   }
-
-  // The size of the game's X window as the X server has it (no window
-  // manager stands between); false when it cannot be read.
-  bool WindowSize(int& width, int& height) {
-    return QOR::WindowSize(server_.Display(), window_, width, height) && width > 0 && height > 0;
-  }
-
-  // The X server the game draws on (":N").
-  std::string Display() const { return server_.Display(); }
-
-  std::filesystem::path root_;
 
  private:
-  std::string Window() const { return std::to_string(window_); }
-  bool Xdotool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "xdotool");
-    return ChildProcess::Run(arguments, environment_) == 0;
-  }
-  bool FindWindow() {
-    window_ = FindProcessWindow(server_.Display(), game_.Pid());
-    return window_ != 0;
+  static ControlPlace At(int x, int y) {
+    ControlPlace place;
+    place.x = x;
+    place.y = y;
+    place.what = "the point " + std::to_string(x) + "," + std::to_string(y);
+    return place;
   }
 
-  PrivateXServer server_;
+  std::filesystem::path root_;
+  std::map<std::string, std::string> extra_;
+  std::unique_ptr<GameControls> controls_;
+  std::unique_ptr<PrivateXServer> server_;
   std::vector<std::string> environment_;
   ChildProcess game_;
+  std::vector<std::string> arguments_;
+  std::vector<std::string> launcher_;
   unsigned long window_ = 0;
+  int displayRefusals_ = 0;
+};
+
+// The fixture of a test on one game: a folder set and an X server of the
+// test's own, the game ended and the folder removed at the test's end.
+class GameProcess : public ::testing::Test, public GameSession {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Open());
+    root_ = Root();
+  }
+  void TearDown() override { Close(); }
+
+  std::filesystem::path root_;
 };
 
 }  // namespace QOR::test

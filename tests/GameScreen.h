@@ -51,12 +51,13 @@ struct FramePixels {
   double Differs(const FramePixels& other) const { return Differs(other, 0, 0, kWidth, kHeight); }
 };
 
-// Calls `done` until it says yes or the limit passes; its last answer.
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+// Calls `done` every step until it says yes or the limit passes; its last answer.
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                      std::chrono::milliseconds step = std::chrono::milliseconds(100)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(step);
   }
   return done();
 }

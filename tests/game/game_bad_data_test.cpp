@@ -24,10 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/testing/JCX11Screen.h"
-#include "tests/ChildProcess.h"
-#include "tests/GameFolder.h"
-#include "tests/GameScreen.h"
+#include "tests/GameProcess.h"
 
 namespace QOR::test {
 namespace {
@@ -114,47 +111,7 @@ void Spoil(const fs::path& file, Damage damage) {
   }
 }
 
-class GameOnBadData : public ::testing::TestWithParam<BadFile> {
- protected:
-  void SetUp() override {
-    root_ = MakeGameFolder("qor_bad_data_");
-    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
-    environment_ = GameEnvironment(root_, server_.Display());
-  }
-  void TearDown() override {
-    game_.Kill();
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
-  void StartGame() {
-    errors_ = (root_ / "game.stderr").string();
-    game_.SetErrorFile(errors_);
-    ASSERT_TRUE(game_.Start({QOR_GAME_BINARY}, environment_, root_.string()));
-  }
-  std::string Errors() const { return ReadAll(errors_); }
-
-  // The window's title text, empty until loading has finished.
-  std::string WindowName() {
-    if (!window_) window_ = FindProcessWindow(server_.Display(), game_.Pid());
-    return window_ ? WindowTitle(server_.Display(), window_) : std::string();
-  }
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(200ms);
-    }
-    return done();
-  }
-
-  fs::path root_;
-  PrivateXServer server_;
-  std::vector<std::string> environment_;
-  ChildProcess game_;
-  std::string errors_;
-  unsigned long window_ = 0;
-};
+class GameOnBadData : public GameProcess, public ::testing::WithParamInterface<BadFile> {};
 
 // A sanitizer's report or a runtime error in what the game wrote.
 void ExpectNoSanitizerReport(const std::string& errors) {
@@ -167,34 +124,30 @@ TEST_P(GameOnBadData, EndsWithItsNameOrGoesOn) {
   const std::string path = bad.path;
   if (path.rfind("home/", 0) == 0) {
     // The player's own file: a first run makes the save folder, a second one reads it.
-    StartGame();
-    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty(); }, 90s)) << "the game never finished loading; stderr:\n"
-                                                                     << Errors();
-    game_.Signal(SIGTERM);
-    ASSERT_TRUE(game_.Wait(30s).has_value());
-    game_ = ChildProcess();
-    window_ = 0;
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(WaitForLoaded()) << "the game never finished loading; stderr:\n" << Errors();
+    Game().Signal(SIGTERM);
+    ASSERT_TRUE(Game().Wait(30s).has_value());
   }
   Spoil(root_ / path, bad.damage);
   if (HasFatalFailure()) return;
-  StartGame();
+  ASSERT_TRUE(Launch());
 
   if (bad.outcome == Outcome::kEnds) {
     // The guard against a hang: a sound game ends within a second or two.
-    const std::optional<int> status = game_.Wait(20s);
+    const std::optional<int> status = Game().Wait(20s);
     ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
     ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "; stderr:\n" << Errors();
     EXPECT_NE(WEXITSTATUS(*status), 0) << Errors();
     EXPECT_NE(Errors().find(bad.told), std::string::npos) << "no message names " << bad.told << ":\n" << Errors();
   } else {
-    ASSERT_TRUE(WaitFor([&] { return !WindowName().empty() || game_.Wait(0ms).has_value(); }, 90s))
-        << "the game never finished loading; stderr:\n" << Errors();
-    ASSERT_TRUE(game_.Running()) << "the game ended; stderr:\n" << Errors();
+    ASSERT_TRUE(WaitForLoaded()) << "the game never finished loading, or ended; stderr:\n" << Errors();
     // The title drawn, on a tree that lacks a picture or two.
-    ASSERT_TRUE(WaitFor([&] { return FrameDrawn(server_.Display(), window_) || game_.Wait(0ms).has_value(); }, 90s)) << "the title was never drawn";
-    ASSERT_TRUE(game_.Running()) << "the game ended; stderr:\n" << Errors();
-    game_.Signal(SIGTERM);
-    const std::optional<int> status = game_.Wait(30s);
+    ASSERT_TRUE(WaitFor([&] { return FrameDrawn(Display(), Window()) || Ended(); }, kDeadline))
+        << "the title was never drawn";
+    ASSERT_FALSE(Ended()) << "the game ended; stderr:\n" << Errors();
+    Game().Signal(SIGTERM);
+    const std::optional<int> status = Game().Wait(30s);
     ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
     ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "; stderr:\n" << Errors();
     EXPECT_EQ(WEXITSTATUS(*status), 0) << Errors();

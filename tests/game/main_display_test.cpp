@@ -11,9 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/ChildProcess.h"
-#include "tests/GameFolder.h"
-#include "tests/GameScreen.h"
+#include "tests/GameProcess.h"
 
 namespace QOR::test {
 namespace {
@@ -27,37 +25,27 @@ struct StopCase {
 
 void PrintTo(const StopCase& stopCase, std::ostream* out) { *out << stopCase.name; }
 
-class GameStopTest : public ::testing::TestWithParam<StopCase> {};
+class GameStopTest : public GameProcess, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(GameStopTest, EndsThroughTheClosePath) {
-  PrivateXServer server;
-  ASSERT_TRUE(server.Start()) << "Xvfb did not start";
-  const std::filesystem::path root = MakeGameFolder("qor_game_stop_");
-  const auto environment = GameEnvironment(root, server.Display());
-
-  ChildProcess game;
-  ASSERT_TRUE(game.Start({QOR_GAME_BINARY}, environment, root.string()));
+  ASSERT_TRUE(Launch());
   // The loop runs once the window shows its first picture.
-  const auto ended = [&] { return game.Wait(std::chrono::milliseconds(0)).has_value(); };
-  const unsigned long window = WaitForWindow(server.Display(), game.Pid(), std::chrono::seconds(90), ended);
-  ASSERT_NE(window, 0u) << "the game's window was never mapped";
-  ASSERT_TRUE(WaitUntil([&] { return FrameDrawn(server.Display(), window) || ended(); }, std::chrono::seconds(90)))
+  ASSERT_TRUE(WaitForWindow()) << "the game's window was never mapped\n" << Errors();
+  ASSERT_TRUE(WaitFor([&] { return FrameDrawn(Display(), Window()) || Ended(); }, kDeadline))
       << "the game's window never showed a picture";
-  ASSERT_FALSE(ended()) << "the game ended by itself";
+  ASSERT_FALSE(Ended()) << "the game ended by itself\n" << Errors();
 
   switch (GetParam().stop) {
-    case Stop::LoseDisplay: ASSERT_TRUE(server.Stop()); break;
-    case Stop::Terminate: game.Signal(SIGTERM); break;
-    case Stop::Interrupt: game.Signal(SIGINT); break;
+    case Stop::LoseDisplay: ASSERT_TRUE(Server().Stop()); break;
+    case Stop::Terminate: Game().Signal(SIGTERM); break;
+    case Stop::Interrupt: Game().Signal(SIGINT); break;
   }
 
-  const std::optional<int> status = game.Wait();
+  const std::optional<int> status = Game().Wait();
   ASSERT_TRUE(status.has_value()) << "the game still runs";
-  ASSERT_TRUE(WIFEXITED(*status)) << "the game died of signal " << WTERMSIG(*status);
+  ASSERT_TRUE(WIFEXITED(*status)) << "the game died of signal " << WTERMSIG(*status) << "\n" << Errors();
   // Only the normal end of the start function maps to status 0.
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, GameStopTest,

@@ -13,10 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/ChildProcess.h"
-#include "tests/GameControls.h"
-#include "tests/GameFolder.h"
-#include "tests/GameScreen.h"
+#include "tests/GameProcess.h"
 
 namespace QOR::test {
 namespace {
@@ -26,75 +23,41 @@ using namespace std::chrono_literals;
 
 #ifdef QOR_GAME_BINARY
 
-// The game started through a shell line (a file-size limit, standard error
-// into a file), on a copy of the tree and an X server of its own.
-class SavesTold : public ::testing::Test {
+// The game on a copy of the tree and an X server of its own, its standard
+// error in a file, with a file-size limit when a case asks for one.
+class SavesTold : public GameProcess {
  protected:
   void SetUp() override {
-    root_ = MakeGameFolder("qor_saves_told_");
-    ASSERT_TRUE(server_.Start()) << "Xvfb did not start";
-    environment_ = GameEnvironment(root_, server_.Display());
+    GameProcess::SetUp();
     fs::create_directories(SaveFolder());
   }
-  void TearDown() override {
-    if (game_.Running()) {
-      game_.Signal(SIGTERM);
-      game_.Wait(30s);
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
 
-  fs::path SaveFolder() const { return root_ / "home/Tarnisk/SolitairePairs"; }
-  std::string Errors() const { return ReadAll(root_ / "stderr"); }
   static int Count(const std::string& text, const std::string& what) {
     int count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
   }
   // Starts the game with at most `fileSizeLimit` bytes per file it writes (0:
-  // no limit) and waits for its title: the window is named when loading ends.
+  // no limit) and waits for its title.
   void Start(long fileSizeLimit = 0) {
-    const std::string limit = fileSizeLimit > 0 ? "prlimit --fsize=" + std::to_string(fileSizeLimit) + " " : "";
-    ASSERT_TRUE(game_.Start({"/bin/sh", "-c", "exec " + limit + "\"$0\" 2>\"$1\"", QOR_GAME_BINARY,
-                             (root_ / "stderr").string()},
-                            environment_, root_.string()));
-    window_ = WaitForWindow(server_.Display(), game_.Pid(), 90s, [&] { return !game_.Running(); });
-    ASSERT_NE(window_, 0u) << "no game window\n" << Errors();
-    // Loading ends when the window is named; the title is there when its
-    // show effect has ended and the screen stands still.
-    ASSERT_TRUE(WaitUntil([&] { return !WindowTitle(server_.Display(), window_).empty() || !game_.Running(); }, 120s));
-    ASSERT_TRUE(game_.Running()) << "the game ended while loading\n" << Errors();
-    ASSERT_TRUE(SettleFrame(server_.Display(), window_, 90s)) << "the title never stood still";
+    std::vector<std::string> command = {"prlimit", "--fsize=" + std::to_string(fileSizeLimit)};
+    if (fileSizeLimit <= 0) command.clear();
+    GameProcess::Start({}, command);
   }
-  // A click at a point of the window (design pixels) once the screen stands
-  // still with the pointer there; then the screen's answer is waited for.
-  void Click(int x, int y) {
-    const std::string& display = server_.Display();
-    ASSERT_TRUE(SettleFrame(display, window_, 90s)) << "the screen never stood still";
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousemove", "--window", std::to_string(window_), std::to_string(x),
-                                 std::to_string(y)},
-                                environment_),
-              0);
-    ASSERT_TRUE(SettleFrame(display, window_, 90s)) << "the screen never stood still";
-    const FramePixels before = GrabFrame(display, window_);
-    ASSERT_EQ(ChildProcess::Run({"xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1"}, environment_), 0);
-    WaitUntil([&] { return TryGrabFrame(display, window_).rgb != before.rgb; }, 5s);
+  // The named player of the players file, read by an XML parser.
+  pugi::xml_node PlayerNamed(pugi::xml_document& players, const fs::path& file, const std::string& name) {
+    const std::string text = ReadAll(file);
+    players.load_buffer(text.data(), text.size());
+    return FindPlayer(players, name);
   }
   // Asks the game to close as a quit signal does; its exit status.
-  int Close() {
-    game_.Signal(SIGTERM);
-    const std::optional<int> status = game_.Wait(60s);
+  int CloseGame() {
+    Game().Signal(SIGTERM);
+    const std::optional<int> status = Game().Wait(60s);
     if (!status) return -1000;
     if (WIFSIGNALED(*status)) return -WTERMSIG(*status);
     return WEXITSTATUS(*status);
   }
-
-  fs::path root_;
-  PrivateXServer server_;
-  std::vector<std::string> environment_;
-  ChildProcess game_;
-  unsigned long window_ = 0;
 };
 
 constexpr const char* kNotSaved = "[Warning] Your progress could not be saved in the folder";
@@ -128,11 +91,11 @@ TEST_F(SavesTold, AFileSizeLimitIsToldOnceAndTheGameGoesOnWithTheOldFileKept) {
   EXPECT_NE(told.find("file-size limit"), std::string::npos) << told;
   // More saves that fail the same way: the options saved twice.
   for (int i = 0; i < 2; ++i) {
-    Click(kTitleOptions[0], kTitleOptions[1]);
-    Click(kSoundPlus[0], kSoundPlus[1]);
-    Click(kOptionsSave[0], kOptionsSave[1]);
+    Click(Controls().Widget("title", 2));
+    Click(Controls().SliderButton("options", 9, true));
+    Click(Controls().Widget("options", 3));
   }
-  EXPECT_EQ(Close(), 0) << Errors();
+  EXPECT_EQ(CloseGame(), 0) << Errors();
   EXPECT_EQ(Count(Errors(), kNotSaved), 1) << Errors();
   EXPECT_EQ(ReadAll(SaveFolder() / "players.xml"), players);
   for (const auto& entry : fs::directory_iterator(SaveFolder())) {
@@ -153,13 +116,13 @@ TEST_F(SavesTold, ASaveFolderThatCannotBeWrittenIsToldOnce) {
             std::string::npos)
       << Errors();
   // Into a level and back: every step saves, and every save fails the same way.
-  Click(kTitlePlay[0], kTitlePlay[1]);
-  Click(kModeEasy[0], kModeEasy[1]);
-  Click(kFirstPack[0], kFirstPack[1]);
-  Click(kFirstLevel[0], kFirstLevel[1]);
-  Click(kTitleOptions[0], kTitleOptions[1]);
-  Click(kOptionsSave[0], kOptionsSave[1]);
-  EXPECT_EQ(Close(), 0) << Errors();
+  Click(Controls().Widget("title", 1));
+  Click(Controls().Widget("mode_select", 2));
+  Click(Controls().Pack(0));
+  Click(Controls().Level("Pack01", 0));
+  Click(Controls().Widget("title", 2));
+  Click(Controls().Widget("options", 3));
+  EXPECT_EQ(CloseGame(), 0) << Errors();
   EXPECT_GE(Count(Errors(), "could not be made; nothing was saved"), 3) << Errors();
   EXPECT_EQ(Count(Errors(), kNotSaved), 1) << Errors();
   EXPECT_EQ(ReadAll(root_ / "home/Tarnisk"), "in the way");
@@ -190,8 +153,9 @@ TEST_F(SavesTold, FoldersInPlaceOfTheSaveFilesAreMovedAsideAndNamed) {
     EXPECT_TRUE(fs::is_regular_file(SaveFolder() / name)) << name;
   }
   EXPECT_EQ(Count(told, kNotSaved), 0) << told;
-  EXPECT_NE(ReadAll(SaveFolder() / "players.xml").find("<player name=\"player\""), std::string::npos);
-  EXPECT_EQ(Close(), 0) << Errors();
+  pugi::xml_document players;
+  EXPECT_TRUE(PlayerNamed(players, SaveFolder() / "players.xml", "player")) << ReadAll(SaveFolder() / "players.xml");
+  EXPECT_EQ(CloseGame(), 0) << Errors();
 }
 
 // A players file that is a symbolic link (kept on another disk, in a
@@ -205,12 +169,14 @@ TEST_F(SavesTold, APlayersFileThatIsALinkStaysALink) {
   std::ofstream(root_ / "elsewhere" / "players.xml", std::ios::binary) << players;
   fs::create_symlink("../../../elsewhere/players.xml", SaveFolder() / "players.xml");
   Start();
-  EXPECT_EQ(Close(), 0) << Errors();
+  EXPECT_EQ(CloseGame(), 0) << Errors();
   EXPECT_TRUE(fs::is_symlink(SaveFolder() / "players.xml")) << "the link was replaced by a file";
   const std::string saved = ReadAll(root_ / "elsewhere" / "players.xml");
   EXPECT_EQ(saved.rfind("\xEF\xBB\xBF<?xml", 0), 0u) << "the game's save did not reach the linked file:\n" << saved;
-  EXPECT_NE(saved.find("<player name=\"linked\""), std::string::npos) << saved;
-  EXPECT_NE(saved.find("<integer>77</integer>"), std::string::npos) << saved;
+  pugi::xml_document document;
+  const pugi::xml_node linked = PlayerNamed(document, root_ / "elsewhere" / "players.xml", "linked");
+  EXPECT_TRUE(linked) << saved;
+  EXPECT_EQ(PlayerCounter(linked, "player_money"), 77) << saved;
   for (const auto& entry : fs::directory_iterator(SaveFolder())) {
     EXPECT_EQ(entry.path().filename().string().find("players.xml."), std::string::npos) << entry.path();
   }

@@ -31,10 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ChildProcess.h"
-#include "tests/GameControls.h"
-#include "tests/GameFolder.h"
-#include "tests/GameScreen.h"
+#include "tests/GameProcess.h"
 
 namespace QOR::test {
 namespace {
@@ -279,9 +276,6 @@ struct Totals {
   }
 };
 
-// The first level's top card.
-constexpr int kTopCard[] = {512, 320};
-
 // One game, started and killed again and again on one save folder.
 class KilledGame {
  public:
@@ -289,20 +283,20 @@ class KilledGame {
       : index_(index), random_(seed * 7919u + static_cast<uint32_t>(index)), totals_(totals),
         targetKills_(targetKills), deadline_(deadline) {}
 
-  ~KilledGame() {
-    game_->Kill();
-    std::error_code ignored;
-    if (!root_.empty()) fs::remove_all(root_, ignored);
-  }
-
-  void Run(const fs::path& root) {
-    root_ = root;
-    PrepareGameFolder(root_);
-    fs::create_directories(root_ / "cache");
-    if (!server_.Start()) return Fail("Xvfb did not start");
-    environment_ = GameEnvironment(root_, server_.Display(), {{"XDG_CACHE_HOME", (root_ / "cache").string()}});
-    saveFolder_ = root_ / "home/Tarnisk/SolitairePairs";
+  void Run() {
+    if (!game_.Open("qor_kill_" + std::to_string(index_) + "_")) return Fail("the game's folders or X server could not be had");
+    saveFolder_ = game_.SaveFolder();
     known_ = ReadPlayersFile(saveFolder_ / "players.xml");
+    const GameControls& controls = game_.Controls();
+    title_ = {controls.Widget("title", 1), controls.Widget("title", 6), controls.Widget("title", 2)};
+    options_ = {controls.SliderButton("options", 9, false), controls.SliderButton("options", 9, true),
+                controls.SliderButton("options", 10, false), controls.SliderButton("options", 10, true),
+                controls.Widget("options", 3)};
+    playersAdd_ = controls.Widget("player_list", 5);
+    entryOk_ = controls.Widget("player_enter_name", 3);
+    level_ = {controls.Widget("mode_select", 2), controls.Pack(0), controls.Level("Pack01", 0),
+              controls.TutorialWidget("tutorial_pair", "open.pack.0.level.0", 3), controls.Widget("window_tutorial_skip", 3),
+              controls.Stock(), controls.Card("Pack01/level01.xml", 5), controls.Slot(1)};
 
     // The very first start is killed too: before and while it writes the
     // first profile.
@@ -313,8 +307,8 @@ class KilledGame {
     }
     // The last kill, too, is followed by a start that must take the file.
     if (!failed_ && StartToTitle()) {
-      game_->Signal(SIGTERM);
-      if (!game_->Wait(60s)) return Fail("the game did not end on SIGTERM");
+      game_.Game().Signal(SIGTERM);
+      if (!game_.Game().Wait(60s)) return Fail("the game did not end on SIGTERM");
       // The saves of this run cleared what the cut-short saves left.
       std::error_code error;
       for (const auto& entry : fs::directory_iterator(saveFolder_, error)) {
@@ -355,10 +349,7 @@ class KilledGame {
   bool StartGame() {
     ++cycle_;
     ++totals_.starts;
-    window_.clear();
-    game_ = std::make_unique<ChildProcess>();
-    game_->SetErrorFile((root_ / "stderr.txt").string());
-    if (!game_->Start({QOR_GAME_BINARY}, environment_, root_.string())) {
+    if (!game_.Launch()) {
       Fail("the game did not start");
       return false;
     }
@@ -368,24 +359,15 @@ class KilledGame {
   // Starts the game and waits for its title; the file must have been taken
   // without complaint and kept as it was.
   bool StartToTitle() {
-    // A loaded X server now and then refuses a connection: the game then says
-    // that it found no display and ends, and is started again.
-    for (int refused = 0;; ++refused) {
-      if (!StartGame()) return false;
-      if (WaitFor([&] { return !window_.empty() || FindWindow() || !game_->Running() || game_->Wait(0ms); }, 90s) &&
-          window_.empty() && refused < 3 &&
-          ReadAll(root_ / "stderr.txt").find("No display could be opened") != std::string::npos) {
-        ++totals_.displayRefused;
-        continue;
-      }
-      break;
-    }
-    if (!WaitFor([&] { return !window_.empty() || FindWindow(); }, 90s) ||
-        !WaitFor([&] { return !WindowName().empty(); }, 120s)) {
-      Fail("the game never reached its title (" + Diagnosis() + "); it said: " + ReadAll(root_ / "stderr.txt"));
+    if (!StartGame()) return false;
+    const int refusals = game_.DisplayRefusals();
+    const bool loaded = game_.WaitForWindow() && game_.WaitForLoaded(120s);
+    totals_.displayRefused += game_.DisplayRefusals() - refusals;
+    if (!loaded) {
+      Fail("the game never reached its title (" + Diagnosis() + "); it said: " + game_.Errors());
       return false;
     }
-    const std::string said = ReadAll(root_ / "stderr.txt");
+    const std::string said = game_.Errors();
     for (const char* complaint : {"players.xml", "could not be read", "[Warning]", "[Error]", "AddressSanitizer",
                                   "runtime error"}) {
       if (said.find(complaint) != std::string::npos) {
@@ -418,15 +400,25 @@ class KilledGame {
   // Why a start may have stuck: whether the game runs, whether its window and
   // the X server are there, and where its threads stand.
   std::string Diagnosis() {
-    std::string text = game_->Running() && !game_->Wait(0ms) ? "running" : "ended";
-    text += window_.empty() ? ", no window" : ", window " + window_;
-    text += ChildProcess::Run({"xdotool", "getmouselocation"}, environment_, 10s) == 0 ? ", X answers"
-                                                                                        : ", X does not answer";
-    if (game_->Running() && ChildProcess::FindProgram("gdb").empty()) {
+    const bool running = game_.Game().Running();
+    std::string text = running ? "running" : "ended";
+    text += game_.Window() ? ", window " + game_.WindowId() : ", no window";
+    text += game_.ServerAnswers() ? ", X answers" : ", X does not answer";
+    if (running && ChildProcess::FindProgram("gdb").empty()) {
       text += "; no gdb here to show its threads";  // a debugger is a developer's, not the test command's
-    } else if (game_->Running()) {
-      text += "; threads:\n" + Output("gdb -p " + std::to_string(game_->Pid()) +
-                                      " -batch -ex 'thread apply all bt 25' 2>&1 | grep -E '^(Thread|#)' | head -n 120");
+    } else if (running) {
+      std::string trace;
+      ChildProcess::Run({"gdb", "-p", std::to_string(game_.Game().Pid()), "-batch", "-ex", "thread apply all bt 25"},
+                        game_.Environment(), 60s, &trace);
+      std::istringstream lines(trace);
+      int shown = 0;
+      text += "; threads:\n";
+      for (std::string line; std::getline(lines, line) && shown < 120;) {
+        if (line.rfind("Thread", 0) == 0 || line.rfind("#", 0) == 0) {
+          text += line + "\n";
+          ++shown;
+        }
+      }
     }
     return text;
   }
@@ -438,49 +430,54 @@ class KilledGame {
     }
     if (step == Step::kLoading) {
       if (!StartGame()) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 3500)));
+      // At a random moment of the loading: a moment after the title came
+      // would kill a game that no longer loads, so the kill comes then.
+      const auto moment = std::chrono::milliseconds(Uniform(0, 3500));
+      WaitUntil([&] { return Loaded(); }, moment, 10ms);
       return KillAndCheck(step);
     }
     if (!StartToTitle()) return;
-    // The title's show effect.
-    if (step != Step::kExit && !SettleFrame(server_.Display(), Window(), 90s)) return Fail("the title never stood still");
+    // (The title's show effect ends before the first click, which waits for a
+    // still screen.)
     const PlayersFile& before = known_;
     const std::string self = "player " + before.values.at("current");
     switch (step) {
       case Step::kExit: {
-        game_->Signal(SIGTERM);
-        std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 700)));
-        if (!game_->Running() || game_->Wait(0ms)) ++totals_.exitsBeforeKill;
+        game_.Game().Signal(SIGTERM);
+        // A game that ends before the moment is not waited for.
+        game_.Game().Wait(std::chrono::milliseconds(Uniform(0, 700)));
+        if (game_.Ended()) ++totals_.exitsBeforeKill;
         return KillAndCheck(step);
       }
       case Step::kOptions: {
-        Click(kTitleOptions, 700ms);
+        Click(title_.options, 700ms);
         const double sound = std::stod(before.values.at(self + "@sound_volume"));
         const double music = std::stod(before.values.at(self + "@music_volume"));
-        for (int i = Uniform(1, 3); i > 0; --i) Click(sound > 0.65 ? kSoundMinus : kSoundPlus, 250ms);
-        if (Uniform(0, 1)) Click(music > 0.65 ? kMusicMinus : kMusicPlus, 250ms);
-        Click(kOptionsSave, 0ms);
+        for (int i = Uniform(1, 3); i > 0; --i) Click(sound > 0.65 ? options_.soundMinus : options_.soundPlus, 250ms);
+        if (Uniform(0, 1)) Click(music > 0.65 ? options_.musicMinus : options_.musicPlus, 250ms);
+        Click(options_.save, 0ms);
         std::this_thread::sleep_for(KillDelay(800));
         return KillAndCheck(step);
       }
       case Step::kNewPlayer: {
-        Click(kTitlePlayers, 700ms);
-        Click(kPlayersAdd, 700ms);
-        Type("k" + std::to_string(index_) + "n" + std::to_string(cycle_));
-        Click(kEntryOk, 0ms);
+        Click(title_.players, 700ms);
+        Click(playersAdd_, 700ms);
+        game_.Type("k" + std::to_string(index_) + "n" + std::to_string(cycle_), 80ms);
+        Click(entryOk_, 0ms);
         std::this_thread::sleep_for(KillDelay(800));
         return KillAndCheck(step);
       }
       case Step::kLevel: {
         // (The cards fly in; the next click waits for them to land.)
-        for (const int* at : {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) Click(at, 700ms);
+        for (const ControlPlace* at : {&title_.play, &level_.easy, &level_.pack, &level_.level}) Click(*at, 700ms);
         if (before.values.at(self + "@passed_tutorial") != "true") {
-          Click(kTutorialClose, 700ms);
-          Click(kQuestionYes, 700ms);
+          Click(level_.tutorialClose, 700ms);
+          Click(level_.yes, 700ms);
         }
-        Click(kStock, 1000ms);
-        Click(kTopCard, 500ms);
-        Click(kSecondSlot, 0ms);
+        // The stock deals the rank of the level's top card into the second slot.
+        Click(level_.stock, 1000ms);
+        Click(level_.topCard, 500ms);
+        Click(level_.secondSlot, 0ms);
         // The pair is scored, and saved, once its cards have flown.
         std::this_thread::sleep_for(Uniform(0, 1) ? KillDelay(800) : std::chrono::milliseconds(Uniform(300, 2000)));
         return KillAndCheck(step);
@@ -491,9 +488,9 @@ class KilledGame {
   }
 
   void KillAndCheck(Step step) {
-    if (game_->Running() && !game_->Wait(0ms)) ++totals_.kills;
-    game_->Kill();
-    const std::string said = ReadAll(root_ / "stderr.txt");
+    if (!game_.Ended()) ++totals_.kills;
+    game_.Game().Kill();
+    const std::string said = game_.Errors();
     for (const char* fault : {"AddressSanitizer", "runtime error"}) {
       if (said.find(fault) != std::string::npos) return Fail("the game failed before the kill: " + said);
     }
@@ -545,59 +542,40 @@ class KilledGame {
     known_ = after;
   }
 
-  // A click at a point of the game's frame once the screen stands still (no
-  // window's effect runs that would refuse it) with the pointer there. The
-  // time `after` is the most the click's effect is given to begin; the kill
-  // that follows a click is timed from the click, not from a still screen.
-  void Click(const int* at, std::chrono::milliseconds after) {
-    const std::string display = server_.Display();
-    SettleFrame(display, Window(), 90s);
-    ChildProcess::Run({"xdotool", "mousemove", "--window", window_, std::to_string(at[0]), std::to_string(at[1])},
-                      environment_);
-    SettleFrame(display, Window(), 90s);
-    const FramePixels before = TryGrabFrame(display, Window());
-    ChildProcess::Run({"xdotool", "mousedown", "1", "sleep", "0.08", "mouseup", "1"}, environment_);
-    if (after.count() > 0) WaitUntil([&] { return TryGrabFrame(display, Window()).rgb != before.rgb; }, after);
+  // A quick click on a control once the screen stands still (no window's
+  // effect runs that would refuse it). The time `after` is the most the
+  // click's effect is given to begin; the kill that follows a click is timed
+  // from the click, not from a still screen.
+  void Click(const ControlPlace& control, std::chrono::milliseconds after) { game_.QuickClick(control, after); }
+
+  // Whether the game's window shows that loading has ended (its title text).
+  bool Loaded() {
+    const unsigned long window = FindProcessWindow(game_.Display(), game_.Game().Pid());
+    return window && !WindowTitle(game_.Display(), window).empty();
   }
-  void Type(const std::string& text) {
-    SettleFrame(server_.Display(), Window(), 90s);
-    ChildProcess::Run({"xdotool", "type", "--window", window_, "--delay", "80", text}, environment_);
-  }
-  unsigned long Window() const { return window_.empty() ? 0 : std::stoul(window_); }
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return done();
-  }
-  std::string Output(const std::string& command) {
-    const std::string out = (root_ / "xdotool_out").string();
-    ChildProcess::Run({"/bin/sh", "-c", command + " > " + out + " 2>/dev/null"}, environment_);
-    std::string text = ReadAll(out);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-  }
-  std::string WindowName() { return WindowTitle(server_.Display(), Window()); }
-  bool FindWindow() {
-    const unsigned long window = FindProcessWindow(server_.Display(), game_->Pid());
-    window_ = window ? std::to_string(window) : std::string();
-    return !window_.empty();
-  }
+
+  struct Title {
+    ControlPlace play, players, options;
+  };
+  struct Options {
+    ControlPlace soundMinus, soundPlus, musicMinus, musicPlus, save;
+  };
+  struct Level {
+    ControlPlace easy, pack, level, tutorialClose, yes, stock, topCard, secondSlot;
+  };
 
   const int index_;
   std::mt19937 random_;
   Totals& totals_;
   const int targetKills_;
   const Clock::time_point deadline_;
-  fs::path root_;
+  GameSession game_;
   fs::path saveFolder_;
-  PrivateXServer server_;
-  std::vector<std::string> environment_;
-  // A new one for every start: a child process is run once.
-  std::unique_ptr<ChildProcess> game_ = std::make_unique<ChildProcess>();
-  std::string window_;
+  Title title_;
+  Options options_;
+  ControlPlace playersAdd_;
+  ControlPlace entryOk_;
+  Level level_;
   PlayersFile known_;
   int players_ = 1;
   bool settingsSeen_ = false;
@@ -623,18 +601,14 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
   // Well inside the test's time limit, so that a slow machine reports what it
   // reached instead of being cut off.
   const auto deadline = Clock::now() + 600s;
-  const fs::path base = fs::temp_directory_path() / ("qor_kill_" + std::to_string(seed) + "_" +
-                                                     std::to_string(std::random_device{}()));
   std::vector<std::thread> threads;
   for (int i = 0; i < games; ++i) {
     threads.emplace_back([&, i] {
       KilledGame game(i, seed, totals, targetKills, deadline);
-      game.Run(base / std::to_string(i));
+      game.Run();
     });
   }
   for (std::thread& thread : threads) thread.join();
-  std::error_code ignored;
-  fs::remove_all(base, ignored);
 
   std::ostringstream steps;
   for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
@@ -647,14 +621,11 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
               steps.str().c_str());
   for (const std::string& failure : totals.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(totals.losses.load(), 0);
-  // A machine with every core busy reaches fewer kills in the time: then a
-  // quarter of them will do, as long as every kind of step was killed.
-  if (totals.kills.load() < targetKills) {
-    EXPECT_GE(totals.kills.load(), targetKills / 4) << "too few kills in the time";
-    for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
-      EXPECT_GT(totals.kept[i].load() + totals.advanced[i].load(), 0)
-          << "no kill in the step " << kStepNames[i] << " in the time";
-    }
+  // Every kill, and every kind of step killed, within the time.
+  EXPECT_GE(totals.kills.load(), targetKills) << "too few kills in the time";
+  for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
+    EXPECT_GT(totals.kept[i].load() + totals.advanced[i].load(), 0)
+        << "no kill in the step " << kStepNames[i] << " in the time";
   }
   // The kills after the actions must have found saves made, or they tried
   // nothing; the options, whose save follows the click at once, always do.

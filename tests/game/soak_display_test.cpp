@@ -11,8 +11,6 @@
 // QOR_SOAK_SHOTS    a folder for a screenshot every 20 actions, to look at
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -24,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,9 +29,7 @@
 #include <vector>
 
 #include "engine/platform/testing/JCX11Screen.h"
-#include "tests/ChildProcess.h"
-#include "tests/GameFolder.h"
-#include "tests/GameScreen.h"
+#include "tests/GameProcess.h"
 
 namespace QOR::test {
 namespace {
@@ -70,135 +65,59 @@ std::vector<std::string> FaultLines(const std::string& errors) {
   return found;
 }
 
-// Where the screens' controls stand in the 1024 by 768 frame: the title's
-// buttons, the mode, pack and level choices, the questions, the board's HUD
-// tools, the pause menu, the finish panel, the shop, the options and the
-// players. A click lands a few pixels off, as a player's does.
 struct Point {
   int x;
   int y;
 };
-constexpr Point kControls[] = {
-    {512, 403}, {512, 473}, {512, 543}, {512, 614}, {512, 684}, {140, 708}, {60, 708},  // title
-    {872, 702}, {970, 34},                                                               //
-    {512, 293}, {512, 432}, {512, 572},                                                  // modes
-    {392, 290}, {632, 290}, {392, 480}, {632, 480},                                      // packs
-    {126, 324}, {234, 324}, {342, 324}, {450, 324}, {558, 324},                          // levels
-    {126, 436}, {234, 436}, {342, 436}, {450, 436}, {558, 436},                          //
-    {112, 714}, {912, 714}, {392, 424}, {632, 424}, {392, 444}, {632, 444}, {392, 494},  // back, next, questions
-    {964, 36},  {48, 180},  {48, 260},  {48, 340},  {842, 190},                          // pause, jokers, tutorial
-    {512, 274}, {512, 344}, {512, 414}, {512, 484}, {512, 554},                          // pause menu
-    {747, 564}, {277, 564}, {512, 564},                                                  // finish panel
-    {342, 354}, {682, 354}, {190, 706}, {510, 706}, {830, 706}, {92, 320}, {932, 320},   // shop
-    {572, 712}, {742, 712}, {910, 712}, {512, 440},                                      //
-    {812, 234}, {550, 234}, {812, 286}, {550, 286}, {257, 598}, {767, 598},              // options
-    {426, 598}, {596, 598}, {572, 336}, {572, 388}, {572, 440}, {692, 440},              //
-    {572, 512}, {652, 512}, {732, 512}, {812, 512},                                      //
-    {732, 294}, {732, 364}, {732, 434}, {732, 584}, {400, 274}, {400, 324}, {400, 374},  // players
-    {632, 494}, {512, 344},                                                              // name entry
-    {512, 492}, {890, 668}, {512, 588},                                                  // notes, tips, credits
+
+// Where a player clicks, read from the tree the soak plays: every button and
+// check box of the window files, the items of the packs, levels and shop
+// pages, the options' sliders, the players' rows, and the board (its cards,
+// where the level files put them, and the stock and slots below them), with
+// the rectangles about the cards and about the row of stock and slots.
+struct Targets {
+  std::vector<Point> controls;
+  std::vector<Point> cards;
+  std::vector<Point> row;
+  Point cardsFrom{1023, 767};
+  Point cardsTo{0, 0};
+  Point rowFrom{1023, 767};
+  Point rowTo{0, 0};
 };
-// The board: its cards (where the level files put them, or anywhere about
-// them), then the stock and the slots below them.
-constexpr Point kRow[] = {{215, 640}, {340, 640}, {447, 640}, {554, 640}, {661, 640}};
-constexpr Point kCardsFrom = {180, 110};
-constexpr Point kCardsTo = {844, 560};
-constexpr Point kRowFrom = {180, 610};
-constexpr Point kRowTo = {720, 670};
+
+Targets ReadTargets(const GameControls& controls) {
+  Targets targets;
+  auto add = [](std::vector<Point>& to, const ControlPlace& place) {
+    if (place.Valid()) to.push_back({place.x, place.y});
+  };
+  for (const ControlPlace& button : controls.EveryButton()) add(targets.controls, button);
+  for (int i = 0; i < 4; ++i) add(targets.controls, controls.Pack(i));
+  for (int i = 0; i < 10; ++i) add(targets.controls, controls.Level("Pack01", i));
+  for (int i = 0; i < 2; ++i) add(targets.controls, controls.PageWidget("shop", "gPages", i, 1));
+  for (int slider : {9, 10}) {
+    for (bool plus : {false, true}) add(targets.controls, controls.SliderButton("options", slider, plus));
+  }
+  for (int row = 0; row < 3; ++row) add(targets.controls, controls.ListRow("player_list", 4, row));
+  for (const ControlPlace& card : controls.EveryCardPlace()) add(targets.cards, card);
+  // A player has two slots at first and may buy more.
+  for (int slots = 2; slots <= 4; ++slots) {
+    add(targets.row, controls.Stock(slots));
+    for (int i = 0; i < slots; ++i) add(targets.row, controls.Slot(i, slots));
+  }
+  auto stretch = [](const std::vector<Point>& points, Point& from, Point& to, int marginX, int marginY) {
+    for (const Point& p : points) {
+      from = {std::max(0, std::min(from.x, p.x - marginX)), std::max(0, std::min(from.y, p.y - marginY))};
+      to = {std::min(1023, std::max(to.x, p.x + marginX)), std::min(767, std::max(to.y, p.y + marginY))};
+    }
+  };
+  stretch(targets.cards, targets.cardsFrom, targets.cardsTo, 42, 58);  // half a card about each place
+  stretch(targets.row, targets.rowFrom, targets.rowTo, 42, 30);
+  return targets;
+}
 
 const char* const kKeys[] = {"Escape", "Return", "BackSpace", "Left",  "Right", "Up", "Down",  "space", "Tab",
                              "a",      "m",      "z",         "q",     "x",     "0",  "1",     "5",     "9",
                              "F1",     "p",      "Delete",    "Home",  "End",   "s",  "n",     "y",     "KP_Enter"};
-
-// One run of the game on the soak's folder, its standard error in a file.
-class GameRun {
- public:
-  GameRun(const fs::path& root, std::vector<std::string> environment, int number)
-      : root_(root), environment_(std::move(environment)), errors_(root / ("run" + std::to_string(number) + ".stderr")) {}
-
-  bool Start(const std::string& display) {
-    display_ = display;
-    process_.SetErrorFile(errors_.string());
-    return process_.Start({QOR_GAME_BINARY}, environment_, root_.string());
-  }
-  // The window's id once it is shown; empty when it never is (a game that
-  // died never shows one).
-  std::string WindowId() {
-    if (!window_.empty()) return window_;
-    const unsigned long window = WaitForWindow(display_, process_.Pid(), 90s, [&] { return !Alive(); });
-    if (window) window_ = std::to_string(window);
-    return window_;
-  }
-  std::string WindowName() { return window_.empty() ? std::string() : WindowTitle(display_, std::stoul(window_)); }
-  bool Alive() { return !process_.Wait(0ms).has_value(); }
-  // The most memory the game has held resident so far, in kB (0 once it ended).
-  long PeakResidentKb() const {
-    const std::string status = ReadAll("/proc/" + std::to_string(process_.Pid()) + "/status");
-    const size_t at = status.find("VmHWM:");
-    return at == std::string::npos ? 0 : std::atol(status.c_str() + at + 6);
-  }
-  std::optional<int> Wait(std::chrono::milliseconds limit) { return process_.Wait(limit); }
-  void Signal(int signal) { process_.Signal(signal); }
-  void Kill() { process_.Kill(); }
-  std::string Errors() const { return ReadAll(errors_); }
-
- private:
-  fs::path root_;
-  std::vector<std::string> environment_;
-  fs::path errors_;
-  ChildProcess process_;
-  std::string display_;
-  std::string window_;
-};
-
-// Asks the window to close as a window manager does when its close box is
-// clicked: the WM_DELETE_WINDOW message of the window's protocols.
-bool RequestClose(const std::string& display, const std::string& window) {
-  Display* connection = XOpenDisplay(display.c_str());
-  if (!connection) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = static_cast<Window>(std::stoul(window));
-  event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(connection, event.xclient.window, False, NoEventMask, &event);
-  XSync(connection, False);
-  XCloseDisplay(connection);
-  return sent != 0;
-}
-
-// Every place a level of the tree puts a card, in a fixed order so that a seed
-// replays the same clicks.
-std::vector<Point> CardPlaces(const fs::path& resources) {
-  std::set<std::pair<int, int>> places;
-  std::set<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(resources)) {
-    if (entry.path().filename().string().rfind("level", 0) == 0 && entry.path().extension() == ".xml") {
-      files.insert(entry.path());
-    }
-  }
-  const std::regex card("<card [^>]*\\bx=\"([0-9.]+)\"[^>]*\\by=\"([0-9.]+)\"");
-  for (const fs::path& file : files) {
-    const std::string text = ReadAll(file);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), card); it != std::sregex_iterator(); ++it) {
-      places.insert({static_cast<int>(std::stod((*it)[1].str())), static_cast<int>(std::stod((*it)[2].str()))});
-    }
-  }
-  std::vector<Point> result;
-  for (const auto& [x, y] : places) result.push_back({x, y});
-  return result;
-}
-
-// Whether the soak's own X server still takes connections: without it the
-// game cannot show a window, and what follows says nothing of the game.
-bool ServerAnswers(const std::string& display) {
-  Display* connection = XOpenDisplay(display.c_str());
-  if (!connection) return false;
-  XCloseDisplay(connection);
-  return true;
-}
 
 struct SoakResult {
   uint64_t actions = 0;
@@ -213,37 +132,28 @@ struct SoakResult {
 class Soak : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    root_ = MakeGameFolder("qor_soak_" + std::string(GetParam()) + "_");
+    ASSERT_TRUE(game_.Open("qor_soak_" + std::string(GetParam()) + "_",
+                           {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}}));
     // The edition the case plays.
-    ASSERT_TRUE(SetGameEdition(root_, GetParam()));
-    ASSERT_TRUE(StartServer());
+    game_.SetEdition(GetParam());
   }
-  // A new X server for the runs that follow, and the game's environment on it.
-  bool StartServer() {
-    server_ = std::make_unique<PrivateXServer>();
-    if (!server_->Start()) {
-      ADD_FAILURE() << "Xvfb did not start";
-      return false;
-    }
-    environment_ = GameEnvironment(root_, server_->Display(), {{"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}});
-    return true;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(root_, ignored);
-  }
+  void TearDown() override { game_.Close(/*keepFolder=*/HasFailure()); }
 
-  // Ends a run's checks: how it ended, and what its standard error holds.
-  void Judge(GameRun& run, std::optional<int> status, const std::string& how) {
+  // Ends a run's checks: how it ended, and what its standard error holds
+  // (kept beside the saves as runN.stderr).
+  void Judge(std::optional<int> status, const std::string& how) {
     ++result_.runs;
-    const std::string errors = run.Errors();
+    const std::string errors = game_.Errors();
+    std::error_code ignored;
+    std::filesystem::rename(game_.ErrorsPath(), game_.Root() / ("run" + std::to_string(result_.runs) + ".stderr"),
+                            ignored);
     const std::vector<std::string> faults = FaultLines(errors);
     bool crashed = false;
     std::string what;
     if (!status) {
       crashed = true;
       what = "did not end after " + how + " (hang)";
-      run.Kill();
+      game_.Game().Kill();
     } else if (WIFSIGNALED(*status)) {
       crashed = true;
       what = "died of signal " + std::to_string(WTERMSIG(*status));
@@ -251,7 +161,7 @@ class Soak : public ::testing::TestWithParam<const char*> {
       crashed = true;
       what = "ended with status " + std::to_string(WEXITSTATUS(*status));
     }
-    if (crashed && faults.empty() && !ServerAnswers(server_->Display())) {
+    if (crashed && faults.empty() && !game_.ServerAnswers()) {
       // The X server went first: what the run did without it is no fault of
       // the game's; the next run gets a new server.
       std::cout << "soak: run " << result_.runs << " " << what << " after its X server went away" << std::endl;
@@ -268,16 +178,15 @@ class Soak : public ::testing::TestWithParam<const char*> {
       ADD_FAILURE() << "edition " << GetParam() << ", seed " << seed_ << ", run " << result_.runs << " (" << how
                     << "): " << (crashed ? what : "ended with status 0") << "\n"
                     << list << "standard error:\n"
-                    << errors << "\nsaves and logs kept in " << root_;
+                    << errors << "\nsaves and logs kept in " << game_.Root();
     }
   }
 
-  // The game's frame as it stands, to look at (the window lies where the X
-  // server put it on its larger screen).
-  void Shot(const std::string& window, uint64_t number) {
+  // The game's frame as it stands, to look at.
+  void Shot(uint64_t number) {
     const char* folder = std::getenv("QOR_SOAK_SHOTS");
     if (!folder || !*folder) return;
-    const FramePixels frame = TryGrabFrame(server_->Display(), std::stoul(window));
+    const FramePixels frame = TryGrabFrame(game_.Display(), game_.Window());
     std::string error;
     if (!frame.Valid() ||
         !WriteRgbPng(std::string(folder) + "/soak_" + GetParam() + "_" + std::to_string(number) + ".png",
@@ -285,10 +194,9 @@ class Soak : public ::testing::TestWithParam<const char*> {
       std::cout << "soak: no screenshot " << number << ": " << (frame.Valid() ? error : frame.error) << std::endl;
     }
   }
+  long PeakResidentKb() { return std::max(0L, static_cast<long>(game_.Game().PeakMemoryMB() * 1024.0)); }
 
-  fs::path root_;
-  std::unique_ptr<PrivateXServer> server_;
-  std::vector<std::string> environment_;
+  GameSession game_;
   uint64_t seed_ = 0;
   SoakResult result_;
 };
@@ -304,60 +212,58 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
   auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   auto jitter = [&](Point p) { return Point{p.x + between(-8, 8), p.y + between(-6, 6)}; };
   auto inside = [&](Point from, Point to) { return Point{between(from.x, to.x), between(from.y, to.y)}; };
+  auto any = [&](const std::vector<Point>& points) { return points[between(0, static_cast<int>(points.size()) - 1)]; };
 
-  const std::vector<Point> cards = CardPlaces(root_ / "Resources");
-  ASSERT_FALSE(cards.empty());
+  const Targets targets = ReadTargets(game_.Controls());
+  ASSERT_FALSE(targets.controls.empty() || targets.cards.empty() || targets.row.empty());
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   int runNumber = 0;
   while (Clock::now() < end) {
-    if (!ServerAnswers(server_->Display())) {
+    if (!game_.ServerAnswers()) {
       // On a shared machine something else may take the soak's X server
       // away (the game, when it goes, hears a lost display and ends). The
       // soak goes on with a new one and says so.
       ++result_.serversLost;
-      std::cout << "soak: the X server " << server_->Display() << " no longer answers; a new one for run "
+      std::cout << "soak: the X server " << game_.Display() << " no longer answers; a new one for run "
                 << runNumber + 1 << std::endl;
-      if (!StartServer()) break;
+      if (!game_.RestartServer()) break;
     }
-    GameRun run(root_, environment_, ++runNumber);
-    ASSERT_TRUE(run.Start(server_->Display()));
-    const std::string window = run.WindowId();
-    if (window.empty()) {
-      Judge(run, run.Wait(60s), "its window never showed");
+    ++runNumber;
+    ASSERT_TRUE(game_.Launch());
+    if (!game_.WaitForWindow()) {
+      // (A game that died never shows one.)
+      Judge(game_.Game().Wait(60s), "its window never showed");
       continue;
     }
+    const std::string window = game_.WindowId();
     // Now and then the player closes the game while it still loads.
     if (chance(0.06)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(between(0, 4000)));
       const bool signal = chance(0.5);
       if (signal) {
-        run.Signal(SIGTERM);
+        game_.Game().Signal(SIGTERM);
       } else {
-        RequestClose(server_->Display(), window);
+        RequestWindowClose(game_.Display(), game_.Window());
       }
-      Judge(run, run.Wait(120s), signal ? "SIGTERM while loading" : "a close request while loading");
+      Judge(game_.Game().Wait(120s), signal ? "SIGTERM while loading" : "a close request while loading");
       continue;
     }
     // Mostly the player waits for the title; now and then input comes while
     // the game still loads.
-    if (!chance(0.25)) {
-      for (auto limit = Clock::now() + 120s; Clock::now() < limit && run.Alive() && run.WindowName().empty();) {
-        std::this_thread::sleep_for(200ms);
-      }
-    }
+    if (!chance(0.25)) game_.WaitForLoaded(120s);
     const std::string at = "--window";
     std::string how = "ended by itself";
     bool ended = false;
     while (!ended && Clock::now() < end) {
-      if (!run.Alive()) {
+      if (game_.Ended()) {
         ended = true;  // its exit button and question, most likely
         break;
       }
       ++result_.actions;
-      result_.peakResidentKb = std::max(result_.peakResidentKb, run.PeakResidentKb());
-      if (result_.actions % 20 == 0) Shot(window, result_.actions);
+      result_.peakResidentKb = std::max(result_.peakResidentKb, PeakResidentKb());
+      if (result_.actions % 20 == 0) Shot(result_.actions);
       const double pick = std::uniform_real_distribution<double>(0.0, 1.0)(random);
-      std::vector<std::string> command = {"xdotool"};
+      std::vector<std::string> command;
       auto click = [&](Point p) {
         const std::string hold = "0." + std::to_string(between(103, 125)).substr(1);
         command.insert(command.end(), {"mousemove", at, window, std::to_string(p.x), std::to_string(p.y), "sleep",
@@ -372,21 +278,21 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
       };
       if (pick < 0.004) {
         how = "a close request";
-        RequestClose(server_->Display(), window);
+        RequestWindowClose(game_.Display(), game_.Window());
         ended = true;
         break;
       } else if (pick < 0.40) {
-        click(jitter(kControls[between(0, std::size(kControls) - 1)]));
+        click(jitter(any(targets.controls)));
       } else if (pick < 0.65) {
-        click(chance(0.7) ? jitter(cards[between(0, cards.size() - 1)]) : inside(kCardsFrom, kCardsTo));
+        click(chance(0.7) ? jitter(any(targets.cards)) : inside(targets.cardsFrom, targets.cardsTo));
       } else if (pick < 0.80) {
-        click(chance(0.7) ? jitter(kRow[between(0, std::size(kRow) - 1)]) : inside(kRowFrom, kRowTo));
+        click(chance(0.7) ? jitter(any(targets.row)) : inside(targets.rowFrom, targets.rowTo));
       } else if (pick < 0.86) {
         click(inside({0, 0}, {1023, 767}));
       } else if (pick < 0.92) {
         // A drag: pressed at one place, moved in steps, let go at another.
-        const Point from = chance(0.5) ? inside(kCardsFrom, kCardsTo) : inside({0, 0}, {1023, 767});
-        const Point to = chance(0.5) ? inside(kRowFrom, kRowTo) : inside({0, 0}, {1023, 767});
+        const Point from = chance(0.5) ? inside(targets.cardsFrom, targets.cardsTo) : inside({0, 0}, {1023, 767});
+        const Point to = chance(0.5) ? inside(targets.rowFrom, targets.rowTo) : inside({0, 0}, {1023, 767});
         command.insert(command.end(), {"mousemove", at, window, std::to_string(from.x), std::to_string(from.y),
                                        "mousedown", "1"});
         const int steps = between(2, 8);
@@ -401,22 +307,22 @@ TEST_P(Soak, RandomPlayEndsEveryRunCleanly) {
         command.insert(command.end(), {"key", at, window, "--delay", "40"});
         for (int i = 0; i < count; ++i) command.push_back(kKeys[between(0, std::size(kKeys) - 1)]);
       }
-      ChildProcess::Run(command, environment_, 30s);
+      game_.Xdotool(command, 30s);
       // Mostly quick, now and then a pause that lets the screens' effects end.
       std::this_thread::sleep_for(std::chrono::milliseconds(chance(0.7) ? between(10, 150) : between(300, 1200)));
     }
-    result_.peakResidentKb = std::max(result_.peakResidentKb, run.PeakResidentKb());
+    result_.peakResidentKb = std::max(result_.peakResidentKb, PeakResidentKb());
     if (!ended) {
       // Time is up: the game is closed as the session's end closes it.
       if (chance(0.5)) {
         how = "SIGTERM at the end";
-        run.Signal(SIGTERM);
+        game_.Game().Signal(SIGTERM);
       } else {
         how = "a close request at the end";
-        RequestClose(server_->Display(), window);
+        RequestWindowClose(game_.Display(), game_.Window());
       }
     }
-    Judge(run, run.Wait(120s), how);
+    Judge(game_.Game().Wait(120s), how);
   }
   std::cout << "soak result: edition " << GetParam() << ", seed " << seed_ << ", " << seconds << " s, actions "
             << result_.actions << ", runs " << result_.runs << ", crashes " << result_.crashes

@@ -196,6 +196,21 @@ bool WindowSize(const std::string& display, unsigned long window, int& width, in
   return true;
 }
 
+bool RequestWindowClose(const std::string& display, unsigned long window) {
+  Connection connection(display);
+  ::Display* x11 = connection.Get();
+  if (!x11 || !window) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = static_cast<Window>(window);
+  event.xclient.message_type = XInternAtom(x11, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x11, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(x11, event.xclient.window, False, NoEventMask, &event);
+  return !connection.TakeError() && sent != 0;
+}
+
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
   if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
     error = "no picture to write";

@@ -33,6 +33,11 @@ bool WindowOrigin(const std::string& display, unsigned long window, int& x, int&
 // is gone.
 bool WindowSize(const std::string& display, unsigned long window, int& width, int& height);
 
+// Asks the window to close as a window manager does when its close box is
+// clicked: the WM_DELETE_WINDOW message of its protocols. False when the
+// display cannot be opened or the message was not sent.
+bool RequestWindowClose(const std::string& display, unsigned long window);
+
 // Writes pixels as read above to a PNG file; false with the reason in error.
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error);
 
