@@ -371,19 +371,7 @@ int JCResourceRepository::ReleaseUnused() {
       ++it;
     }
   }
-  for (auto it = mainEntries_.begin(); it != mainEntries_.end();) {
-    JCResourceEntry& entry = *it->second;
-    if (entry.useCount <= 0) {
-      if (entry.loaded) ++unloaded;
-      entry.Unload();
-    }
-    if (entry.marked && !entry.loaded && !entry.loading) {
-      it = mainEntries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return unloaded;
+  return unloaded + UnloadUnusedEntries(mainEntries_);
 }
 
 }  // namespace QOR
