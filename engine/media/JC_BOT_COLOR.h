@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/JCCallback.h"
-#include "engine/core/JC_BASE.h"
+#include "engine/media/JCDirectBot.h"
 
 namespace QOR {
 
@@ -11,12 +10,14 @@ struct JC_MESH;
 
 // Fades every vertex of a mesh from its colour when the delay runs out to an
 // end colour (packed ARGB) over a time (seconds).
-class JC_BOT_COLOR : public JC_BASE {
+class JC_BOT_COLOR : public JCDirectBot {
  public:
   JC_BOT_COLOR(JC_MESH* target, float timeSeconds, uint32_t endColor, float delaySeconds);
-  int32_t OnMessage(int32_t message, float a, float b, float c, void* d) override;
 
  private:
+  int32_t Update() override;
+  void FinishNow() override;
+  void OnDelayOver() override { Capture(); }
   void Capture();
   void End();
 
@@ -24,11 +25,9 @@ class JC_BOT_COLOR : public JC_BASE {
   float time_ = 0.0f;
   float timeLeft_ = 0.0f;
   float elapsed_ = 0.0f;
-  float delay_ = 0.0f;
   uint32_t endColor_ = 0;
   int32_t start_[4] = {};       // a, r, g, b
   int32_t difference_[4] = {};  // end minus start, per channel
-  JCCallback finishCallback_;
 };
 
 }  // namespace QOR

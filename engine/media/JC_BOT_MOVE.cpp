@@ -1,14 +1,13 @@
 #include "engine/media/JC_BOT_MOVE.h"
 
 #include "engine/media/JCBotList.h"
-#include "engine/media/JC_BOT_TRANSFORM.h"
 
 namespace QOR {
 
 JC_BOT_MOVE::JC_BOT_MOVE(JS_TRANSFORM3* target, float durationSeconds, float speed, float endX, float endY,
                          float endZ, float delaySeconds)
-    : target_(target), end_(endX, endY, endZ), duration_(durationSeconds), speed_(speed), delay_(delaySeconds) {
-  InitDirectBot(*this, "bot_move");
+    : JCDirectBot("bot_move", delaySeconds), target_(target), end_(endX, endY, endZ), duration_(durationSeconds),
+      speed_(speed) {
   if (duration_ == 0.0f && speed_ == 0.0f) duration_ = 1.0f;
   if (delay_ <= 0.0f) Capture();
 }
@@ -27,39 +26,26 @@ void JC_BOT_MOVE::End() {
   JCCallback::Invoke(&finishCallback_, 0);
 }
 
-int32_t JC_BOT_MOVE::OnMessage(int32_t message, float, float, float, void* d) {
-  switch (message) {
-    case kMsgUpdate: {
-      const float dt = FrameTime;
-      if (delay_ > 0.0f) {
-        delay_ -= dt;
-        if (delay_ > 0.0f) return 0;
-        delay_ = 0.0f;
-        Capture();
-      }
-      if (elapsed_ <= duration_) {
-        const float t = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
-        if (target_) {
-          target_->position = {start_.x + (end_.x - start_.x) * t, start_.y + (end_.y - start_.y) * t,
-                               start_.z + (end_.z - start_.z) * t};
-        }
-        elapsed_ += dt;
-        return 0;
-      }
-      End();
-      return kBotFinished;
+int32_t JC_BOT_MOVE::Update() {
+  const float dt = FrameTime;
+  if (DelayLasts(dt)) return 0;
+  if (elapsed_ <= duration_) {
+    const float t = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
+    if (target_) {
+      target_->position = {start_.x + (end_.x - start_.x) * t, start_.y + (end_.y - start_.y) * t,
+                           start_.z + (end_.z - start_.z) * t};
     }
-    case kMsgFinishNow:
-      delay_ = 0.0f;
-      elapsed_ = duration_ + 1.0f;
-      End();
-      return 0;
-    case kMsgSetFinishCallback:
-      if (d) finishCallback_ = *static_cast<const JCCallback*>(d);
-      return 0;
-    default:
-      return 0;
+    elapsed_ += dt;
+    return 0;
   }
+  End();
+  return kBotFinished;
+}
+
+void JC_BOT_MOVE::FinishNow() {
+  delay_ = 0.0f;
+  elapsed_ = duration_ + 1.0f;
+  End();
 }
 
 }  // namespace QOR

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "engine/core/JCCallback.h"
-#include "engine/core/JC_BASE.h"
 #include "engine/core/JS_TRANSFORM3.h"
+#include "engine/media/JCDirectBot.h"
 
 namespace QOR {
 
 // Moves a transform's position from where it stands when the delay runs out
 // to an end point over a duration (seconds).
-class JC_BOT_MOVE : public JC_BASE {
+class JC_BOT_MOVE : public JCDirectBot {
  public:
   // A duration of 0 with speed 0 means one second; with a speed, the duration is
   // the distance from the captured start to the end divided by the speed.
   JC_BOT_MOVE(JS_TRANSFORM3* target, float durationSeconds, float speed, float endX, float endY, float endZ,
               float delaySeconds);
-  int32_t OnMessage(int32_t message, float a, float b, float c, void* d) override;
 
  private:
+  int32_t Update() override;
+  void FinishNow() override;
+  void OnDelayOver() override { Capture(); }
   void Capture();
   void End();
 
@@ -25,9 +26,7 @@ class JC_BOT_MOVE : public JC_BASE {
   JS_VECTOR3 end_;
   float duration_ = 0.0f;
   float speed_ = 0.0f;
-  float delay_ = 0.0f;
   float elapsed_ = 0.0f;
-  JCCallback finishCallback_;
 };
 
 }  // namespace QOR

@@ -4,7 +4,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/media/JCBotList.h"
-#include "engine/media/JC_BOT_TRANSFORM.h"
+#include "engine/media/JCDirectBot.h"
 
 namespace QOR {
 

@@ -10,16 +10,9 @@ JS_VECTOR3 Lerp(const JS_VECTOR3& a, const JS_VECTOR3& b, float t) {
 }
 }  // namespace
 
-void InitDirectBot(JC_BASE& bot, const char* name) {
-  bot.name = name;
-  bot.priority = kDirectBotPriority;
-  bot.drawFlag = 0;
-}
-
 JC_BOT_TRANSFORM::JC_BOT_TRANSFORM(JS_TRANSFORM3* target, const JS_TRANSFORM3& end, float durationSeconds,
                                    float delaySeconds)
-    : target_(target), end_(end.GetWorld()), duration_(durationSeconds), delay_(delaySeconds) {
-  InitDirectBot(*this, "bot_transform");
+    : JCDirectBot("bot_transform", delaySeconds), target_(target), end_(end.GetWorld()), duration_(durationSeconds) {
   if (delay_ <= 0.0f) Begin();
 }
 
@@ -44,37 +37,24 @@ void JC_BOT_TRANSFORM::JumpToEnd() {
   JCCallback::Invoke(&finishCallback_, 0);
 }
 
-int32_t JC_BOT_TRANSFORM::OnMessage(int32_t message, float, float, float, void* d) {
-  switch (message) {
-    case kMsgUpdate: {
-      if (!target_) return kBotFinished;
-      if (delay_ > 0.0f) {
-        delay_ -= FrameTime;
-        if (delay_ > 0.0f) return 0;
-        delay_ = 0.0f;
-        Begin();
-      }
-      elapsed_ += FrameTime;
-      if (elapsed_ > duration_) {
-        JumpToEnd();
-        return kBotFinished;
-      }
-      const float t = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
-      target_->pivot = Lerp(start_.pivot, end_.pivot, t);
-      target_->rotation = Lerp(start_.rotation, end_.rotation, t);
-      target_->scale = Lerp(start_.scale, end_.scale, t);
-      target_->position = Lerp(start_.position, end_.position, t);
-      return 0;
-    }
-    case kMsgFinishNow:
-      if (target_) JumpToEnd();
-      return 0;
-    case kMsgSetFinishCallback:
-      if (d) finishCallback_ = *static_cast<const JCCallback*>(d);
-      return 0;
-    default:
-      return 0;
+int32_t JC_BOT_TRANSFORM::Update() {
+  if (!target_) return kBotFinished;
+  if (DelayLasts(FrameTime)) return 0;
+  elapsed_ += FrameTime;
+  if (elapsed_ > duration_) {
+    JumpToEnd();
+    return kBotFinished;
   }
+  const float t = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
+  target_->pivot = Lerp(start_.pivot, end_.pivot, t);
+  target_->rotation = Lerp(start_.rotation, end_.rotation, t);
+  target_->scale = Lerp(start_.scale, end_.scale, t);
+  target_->position = Lerp(start_.position, end_.position, t);
+  return 0;
+}
+
+void JC_BOT_TRANSFORM::FinishNow() {
+  if (target_) JumpToEnd();
 }
 
 }  // namespace QOR
