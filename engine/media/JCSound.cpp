@@ -1,14 +1,20 @@
 #include "engine/media/JCSound.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "engine/core/JCStatus.h"
 #include "engine/media/JCSoundLock.h"
 
 namespace QOR {
+
+// The header holds OpenAL names and formats as the types they stand for.
+static_assert(std::is_same_v<ALuint, unsigned int> && std::is_same_v<ALenum, int>);
 
 namespace {
 
@@ -85,7 +91,7 @@ int JCSound::Open(const void* bytes, size_t size, int bufferCount, bool whole) {
   sampleRate_ = static_cast<int>(info->rate);
 
   JCSoundLock lock;
-  context_ = alcGetCurrentContext();
+  hasContext_ = alcGetCurrentContext() != nullptr;
   if (!whole_) return kStatusOk;
   if (HasAlContext()) {
     DiscardAlError();
@@ -198,7 +204,7 @@ bool JCSound::HasSource() const {
   return source_ != 0;
 }
 
-ALuint JCSound::GetSource() const {
+unsigned int JCSound::GetSource() const {
   JCSoundLock lock;
   return source_;
 }
@@ -229,7 +235,7 @@ int64_t JCSound::GetTotalSamples() const {
   return static_cast<int64_t>(ov_pcm_total(decoder_.get(), -1));
 }
 
-int JCSound::Refill(ALuint buffer) {
+int JCSound::Refill(unsigned int buffer) {
   if (!decoder_) return kStatusLoadFailed;
   JCSoundLock lock;
   int filled = 0;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,7 +13,10 @@ namespace QOR {
 // One Ogg Vorbis sound over the repository's bytes. A whole sound is decoded
 // once into one OpenAL buffer; a streamed one is decoded piece by piece into two
 // buffers that the sound thread refills (JCSoundSystem::UpdateStreams). Every
-// operation that touches the source or a buffer holds the sound lock.
+// operation that touches the source or a buffer holds the sound lock. Sources
+// and buffers are OpenAL names (ALuint) and the format an OpenAL format
+// (ALenum), held here as the plain types those stand for, so that users of a
+// sound need no OpenAL header.
 class JCSound {
  public:
   // Most OpenAL sources alive at once over every sound.
@@ -65,7 +65,7 @@ class JCSound {
   // Decodes 16-bit signed little-endian PCM until the decode buffer is full or
   // the stream ends, and hands what was decoded to buffer (0: decode only).
   // Answers the bytes decoded (0 at the end), or the decoder's negative error.
-  int Refill(ALuint buffer);
+  int Refill(unsigned int buffer);
 
   // One pass of the sound thread; dtSeconds is the time since the previous pass.
   void Update(float dtSeconds);
@@ -74,8 +74,8 @@ class JCSound {
   int GetBufferCount() const { return bufferCount_; }
   int GetBufferSize() const { return bufferSize_; }
   int GetSampleRate() const { return sampleRate_; }
-  ALenum GetFormat() const { return format_; }
-  ALuint GetSource() const;
+  int GetFormat() const { return format_; }
+  unsigned int GetSource() const;
   // Samples per channel of the whole file as the decoder reports them.
   int64_t GetTotalSamples() const;
 
@@ -87,7 +87,7 @@ class JCSound {
     void operator()(OggVorbis_File* decoder) const;
   };
 
-  bool HasAlContext() const { return context_ != nullptr; }
+  bool HasAlContext() const { return hasContext_; }
   // True, after stopping this sound, when an OpenAL call just failed.
   bool StopOnAlError();
   void RewindDecoder();
@@ -100,10 +100,10 @@ class JCSound {
   std::unique_ptr<char[]> decodeBuffer_;
   float playTime_ = 0.0f;  // seconds
   JCMemoryStream stream_;
-  ALenum format_ = 0;
-  ALuint source_ = 0;
-  ALuint firstBuffer_ = 0;
-  ALuint secondBuffer_ = 0;
+  int format_ = 0;
+  unsigned int source_ = 0;
+  unsigned int firstBuffer_ = 0;
+  unsigned int secondBuffer_ = 0;
   int sampleRate_ = 0;
   bool whole_ = false;
   bool playing_ = false;
@@ -114,7 +114,7 @@ class JCSound {
   bool queuedUnheard_ = false;
   float startDelay_ = 0.0f;  // seconds
   float gain_ = 1.0f;
-  ALCcontext* context_ = nullptr;  // current when opened; null without a device
+  bool hasContext_ = false;  // an OpenAL context was current when opened; not without a device
 };
 
 }  // namespace QOR
