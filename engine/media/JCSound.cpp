@@ -273,71 +273,91 @@ void JCSound::Update(float dtSeconds) {
 }
 
 void JCSound::UpdateStream(float dtSeconds) {
-  ALint state = AL_STOPPED;
   if (draining_) {
-    // The end of the stream is decoded; stop once the queue has played out.
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (StopOnAlError()) return;
-    if (state != AL_PLAYING) Stop();
+    StopWhenPlayedOut();
     return;
   }
+  switch (RefillPlayedBuffer()) {
+    case StreamRefill::kStopped:
+      return;
+    case StreamRefill::kEnded:
+      playTime_ += dtSeconds;
+      return;
+    case StreamRefill::kGoesOn:
+      break;
+  }
+  if (!RestartStarvedSource()) return;
+  playTime_ += dtSeconds;
+}
 
+void JCSound::StopWhenPlayedOut() {
+  // The end of the stream is decoded; stop once the queue has played out.
+  ALint state = AL_STOPPED;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (StopOnAlError()) return;
+  if (state != AL_PLAYING) Stop();
+}
+
+JCSound::StreamRefill JCSound::RefillPlayedBuffer() {
   ALint processed = 0;
   alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-  if (StopOnAlError()) return;
-  if (processed > 0) {
-    ALuint buffer = 0;
-    alSourceUnqueueBuffers(source_, 1, &buffer);
-    if (StopOnAlError()) return;
-    int bytes = Refill(buffer);
-    if (bytes == 0) {
-      RewindDecoder();
-      // A looping stream goes on from its beginning in the same buffer, without a gap.
-      if (loop_) bytes = Refill(buffer);
-    }
-    if (StopOnAlError()) return;
-    if (bytes > 0) {
-      alGetSourcei(source_, AL_SOURCE_STATE, &state);
-      if (state != AL_PLAYING) queuedUnheard_ = true;
-      alSourceQueueBuffers(source_, 1, &buffer);
-      if (StopOnAlError()) return;
-    } else if (bytes == 0) {
-      // The other buffer still holds the last chunk: let it play out. A source
-      // found stopped here has played it already, unless it was queued while
-      // the source stood still (the first pass skips the start).
-      draining_ = true;
-      alGetSourcei(source_, AL_SOURCE_STATE, &state);
-      if (state != AL_PLAYING && queuedUnheard_) {
-        alSourcePlay(source_);
-        queuedUnheard_ = false;
-      }
-      if (!StopOnAlError()) playTime_ += dtSeconds;
-      return;
-    } else {
-      // A decoding error leaves this buffer out of the queue; with none left
-      // there is nothing more to hear.
-      ALint queued = 0;
-      alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-      if (StopOnAlError()) return;
-      if (queued == 0) {
-        Stop();
-        return;
-      }
-    }
-  }
+  if (StopOnAlError()) return StreamRefill::kStopped;
+  if (processed <= 0) return StreamRefill::kGoesOn;
 
-  // A starved source (every queued buffer played before the refill) starts
-  // again; not on the first pass, which has filled only one of the two buffers.
-  if (playing_ && playTime_ != 0.0f) {
+  ALuint buffer = 0;
+  alSourceUnqueueBuffers(source_, 1, &buffer);
+  if (StopOnAlError()) return StreamRefill::kStopped;
+  int bytes = Refill(buffer);
+  if (bytes == 0) {
+    RewindDecoder();
+    // A looping stream goes on from its beginning in the same buffer, without a gap.
+    if (loop_) bytes = Refill(buffer);
+  }
+  if (StopOnAlError()) return StreamRefill::kStopped;
+  ALint state = AL_STOPPED;
+  if (bytes > 0) {
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (StopOnAlError()) return;
-    if (state != AL_PLAYING) {
+    if (state != AL_PLAYING) queuedUnheard_ = true;
+    alSourceQueueBuffers(source_, 1, &buffer);
+    return StopOnAlError() ? StreamRefill::kStopped : StreamRefill::kGoesOn;
+  }
+  if (bytes == 0) {
+    // The other buffer still holds the last chunk: let it play out. A source
+    // found stopped here has played it already, unless it was queued while
+    // the source stood still (the first pass skips the start).
+    draining_ = true;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && queuedUnheard_) {
       alSourcePlay(source_);
       queuedUnheard_ = false;
-      if (StopOnAlError()) return;
     }
+    return StopOnAlError() ? StreamRefill::kStopped : StreamRefill::kEnded;
   }
-  playTime_ += dtSeconds;
+  // A decoding error leaves this buffer out of the queue; with none left
+  // there is nothing more to hear.
+  ALint queued = 0;
+  alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+  if (StopOnAlError()) return StreamRefill::kStopped;
+  if (queued == 0) {
+    Stop();
+    return StreamRefill::kStopped;
+  }
+  return StreamRefill::kGoesOn;
+}
+
+bool JCSound::RestartStarvedSource() {
+  // A starved source (every queued buffer played before the refill) starts
+  // again; not on the first pass, which has filled only one of the two buffers.
+  if (!playing_ || playTime_ == 0.0f) return true;
+  ALint state = AL_STOPPED;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (StopOnAlError()) return false;
+  if (state != AL_PLAYING) {
+    alSourcePlay(source_);
+    queuedUnheard_ = false;
+    if (StopOnAlError()) return false;
+  }
+  return true;
 }
 
 void JCSound::UpdateWhole() {

@@ -91,7 +91,18 @@ class JCSound {
   // True, after stopping this sound, when an OpenAL call just failed.
   bool StopOnAlError();
   void RewindDecoder();
+  // One pass of a streamed sound: a stream decoded to its end waits for its
+  // queue to play out; otherwise a played buffer is refilled and queued again,
+  // and a starved source is started again.
   void UpdateStream(float dtSeconds);
+  void StopWhenPlayedOut();
+  // What a pass does after refilling a played buffer: nothing more (an OpenAL
+  // error or the last buffer lost stopped the sound), count its time (the end
+  // was reached and the queue now plays out), or go on.
+  enum class StreamRefill { kStopped, kEnded, kGoesOn };
+  StreamRefill RefillPlayedBuffer();
+  // False when an OpenAL error stopped the sound.
+  bool RestartStarvedSource();
   void UpdateWhole();
 
   int bufferSize_ = 0;
