@@ -2,7 +2,6 @@
 
 #include "engine/core/JCApplication.h"
 #include "engine/core/JIAppServices.h"
-#include "engine/core/JIResourceMedia.h"
 #include "engine/media/JCRenderer.h"
 #include "engine/media/JCSoundSystem.h"
 
@@ -14,16 +13,6 @@ void RegisterMediaFactories() {
   services.makeSound = CreateJCSoundSystem;
   services.publish = PublishMedia;
   JCApplication::Instance().SetMediaServices(services);
-}
-
-void PublishRenderer(JCRenderer* renderer) {
-  Renderer = renderer;
-  InstallTextureStore(renderer);
-}
-
-void PublishSound(JCSoundSystem* sound) {
-  Sound = sound;
-  InstallSoundLoader(sound);
 }
 
 void PublishMedia(JIAppRenderer* renderer, JIAppSound* sound) {

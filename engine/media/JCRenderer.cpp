@@ -7,7 +7,6 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStatus.h"
-#include "engine/media/JCMediaRegistration.h"
 #include "engine/platform/JCImageDecoder.h"
 
 namespace QOR {
@@ -479,6 +478,11 @@ bool JCRenderer::ApplyRenderFlags(uint32_t flags) {
   if (device_) device_->SetStates(states);
   currentFlags_ = flags;
   return true;
+}
+
+void PublishRenderer(JCRenderer* renderer) {
+  Renderer = renderer;
+  InstallTextureStore(renderer);
 }
 
 std::unique_ptr<JIAppRenderer> CreateJCRenderer() { return std::make_unique<JCRenderer>(); }

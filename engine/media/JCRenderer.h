@@ -176,8 +176,15 @@ class JCRenderer : public JIAppRenderer, public JITextureStore {
 };
 
 // The engine's renderer: the one the application owns, published by it
-// (PublishRenderer, engine/media/JCMediaRegistration.h); null when none is.
+// (PublishRenderer); null when none is.
 extern JCRenderer* Renderer;
+
+// The one place where a renderer becomes the engine's: QOR::Renderer and the
+// repository's texture store; null withdraws it. Constructors publish nothing:
+// the application does it through its media registration
+// (engine/media/JCMediaRegistration.h), and a test or tool that makes its own
+// renderer calls this itself. A renderer destroyed while published withdraws itself.
+void PublishRenderer(JCRenderer* renderer);
 
 // Makes the renderer the application starts (the OpenGL one).
 std::unique_ptr<JIAppRenderer> CreateJCRenderer();

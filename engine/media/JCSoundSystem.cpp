@@ -5,13 +5,17 @@
 #include <utility>
 
 #include "engine/core/JCStatus.h"
-#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/JCSoundLock.h"
 #include "engine/platform/JIPlatform.h"
 
 namespace QOR {
 
 JCSoundSystem* Sound = nullptr;
+
+void PublishSound(JCSoundSystem* sound) {
+  Sound = sound;
+  InstallSoundLoader(sound);
+}
 
 std::unique_ptr<JIAppSound> CreateJCSoundSystem() { return std::unique_ptr<JIAppSound>(new (std::nothrow) JCSoundSystem); }
 

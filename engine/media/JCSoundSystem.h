@@ -74,8 +74,16 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
 };
 
 // The engine's sound system: the one the application owns, published by it
-// (PublishSound, engine/media/JCMediaRegistration.h); null when none is.
+// (PublishSound); null when none is.
 extern JCSoundSystem* Sound;
+
+// The one place where a sound system becomes the engine's: QOR::Sound and the
+// repository's sound loader; null withdraws it. Constructors publish nothing:
+// the application does it through its media registration
+// (engine/media/JCMediaRegistration.h), and a test or tool that makes its own
+// sound system calls this itself. A sound system destroyed while published
+// withdraws itself.
+void PublishSound(JCSoundSystem* sound);
 
 // Makes the sound system for the application (its media registration).
 std::unique_ptr<JIAppSound> CreateJCSoundSystem();
