@@ -25,6 +25,18 @@ CASES = [
     ("engine includes a test fixture", {"engine/core/A.cpp": '#include "tests/core/ResourceFixture.h"\n'}, False),
     ("core test includes media", {"tests/core/A_test.cpp": '#include "engine/media/JCSound.h"\n'}, False),
     ("shell test includes gameplay", {"tests/game/shell/S_test.cpp": '#include "game/gameplay/C.h"\n'}, False),
+    ("sub-folders of a layer include one way", {
+        "engine/media/sound/S.cpp": '#include "engine/media/sound/S.h"\n#include "engine/media/drawing/D.h"\n',
+        "engine/media/R.cpp": '#include "engine/media/sound/S.h"\n#include "engine/media/drawing/D.h"\n',
+    }, True),
+    ("two sub-folders of a layer include each other", {
+        "engine/media/sound/S.cpp": '#include "engine/media/drawing/D.h"\n',
+        "engine/media/drawing/D.h": '#include "engine/media/sound/S.h"\n',
+    }, False),
+    ("a layer's top folder and its sub-folder include each other", {
+        "engine/media/R.cpp": '#include "engine/media/sound/S.h"\n',
+        "engine/media/sound/S.cpp": '#include "engine/media/R.h"\n',
+    }, False),
 ]
 
 
