@@ -6,9 +6,9 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCBitmapFont.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/fonts/JCBitmapFont.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR::GuiSupport {
 

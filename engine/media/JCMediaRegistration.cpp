@@ -2,8 +2,8 @@
 
 #include "engine/core/JCApplication.h"
 #include "engine/core/JIAppServices.h"
-#include "engine/media/JCRenderer.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/sound/JCSoundSystem.h"
 
 namespace QOR {
 

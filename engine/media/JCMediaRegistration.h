@@ -2,8 +2,8 @@
 
 // PublishRenderer and PublishSound are declared beside their classes, so that
 // the renderer and the sound system need nothing of this file.
-#include "engine/media/JCRenderer.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/sound/JCSoundSystem.h"
 
 namespace QOR {
 
