@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/JCFontText.h"
-#include "engine/media/JCParticles.h"
+#include "engine/media/fonts/JCFontText.h"
+#include "engine/media/particles/JCParticles.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 
 namespace {

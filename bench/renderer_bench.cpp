@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 #include "engine/platform/testing/JCProcessMeter.h"
 #include "engine/platform/testing/JCSdlQuadBench.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 
 namespace {

@@ -1,5 +1,6 @@
-# qor_add_layer(<target> FOLDER <folder> [DEPS <targets>...])
-# One static library per source folder, made of every .cpp in that folder.
+# qor_add_layer(<target> FOLDER <folder> [SUBFOLDERS <names>...] [DEPS <targets>...])
+# One static library per source folder, made of every .cpp in that folder and
+# in the sub-folders named (the layer's rooms; their headers are staged with it).
 #
 # A layer sees only its own headers and those of the layers it links to: each
 # layer's folder is staged alone under build/include/<target>/<folder> (a
@@ -11,11 +12,15 @@
 # The list of shipped layers is kept in the global property QOR_LAYERS (lowest
 # first), so the game and benchmarks can link the whole stack.
 function(qor_add_layer target)
-  cmake_parse_arguments(ARG "TEST_SUPPORT" "FOLDER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "FOLDER" "SUBFOLDERS;DEPS" ${ARGN})
   if(NOT ARG_FOLDER)
     message(FATAL_ERROR "qor_add_layer(${target}): FOLDER is required")
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
     file(WRITE ${stub} "// This layer has no sources yet.\n")

@@ -5,8 +5,8 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "engine/media/JCBitmapFont.h"
-#include "engine/media/JCFontText.h"
+#include "engine/media/fonts/JCBitmapFont.h"
+#include "engine/media/fonts/JCFontText.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

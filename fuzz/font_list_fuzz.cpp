@@ -5,7 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "engine/media/JCFontSet.h"
+#include "engine/media/fonts/JCFontSet.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

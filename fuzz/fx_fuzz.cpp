@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/JCFxLibrary.h"
-#include "engine/media/JCParticleRandom.h"
+#include "engine/media/particles/JCFxLibrary.h"
+#include "engine/media/particles/JCParticleRandom.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/sound/JCSoundSystem.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

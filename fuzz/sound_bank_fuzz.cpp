@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/JCSoundBankSet.h"
+#include "engine/media/sound/JCSoundBankSet.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/sound/JCSoundSystem.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/G_ANIMATION.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_ANIMATION.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

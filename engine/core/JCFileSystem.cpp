@@ -31,6 +31,21 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
+// Reads up to size bytes of the opened current entry into out, in pieces that
+// minizip's unsigned count can hold; answers the bytes read, fewer when the
+// entry ended early or a read failed.
+uint64_t ReadCurrentEntryBytes(unzFile zip, uint8_t* out, uint64_t size) {
+  uint64_t done = 0;
+  while (done < size) {
+    const uint64_t left = size - done;
+    const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
+    const int got = unzReadCurrentFile(zip, out + done, chunk);
+    if (got <= 0) break;
+    done += static_cast<uint64_t>(got);
+  }
+  return done;
+}
+
 // Reads the current entry of an open archive whole through minizip, which also
 // checks its checksum: 1, -1 when it cannot be opened, -109 when the bytes read
 // differ from its size or its checksum.
@@ -41,21 +56,10 @@ int ReadZipEntry(unzFile zip, uint64_t size, std::unique_ptr<uint8_t[]>& out) {
     unzCloseCurrentFile(zip);
     return kStatusNotRunning;
   }
-  uint64_t done = 0;
-  bool failed = false;
-  while (done < size) {
-    const uint64_t left = size - done;
-    const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
-    const int got = unzReadCurrentFile(zip, buffer.get() + done, chunk);
-    if (got <= 0) {
-      failed = true;
-      break;
-    }
-    done += static_cast<uint64_t>(got);
-  }
+  const uint64_t done = ReadCurrentEntryBytes(zip, buffer.get(), size);
   // The checksum is verified once the whole entry was read.
   const int closed = unzCloseCurrentFile(zip);
-  if (failed || done != size || closed != UNZ_OK) return kStatusNotRunning;
+  if (done != size || closed != UNZ_OK) return kStatusNotRunning;
   buffer[size] = 0;
   out = std::move(buffer);
   return kStatusOk;
@@ -103,14 +107,7 @@ int ReadEncryptedZipEntry(unzFile zip, const unz_file_info64& info, const std::s
   int level = 0;
   if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return kStatusFailed;
   std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[stored]);
-  uint64_t done = 0;
-  while (raw && done < stored) {
-    const uint64_t left = stored - done;
-    const unsigned chunk = left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left);
-    const int got = unzReadCurrentFile(zip, raw.get() + done, chunk);
-    if (got <= 0) break;
-    done += static_cast<uint64_t>(got);
-  }
+  const uint64_t done = raw ? ReadCurrentEntryBytes(zip, raw.get(), stored) : 0;
   unzCloseCurrentFile(zip);
   if (!raw || done != stored) return kStatusNotRunning;
 

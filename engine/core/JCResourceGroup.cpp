@@ -21,7 +21,9 @@ JCResourceEntry* JCResourceGroup::FindByData(const void* data) const {
   return nullptr;
 }
 
-int JCResourceGroup::UnloadUnused() {
+int JCResourceGroup::UnloadUnused() { return UnloadUnusedEntries(entries); }
+
+int UnloadUnusedEntries(JCResourceGroup::EntryMap& entries) {
   int unloaded = 0;
   for (auto it = entries.begin(); it != entries.end();) {
     JCResourceEntry& entry = *it->second;

@@ -37,4 +37,9 @@ class JCResourceGroup {
   uint8_t releaseRequested = 0;
 };
 
+// Unloads every loaded entry of the map without users and deletes the marked
+// ones that are unloaded; answers how many entries were unloaded. A group's
+// entries and the repository's own go the same way.
+int UnloadUnusedEntries(JCResourceGroup::EntryMap& entries);
+
 }  // namespace QOR

@@ -380,19 +380,7 @@ int JCResourceRepository::UnloadUnused() {
       ++it;
     }
   }
-  for (auto it = mainEntries_.begin(); it != mainEntries_.end();) {
-    JCResourceEntry& entry = *it->second;
-    if (entry.useCount <= 0) {
-      if (entry.loaded) ++unloaded;
-      entry.Unload();
-    }
-    if (entry.marked && !entry.loaded && !entry.loading) {
-      it = mainEntries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return unloaded;
+  return unloaded + UnloadUnusedEntries(mainEntries_);
 }
 
 }  // namespace QOR

@@ -7,9 +7,9 @@
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCXmlHandle.h"
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCBitmapFont.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
+#include "engine/media/fonts/JCBitmapFont.h"
 
 namespace QOR::GuiSupport {
 

@@ -1,7 +1,7 @@
 #include "engine/gui/JCPageDots.h"
 
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCTexture.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/drawing/JCTexture.h"
 
 namespace QOR {
 

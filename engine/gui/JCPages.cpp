@@ -12,7 +12,7 @@
 #include "engine/core/JCXmlHandle.h"
 #include "engine/gui/JCGUI_PageNumber.h"
 #include "engine/gui/JIPagesDelegate.h"
-#include "engine/media/JS_TRANSFORM3_AUTO.h"
+#include "engine/media/drawing/JS_TRANSFORM3_AUTO.h"
 
 namespace QOR {
 

@@ -8,7 +8,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/gui/JCGuiSupport.h"
 #include "engine/gui/JCSlideEffectDelegate.h"
-#include "engine/media/JCBot_LerpTick.h"
+#include "engine/media/bots/JCBot_LerpTick.h"
 
 namespace QOR {
 

@@ -7,7 +7,7 @@
 #include "engine/core/JS_POINT.h"
 #include "engine/core/JS_TRANSFORM3.h"
 #include "engine/core/JS_VECTOR2.h"
-#include "engine/media/JCBotList.h"
+#include "engine/media/bots/JCBotList.h"
 
 namespace QOR {
 

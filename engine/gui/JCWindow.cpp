@@ -15,9 +15,9 @@
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JT_BOT_SLEEP.h"
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCBotFactories.h"
-#include "engine/media/JCBot_LerpTick.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/bots/JCBotFactories.h"
+#include "engine/media/bots/JCBot_LerpTick.h"
 
 namespace QOR {
 

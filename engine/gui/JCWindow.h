@@ -9,8 +9,8 @@
 #include "engine/core/JCPropertyMap.h"
 #include "engine/core/JC_BASE.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/JCBotList.h"
-#include "engine/media/JS_TRANSFORM3_AUTO.h"
+#include "engine/media/bots/JCBotList.h"
+#include "engine/media/drawing/JS_TRANSFORM3_AUTO.h"
 
 namespace pugi {
 class xml_node;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR {
 

@@ -6,7 +6,7 @@
 
 #include "engine/gui/JCHitArea.h"
 #include "engine/gui/JC_GUI_CHECKBOX_INTERFACE.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR {
 

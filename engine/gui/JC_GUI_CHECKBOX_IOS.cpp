@@ -1,7 +1,7 @@
 #include "engine/gui/JC_GUI_CHECKBOX_IOS.h"
 
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/JC_BOT_MOVE.h"
+#include "engine/media/bots/JC_BOT_MOVE.h"
 
 namespace QOR {
 

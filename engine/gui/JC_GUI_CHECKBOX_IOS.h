@@ -7,8 +7,8 @@
 #include "engine/core/JS_VECTOR3.h"
 #include "engine/gui/JCHitArea.h"
 #include "engine/gui/JC_GUI_CHECKBOX_INTERFACE.h"
-#include "engine/media/JCBotList.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/bots/JCBotList.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR {
 

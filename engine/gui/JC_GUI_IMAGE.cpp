@@ -2,8 +2,8 @@
 
 #include <pugixml.hpp>
 
-#include "engine/media/G_ANIMATION.h"
-#include "engine/media/JCHotSpot.h"
+#include "engine/media/drawing/G_ANIMATION.h"
+#include "engine/media/drawing/JCHotSpot.h"
 
 namespace QOR {
 

@@ -5,7 +5,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/JCBitmapFont.h"
+#include "engine/media/fonts/JCBitmapFont.h"
 
 namespace QOR {
 

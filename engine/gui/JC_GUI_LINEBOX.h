@@ -7,7 +7,7 @@
 
 #include "engine/gui/JCHitArea.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR {
 

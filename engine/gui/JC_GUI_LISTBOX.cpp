@@ -6,7 +6,7 @@
 #include "engine/core/JCInput.h"
 #include "engine/gui/JCGuiSupport.h"
 #include "engine/gui/JC_GUI_PANEL.h"
-#include "engine/media/JCBitmapFont.h"
+#include "engine/media/fonts/JCBitmapFont.h"
 
 namespace QOR {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/JS_TRANSFORM3.h"
-#include "engine/media/JIGuiBotTarget.h"
+#include "engine/media/bots/JIGuiBotTarget.h"
 
 namespace QOR {
 

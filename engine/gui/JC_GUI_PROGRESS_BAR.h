@@ -5,7 +5,7 @@
 
 #include "engine/core/JS_VECTOR2.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 
 namespace pugi {
 class xml_node;

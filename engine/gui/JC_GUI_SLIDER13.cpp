@@ -7,8 +7,8 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiSupport.h"
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCTexture.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/drawing/JCTexture.h"
 
 namespace QOR {
 

@@ -6,7 +6,7 @@
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCXmlHandle.h"
 #include "engine/core/JS_COLORf.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 
 namespace QOR {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/JCFontText.h"
+#include "engine/media/fonts/JCFontText.h"
 
 namespace QOR {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Closure.h"
 #include "engine/core/JCCallback.h"
 #include "engine/core/JC_BASE.h"
-#include "engine/media/JCBotList.h"
+#include "engine/media/bots/JCBotList.h"
 
 namespace QOR {
 

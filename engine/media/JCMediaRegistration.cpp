@@ -2,9 +2,8 @@
 
 #include "engine/core/JCApplication.h"
 #include "engine/core/JIAppServices.h"
-#include "engine/core/JIResourceMedia.h"
-#include "engine/media/JCRenderer.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/sound/JCSoundSystem.h"
 
 namespace QOR {
 
@@ -14,16 +13,6 @@ void RegisterMediaFactories() {
   services.makeSound = CreateJCSoundSystem;
   services.publish = PublishMedia;
   JCApplication::Instance().SetMediaServices(services);
-}
-
-void PublishRenderer(JCRenderer* renderer) {
-  Renderer = renderer;
-  InstallTextureStore(renderer);
-}
-
-void PublishSound(JCSoundSystem* sound) {
-  Sound = sound;
-  InstallSoundLoader(sound);
 }
 
 void PublishMedia(JIAppRenderer* renderer, JIAppSound* sound) {

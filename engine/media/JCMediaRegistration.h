@@ -1,9 +1,12 @@
 #pragma once
 
+// PublishRenderer and PublishSound are declared beside their classes, so that
+// the renderer and the sound system need nothing of this file.
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/sound/JCSoundSystem.h"
+
 namespace QOR {
 
-class JCRenderer;
-class JCSoundSystem;
 class JIAppRenderer;
 class JIAppSound;
 
@@ -12,17 +15,8 @@ class JIAppSound;
 // PublishMedia. Call before JCApplication::Init.
 void RegisterMediaFactories();
 
-// The one place where a renderer and a sound system become the engine's:
-// QOR::Renderer and the repository's texture store, QOR::Sound and the
-// repository's sound loader. Null withdraws them. Constructors publish nothing;
-// the application does it through the registration, and a test or tool that
-// makes its own renderer or sound system calls these itself. A renderer or
-// sound system that is destroyed while published withdraws itself.
-void PublishRenderer(JCRenderer* renderer);
-void PublishSound(JCSoundSystem* sound);
-
-// The application's publish function: both at once; objects of other kinds
-// (the application's placeholders) publish as null.
+// The application's publish function: PublishRenderer and PublishSound at
+// once; objects of other kinds (the application's placeholders) publish as null.
 void PublishMedia(JIAppRenderer* renderer, JIAppSound* sound);
 
 }  // namespace QOR

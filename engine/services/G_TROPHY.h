@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/G_ANIMATION.h"
+#include "engine/media/drawing/G_ANIMATION.h"
 
 namespace pugi {
 class xml_node;

@@ -1,6 +1,6 @@
 #include "engine/services/JC_IGP_WRAPPER_TEST.h"
 
-#include "engine/media/JCBotFactories.h"
+#include "engine/media/bots/JCBotFactories.h"
 #include "engine/services/JCInAppCatalogue.h"
 
 namespace QOR {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/media/JCBotList.h"
+#include "engine/media/bots/JCBotList.h"
 #include "engine/services/JC_IGP_WRAPPER_I.h"
 
 namespace QOR {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/JCCursor.h"
+#include "engine/media/drawing/JCCursor.h"
 #include "engine/services/JCAdManager.h"
 #include "engine/services/JCGameCenter.h"
 #include "engine/services/JCStoreItemList.h"

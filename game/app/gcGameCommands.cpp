@@ -6,7 +6,7 @@
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCText.h"
 #include "engine/gui/JCWindowManager.h"
-#include "engine/media/JCSoundBankSet.h"
+#include "engine/media/sound/JCSoundBankSet.h"
 #include "engine/platform/JIPlatform.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCInAppCatalogue.h"

@@ -7,9 +7,9 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCRandom.h"
-#include "engine/media/JCBotFactories.h"
-#include "engine/media/JC_BOT_SWING.h"
-#include "engine/media/JC_BOT_TRANSFORM.h"
+#include "engine/media/bots/JCBotFactories.h"
+#include "engine/media/bots/JC_BOT_SWING.h"
+#include "engine/media/bots/JC_BOT_TRANSFORM.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcFlightParams.h"

@@ -8,9 +8,9 @@
 #include "engine/core/Closure.h"
 #include "engine/core/JS_TRANSFORM3.h"
 #include "engine/core/JS_VECTOR2.h"
-#include "engine/media/JCBotList.h"
-#include "engine/media/JCBotQueue.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/bots/JCBotList.h"
+#include "engine/media/bots/JCBotQueue.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 #include "game/gameplay/gcCardRecord.h"
 
 namespace pugi {

@@ -1,7 +1,7 @@
 #include "game/gameplay/gcCardSheet.h"
 
-#include "engine/media/JCTexture.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/JCTexture.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR {
 

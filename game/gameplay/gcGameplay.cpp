@@ -12,7 +12,7 @@
 #include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCText.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "game/gameplay/JCCommandStack.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"

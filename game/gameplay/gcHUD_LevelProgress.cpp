@@ -6,9 +6,9 @@
 
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "engine/media/G_ANIMATION.h"
-#include "engine/media/JCFontSet.h"
-#include "engine/media/JCFontText.h"
+#include "engine/media/drawing/G_ANIMATION.h"
+#include "engine/media/fonts/JCFontSet.h"
+#include "engine/media/fonts/JCFontText.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/shell/gcGameEvents.h"

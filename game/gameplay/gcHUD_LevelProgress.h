@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/JS_VECTOR2.h"
-#include "engine/media/JCFontRef.h"
+#include "engine/media/fonts/JCFontRef.h"
 #include "game/gameplay/gcHUD_Base.h"
 
 namespace QOR {

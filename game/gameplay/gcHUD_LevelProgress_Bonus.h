@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "engine/core/JCPropertyMap.h"
-#include "engine/media/JCBotQueue.h"
+#include "engine/media/bots/JCBotQueue.h"
 #include "game/gameplay/gcHUD_Base.h"
 
 namespace QOR {

@@ -5,7 +5,7 @@
 #include "engine/core/JC_BASE.h"
 #include "engine/gui/JCPages.h"
 #include "engine/gui/JCWindowManager.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "game/screens/gPages_Level.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackList.h"

@@ -5,8 +5,8 @@
 
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "engine/media/JCFxLibrary.h"
-#include "engine/media/JCParticles.h"
+#include "engine/media/particles/JCFxLibrary.h"
+#include "engine/media/particles/JCParticles.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gcGlobals.h"
 

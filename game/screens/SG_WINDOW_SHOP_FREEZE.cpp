@@ -1,7 +1,7 @@
 #include "game/screens/SG_WINDOW_SHOP_FREEZE.h"
 
 #include "engine/gui/JC_GUI_IMAGE.h"
-#include "engine/media/G_ANIMATION.h"
+#include "engine/media/drawing/G_ANIMATION.h"
 #include "game/screens/gcScreenSupport.h"
 
 namespace QOR {

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/gui/JC_GUI_CHECKBOX5.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 
 namespace QOR {
 

@@ -7,7 +7,7 @@
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "engine/media/G_ANIMATION.h"
+#include "engine/media/drawing/G_ANIMATION.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCTrophyList.h"
 #include "game/screens/gcScreenSupport.h"

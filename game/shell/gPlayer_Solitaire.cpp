@@ -6,7 +6,7 @@
 #include "engine/core/JCBinaryStream.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "game/shell/gCounterNames.h"
 #include "game/shell/gcGlobals.h"
 

@@ -13,10 +13,10 @@
 #include "engine/core/JS_COLOR.h"
 #include "engine/core/JS_VECTOR2.h"
 #include "engine/gui/JCWindowManager.h"
-#include "engine/media/JCBotFactories.h"
-#include "engine/media/JCHotSpot.h"
-#include "engine/media/JCRenderer.h"
-#include "engine/media/JCTexturedQuad.h"
+#include "engine/media/bots/JCBotFactories.h"
+#include "engine/media/drawing/JCHotSpot.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/JC_LOADER.h"
-#include "engine/media/G_ANIMATION.h"
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCBotList.h"
+#include "engine/media/drawing/G_ANIMATION.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/bots/JCBotList.h"
 
 namespace pugi {
 class xml_node;

@@ -12,7 +12,7 @@
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JC_GUI_PANEL.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "engine/media/G_ANIMATION.h"
+#include "engine/media/drawing/G_ANIMATION.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace QOR {

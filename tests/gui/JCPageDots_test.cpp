@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "tests/gui/GuiWidgetTest.h"
 
 namespace QOR {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/gui/JCWindow_Simple.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "tests/gui/WindowTestSupport.h"
 
 namespace QOR {

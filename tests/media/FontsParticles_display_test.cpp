@@ -11,10 +11,10 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/JCFontSet.h"
-#include "engine/media/JCFxLibrary.h"
-#include "engine/media/JCParticlesFont.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/fonts/JCFontSet.h"
+#include "engine/media/particles/JCFxLibrary.h"
+#include "engine/media/particles/JCParticlesFont.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "tests/media/GLDisplayTest.h"
 
 namespace QOR {

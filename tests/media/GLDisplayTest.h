@@ -11,7 +11,7 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 
 namespace QOR {

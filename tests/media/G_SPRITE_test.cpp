@@ -1,4 +1,4 @@
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -9,11 +9,11 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/G_ANIMATION.h"
-#include "engine/media/JCHotSpot.h"
-#include "engine/media/JCRenderer.h"
-#include "engine/media/JCTexturedQuad.h"
-#include "engine/media/JS_TRANSFORM3_AUTO.h"
+#include "engine/media/drawing/G_ANIMATION.h"
+#include "engine/media/drawing/JCHotSpot.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/drawing/JCTexturedQuad.h"
+#include "engine/media/drawing/JS_TRANSFORM3_AUTO.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "tests/media/RecordingMediaTest.h"
 

@@ -1,5 +1,5 @@
 // Bot lists, queues, timers, the tween bots and the direct bots.
-#include "engine/media/JCBotList.h"
+#include "engine/media/bots/JCBotList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCPropertyMap.h"
 #include "engine/core/JS_COLORf.h"
-#include "engine/media/JCBotFactories.h"
-#include "engine/media/JCBotQueue.h"
-#include "engine/media/JCBot_LerpTick.h"
-#include "engine/media/JCTimer.h"
-#include "engine/media/JC_BOT_SWING.h"
-#include "engine/media/JC_MESH.h"
+#include "engine/media/bots/JCBotFactories.h"
+#include "engine/media/bots/JCBotQueue.h"
+#include "engine/media/bots/JCBot_LerpTick.h"
+#include "engine/media/bots/JCTimer.h"
+#include "engine/media/bots/JC_BOT_SWING.h"
+#include "engine/media/drawing/JC_MESH.h"
 
 namespace QOR {
 namespace {

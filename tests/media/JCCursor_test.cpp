@@ -1,6 +1,6 @@
 // The custom cursor: read from its XML, drawn at the pointer with its top-left
 // corner on it, hidden, reloaded, and missing.
-#include "engine/media/JCCursor.h"
+#include "engine/media/drawing/JCCursor.h"
 
 #include "engine/core/JCInput.h"
 #include "tests/media/RecordingMediaTest.h"

@@ -1,7 +1,7 @@
 // Fonts: layout of the hand-written fixture font (advances, kerning, per-line
 // alignment, capacity), the glyph-by-glyph font's "?" fallback, the font set,
 // font references, and broken font files.
-#include "engine/media/JCFontText.h"
+#include "engine/media/fonts/JCFontText.h"
 
 #include <pugixml.hpp>
 
@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/media/JCBitmapFont.h"
-#include "engine/media/JCFontRef.h"
-#include "engine/media/JCFontSet.h"
+#include "engine/media/fonts/JCBitmapFont.h"
+#include "engine/media/fonts/JCFontRef.h"
+#include "engine/media/fonts/JCFontSet.h"
 #include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {

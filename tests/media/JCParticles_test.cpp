@@ -1,6 +1,6 @@
 // Particle systems and the effect library: emission, ageing, direction, the
 // generator, the magnet, capacity changes, and loading "fx.xml" entries.
-#include "engine/media/JCParticles.h"
+#include "engine/media/particles/JCParticles.h"
 
 #include <pugixml.hpp>
 
@@ -12,11 +12,11 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JS_COLORf.h"
-#include "engine/media/JCFxLibrary.h"
-#include "engine/media/JCParticleRandom.h"
-#include "engine/media/JCParticlesFont.h"
-#include "engine/media/JCParticlesSprite.h"
-#include "engine/media/JC_APARTICLE_SYSTEM_FONT.h"
+#include "engine/media/particles/JCFxLibrary.h"
+#include "engine/media/particles/JCParticleRandom.h"
+#include "engine/media/particles/JCParticlesFont.h"
+#include "engine/media/particles/JCParticlesSprite.h"
+#include "engine/media/particles/JC_APARTICLE_SYSTEM_FONT.h"
 #include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {

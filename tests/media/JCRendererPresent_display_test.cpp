@@ -3,7 +3,7 @@
 // xvfb-run, whose window keeps its back buffer across a swap).
 #include <gtest/gtest.h>
 
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "tests/media/GLDisplayTest.h"
 
 namespace QOR {

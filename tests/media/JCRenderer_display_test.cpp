@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/JCRenderer.h"
-#include "engine/media/G_SPRITE.h"
-#include "engine/media/JCHotSpot.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/drawing/G_SPRITE.h"
+#include "engine/media/drawing/JCHotSpot.h"
 #include "engine/platform/JCFrameRepeatDevice.h"
 #include "tests/media/GLDisplayTest.h"
 

@@ -1,4 +1,4 @@
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 
 #include <gtest/gtest.h>
 

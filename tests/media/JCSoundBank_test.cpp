@@ -1,4 +1,4 @@
-#include "engine/media/JCSoundBank.h"
+#include "engine/media/sound/JCSoundBank.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCSound.h"
-#include "engine/media/JCSoundBankSet.h"
+#include "engine/media/sound/JCSound.h"
+#include "engine/media/sound/JCSoundBankSet.h"
 #include "tests/media/SoundTestSupport.h"
 
 namespace {

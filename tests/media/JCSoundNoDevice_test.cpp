@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "engine/media/JCSound.h"
-#include "engine/media/JCSoundBankSet.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/sound/JCSound.h"
+#include "engine/media/sound/JCSoundBankSet.h"
+#include "engine/media/sound/JCSoundSystem.h"
 #include "tests/media/SoundTestSupport.h"
 
 namespace {

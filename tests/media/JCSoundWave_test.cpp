@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/media/JCSound.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/sound/JCSound.h"
+#include "engine/media/sound/JCSoundSystem.h"
 #include "tests/media/SoundTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/media/JCSound.h"
+#include "engine/media/sound/JCSound.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "engine/core/JCStatus.h"
-#include "engine/media/JCMemoryStream.h"
+#include "engine/media/sound/JCMemoryStream.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/sound/JCSoundSystem.h"
 #include "tests/media/SoundTestSupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/core/JCStatus.h"
 #include "engine/core/JIResourceMedia.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/drawing/JCRenderer.h"
+#include "engine/media/sound/JCSoundSystem.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
-#include "engine/media/JCSoundSystem.h"
+#include "engine/media/sound/JCSoundSystem.h"
 
 namespace soundtest {
 

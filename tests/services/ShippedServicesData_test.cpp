@@ -16,7 +16,7 @@
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCLeaderboards.h"

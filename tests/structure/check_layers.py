@@ -2,7 +2,9 @@
 """Checks that every source file includes only headers of its own layer or lower.
 
 The layers, lowest first, are the folders below; a file may include a header of
-its own folder or of any folder of a lower layer. Shipped code never includes
+its own folder or of any folder of a lower layer. Within a layer, its top folder
+and its sub-folders (say engine/media and engine/media/sound) never include each
+other both ways, so each sub-folder can be read on its own. Shipped code never includes
 the test-support folder, and only the platform layer includes SDL, OpenGL or
 POSIX headers. Tests follow the layer they test (tests/core sees up to the core,
 tests/game/shell up to the shell); benchmarks may see everything.
@@ -43,6 +45,15 @@ def layer_of_header(path):
     return None
 
 
+def folder_in_layer(path):
+    """(layer index, the layer's top folder or the sub-folder of it holding path), or None."""
+    for index, folder in enumerate(LAYERS):
+        if path.startswith(folder + "/"):
+            below = path[len(folder) + 1:]
+            return index, folder + ("/" + below.split("/")[0] if "/" in below else "")
+    return None
+
+
 def rules_for(rel):
     """(highest layer it may include, may it include test support, may it include platform headers)."""
     if rel.startswith(TEST_SUPPORT + "/"):
@@ -66,6 +77,8 @@ def rules_for(rel):
 
 def check(root):
     faults = []
+    # (including folder, included folder) of one layer -> the first include that links them
+    folder_links = {}
     for top in ("engine", "game", "tests", "bench", "fuzz"):
         base = root / top
         if not base.is_dir():
@@ -99,6 +112,13 @@ def check(root):
                 target = layer_of_header(path)
                 if target is not None and target > highest:
                     faults.append(where + f'"{path}" is in {LAYERS[target]}, a higher layer than this file\'s')
+                source_folder, target_folder = folder_in_layer(rel), folder_in_layer(path)
+                if source_folder and target_folder and source_folder[0] == target_folder[0] \
+                        and source_folder[1] != target_folder[1]:
+                    folder_links.setdefault((source_folder[1], target_folder[1]), where + f'"{path}"')
+    for (source, target), first in sorted(folder_links.items()):
+        if source < target and (target, source) in folder_links:
+            faults.append(f"{source} and {target} include each other: {first}, and {folder_links[(target, source)]}")
     return faults
 
 

@@ -17,14 +17,26 @@ CASES = [
         "tests/game/shell/S_test.cpp": '#include "game/shell/S.h"\n',
         "engine/platform/W.cpp": '#include <SDL.h>\n#include <unistd.h>\n',
     }, True),
-    ("core includes media", {"engine/core/A.cpp": '#include "engine/media/JCRenderer.h"\n'}, False),
+    ("core includes media", {"engine/core/A.cpp": '#include "engine/media/drawing/JCRenderer.h"\n'}, False),
     ("header of the gui includes the shell", {"engine/gui/W.h": '  #  include "game/shell/S.h"\n'}, False),
     ("core includes SDL", {"engine/core/A.cpp": "#include <SDL.h>\n"}, False),
     ("media includes a POSIX header", {"engine/media/A.cpp": "#include <sys/stat.h>\n"}, False),
     ("game includes test support", {"game/main.cpp": '#include "engine/platform/testing/JCTestPlatform.h"\n'}, False),
     ("engine includes a test fixture", {"engine/core/A.cpp": '#include "tests/core/ResourceFixture.h"\n'}, False),
-    ("core test includes media", {"tests/core/A_test.cpp": '#include "engine/media/JCSound.h"\n'}, False),
+    ("core test includes media", {"tests/core/A_test.cpp": '#include "engine/media/sound/JCSound.h"\n'}, False),
     ("shell test includes gameplay", {"tests/game/shell/S_test.cpp": '#include "game/gameplay/C.h"\n'}, False),
+    ("sub-folders of a layer include one way", {
+        "engine/media/sound/S.cpp": '#include "engine/media/sound/S.h"\n#include "engine/media/drawing/D.h"\n',
+        "engine/media/R.cpp": '#include "engine/media/sound/S.h"\n#include "engine/media/drawing/D.h"\n',
+    }, True),
+    ("two sub-folders of a layer include each other", {
+        "engine/media/sound/S.cpp": '#include "engine/media/drawing/D.h"\n',
+        "engine/media/drawing/D.h": '#include "engine/media/sound/S.h"\n',
+    }, False),
+    ("a layer's top folder and its sub-folder include each other", {
+        "engine/media/R.cpp": '#include "engine/media/sound/S.h"\n',
+        "engine/media/sound/S.cpp": '#include "engine/media/R.h"\n',
+    }, False),
 ]
 
 

@@ -23,7 +23,7 @@
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "engine/services/JCInAppCatalogue.h"

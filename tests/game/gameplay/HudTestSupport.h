@@ -20,7 +20,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCGuiLoader.h"
-#include "engine/media/JCFontSet.h"
+#include "engine/media/fonts/JCFontSet.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcHUDManager.h"

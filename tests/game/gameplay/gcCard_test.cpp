@@ -12,7 +12,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCRandom.h"
-#include "engine/media/JCTexture.h"
+#include "engine/media/drawing/JCTexture.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcFlightParams.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/JCTexture.h"
+#include "engine/media/drawing/JCTexture.h"
 #include "game/gameplay/gcCard.h"
 #include "engine/core/JCCallback.h"
 #include "game/gameplay/gcCardSheet.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/JCEventBus.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcDeckPanel.h"

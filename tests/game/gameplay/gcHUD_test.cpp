@@ -6,7 +6,7 @@
 
 #include "engine/gui/JC_GUI_IMAGE.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
-#include "engine/media/G_ANIMATION.h"
+#include "engine/media/drawing/G_ANIMATION.h"
 #include "game/gameplay/gcHUDManager.h"
 #include "game/gameplay/gcHUD_Base.h"
 #include "game/gameplay/gcHUD_Counter.h"

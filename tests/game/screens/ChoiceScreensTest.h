@@ -18,7 +18,7 @@
 #include "engine/gui/JCPages.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "engine/services/JCInAppCatalogue.h"

@@ -20,7 +20,7 @@
 #include "engine/gui/JCWindow_Simple.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_LINEBOX.h"
-#include "engine/media/JCFontText.h"
+#include "engine/media/fonts/JCFontText.h"
 #include "game/screens/SG_WINDOW_TITLE_TOP.h"
 #include "game/screens/gcCloseListeners.h"
 #include "game/screens/gcGameWindows.h"

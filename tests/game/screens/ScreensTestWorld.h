@@ -19,7 +19,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/gui/JCWindowManager.h"
-#include "engine/media/JCFontSet.h"
+#include "engine/media/fonts/JCFontSet.h"
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPlayer_Solitaire.h"

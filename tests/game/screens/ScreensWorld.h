@@ -22,7 +22,7 @@
 #include "engine/core/JCStringTable.h"
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCGuiLoader.h"
-#include "engine/media/JCFontSet.h"
+#include "engine/media/fonts/JCFontSet.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCStoreItem.h"

@@ -11,7 +11,7 @@
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCTrophyList.h"
-#include "engine/media/G_SPRITE.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/gPages_Shop_Item.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/core/JCResourceEntry.h"
-#include "engine/media/JCTexture.h"
+#include "engine/media/drawing/JCTexture.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
 #include "tests/media/RecordingMediaTest.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/JCRenderer.h"
+#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "game/shell/gcGlobals.h"
 #include "tests/game/shell/GlobalsFolder.h"

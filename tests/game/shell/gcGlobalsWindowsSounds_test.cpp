@@ -12,9 +12,9 @@
 #include "engine/core/JCCallback.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JCWindow_Simple.h"
-#include "engine/media/JCSound.h"
-#include "engine/media/JCSoundBank.h"
-#include "engine/media/JCSoundBankSet.h"
+#include "engine/media/sound/JCSound.h"
+#include "engine/media/sound/JCSoundBank.h"
+#include "engine/media/sound/JCSoundBankSet.h"
 #include "tests/game/shell/GlobalsFolder.h"
 #include "tests/media/SoundTestSupport.h"
 
