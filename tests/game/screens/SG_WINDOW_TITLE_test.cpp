@@ -29,6 +29,7 @@
 #include "game/screens/gcWindow_PackBuy.h"
 #include "game/screens/gcWindow_Trophy.h"
 #include "game/screens/gcWindow_TrophyGet.h"
+#include "engine/media/JCFontSet.h"
 #include "tests/game/screens/ScreensTestWorld.h"
 #include "tests/gui/GuiTestSupport.h"
 
