@@ -17,6 +17,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
+#include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
@@ -41,6 +42,16 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// The pointer and button state the widgets read, as the message pump gives it.
+inline void SendPointer(JCInput& input, JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) {
+  JS_PLATFORM_EVENT event;
+  event.kind = kind;
+  event.key = 1;
+  event.x = x;
+  event.y = y;
+  input.HandleEvent(event, nullptr);
 }
 
 class GameTree {

@@ -694,22 +694,19 @@ TEST(gcGame, StartLevelWithoutPlayerShowsTheTitle) {
   EXPECT_TRUE(IsOpen("title"));
 }
 
-// The pointer and button state the widgets read, as the message pump gives it.
-void SendPointer(JCInput& input, JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) {
-  JS_PLATFORM_EVENT event;
-  event.kind = kind;
-  event.key = 1;
-  event.x = x;
-  event.y = y;
-  input.HandleEvent(event, nullptr);
+// The game loaded on a recording link, its title shown and at rest.
+gcGame* LoadToTheTitle(GameTree& tree, LinkLog& log) {
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame();
+  if (game) tree.RunFrames(game, 120);  // the title's show effect ends
+  return game;
 }
 
 TEST(gcGame, PointerGoesToTheWindowsBeforeTheGameplay) {
   LinkLog log;
   GameTree tree;
-  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
-  gcGame* game = tree.LoadGame();
-  tree.RunFrames(game, 120);  // the title's show effect ends
+  gcGame* game = LoadToTheTitle(tree, log);
+  ASSERT_NE(game, nullptr);
   JCInput input;
   auto send = [&input](JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) { SendPointer(input, kind, x, y); };
   // Where no window has anything, the press goes on to the gameplay.
@@ -738,9 +735,8 @@ TEST(gcGame, PointerGoesToTheWindowsBeforeTheGameplay) {
 TEST(gcGame, ATutorialStepTakesThePressesOnItsPanelBeforeTheScreenAndTheLevel) {
   LinkLog log;
   GameTree tree;
-  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
-  gcGame* game = tree.LoadGame();
-  tree.RunFrames(game, 120);  // the title's show effect ends
+  gcGame* game = LoadToTheTitle(tree, log);
+  ASSERT_NE(game, nullptr);
   ASSERT_TRUE(IsOpen("title"));
   // A step whose panel lies over the title's first button.
   JCTutorial& tutorial = *gcGlobals::Instance().GetTutorial();
