@@ -4,167 +4,73 @@
 // xvfb-run for that one).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/JCCallback.h"
-#include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
-#include "engine/core/JCFileSystem.h"
-#include "engine/core/JCResourceRepository.h"
-#include "engine/core/JCStringTable.h"
-#include "engine/gui/JCGuiLoader.h"
-#include "engine/gui/JCWindowManager.h"
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/particles/JCParticles.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
 #include "engine/platform/testing/JCProcessMeter.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcGameplay.h"
 #include "game/gameplay/gcLevelDriver.h"
-#include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
+#include "game/testing/gcTestWorld.h"
 
 namespace {
 
 using namespace QOR;
 
-// The globals over the shipped data for one edition, with a renderer on the
-// recording device (headless; the gameplay tests build the same world) or on
-// the real GL device in a hidden 1024 by 768 window.
+// The gameplay's world over the shipped packs (the one the gameplay tests
+// build), with a renderer on the recording device (headless) or on the real GL
+// device in a hidden 1024 by 768 window.
 class BenchWorld {
  public:
   // False from Ok() when any part of the set-up failed; Error() says which.
-  // `sourceDir` holds the shipped Resources/.
-  // `beforeInit` may install factories on the globals before they start.
-  BenchWorld(const std::string& edition, const std::string& sourceDir, bool glDevice = false,
-             const std::function<void(gcGlobals&)>& beforeInit = {}) {
-    namespace fs = std::filesystem;
-    static int serial = 0;
-    root_ = fs::temp_directory_path() /
-            ("qor_gameplay_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Resources");
-    fs::create_directories(root_ / "home");
-    const fs::path shipped = fs::path(sourceDir) / "Resources";
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() == "game.plist") continue;
-      fs::create_directory_symlink(entry.path(), root_ / "Resources" / entry.path().filename());
-    }
-    {
-      std::ifstream in(shipped / "game.plist", std::ios::binary);
-      std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const std::string from = "<key>edition</key>\n\t<string>";
-      const size_t at = settings.find(from);
-      if (at == std::string::npos) {
-        error_ = "game.plist names no edition";
-        return;
-      }
-      const size_t end = settings.find("</string>", at + from.size());
-      settings.replace(at + from.size(), end - at - from.size(), edition);
-      std::ofstream out(root_ / "Resources" / "game.plist", std::ios::binary | std::ios::trunc);
-      out << settings;
-    }
-    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
-
+  BenchWorld(const std::string& edition, bool glDevice) {
     if (glDevice) {
       if (!window_.Create(1024, 768, error_)) return;
-      renderer_ = std::make_unique<JCRenderer>();
-      if (renderer_->Init(window_.GetHandle(), 0.1f, 0.0f) != 1) {
+      glRenderer_ = std::make_unique<JCRenderer>();
+      if (glRenderer_->Init(window_.GetHandle(), 0.1f, 0.0f) != 1) {
         error_ = "no GL renderer";
         return;
       }
-    } else {
-      renderer_ = std::make_unique<JCRenderer>([this](void*, std::string&) {
-        auto made = std::make_unique<JCRecordingDevice>();
-        device_ = made.get();
-        return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-      });
-      if (renderer_->Init(nullptr, 0.1f, 0.0f) != 1) {
-        error_ = "no recording renderer";
-        return;
-      }
+      PublishRenderer(glRenderer_.get());
     }
-    PublishRenderer(renderer_.get());
-    JCFileSystem::Instance().Init(root_.string());
-    repository_ = std::make_unique<JCResourceRepository>();
-    Repository = repository_.get();
-    repository_->AddMainRepository();
-    for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/cards",
-                              "data/share/image/title", "data/share/font", "data/share/fx", "data/en"})
-      repository_->AddGroup(group);
-    RegisterGuiTypes();
-    RegisterWindowTypes();
-    RegisterParticleTypes();
-
-    gcGlobals& globals = gcGlobals::Instance();
-    globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
-    globals.SetDesktopSize([](int32_t& w, int32_t& h) {
-      w = 1024;
-      h = 768;
+    world_ = std::make_unique<gcTestWorld>([&](QOR::gcTestWorldOptions& o) {
+      o.edition = edition;
+      o.fixturePacks = false;
+      o.recording = !glDevice;
+      o.recordingGame = false;
     });
-    if (beforeInit) beforeInit(globals);
-    if (!globals.Init("game.plist")) {
-      error_ = "globals refused edition " + edition;
-      return;
-    }
-    if (pugi::xml_document* strings = repository_->AcquireXml("data/en strings.xml")) {
-      globals.GetStringTable()->LoadWorkbook(*strings, 0, 0);
-      repository_->ReleaseByData(strings);
-    }
-    globals.GetPackList()->Load(JCFileSystem::Instance().GetResourcesFolder());
-    globals.SetPlayer(&player_);
-    player_.LoadCardFaces();
-    sheet_.SetTexture(player_.GetCardFaces());
+    if (!world_->Ok()) error_ = world_->Error();
   }
-
   ~BenchWorld() {
-    gcGlobals& globals = gcGlobals::Instance();
-    globals.SetPlayer(nullptr);
-    globals.Shutdown();
-    globals.SetTutorialFactory({});
-    globals.SetGameFactory({});
-    Repository = nullptr;
-    repository_.reset();
-    PublishRenderer(nullptr);
-    renderer_.reset();
-    FrameTime = 0.0f;
-    unsetenv("XDG_DATA_HOME");
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(root_, ignored);
+    world_.reset();
+    if (glRenderer_) {
+      PublishRenderer(nullptr);
+      glRenderer_.reset();
+    }
   }
 
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
-  gPlayer_Solitaire& Player() { return player_; }
-  gcCardSheet& Sheet() { return sheet_; }
-  JCRecordingDevice* Device() const { return device_; }
-  JCRenderer& Renderer() { return *renderer_; }
+  gPlayer_Solitaire& Player() { return world_->Player(); }
+  gcCardSheet& Sheet() { return world_->Sheet(); }
+  JCRecordingDevice* Device() const { return world_->Device(); }
+  JCRenderer& Renderer() { return glRenderer_ ? *glRenderer_ : *world_->Renderer(); }
 
  private:
-  std::filesystem::path root_;
   std::string error_;
   JCHiddenGLWindow window_;  // outlives the renderer drawing into it
-  std::unique_ptr<JCRenderer> renderer_;
-  JCRecordingDevice* device_ = nullptr;
-  std::unique_ptr<JCResourceRepository> repository_;
-  gPlayer_Solitaire player_;
-  gcCardSheet sheet_;
+  std::unique_ptr<JCRenderer> glRenderer_;
+  std::unique_ptr<gcTestWorld> world_;
 };
-
-
 
 // The levels played: the third pack's first (28 cards, a stock of 24, three
 // passes) and the first pack's first, the one a new player meets.
@@ -177,7 +83,7 @@ constexpr LevelFile kPack01Level01{"Pack01 level01.xml", 0};
 
 struct Level {
   explicit Level(const char* edition, LevelFile file = kPack03Level01, bool glDevice = false)
-      : world(edition, QOR_SOURCE_DIR, glDevice) {
+      : world(edition, glDevice) {
     if (!world.Ok()) return;
     gameplay = std::make_unique<gcGameplay>(&world.Sheet());
     gameplay->Prepare();

@@ -23,6 +23,7 @@
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
+#include "game/testing/gcRecordingRenderer.h"
 
 namespace qorfuzz {
 
@@ -82,24 +83,13 @@ class DataRoot {
 
 // A renderer on the recording device, made once per process (the renderer is
 // the repository's texture store and QOR::Renderer).
-inline QOR::JCRecordingDevice*& RecordingDevice() {
-  static QOR::JCRecordingDevice* device = nullptr;
-  return device;
+inline QOR::gcRecordingRenderer& Recording() {
+  static QOR::gcRecordingRenderer recording;
+  if (!recording.Ok()) std::abort();
+  return recording;
 }
 
-inline QOR::JCRenderer& RecordingRenderer() {
-  static std::unique_ptr<QOR::JCRenderer> renderer = [] {
-    auto made = std::make_unique<QOR::JCRenderer>([](void*, std::string&) {
-      auto device = std::make_unique<QOR::JCRecordingDevice>();
-      RecordingDevice() = device.get();
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(device));
-    });
-    if (made->Init(nullptr, 0.1f, 0.0f) != 1) std::abort();
-    QOR::PublishRenderer(made.get());  // QOR::Renderer and the repository's texture store
-    return made;
-  }();
-  return *renderer;
-}
+inline QOR::JCRenderer& RecordingRenderer() { return Recording().Renderer(); }
 
 // One frame of the recording renderer around `draw`; the device forgets the
 // frame's draws afterwards, so a long run does not keep them all.
@@ -109,7 +99,7 @@ void RecordedFrame(F draw) {
   renderer.BeginFrame();
   draw();
   renderer.EndFrame();
-  RecordingDevice()->draws.clear();
+  Recording().Device()->draws.clear();
 }
 
 // Every folder of the shipped tree that holds files, as group names ("data/share/font").

@@ -58,6 +58,14 @@ std::unique_ptr<JIAdWrapper> JCAdManager::CreateWrapper(int32_t id) {
   return std::make_unique<JCAdWrapperTest>(this);
 }
 
+void JCAdManager::SetWrapper(int32_t id, std::unique_ptr<JIAdWrapper> wrapper) {
+  if (wrapper) {
+    wrappers_[id] = std::move(wrapper);
+  } else {
+    wrappers_.erase(id);
+  }
+}
+
 JIAdWrapper* JCAdManager::FindWrapper(int32_t id) const {
   const auto found = wrappers_.find(id);
   return found == wrappers_.end() ? nullptr : found->second.get();

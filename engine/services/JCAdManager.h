@@ -54,6 +54,9 @@ class JCAdManager {
   // A new wrapper for a named network (0..11); null for any other id.
   virtual std::unique_ptr<JIAdWrapper> CreateWrapper(int32_t id);
 
+  // Keeps `wrapper` as the network's in place of any kept one (null drops the
+  // network): a wrapper made elsewhere than CreateWrapper, such as a test's.
+  void SetWrapper(int32_t id, std::unique_ptr<JIAdWrapper> wrapper);
   JIAdWrapper* FindWrapper(int32_t id) const;
   bool HasNetwork(int32_t id) const { return FindWrapper(id) != nullptr; }
 

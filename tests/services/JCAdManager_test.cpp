@@ -117,6 +117,22 @@ TEST(AdManager, AcceptingNetworksAreReachedByIdAndAllInTheDefaultOrder) {
                                                    "6 slot6", "11 slot7 text", "0 offer deal"}));
 }
 
+// A wrapper made elsewhere is kept as its network's, in place of the one kept
+// before, and dropped again.
+TEST(AdManager, AWrapperSetFromOutsideIsKeptReplacedAndDropped) {
+  std::vector<std::string> log;
+  JCAdManager manager;
+  manager.SetWrapper(9, std::make_unique<Spy>(9, &log));
+  EXPECT_TRUE(manager.HasNetwork(9));
+  manager.ShowOfferwall(9);
+  manager.SetWrapper(9, std::make_unique<Spy>(90, &log));
+  manager.ShowOfferwall(9);
+  manager.SetWrapper(9, nullptr);
+  EXPECT_FALSE(manager.HasNetwork(9));
+  manager.ShowOfferwall(9);
+  EXPECT_EQ(log, (std::vector<std::string>{"9 offerwall", "90 offerwall"}));
+}
+
 TEST(AdManager, DefaultOrder) {
   int32_t count = 0;
   const int32_t* order = JCAdManager::DefaultOrder(&count);

@@ -1,29 +1,25 @@
 #pragma once
 
-// A copy of the shipped data tree in a temporary folder (so a test may change
-// the editions; Pack01 and Pack02 are the hand-made ones of FixturePacks.h), a save folder under XDG_DATA_HOME, a renderer on the
-// recording device and a repository with the game's roots, published as the
-// engine's. LoadGame runs the start-up as the init callback and the loader do,
-// on the test's own thread, without the loading screen.
+// The game's test tree (its files changed only through Edit and
+// SetEditionKey; Pack01 and Pack02 are the hand-made ones of FixturePacks.h),
+// a save folder under XDG_DATA_HOME, a renderer on the recording device and a
+// repository with the game's roots, published as the engine's. LoadGame runs
+// the start-up as the init callback and the loader do, on the test's own
+// thread, without the loading screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
+#include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiLoader.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "engine/services/JCInAppCatalogue.h"
@@ -31,7 +27,8 @@
 #include "game/app/gcGame.h"
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/gcGlobals.h"
-#include "tests/game/FixturePacks.h"
+#include "game/testing/gcRecordingRenderer.h"
+#include "game/testing/gcTestTree.h"
 
 namespace QOR::test {
 
@@ -47,61 +44,44 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The pointer and button state the widgets read, as the message pump gives it.
+inline void SendPointer(JCInput& input, JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) {
+  JS_PLATFORM_EVENT event;
+  event.kind = kind;
+  event.key = 1;
+  event.x = x;
+  event.y = y;
+  input.HandleEvent(event, nullptr);
+}
+
 class GameTree {
  public:
   // `shippedPacks` keeps the shipped Pack01 and Pack02 in place of the hand-made ones.
-  explicit GameTree(bool shippedPacks = false) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("qor_app_" + std::string(info ? info->name() : "test") + "_" +
-                                         std::to_string(getpid()) + "_" + std::to_string(std::random_device{}()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "Resources", root_ / "Resources", fs::copy_options::recursive);
-    for (const char* pack : {"Pack01", "Pack02"}) {
-      if (shippedPacks) break;
-      fs::remove_all(root_ / "Resources" / pack);
-      fs::copy(qor_test::FixturePacks() / pack, root_ / "Resources" / pack, fs::copy_options::recursive);
-    }
-    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
+  explicit GameTree(bool shippedPacks = false) : tree_("pair", !shippedPacks) {
+    EXPECT_EQ(tree_.Error(), "");
   }
   ~GameTree() {
     gcGlobals::Instance().Shutdown();
     if (Repository) Repository->ReleaseUnused();
     Repository = nullptr;
     repository_.reset();
-    PublishRenderer(nullptr);
     renderer_.reset();
     JCInAppCatalogue::Instance().SetDelegate(nullptr);
-    unsetenv("XDG_DATA_HOME");
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(root_, ignored);
   }
 
-  std::string Resources(const std::string& rel = "") const { return (root_ / "Resources" / rel).string(); }
-  std::string SaveFolder() const { return (root_ / "home/Tarnisk/SolitairePairs/").string(); }
+  std::string Resources(const std::string& rel = "") const { return tree_.Resources(rel).string(); }
+  std::string SaveFolder() const { return (tree_.Home() / "Tarnisk/SolitairePairs/").string(); }
 
-  // Replaces a text in a file of the copied tree (all occurrences).
+  // Replaces a text in a file of the tree (all occurrences).
   void Edit(const std::string& rel, const std::string& from, const std::string& to) {
-    std::string text = ReadFile(Resources(rel));
-    ASSERT_NE(text.find(from), std::string::npos) << rel << ": " << from;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-      text.replace(at, from.size(), to);
-    }
-    WriteFile(Resources(rel), text);
+    ASSERT_TRUE(tree_.Edit(rel, from, to)) << rel << ": " << from;
   }
-  // Makes the copied tree play that edition ("pair", "chain", "bowling").
-  void SetEdition(const std::string& edition) {
-    std::string text = ReadFile(Resources("game.plist"));
-    const size_t key = text.find("<key>edition</key>");
-    ASSERT_NE(key, std::string::npos);
-    const size_t at = text.find("<string>", key) + 8;
-    text.replace(at, text.find("</string>", at) - at, edition);
-    WriteFile(Resources("game.plist"), text);
-  }
+  // Makes the tree play that edition ("pair", "chain", "bowling").
+  void SetEdition(const std::string& edition) { ASSERT_TRUE(tree_.SetEdition(edition)) << tree_.Error(); }
   void SetEditionKey(const std::string& key, const std::string& valueXml) {
     // Only the "pair" edition (the shipped settings select it).
-    std::string text = ReadFile(Resources("data/share/main/other/editions.plist"));
+    const std::string editions = "data/share/main/other/editions.plist";
+    std::string text = tree_.Read(editions);
     const size_t pair = text.find("<key>pair</key>");
     ASSERT_NE(pair, std::string::npos);
     const size_t keyAt = text.find("<key>" + key + "</key>", pair);
@@ -113,20 +93,16 @@ class GameTree {
       const size_t dict = text.find("<dict>", pair) + 6;
       text.insert(dict, "\n\t\t<key>" + key + "</key>\n\t\t" + valueXml);
     }
-    WriteFile(Resources("data/share/main/other/editions.plist"), text);
+    tree_.Write(editions, text);
   }
 
   // The engine as JCApplication::Init leaves it, then the init callback's
   // work up to the loading screen: roots, globals, resource list.
   void StartEngine() {
-    JCFileSystem::Instance().Init(root_.string());
-    renderer_ = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device_ = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
-    PublishRenderer(renderer_.get());
+    JCFileSystem::Instance().Init(tree_.Root().string());
+    renderer_ = std::make_unique<gcRecordingRenderer>();
+    ASSERT_TRUE(renderer_->Ok());
+    device_ = renderer_->Device();
     repository_ = std::make_unique<JCResourceRepository>();
     Repository = repository_.get();
     for (const char* rootPath : {"", "data", "data/share/main/other", "data/share/image/gui", "data/share/image/title"}) {
@@ -166,9 +142,9 @@ class GameTree {
     FrameTime = 1.0f / 60.0f;
     for (int i = 0; i < count; ++i) {
       game->Update();
-      renderer_->BeginFrame();
+      renderer_->Renderer().BeginFrame();
       game->Draw();
-      renderer_->EndFrame();
+      renderer_->Renderer().EndFrame();
     }
     FrameTime = 0.0f;
   }
@@ -180,8 +156,8 @@ class GameTree {
   JCRecordingDevice* device_ = nullptr;
 
  private:
-  fs::path root_;
-  std::unique_ptr<JCRenderer> renderer_;
+  gcTestTree tree_;
+  std::unique_ptr<gcRecordingRenderer> renderer_;
   std::unique_ptr<JCResourceRepository> repository_;
 };
 

@@ -29,7 +29,7 @@
 #include "game/shell/gcGlobals.h"
 #include "tests/GameControls.h"
 #include "tests/GameProcess.h"
-#include "tests/game/gameplay/HeadlessWorld.h"
+#include "game/testing/gcTestWorld.h"
 
 namespace QOR::test {
 namespace {
@@ -58,7 +58,11 @@ struct Plan {
 class Planner {
  public:
   explicit Planner(const std::string& edition)
-      : edition_(edition), world_(edition, QOR_TEST_SOURCE_DIR, {}, true, /*fixturePacks=*/false) {}
+      : edition_(edition), world_([&](QOR::gcTestWorldOptions& o) {
+          o.edition = edition;
+          o.fixturePacks = false;
+          o.recordingGame = false;
+        }) {}
 
   Plan Make() {
     Plan plan;
@@ -198,7 +202,7 @@ class Planner {
   }
 
   std::string edition_;
-  qor_test::HeadlessWorld world_;
+  gcTestWorld world_;
   std::unique_ptr<gcGameplay> gameplay_;
   std::unique_ptr<gcLevelDriver> driver_;
   std::string key_;

@@ -174,14 +174,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
     }
     ADD_FAILURE() << "the game never came to rest (" << Moving() << "): " << Where();
   }
-  void Send(JS_PLATFORM_EVENT::Kind kind, int x, int y) {
-    JS_PLATFORM_EVENT event;
-    event.kind = kind;
-    event.key = 1;
-    event.x = x;
-    event.y = y;
-    input.HandleEvent(event, nullptr);
-  }
+  void Send(JS_PLATFORM_EVENT::Kind kind, int x, int y) { SendPointer(input, kind, x, y); }
   // True when the shown step's panel or its close button overlaps the box.
   bool Covered(const Box& b) {
     JCTutorialStep* step = tutorial->GetCurrentStep();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pugixml.hpp>
 #include <thread>
 #include <string>
 #include <vector>
@@ -693,21 +694,21 @@ TEST(gcGame, StartLevelWithoutPlayerShowsTheTitle) {
   EXPECT_TRUE(IsOpen("title"));
 }
 
+// The game loaded on a recording link, its title shown and at rest.
+gcGame* LoadToTheTitle(GameTree& tree, LinkLog& log) {
+  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
+  gcGame* game = tree.LoadGame();
+  if (game) tree.RunFrames(game, 120);  // the title's show effect ends
+  return game;
+}
+
 TEST(gcGame, PointerGoesToTheWindowsBeforeTheGameplay) {
   LinkLog log;
   GameTree tree;
-  tree.gameplayFactory = [&log] { return std::make_unique<RecordingLink>(log); };
-  gcGame* game = tree.LoadGame();
-  tree.RunFrames(game, 120);  // the title's show effect ends
+  gcGame* game = LoadToTheTitle(tree, log);
+  ASSERT_NE(game, nullptr);
   JCInput input;
-  auto send = [&input](JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) {
-    JS_PLATFORM_EVENT event;
-    event.kind = kind;
-    event.key = 1;
-    event.x = x;
-    event.y = y;
-    input.HandleEvent(event, nullptr);  // the pointer and button state the widgets read
-  };
+  auto send = [&input](JS_PLATFORM_EVENT::Kind kind, int32_t x, int32_t y) { SendPointer(input, kind, x, y); };
   // Where no window has anything, the press goes on to the gameplay.
   send(JS_PLATFORM_EVENT::Kind::PointerMove, 5, 5);
   game->OnPointerMove();
@@ -725,6 +726,64 @@ TEST(gcGame, PointerGoesToTheWindowsBeforeTheGameplay) {
   send(JS_PLATFORM_EVENT::Kind::ButtonDown, 512, 404);
   game->OnPress(1);
   EXPECT_FALSE(Has(log.calls, "down 1"));
+}
+
+// While a tutorial step is shown a press goes to it first: on its panel the
+// tutorial keeps it (neither the screen nor the level hear of it); anywhere
+// else it goes on to the windows and then the level. A paused step lets every
+// press through.
+TEST(gcGame, ATutorialStepTakesThePressesOnItsPanelBeforeTheScreenAndTheLevel) {
+  LinkLog log;
+  GameTree tree;
+  gcGame* game = LoadToTheTitle(tree, log);
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(IsOpen("title"));
+  // A step whose panel lies over the title's first button.
+  JCTutorial& tutorial = *gcGlobals::Instance().GetTutorial();
+  int32_t step = 0;
+  while (tutorial.GetStep(static_cast<std::size_t>(step))) ++step;
+  pugi::xml_document steps;
+  ASSERT_TRUE(steps.load_string(R"(<tutorial><s open="test.panel"><GUI>
+      <BUTTON5 ID="4" TEXTURE="data/share/image/gui button_close.png"><POSITION>512 404</POSITION></BUTTON5>
+    </GUI></s></tutorial>)"));
+  ASSERT_TRUE(tutorial.Load(steps.document_element(), nullptr));
+  tutorial.LoadResources();
+  Player()->SetPassedTutorial(false);
+  tutorial.SetPlayer(Player());
+  tutorial.StartStep(step);
+  ASSERT_EQ(tutorial.GetCurrentStep(), tutorial.GetStep(static_cast<std::size_t>(step)));
+
+  JCInput input;
+  auto click = [&](int32_t x, int32_t y) {
+    SendPointer(input, JS_PLATFORM_EVENT::Kind::PointerMove, x, y);
+    game->OnPointerMove();
+    SendPointer(input, JS_PLATFORM_EVENT::Kind::ButtonDown, x, y);
+    game->OnPress(1);
+    input.Update();
+    SendPointer(input, JS_PLATFORM_EVENT::Kind::ButtonUp, x, y);
+    game->OnRelease(1);
+    input.Update();
+    tree.RunFrames(game, 60);
+  };
+  // Off the panel, where no window has anything: the level has it.
+  log.calls.clear();
+  click(5, 5);
+  EXPECT_TRUE(Has(log.calls, "down 1"));
+  // On the step's panel: the tutorial keeps the press from the title's button
+  // under it and from the level.
+  log.calls.clear();
+  click(512, 404);
+  EXPECT_FALSE(Has(log.calls, "down 1"));
+  EXPECT_TRUE(IsOpen("title"));
+  EXPECT_FALSE(IsOpen("mode_select"));
+  // The step paused: the title's button has the press and leads on.
+  tutorial.Pause();
+  log.calls.clear();
+  click(512, 404);
+  EXPECT_FALSE(Has(log.calls, "down 1"));
+  EXPECT_TRUE(IsOpen("mode_select"));
+  tutorial.Resume();
+  tutorial.ReleaseResources();
 }
 
 TEST(GameMain, CompanionFilesStayBelowTheGameFolder) {

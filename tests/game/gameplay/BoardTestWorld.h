@@ -1,14 +1,12 @@
 #pragma once
 
-// The game's globals over the shipped data tree (with the hand-made Pack01 and
-// Pack02 of FixturePacks.h), with one edition selected, a
-// player, the card sheet on the real card faces, the recording render device
-// and a game controller that records what is asked of it. Flights run on an
-// injected frame time.
+// The game's test world (with the hand-made Pack01 and Pack02 of
+// FixturePacks.h) for the board: one edition selected, a player with three
+// slots, five jokers and five reshuffles, the card sheet on the real card
+// faces, the recording render device and the recording game controller.
+// Flights run on an injected frame time.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,14 +16,8 @@
 #include <pugixml.hpp>
 
 #include "engine/core/JCCallback.h"
-#include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
-#include "engine/core/JCFileSystem.h"
 #include "engine/core/JCInput.h"
-#include "engine/core/JCResourceRepository.h"
-#include "engine/gui/JCGuiLoader.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "game/gameplay/gcBoard.h"
@@ -36,103 +28,40 @@
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
-#include "tests/game/FixturePacks.h"
-#include "tests/game/shell/ShellTestFolder.h"
+#include "game/testing/gcTestWorld.h"
 
 namespace qor_test {
-
-// The game controller as the board and the commands call it.
-struct RecordingGame : QOR::gcIGame {
-  std::vector<std::string> commands;
-  std::vector<std::string> sounds;
-  void ExecuteCommand(const std::string& command) override { commands.push_back(command); }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
-};
 
 class BoardTestWorld {
  public:
   // With `recordingDevice` false the renderer published by the caller (a
   // real GL one) is used.
-  explicit BoardTestWorld(const std::string& edition, bool recordingDevice = true) {
-    namespace fs = std::filesystem;
-    const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
-    const fs::path res = folder_.Path("Resources");
-    fs::create_directories(res);
-    fs::create_directory_symlink(shipped / "data", res / "data");
-    for (const char* linked : {"Pack01", "Pack02"}) fs::create_directory_symlink(FixturePacks() / linked, res / linked);
-    TempFolder::Write((res / "game.plist").string(),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                      "<key>archive_password</key><string>secret</string>"
-                      "<key>edition</key><string>" + edition + "</string>"
-                      "<key>fullscreen</key><false/><key>lang</key><string>en</string>"
-                      "<key>player_hash</key><string></string></dict></plist>\n");
-    setenv("XDG_DATA_HOME", folder_.Path("home").c_str(), 1);
-    QOR::JCFileSystem::Instance().Init(folder_.Path());
-
-    if (recordingDevice) {
-      renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
-        auto made = std::make_unique<QOR::JCRecordingDevice>();
-        device = made.get();
-        return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
-      });
-      EXPECT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
-      QOR::PublishRenderer(renderer_.get());
-    }
-    repository_.AddMainRepository();
-    for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/cards",
-                              "data/share/image/title", "data/share/font", "data/en", "Pack01", "Pack02"})
-      repository_.AddGroup(group);
-    QOR::Repository = &repository_;
-    input = std::make_unique<QOR::JCInput>();
-    QOR::RegisterGuiTypes();
-
-    QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
-    globals.SetDesktopSize([](int32_t& w, int32_t& h) {
-      w = 1024;
-      h = 768;
-    });
-    globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
-    globals.SetGameFactory([this] {
-      auto made = std::make_unique<RecordingGame>();
-      game = made.get();
-      return std::unique_ptr<QOR::gcIGame>(std::move(made));
-    });
-    EXPECT_TRUE(globals.Init("game.plist"));
-    player = std::make_unique<QOR::gPlayer_Solitaire>();
+  explicit BoardTestWorld(const std::string& edition, bool recordingDevice = true)
+      : world_([&](QOR::gcTestWorldOptions& o) {
+          o.edition = edition;
+          o.recording = recordingDevice;
+          o.groups = {"data/share/main/other",
+                      "data/share/image/gui",
+                      "data/share/image/cards",
+                      "data/share/image/title",
+                      "data/share/font",
+                      "data/en",
+                      "Pack01",
+                      "Pack02"};
+          o.strings = false;
+          o.packs = false;
+        }) {
+    EXPECT_TRUE(world_.Ok()) << world_.Error();
+    device = world_.Device();
+    game = world_.Game();
+    player = &world_.Player();
     player->SetCounter("player_slots_amount", 3);
     player->SetCounter("player_joker_amount", 5);
     player->SetCounter("player_shuffle_amount", 5);
-    globals.SetPlayer(player.get());
-    // As the game controller does: every counter change is announced (event 18).
-    player->SetCounterListener(player.get(), [](void* data, const char* key) {
-      auto* owner = static_cast<QOR::gPlayer_Solitaire*>(data);
-      if (QOR::JCEventBus* bus = QOR::gcGlobals::Instance().GetEventBus())
-        bus->SendWithTwoArgs(QOR::kEventValueChanged, key, &owner->GetPlist());
-    });
-    faces_ = repository_.AcquireTexture("data/share/image/cards cards_classic.png");
-    sheet.SetTexture(faces_);
+    input = std::make_unique<QOR::JCInput>();
     QOR::gcDeck::ShuffleRandom().SetSeed(QOR::gcDeck::kShuffleStartState);
     QOR::JCRandom::Instance().SetSeed(0);
     QOR::FrameTime = 0.0f;
-  }
-
-  ~BoardTestWorld() {
-    QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
-    player->SetCounterListener(nullptr, nullptr);
-    globals.SetPlayer(nullptr);
-    globals.Shutdown();
-    globals.SetGameFactory(nullptr);
-    globals.SetCardAnimating(false);
-    player.reset();
-    if (faces_) repository_.ReleaseTexture(faces_);
-    input.reset();
-    QOR::Repository = nullptr;
-    if (renderer_) {
-      QOR::PublishRenderer(nullptr);
-      renderer_.reset();
-    }
-    QOR::FrameTime = 0.0f;
-    unsetenv("XDG_DATA_HOME");
   }
 
   QOR::JCEventBus& Bus() { return *QOR::gcGlobals::Instance().GetEventBus(); }
@@ -163,17 +92,16 @@ class BoardTestWorld {
   }
 
   QOR::JCTestPlatform platform;
-  QOR::JCRecordingDevice* device = nullptr;  // the recording device, when there is one
-  RecordingGame* game = nullptr;
-  std::unique_ptr<QOR::JCInput> input;
-  std::unique_ptr<QOR::gPlayer_Solitaire> player;
-  QOR::gcCardSheet sheet;
 
  private:
-  TempFolder folder_;
-  std::unique_ptr<QOR::JCRenderer> renderer_;
-  QOR::JCResourceRepository repository_;
-  QOR::JCTexture* faces_ = nullptr;
+  QOR::gcTestWorld world_;  // the card sheet's faces are its player's (the classic ones)
+
+ public:
+  QOR::JCRecordingDevice* device = nullptr;  // the recording device, when there is one
+  QOR::gcRecordingGame* game = nullptr;
+  std::unique_ptr<QOR::JCInput> input;
+  QOR::gPlayer_Solitaire* player = nullptr;
+  QOR::gcCardSheet& sheet = world_.Sheet();
 };
 
 // A level document built in code: `cards` rows of

@@ -2,8 +2,11 @@
 // one deal in the slots, a joker and a selected card, over a pack background.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
+#include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/media/drawing/G_SPRITE.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
@@ -57,7 +60,7 @@ TEST_F(BoardDisplayTest, ShippedLevelWithADeal) {
   board.LoadResources();
   pugi::xml_document* document = Repository->AcquireXml("Pack01 level01.xml");
   ASSERT_NE(document, nullptr);
-  ASSERT_TRUE(board.LoadLevel(document->child("level"), world->player.get()));
+  ASSERT_TRUE(board.LoadLevel(document->child("level"), world->player));
   Repository->ReleaseByData(document);
   qor_test::BoardTestWorld::Settle(board);
   board.GetDeckPanel().TakeFromAddDeck();
@@ -106,7 +109,7 @@ TEST_F(BoardDisplayTest, EmptyStockHints) {
     board.LoadResources();
     pugi::xml_document level;
     level.load_string(qor_test::PyramidLevel(4, 2, 3, 2, 1).c_str());
-    ASSERT_TRUE(board.LoadLevel(level.child("level"), world->player.get()));
+    ASSERT_TRUE(board.LoadLevel(level.child("level"), world->player));
     qor_test::BoardTestWorld::Settle(board);
     while (board.GetDeckPanel().GetStock().Count() > 0) {
       board.GetDeckPanel().TakeFromAddDeck();

@@ -3,11 +3,7 @@
 // the HUD alone after moves announced on the event bus as the gameplay
 // announces them. With QOR_SCREENSHOT_DIR set, each frame is written there to
 // be looked at.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +28,7 @@
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
+#include "game/testing/gcTestWorld.h"
 #include "tests/gui/GuiDisplayTest.h"
 
 namespace {
@@ -42,67 +39,31 @@ namespace fs = std::filesystem;
 class HudScreens : public GuiDisplayTest {
  protected:
   void TearDown() override {
+    world_.reset();
     Repository = repository.get();
     GuiDisplayTest::TearDown();
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    if (!root_.empty()) fs::remove_all(root_, ignored);
   }
 
-  // A working folder whose Resources/ links to the shipped tree beside a
-  // game.plist that selects the edition; the globals initialised over it.
+  // The edition's test world over the shipped packs, on the GL renderer, with
+  // this test's player current.
   void World(const std::string& edition) {
-    root_ = fs::temp_directory_path() / ("qor_hud_" + std::to_string(getpid()) + "_" + edition);
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Resources");
-    fs::create_directories(root_ / "home");
-    const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() != "game.plist") {
-        fs::create_directory_symlink(entry.path(), root_ / "Resources" / entry.path().filename());
-      }
-    }
-    std::ifstream in(shipped / "game.plist", std::ios::binary);
-    std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string from = "<key>edition</key>\n\t<string>pair</string>";
-    ASSERT_NE(settings.find(from), std::string::npos);
-    settings.replace(settings.find(from), from.size(), "<key>edition</key>\n\t<string>" + edition + "</string>");
-    std::ofstream(root_ / "Resources" / "game.plist", std::ios::binary) << settings;
-    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
-
-    JCFileSystem::Instance().Init(root_.string());
-    world_ = std::make_unique<JCResourceRepository>();
-    Repository = world_.get();
-    world_->AddMainRepository();
-    for (const char* group : {"data/share/main/other", "data/share/image/gui", "data/share/image/cards",
-                              "data/share/image/title", "data/share/font", "data/share/fx", "data/en"}) {
-      ASSERT_EQ(world_->AddGroup(group), 1) << group;
-    }
-    gcGlobals& globals = gcGlobals::Instance();
-    globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
-    globals.SetDesktopSize([](int32_t& w, int32_t& h) {
-      w = 1024;
-      h = 768;
+    world_ = std::make_unique<gcTestWorld>([&](gcTestWorldOptions& o) {
+      o.edition = edition;
+      o.fixturePacks = false;
+      o.recording = false;
+      o.recordingGame = false;
+      o.fonts = true;
+      o.player = false;
     });
-    ASSERT_TRUE(globals.Init("game.plist"));
-    pugi::xml_document* strings = world_->AcquireXml("data/en strings.xml");
-    ASSERT_NE(strings, nullptr);
-    globals.GetStringTable()->LoadWorkbook(*strings, 0, 0);
-    world_->ReleaseByData(strings);
-    ASSERT_TRUE(globals.GetFontSet()->Load("data/share/font fonts.xml"));
-    globals.GetPackList()->Load(JCFileSystem::Instance().GetResourcesFolder());
-    globals.SetPlayer(&player_);
+    ASSERT_TRUE(world_->Ok()) << world_->Error();
+    gcGlobals::Instance().SetPlayer(&player_);
   }
 
   void EndWorld() {
-    gcGlobals& globals = gcGlobals::Instance();
-    globals.SetPlayer(nullptr);
+    gcGlobals::Instance().SetPlayer(nullptr);
     player_.ReleaseCardFaces();
-    globals.GetFontSet()->ReleaseTextures();
-    globals.Shutdown();
     world_.reset();
     Repository = repository.get();
-    unsetenv("XDG_DATA_HOME");
     JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);
   }
 
@@ -111,8 +72,7 @@ class HudScreens : public GuiDisplayTest {
     gcGlobals::Instance().GetEventBus()->SendWithTwoArgs(kEventValueChanged, key, &values);
   }
 
-  fs::path root_;
-  std::unique_ptr<JCResourceRepository> world_;
+  std::unique_ptr<gcTestWorld> world_;
   gPlayer_Solitaire player_;
 };
 

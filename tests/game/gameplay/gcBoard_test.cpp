@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/gListener.h"
 #include "game/gameplay/gcCard.h"
@@ -53,7 +54,7 @@ struct Fixture {
     EXPECT_TRUE(board->LoadSettings());
     log = std::make_unique<EventLog>();
   }
-  bool Load(const std::string& xml) { return qor_test::LoadLevelText(*board, xml, world.player.get()); }
+  bool Load(const std::string& xml) { return qor_test::LoadLevelText(*board, xml, world.player); }
   gcCard* Card(int id) { return board->GetDeck().FindCard(id); }
   // Removes a pair as the command does, and lets it land.
   void RemovePair(int a, int b) {
@@ -82,7 +83,7 @@ TEST(gcBoard, APackLevelLoadsDealsAndFliesIn) {
   Fixture f("pair");
   pugi::xml_document* document = QOR::Repository->AcquireXml("Pack01 level01.xml");
   ASSERT_NE(document, nullptr);
-  EXPECT_TRUE(f.board->LoadLevel(document->child("level"), f.world.player.get()));
+  EXPECT_TRUE(f.board->LoadLevel(document->child("level"), f.world.player));
   QOR::Repository->ReleaseByData(document);
   EXPECT_TRUE(f.board->IsBusy()) << "the cards fly in";
   BoardTestWorld::Settle(*f.board);
@@ -109,7 +110,7 @@ TEST(gcBoard, ADamagedLevelIsNotPlayedAndAMissingOneIsEmpty) {
   EXPECT_EQ(f.board->OnPointerDown(1), 0);
   EXPECT_TRUE(f.board->GetDeckPanel().TakeFromAddDeck().empty());
   // No level element at all: an empty level, played.
-  EXPECT_TRUE(f.board->LoadLevel(pugi::xml_node(), f.world.player.get()));
+  EXPECT_TRUE(f.board->LoadLevel(pugi::xml_node(), f.world.player));
   EXPECT_EQ(f.board->GetSpecialCount(), 0);
   EXPECT_EQ(f.board->GetDeckPanel().GetStock().Count(), 0);
 }
@@ -195,7 +196,7 @@ TEST(gcBoard, LoadingALevelWhileCardsFlyForgetsTheirFlights) {
   f.board->Update();
   ASSERT_TRUE(f.board->IsBusy());
   // The next level is loaded at once; the old cards are destroyed.
-  ASSERT_TRUE(f.board->LoadLevel(pugi::xml_node(), f.world.player.get()));
+  ASSERT_TRUE(f.board->LoadLevel(pugi::xml_node(), f.world.player));
   EXPECT_TRUE(f.board->GetFlightGroup().GetCards().empty());
   EXPECT_FALSE(f.board->GetDeckPanel().IsBusy());
   EXPECT_FALSE(QOR::gcGlobals::Instance().IsCardAnimating());
@@ -220,7 +221,7 @@ TEST(gcBoard, ALevelLoadedFromAFlightsFollowUpIsSafe) {
       auto* fixture = static_cast<Fixture*>(self);
       pugi::xml_document document;
       document.load_string(Pins(4, 1).c_str());
-      fixture->board->LoadLevel(document.child("level"), fixture->world.player.get());
+      fixture->board->LoadLevel(document.child("level"), fixture->world.player);
       ++fixture->loads;
     }
   };

@@ -13,6 +13,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcLevelFile.h"
 #include "game/shell/gPackList.h"
+#include "tests/game/FixturePacks.h"
 #include "tests/game/gameplay/BoardTestWorld.h"
 
 namespace {
@@ -50,7 +51,7 @@ struct Fixture {
     EXPECT_TRUE(board->LoadSettings());
     board->LoadResources();
     log = std::make_unique<EventLog>();
-    EXPECT_TRUE(qor_test::LoadLevelText(*board, level, world.player.get()));
+    EXPECT_TRUE(qor_test::LoadLevelText(*board, level, world.player));
   }
   gcDeckPanel& Panel() { return board->GetDeckPanel(); }
 

@@ -15,7 +15,8 @@
 #include "game/gameplay/gcGameplay.h"
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/shell/gPackList.h"
-#include "tests/game/gameplay/HeadlessWorld.h"
+#include "game/shell/gcGlobals.h"
+#include "game/testing/gcTestWorld.h"
 #include "tests/media/GLDisplayTest.h"
 
 namespace QOR {
@@ -38,7 +39,11 @@ class GameplayDisplay : public GLDisplayTest {
 TEST_F(GameplayDisplay, LevelOfEachEditionWithItsHud) {
   for (const char* edition : {"pair", "chain", "bowling"}) {
     SCOPED_TRACE(edition);
-    qor_test::HeadlessWorld world(edition, QOR_TEST_SOURCE_DIR, {}, false);
+    QOR::gcTestWorld world([&](QOR::gcTestWorldOptions& o) {
+      o.edition = edition;
+      o.recording = false;
+      o.recordingGame = false;
+    });
     ASSERT_TRUE(world.Ok()) << world.Error();
     world.Player().SetCounter("player_joker_amount", 2);
     world.Player().SetCounter("player_shuffle_amount", 1);
@@ -79,7 +84,11 @@ TEST_F(GameplayDisplay, LevelOfEachEditionWithItsHud) {
 TEST_F(GameplayDisplay, EmptySlotsAndEmptyStockAreDrawn) {
   for (const char* edition : {"pair", "bowling"}) {
     SCOPED_TRACE(edition);
-    qor_test::HeadlessWorld world(edition, QOR_TEST_SOURCE_DIR, {}, false);
+    QOR::gcTestWorld world([&](QOR::gcTestWorldOptions& o) {
+      o.edition = edition;
+      o.recording = false;
+      o.recordingGame = false;
+    });
     ASSERT_TRUE(world.Ok()) << world.Error();
     world.Player().SetCounter("player_slots_amount", 2);
     auto gameplay = std::make_unique<gcGameplay>(&world.Sheet());

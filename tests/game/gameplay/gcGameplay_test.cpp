@@ -25,7 +25,12 @@
 #include "game/gameplay/gcScoreMultiplier.h"
 #include "game/gameplay/sgCommands.h"
 #include "game/shell/gcGameEvents.h"
-#include "tests/game/gameplay/HeadlessWorld.h"
+#include "engine/core/JCFileSystem.h"
+#include "engine/gui/JCWindowManager.h"
+#include "game/shell/gPackList.h"
+#include "game/shell/gcGlobals.h"
+#include "game/testing/gcTestWorld.h"
+#include "engine/core/JCStringTable.h"
 
 namespace {
 
@@ -108,8 +113,14 @@ TEST(gcGameplayRules, ScoreKeyBySpecialCards) {
 
 class GameplayLevel : public ::testing::Test {
  protected:
-  void Start(const std::string& edition, const std::function<void(QOR::gcGlobals&)>& beforeInit = {}) {
-    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR, beforeInit);
+  // `withGame`: a recording game controller stands in for the real one.
+  void Start(const std::string& edition, const std::function<void(QOR::gcGlobals&)>& beforeInit = {},
+             bool withGame = false) {
+    world = std::make_unique<QOR::gcTestWorld>([&](QOR::gcTestWorldOptions& o) {
+      o.edition = edition;
+      o.recordingGame = withGame;
+      o.beforeInit = beforeInit;
+    });
     ASSERT_TRUE(world->Ok()) << world->Error();
     gameplay = std::make_unique<gcGameplay>(&world->Sheet());
     gameplay->Prepare();
@@ -193,7 +204,7 @@ class GameplayLevel : public ::testing::Test {
   }
   static std::string PilesOf(const std::string& state) { return state.substr(0, state.find(",\"level\":")); }
 
-  std::unique_ptr<qor_test::HeadlessWorld> world;
+  std::unique_ptr<QOR::gcTestWorld> world;
   std::unique_ptr<gcGameplay> gameplay;
   std::unique_ptr<gcLevelDriver> driver;
 };
@@ -974,47 +985,14 @@ TEST_F(GameplayLevel, BowlingFrameGetsItsSecondThrowThenEnds) {
 
 namespace {
 
-// A game controller that records what the gameplay asks of it.
-struct FakeGame : QOR::gcIGame {
-  int saves = 0, won = 0, submits = 0;
-  // The counters as the last save wrote them.
-  int savedJokers = -1, savedMoney = -1;
-  std::vector<std::pair<int32_t, std::string>> starts;
-  std::vector<bool> titles;
-  std::vector<std::string> interstitials, trophies, commands;
-  // Every save of the game (installed as the globals' saver).
-  void SaveAll() {
-    ++saves;
-    if (const QOR::gPlayer_Solitaire* player = QOR::gcGlobals::Instance().GetPlayer()) {
-      savedJokers = player->GetCounter("player_joker_amount");
-      savedMoney = player->GetCounter("player_money");
-    }
-  }
-  void OnLevelWon() override { ++won; }
-  void SubmitLeaderboardScores() override { ++submits; }
-  void StartLevel(int32_t level, const std::string& pack) override { starts.emplace_back(level, pack); }
-  void ShowTitle(bool first) override { titles.push_back(first); }
-  void ShowInterstitial(const std::string& placement) override { interstitials.push_back(placement); }
-  void ExecuteCommand(const std::string& command) override { commands.push_back(command); }
-  void ReportTrophyProgress(const std::string& trophy, const QOR::JS_TROPHY_STAT& stat) override {
-    trophies.push_back(trophy + "=" + std::to_string(stat.intValue));
-  }
-};
-
 class GameplayWithGame : public GameplayLevel {
  protected:
   void SetUp() override {
-    Start("pair", [](QOR::gcGlobals& globals) {
-      globals.SetGameFactory([&globals] {
-        auto* game = new FakeGame();
-        globals.SetSaver([game] { game->SaveAll(); });
-        return std::unique_ptr<QOR::gcIGame>(game);
-      });
-    });
-    game = static_cast<FakeGame*>(QOR::gcGlobals::Instance().GetGame());
+    Start("pair", {}, true);
+    game = world->Game();
     ASSERT_NE(game, nullptr);
   }
-  FakeGame* game = nullptr;
+  QOR::gcRecordingGame* game = nullptr;
 };
 
 TEST_F(GameplayWithGame, NextLevelStartsTheFollowingLevelOrGoesToTheLevels) {

@@ -18,14 +18,17 @@
 #include "game/gameplay/gcHUDManager.h"
 #include "game/gameplay/gcHUD_LevelProgress.h"
 #include "game/gameplay/gcLevelDriver.h"
-#include "tests/game/gameplay/HeadlessWorld.h"
+#include "game/testing/gcTestWorld.h"
 
 namespace {
 
 using namespace QOR;
 
 TEST(HudBowling, TheUndoOfAReservePassTakesItsThrowOffTheDisplay) {
-  qor_test::HeadlessWorld world("bowling", QOR_TEST_SOURCE_DIR);
+  gcTestWorld world([&](QOR::gcTestWorldOptions& o) {
+    o.edition = "bowling";
+    o.recordingGame = false;
+  });
   ASSERT_TRUE(world.Ok()) << world.Error();
   // The hand-made first level (FixturePacks.h) with two reserve passes, in a folder of its own.
   namespace fs = std::filesystem;

@@ -112,7 +112,7 @@ TEST_F(HudRules, LinkRelabelsWithTheValueText) {
 
 TEST_F(HudRules, LinkToAStorePropertyGivesTheStartText) {
   ASSERT_NE(game, nullptr);
-  game->store["store.joker.price"].SetText("120");
+  game->storeProperties["store.joker.price"].SetText("120");
   auto window = Make<gcHUD_Base>(RuleWindow(R"(<p key="link" value="store.joker.price"/>)"));
   ASSERT_TRUE(window);
   auto* label = dynamic_cast<JC_GUI_WLABEL*>(window->GetGuiTree().FindById(1));

@@ -59,7 +59,7 @@ struct Fixture {
     board = std::make_unique<gcBoard>(&world.sheet);
     EXPECT_TRUE(board->LoadSettings());
     opener = std::make_unique<PassOpener>(*board);
-    EXPECT_TRUE(qor_test::LoadLevelText(*board, level, world.player.get()));
+    EXPECT_TRUE(qor_test::LoadLevelText(*board, level, world.player));
   }
   // Runs a command on the stack and lets the board settle.
   bool Run(JICommandBase* command) {
@@ -72,7 +72,7 @@ struct Fixture {
     BoardTestWorld::Settle(*board);
     return ok;
   }
-  BoardState State() { return BoardState::Of(*board, world.player.get()); }
+  BoardState State() { return BoardState::Of(*board, world.player); }
 
   BoardTestWorld world;
   std::unique_ptr<gcBoard> board;
@@ -352,7 +352,7 @@ void PlayAtRandom(const std::string& edition, uint32_t seed, int moves) {
     BoardState expected = before.back();
     before.pop_back();
     if (!withThrows) expected.throws.clear();
-    const BoardState now = BoardState::Of(board, f.world.player.get(), withThrows);
+    const BoardState now = BoardState::Of(board, f.world.player, withThrows);
     EXPECT_TRUE(now == expected) << "undo at step " << step << ", expected:\n"
                                  << expected.Describe() << "found:\n" << now.Describe();
     return true;

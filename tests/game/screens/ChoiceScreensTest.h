@@ -1,7 +1,7 @@
 #pragma once
 
 // The screens from the mode choice to the levels, the shop and the trophies,
-// on the recording device over the test tree, driven as the game controller
+// on the recording device over the screens' test tree, driven as the game controller
 // drives them: the pointer through the screen window manager, one update per
 // frame, queued events flushed after it.
 #include <gtest/gtest.h>
@@ -11,15 +11,11 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCFileSystem.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceEntry.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCPages.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "tests/game/screens/ScreensTestTree.h"
@@ -29,36 +25,15 @@ namespace qor_test {
 
 class ChoiceScreensTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { tree_ = new ScreensTestTree(); }
-  static void TearDownTestSuite() {
-    delete tree_;
-    tree_ = nullptr;
-  }
-
   void Start(const std::string& edition) {
-    tree_->SelectEdition(edition);
-    QOR::JCFileSystem::Instance().Init(tree_->Root());
-    renderer = std::make_unique<QOR::JCRenderer>([](void*, std::string&) {
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::make_unique<QOR::JCRecordingDevice>());
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
-    QOR::PublishRenderer(renderer.get());
-    repository = std::make_unique<QOR::JCResourceRepository>();
-    QOR::Repository = repository.get();
-    ASSERT_EQ(repository->AddMainRepository(), 1);
     input = std::make_unique<QOR::JCInput>();
-    world.Start(*repository, tree_->Resources());
+    const bool shipped = shippedPacks;
+    world.Start(edition, shipped, nullptr, [shipped](QOR::gcTestTree& tree) { MakeScreensTestTree(tree, shipped); });
   }
   void TearDown() override {
     world.Stop();
     input.reset();
-    QOR::Repository = nullptr;
-    repository.reset();
-    QOR::PublishRenderer(nullptr);
-    renderer.reset();
     QOR::FrameTime = 0.0f;
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
   }
 
   // Frames of 50 ms for about this long: the catalogue, the windows, then the
@@ -123,18 +98,14 @@ class ChoiceScreensTest : public ::testing::Test {
     Click(x, y);
   }
   int32_t Users(const std::string& key) const {
-    QOR::JCResourceEntry* entry = repository->FindEntry(key);
+    QOR::JCResourceEntry* entry = world.Repository().FindEntry(key);
     return entry ? entry->useCount : 0;
   }
 
-  static ScreensTestTree* tree_;
+  bool shippedPacks = false;  // the shipped packs in place of the hand-made ones
   QOR::JCTestPlatform platform;
-  std::unique_ptr<QOR::JCRenderer> renderer;
-  std::unique_ptr<QOR::JCResourceRepository> repository;
   std::unique_ptr<QOR::JCInput> input;
   ScreensWorld world;
 };
-
-inline ScreensTestTree* ChoiceScreensTest::tree_ = nullptr;
 
 }  // namespace qor_test

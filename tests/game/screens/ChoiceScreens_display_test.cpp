@@ -29,8 +29,7 @@ class ChoiceScreensDisplay : public GuiDisplayTest {
  protected:
   void SetUp() override {
     GuiDisplayTest::SetUp();
-    ASSERT_EQ(repository->AddMainRepository(), 1);
-    world.Start(*repository, std::string(QOR_TEST_SOURCE_DIR) + "/Resources");
+    world.Start("pair", true, repository.get());
     // A player some way into the game: Pack01 played, Pack02 open.
     world.player->OpenPack("Pack01", 0);
     world.player->GetLevelInfo("Pack01", 0, 0)->progress = {3, 4};
@@ -162,8 +161,8 @@ TEST_F(ChoiceScreensDisplay, FromTheTitleToALevelAndBackWithThePointer) {
   auto* levels = world.Window<SG_WINDOW_LEVEL>("levels");
   clickItem(*levels->GetLevelPages()->GetItems()[1]);
   Frames(1.0f);
-  ASSERT_EQ(world.game->started.size(), 1u);
-  EXPECT_EQ(world.game->started[0].first, 1);
+  ASSERT_EQ(world.game->starts.size(), 1u);
+  EXPECT_EQ(world.game->starts[0].first, 1);
   // The game controller would play the level now and bring the levels back.
   world.Windows().CloseWindow("window_black_screen", true);
   world.Windows().OpenWindow("levels", false);

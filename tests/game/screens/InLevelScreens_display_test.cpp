@@ -13,6 +13,7 @@
 #include "game/screens/SG_WINDOW_CONFIRM_EX.h"
 #include "game/screens/SG_WINDOW_HELP.h"
 #include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
+#include "game/shell/gPackList.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 #include "tests/gui/GuiDisplayTest.h"
 

@@ -14,6 +14,7 @@
 #include "game/screens/SG_FINISH_PANEL.h"
 #include "game/screens/SG_WINDOW_LEVEL_SCORE.h"
 #include "game/screens/SG_WINDOW_PAUSE.h"
+#include "game/shell/gPackList.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 

@@ -25,54 +25,39 @@
 #include "game/screens/SG_WINDOW_SHOP.h"
 #include "game/screens/gPages_Shop_Item.h"
 #include "game/screens/gcGameWindows.h"
-#include "tests/game/gameplay/HeadlessWorld.h"
+#include "game/testing/gcTestWorld.h"
+#include "game/shell/gcGlobals.h"
 
 namespace {
 
 using namespace QOR;
-
-// The game controller as far as these windows need it: "level_" commands go
-// to the gameplay, the next level is recorded.
-class LevelRouter : public gcIGame {
- public:
-  void ExecuteCommand(const std::string& command) override {
-    commands.push_back(command);
-    if (gameplay && command.rfind("level_", 0) == 0) gameplay->OnCommand(command);
-  }
-  void StartLevel(int32_t level, const std::string& pack) override { started.push_back({level, pack}); }
-  void PlaySound(const std::string& name) override { sounds.push_back(name); }
-
-  gcGameplay* gameplay = nullptr;
-  std::vector<std::string> commands;
-  std::vector<std::string> sounds;
-  std::vector<std::pair<int32_t, std::string>> started;
-};
 
 class LevelEndScreens : public ::testing::Test {
  protected:
   void SetUp() override { Start("pair"); }
   // The edition's world with the edition's own screens (its "scenes" list).
   void Start(const std::string& edition) {
-    world = std::make_unique<qor_test::HeadlessWorld>(edition, QOR_TEST_SOURCE_DIR, [](gcGlobals& globals) {
-      RegisterGameWindowTypes();
-      globals.SetDefaultWindowCreator(&CreateGameWindow);
-      globals.SetGameFactory([] { return std::make_unique<LevelRouter>(); });
+    world = std::make_unique<gcTestWorld>([&](QOR::gcTestWorldOptions& o) {
+      o.edition = edition;
+      o.screens = true;
     });
     ASSERT_TRUE(world->Ok()) << world->Error();
-    ASSERT_TRUE(Manager().LoadWindows(gcGlobals::Instance().GetEdition().GetString("scenes")));
     gameplay = std::make_unique<gcGameplay>(&world->Sheet());
     gameplay->Prepare();
-    Router().gameplay = gameplay.get();
+    // The game controller as far as these windows need it: "level_" commands
+    // go to the gameplay.
+    Router().onCommand = [this](const std::string& command) {
+      if (gameplay && command.rfind("level_", 0) == 0) gameplay->OnCommand(command);
+    };
     driver = std::make_unique<gcLevelDriver>(*gameplay);
   }
   void TearDown() override {
-    Router().gameplay = nullptr;
+    Router().onCommand = nullptr;
     driver.reset();
     gameplay.reset();
     world.reset();
-    gcGlobals::Instance().SetDefaultWindowCreator(nullptr);
   }
-  LevelRouter& Router() { return *static_cast<LevelRouter*>(gcGlobals::Instance().GetGame()); }
+  gcRecordingGame& Router() { return *world->Game(); }
   JCWindowManager& Manager() { return *gcGlobals::Instance().GetWindowManager(); }
   // Frames of the screen windows and the level, as the game controller runs them.
   void Run(float seconds) {
@@ -85,7 +70,7 @@ class LevelEndScreens : public ::testing::Test {
   }
   bool IsOpen(const std::string& name) { return Manager().FindOpenWindow(name) != nullptr; }
 
-  std::unique_ptr<qor_test::HeadlessWorld> world;
+  std::unique_ptr<gcTestWorld> world;
   std::unique_ptr<gcGameplay> gameplay;
   std::unique_ptr<gcLevelDriver> driver;
 };
@@ -156,8 +141,8 @@ TEST_F(LevelEndScreens, ALevelPlayedToItsEndShowsTheBannerThenTheFinishPanelAndG
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent[sent.size() - 2], "level_unblock_input");
   EXPECT_EQ(sent.back(), "level_next_level");
-  ASSERT_EQ(Router().started.size(), 1u);
-  EXPECT_EQ(Router().started[0].first, 1);
+  ASSERT_EQ(Router().starts.size(), 1u);
+  EXPECT_EQ(Router().starts[0].first, 1);
 }
 
 // A level of no pack (a file opened from the command line) has no record and

@@ -170,11 +170,11 @@ TEST_F(Levels, AClickStartsOnlyALevelThePlayerMayPlay) {
     Frames(1.0f);
     EXPECT_EQ(world.IsOpen("levels_confirm_from_begin"), c.confirm);
     if (c.started < 0) {
-      EXPECT_TRUE(world.game->started.empty());
+      EXPECT_TRUE(world.game->starts.empty());
     } else {
-      ASSERT_EQ(world.game->started.size(), 1u);
-      EXPECT_EQ(world.game->started[0].first, c.started);
-      EXPECT_EQ(world.game->started[0].second, "");
+      ASSERT_EQ(world.game->starts.size(), 1u);
+      EXPECT_EQ(world.game->starts[0].first, c.started);
+      EXPECT_EQ(world.game->starts[0].second, "");
       EXPECT_EQ(world.game->sounds.back(), "btnclick");
     }
     TearDown();
@@ -196,8 +196,8 @@ TEST_F(Levels, FromTheBeginningResetsThePackAndStartsItsFirstLevel) {
   ASSERT_TRUE(world.IsOpen("levels_confirm_from_begin"));
   ClickWidget(*world.Windows().FindWindow("levels_confirm_from_begin"), 3);
   Frames(0.5f);
-  ASSERT_EQ(world.game->started.size(), 1u);
-  EXPECT_EQ(world.game->started[0].first, 0);
+  ASSERT_EQ(world.game->starts.size(), 1u);
+  EXPECT_EQ(world.game->starts[0].first, 0);
   EXPECT_EQ(progress->levels.size(), 1u);  // reset: only the first level open
   EXPECT_EQ(progress->GetTotalScore(), 0);
 }
@@ -207,10 +207,10 @@ TEST_F(Levels, TheLevelPagesStayThePacksWhenTheWindowGoes) {
   Start("pair");
   world.player->OpenPack("Pack01", 0);
   world.Packs().SetCurrentPackName("Pack01");
-  pugi::xml_document* description = repository->AcquireXml("data/share/main/other levels.xml");
+  pugi::xml_document* description = world.Repository().AcquireXml("data/share/main/other levels.xml");
   ASSERT_NE(description, nullptr);
   std::unique_ptr<QOR::JCWindow> window = QOR::CreateGameWindow(*description);
-  repository->ReleaseByData(description);
+  world.Repository().ReleaseByData(description);
   auto* levels = dynamic_cast<SG_WINDOW_LEVEL*>(window.get());
   ASSERT_NE(levels, nullptr);
   levels->Prepare();
@@ -236,11 +236,11 @@ TEST_F(Levels, TheLevelPagesStayThePacksWhenTheWindowGoes) {
 // message that names nothing.
 TEST_F(Levels, AScoreLayoutWithoutAFileGivesNoScorePages) {
   Start("pair");
-  pugi::xml_document* shipped = repository->AcquireXml("data/share/main/other levels.xml");
+  pugi::xml_document* shipped = world.Repository().AcquireXml("data/share/main/other levels.xml");
   ASSERT_NE(shipped, nullptr);
   pugi::xml_document description;
   description.append_copy(shipped->document_element());
-  repository->ReleaseByData(shipped);
+  world.Repository().ReleaseByData(shipped);
   pugi::xml_node layout = description.document_element().child("gPagesScore");
   ASSERT_TRUE(layout);
   std::unique_ptr<QOR::JCWindow> withFile = QOR::CreateGameWindow(description);
@@ -400,7 +400,7 @@ namespace {
 // The levels screen over the shipped packs.
 class ShippedLevels : public ChoiceScreensTest {
  protected:
-  static void SetUpTestSuite() { tree_ = new ScreensTestTree(true); }
+  ShippedLevels() { shippedPacks = true; }
 
   static bool OnScreen(const QOR::JCPagesItem& item) {
     int32_t x = 0;
@@ -459,11 +459,11 @@ TEST_F(ShippedLevels, EveryLevelIsClickedAndEveryScoreLineReadOnTheScreen) {
           }
         }
         ASSERT_TRUE(OnScreen(*items[static_cast<size_t>(level)]));
-        world.game->started.clear();
+        world.game->starts.clear();
         ClickItem(*items[static_cast<size_t>(level)]);
         Frames(1.0f);
-        ASSERT_EQ(world.game->started.size(), 1u);
-        EXPECT_EQ(world.game->started[0].first, level);
+        ASSERT_EQ(world.game->starts.size(), 1u);
+        EXPECT_EQ(world.game->starts[0].first, level);
         EXPECT_EQ(world.Packs().GetCurrentPackName(), pack.GetName());
         world.Windows().CloseWindow("window_black_screen", true);
         Frames(0.5f);

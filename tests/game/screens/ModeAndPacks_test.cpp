@@ -53,7 +53,7 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   EXPECT_FALSE(world.IsOpen("mode_select"));
   EXPECT_TRUE(world.IsOpen("packs"));
   EXPECT_EQ(world.player->GetDifficulty(), 0);
-  EXPECT_EQ(world.game->titles, 0);
+  EXPECT_EQ(world.game->titles.size(), 0u);
 
   // Opened again, its labels fill their own format again, not the last text.
   world.Windows().CloseWindow("packs", true);
@@ -63,7 +63,7 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("mode_select"));
   EXPECT_FALSE(world.IsOpen("packs"));
-  EXPECT_EQ(world.game->titles, 1);
+  EXPECT_EQ(world.game->titles.size(), 1u);
 }
 
 TEST_F(ModeAndPacks, HardNeedsTheSecondEasyPackAndItsNoticeClosesOnAnyClick) {
@@ -282,7 +282,7 @@ TEST_F(PackPages, AnOpenPackLeadsToItsLevelsAndBackLeadsToThePacks) {
   ClickWidget(*packs, gcWindow_Pack::kButtonBack);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("packs"));
-  EXPECT_EQ(world.game->titles, 1);
+  EXPECT_EQ(world.game->titles.size(), 1u);
   EXPECT_EQ(tutorial.GetCurrentIndex(), 1);
 }
 

@@ -24,6 +24,7 @@
 #include "game/screens/SG_WINDOW_PAUSE.h"
 #include "game/screens/SG_WINDOW_PLAYERS.h"
 #include "game/screens/gOptionsPages.h"
+#include "game/screens/gcGameWindows.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -394,7 +395,7 @@ TEST_F(ScreensTest, PlayersAreMadeChosenAndDeleted) {
   EXPECT_FALSE(driver->IsOpen("player_list"));
   ASSERT_NE(gcGlobals::Instance().GetPlayer(), nullptr);
   EXPECT_EQ(gcGlobals::Instance().GetPlayer()->GetName(), L"cleo");
-  EXPECT_EQ(globals->Game().titles, 1);
+  EXPECT_EQ(globals->Game().titles.size(), 1u);
 }
 
 TEST_F(ScreensTest, APlayerDeletedWhileTheOptionsWereOpenIsLeftAlone) {

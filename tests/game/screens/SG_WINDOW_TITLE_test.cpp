@@ -16,6 +16,8 @@
 
 #include "engine/core/JCApplication.h"
 #include "engine/gui/JCWindow_Confirm.h"
+#include "engine/services/JCAdManager.h"
+#include "engine/services/JCAdWrapperTest.h"
 #include "engine/gui/JCWindow_Editbox.h"
 #include "engine/gui/JCWindow_Simple.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
@@ -29,6 +31,7 @@
 #include "game/screens/gcWindow_PackBuy.h"
 #include "game/screens/gcWindow_Trophy.h"
 #include "game/screens/gcWindow_TrophyGet.h"
+#include "engine/media/fonts/JCFontSet.h"
 #include "tests/game/screens/ScreensTestWorld.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -206,41 +209,61 @@ TEST_F(TitleTest, TheTitleOpensAndClosesItsBarAndLogoWithItself) {
   EXPECT_EQ(Open(), (Names{"window_background"}));
 }
 
-// Each button with a current player: the windows open afterwards, and
-// whether the title's three windows were closed before the new one opened.
+// An advert network that counts the offer walls asked of it.
+class OfferwallCounter : public JCAdWrapperTest {
+ public:
+  explicit OfferwallCounter(int& asked) : JCAdWrapperTest(&JCAdManager::Instance()), asked_(asked) {}
+  void ShowOfferwall() override { ++asked_; }
+
+ private:
+  int& asked_;
+};
+
+// Each button with a current player: the windows open afterwards, whether the
+// title's three windows were closed before the new one opened, and whether
+// the offer wall's network was asked for its wall.
 TEST_F(TitleTest, EveryButtonWithAPlayerLeadsWhereItShould) {
   struct Row {
     int32_t id;
     Names open;
     const char* opened;  // the window that opens, or null
     bool leaves;         // the title, its bar and logo closed first
+    int offerwalls;      // offer walls asked of the network
   };
   const Names kTitle = {"title", "title_logo", "title_top", "window_background"};
   const std::vector<Row> rows = {
-      {1, {"mode_select", "window_background"}, "mode_select", false},
-      {2, {"options", "window_background"}, "options", true},
-      {3, {"title", "title_exit", "title_logo", "title_top", "window_background"}, "title_exit", false},
-      {4, {"trophy", "window_background"}, "trophy", true},
-      {5, {"help", "title", "title_logo", "title_top", "window_background"}, "help", false},
-      {6, {"player_list", "title", "title_logo", "title_top", "window_background"}, "player_list", false},
-      {7, {"shop", "window_background"}, "shop", true},
-      {8, kTitle, nullptr, false},
-      {9, kTitle, nullptr, false},
-      {0, kTitle, nullptr, false},
+      {1, {"mode_select", "window_background"}, "mode_select", false, 0},
+      {2, {"options", "window_background"}, "options", true, 0},
+      {3, {"title", "title_exit", "title_logo", "title_top", "window_background"}, "title_exit", false, 0},
+      {4, {"trophy", "window_background"}, "trophy", true, 0},
+      {5, {"help", "title", "title_logo", "title_top", "window_background"}, "help", false, 0},
+      {6, {"player_list", "title", "title_logo", "title_top", "window_background"}, "player_list", false, 0},
+      {7, {"shop", "window_background"}, "shop", true, 0},
+      {8, kTitle, nullptr, false, 1},
+      {9, kTitle, nullptr, false, 0},
+      {0, kTitle, nullptr, false, 0},
   };
+  // The offer wall's network, standing in for the one the game would keep.
+  int offerwalls = 0;
+  JCAdManager& adverts = JCAdManager::Instance();
+  ASSERT_FALSE(adverts.HasNetwork(SG_WINDOW_TITLE::kOfferwallNetwork));
+  adverts.SetWrapper(SG_WINDOW_TITLE::kOfferwallNetwork, std::make_unique<OfferwallCounter>(offerwalls));
   world.AddPlayer(L"Ann");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
     ShowTitle();
     if (row.opened) WatchOpening(row.opened);
+    offerwalls = 0;
     title->OnButton(row.id);
     Run(1.0f);
     EXPECT_EQ(Open(), row.open);
     if (row.leaves) EXPECT_TRUE(leftFirst);
+    EXPECT_EQ(offerwalls, row.offerwalls);
     if (row.opened) manager->FindWindow(row.opened)->SetCallback(kCallbackOpenStarted, nullptr, nullptr);
     EXPECT_TRUE(world.game->calls.empty());
     CloseAll();
   }
+  adverts.SetWrapper(SG_WINDOW_TITLE::kOfferwallNetwork, nullptr);
 }
 
 TEST_F(TitleTest, OptionsAndShopBringTheTitleBackOnceWhenTheyHide) {

@@ -347,11 +347,11 @@ TEST_F(Trophies, PagesShowEarnedAndUnearnedTrophies) {
   auto* first = dynamic_cast<QOR::gcPagesItem_Trophy*>(items[0].get());
   EXPECT_EQ(first->GetDisplay().image->GetTextureName(), list.GetTrophies()[0]->GetImageOpen().GetName());
   // Each hide shows the title again, the back button's as well.
-  EXPECT_EQ(world.game->titles, 1);
+  EXPECT_EQ(world.game->titles.size(), 1u);
   ClickWidget(*window, QOR::gcWindow_Trophy::kButtonClose);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("trophy"));
-  EXPECT_EQ(world.game->titles, 2);
+  EXPECT_EQ(world.game->titles.size(), 2u);
 }
 
 TEST_F(Trophies, TheAnnouncementShowsTheNewestQueuedTrophy) {

@@ -301,71 +301,16 @@ Box ItemBox(QOR::JCPagesItem& item) {
   return Box{world.position.x - w, world.position.y - h, world.position.x + w, world.position.y + h};
 }
 
-// The shipped tree with its packs, with a game.plist of its own naming the edition.
-class ShippedTree {
- public:
-  ShippedTree() {
-    root_ = fs::temp_directory_path() / ("qor_textfit_tree_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
-    fs::create_directories(root_ / "Resources");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() != "game.plist") {
-        fs::create_symlink(entry.path(), root_ / "Resources" / entry.path().filename());
-      }
-    }
-  }
-  ~ShippedTree() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  void SelectEdition(const std::string& edition) const {
-    std::ofstream out(root_ / "Resources/game.plist", std::ios::binary | std::ios::trunc);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-           "\t<key>archive_password</key>\n\t<string>TarniskCardsSecret</string>\n"
-           "\t<key>edition</key>\n\t<string>"
-        << edition
-        << "</string>\n\t<key>fullscreen</key>\n\t<false/>\n\t<key>lang</key>\n\t<string>en</string>\n"
-           "\t<key>player_hash</key>\n\t<string></string>\n</dict>\n</plist>\n";
-  }
-  std::string Root() const { return root_.string(); }
-  std::string Resources() const { return (root_ / "Resources").string() + "/"; }
-
- private:
-  fs::path root_;
-};
-
 class TextFit : public ::testing::TestWithParam<const char*> {
  protected:
-  static void SetUpTestSuite() { tree_ = new ShippedTree(); }
-  static void TearDownTestSuite() {
-    delete tree_;
-    tree_ = nullptr;
-  }
   void SetUp() override {
-    tree_->SelectEdition(GetParam());
-    QOR::JCFileSystem::Instance().Init(tree_->Root());
-    renderer_ = std::make_unique<QOR::JCRenderer>([](void*, std::string&) {
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::make_unique<QOR::JCRecordingDevice>());
-    });
-    ASSERT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
-    QOR::PublishRenderer(renderer_.get());
-    repository_ = std::make_unique<QOR::JCResourceRepository>();
-    QOR::Repository = repository_.get();
-    ASSERT_EQ(repository_->AddMainRepository(), 1);
     input_ = std::make_unique<QOR::JCInput>();
-    world_.Start(*repository_, tree_->Resources());
+    world_.Start(GetParam(), true, nullptr);
   }
   void TearDown() override {
     world_.Stop();
     input_.reset();
-    QOR::Repository = nullptr;
-    repository_.reset();
-    QOR::PublishRenderer(nullptr);
-    renderer_.reset();
     QOR::FrameTime = 0.0f;
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
   }
   void Frames(float seconds) {
     for (float t = 0.0f; t < seconds; t += 0.05f) {
@@ -408,16 +353,12 @@ class TextFit : public ::testing::TestWithParam<const char*> {
     }
   }
 
-  static ShippedTree* tree_;
   QOR::JCTestPlatform platform_;
-  std::unique_ptr<QOR::JCRenderer> renderer_;
-  std::unique_ptr<QOR::JCResourceRepository> repository_;
   std::unique_ptr<QOR::JCInput> input_;
   ScreensWorld world_;
   Findings findings_;
 };
 
-ShippedTree* TextFit::tree_ = nullptr;
 
 TEST_P(TextFit, EveryTextLiesInsideItsBoxAndClearOfItsNeighbours) {
   QOR::gcGlobals& globals = QOR::gcGlobals::Instance();
@@ -526,7 +467,7 @@ TEST_P(TextFit, EveryTextLiesInsideItsBoxAndClearOfItsNeighbours) {
   }
 
   // The tutorial's steps, built as the tutorial builds them.
-  pugi::xml_document* tutorial = repository_->AcquireXml(globals.GetEdition().GetString("tutorial"));
+  pugi::xml_document* tutorial = world_.Repository().AcquireXml(globals.GetEdition().GetString("tutorial"));
   if (tutorial) {
     int step = 0;
     for (pugi::xml_node node : tutorial->document_element().children("step")) {
@@ -540,7 +481,7 @@ TEST_P(TextFit, EveryTextLiesInsideItsBoxAndClearOfItsNeighbours) {
       findings_.Tree("tutorial step " + std::to_string(step), tree.GetRoot(), kScreen, "the screen");
       tree.GetRoot()->ReleaseResourcesTree();
     }
-    repository_->ReleaseByData(tutorial);
+    world_.Repository().ReleaseByData(tutorial);
   }
 
   EXPECT_TRUE(findings_.Empty()) << findings_.Report();

@@ -1,7 +1,9 @@
 #pragma once
 
-// A working folder with the shipped configuration files, a save folder under
-// XDG_DATA_HOME, and a repository published as the engine's.
+// The game's test tree for the globals' tests, with editions that name no
+// usable save folder added, a save folder under XDG_DATA_HOME (the caller's,
+// when given), and a repository over its main folder and two groups,
+// published as the engine's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,44 +13,21 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
+#include "game/testing/gcTestTree.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
 namespace qor_test {
 
 namespace fs = std::filesystem;
 
-inline const char* kShippedSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>archive_password</key>
-	<string>secret</string>
-	<key>edition</key>
-	<string>EDITION</string>
-	<key>fullscreen</key>
-	<false/>
-	<key>lang</key>
-	<string>en</string>
-	<key>player_hash</key>
-	<string></string>
-</dict>
-</plist>
-)";
-
 class GlobalsFolder {
  public:
   // `home` is the application-data folder (one of its own when empty).
-  explicit GlobalsFolder(const std::string& edition, const std::string& home = "") {
-    const fs::path shipped = fs::path(QOR_TEST_SOURCE_DIR) / "Resources";
-    const fs::path res = folder_.Path("Resources");
-    for (const char* rel : {"data/share/main/other/editions.plist", "data/share/main/other/ears.xml",
-                            "data/share/main/other/cards_faces.xml", "data/share/main/other/resource_list.xml",
-                            "data/share/image/gui/ear_tile.png", "data/share/image/gui/ear_line.png",
-                            "data/en/strings.xml"}) {
-      fs::create_directories((res / rel).parent_path());
-      fs::copy_file(shipped / rel, res / rel);
-    }
+  explicit GlobalsFolder(const std::string& edition, const std::string& home = "") : tree_(edition) {
+    EXPECT_EQ(tree_.Error(), "");
     // Editions that name no usable save folder.
-    std::string editions = TempFolder::Read((res / "data/share/main/other/editions.plist").string());
+    const std::string editionsFile = "data/share/main/other/editions.plist";
+    std::string editions = tree_.Read(editionsFile);
     const std::string extra =
         "\t<key>nameless</key>\n\t<dict>\n\t\t<key>product</key>\n\t\t<string>P</string>\n\t</dict>\n"
         "\t<key>climbing</key>\n\t<dict>\n\t\t<key>company</key>\n\t\t<string>..</string>\n"
@@ -57,30 +36,22 @@ class GlobalsFolder {
         "\t\t<key>product</key>\n\t\t<string>S</string>\n\t\t<key>inapp</key>\n\t\t<string>x.xml</string>\n"
         "\t\t<key>chain</key>\n\t\t<true/>\n\t</dict>\n";
     editions.insert(editions.find("<dict>") + 7, extra);
-    TempFolder::Write((res / "data/share/main/other/editions.plist").string(), editions);
-    std::string settings = kShippedSettings;
-    settings.replace(settings.find("EDITION"), 7, edition);
-    TempFolder::Write((res / "game.plist").string(), settings);
+    tree_.Write(editionsFile, editions);
 
-    home_ = home.empty() ? folder_.Path("home") : home;
+    home_ = home.empty() ? tree_.Home().string() : home;
     setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    QOR::JCFileSystem::Instance().Init(folder_.Path());
+    QOR::JCFileSystem::Instance().Init(tree_.Root().string());
     repository_.AddMainRepository();
     repository_.AddGroup("data/share/main/other");
     repository_.AddGroup("data/share/image/gui");
     QOR::Repository = &repository_;
   }
-  ~GlobalsFolder() {
-    QOR::Repository = nullptr;
-    unsetenv("XDG_DATA_HOME");
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-  }
+  ~GlobalsFolder() { QOR::Repository = nullptr; }
   std::string Home(const std::string& rel = "") const { return home_ + "/" + rel; }
-  std::string Resources() const { return folder_.Path("Resources"); }
+  std::string Resources() const { return tree_.Resources().string(); }
 
  private:
-  TempFolder folder_;
+  QOR::gcTestTree tree_;
   QOR::JCResourceRepository repository_;
   std::string home_;
 };

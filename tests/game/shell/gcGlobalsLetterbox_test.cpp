@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
+#include "game/testing/gcRecordingRenderer.h"
 #include "game/shell/gcGlobals.h"
 #include "tests/game/shell/GlobalsFolder.h"
 
@@ -20,17 +20,8 @@ struct Extent {
 class LetterboxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    renderer_ = std::make_unique<QOR::JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<QOR::JCRecordingDevice>();
-      device_ = made.get();
-      return std::unique_ptr<QOR::JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer_->Init(nullptr, 0.1f, 0.0f), 1);
-    QOR::PublishRenderer(renderer_.get());
-  }
-  void TearDown() override {
-    QOR::PublishRenderer(nullptr);
-    renderer_.reset();
+    ASSERT_TRUE(recording_.Ok());
+    device_ = recording_.Device();
   }
 
   // Starts globals for a desktop and draws one frame of bars.
@@ -45,9 +36,9 @@ class LetterboxTest : public ::testing::Test {
     EXPECT_TRUE(globals.Init("game.plist"));
     globals.SetFullscreenSetting(fullscreen);
     device_->draws.clear();
-    EXPECT_EQ(renderer_->BeginFrame(), 1);
+    EXPECT_EQ(recording_.Renderer().BeginFrame(), 1);
     globals.DrawLetterbox();
-    renderer_->EndFrame();
+    recording_.Renderer().EndFrame();
     Extent extent;
     for (const auto& draw : device_->draws) {
       for (const auto& v : draw.vertices) {
@@ -65,7 +56,7 @@ class LetterboxTest : public ::testing::Test {
     return extent;
   }
 
-  std::unique_ptr<QOR::JCRenderer> renderer_;
+  QOR::gcRecordingRenderer recording_;
   QOR::JCRecordingDevice* device_ = nullptr;
 };
 

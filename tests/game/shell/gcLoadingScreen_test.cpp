@@ -24,6 +24,7 @@
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/media/drawing/JCTexturedQuad.h"
 #include "engine/platform/testing/JCRecordingDevice.h"
+#include "game/testing/gcRecordingRenderer.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
@@ -60,13 +61,10 @@ class LoadingScreenTest : public ::testing::Test {
     fs::copy_file(fs::path(QOR_TEST_SOURCE_DIR) / "Resources/data/share/image/title/splash_studio.png",
                   res / "pics/splash.png");
     JCFileSystem::Instance().Init(folder.Path());
-    renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
-    PublishRenderer(renderer.get());
+    recording = std::make_unique<gcRecordingRenderer>();
+    ASSERT_TRUE(recording->Ok());
+    renderer = &recording->Renderer();
+    device = recording->Device();
     Reindex();
     gcLoadingScreen::SetFirstUpdatePending(true);
     FrameTime = 0.0f;
@@ -74,8 +72,8 @@ class LoadingScreenTest : public ::testing::Test {
   void TearDown() override {
     Repository = nullptr;
     repository.reset();
-    PublishRenderer(nullptr);
-    renderer.reset();
+    renderer = nullptr;
+    recording.reset();
     FrameTime = 0.0f;
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);
@@ -108,7 +106,8 @@ class LoadingScreenTest : public ::testing::Test {
 
   TempFolder folder;
   JCTestPlatform platform;
-  std::unique_ptr<JCRenderer> renderer;
+  std::unique_ptr<gcRecordingRenderer> recording;
+  JCRenderer* renderer = nullptr;  // the recording one's
   std::unique_ptr<JCResourceRepository> repository;
   JCRecordingDevice* device = nullptr;
 };
