@@ -325,7 +325,7 @@ TEST_F(LevelScores, ShippedLinesShowTheCountOfItsMaximumOrTheBowlingMarks) {
     ASSERT_NE(progress, nullptr);
     const QOR::gPackInfo* pack = world.Packs().FindPack("Pack01");
     ASSERT_NE(pack, nullptr);
-    pugi::xml_document* shipped = repository->AcquireXml("data/share/main/other pages_level_scores.xml");
+    pugi::xml_document* shipped = world.Repository().AcquireXml("data/share/main/other pages_level_scores.xml");
     ASSERT_NE(shipped, nullptr);
     {
       gLevel_Score_Item item(shipped->document_element().child("item"), nullptr);
@@ -334,7 +334,7 @@ TEST_F(LevelScores, ShippedLinesShowTheCountOfItsMaximumOrTheBowlingMarks) {
       item.Refresh(progress, pack);
       EXPECT_EQ(LabelText(item.GetTree(), gLevel_Score_Item::kLabelThrows), c.shown);
     }
-    repository->ReleaseByData(shipped);
+    world.Repository().ReleaseByData(shipped);
     TearDown();
   }
 }
