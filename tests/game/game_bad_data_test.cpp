@@ -134,8 +134,10 @@ TEST_P(GameOnBadData, EndsWithItsNameOrGoesOn) {
   ASSERT_TRUE(Launch());
 
   if (bad.outcome == Outcome::kEnds) {
-    // The guard against a hang: a sound game ends within a second or two.
-    const std::optional<int> status = Game().Wait(20s);
+    // The guard against a hang: a sound game ends within a second or two,
+    // and within the generous deadline on a machine with every core busy
+    // (its exit's leak check alone took over 20 s there).
+    const std::optional<int> status = Game().Wait(kDeadline);
     ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
     ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "; stderr:\n" << Errors();
     EXPECT_NE(WEXITSTATUS(*status), 0) << Errors();
