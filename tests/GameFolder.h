@@ -15,6 +15,8 @@
 
 #include "tests/ChildProcess.h"
 
+#include "game/testing/gcTestEdition.h"
+
 namespace QOR::test {
 
 // A file's whole content; empty when it cannot be read.
@@ -65,21 +67,7 @@ inline std::vector<std::string> GameEnvironment(const std::filesystem::path& roo
 // Makes the copied tree the given edition ("pair", "chain", "bowling"); false
 // when its game.plist names none.
 inline bool SetGameEdition(const std::filesystem::path& root, const std::string& edition) {
-  const std::filesystem::path path = root / "Resources" / "game.plist";
-  std::string settings;
-  {
-    std::ifstream in(path, std::ios::binary);
-    settings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  const std::string key = "<key>edition</key>";
-  const size_t keyAt = settings.find(key);
-  if (keyAt == std::string::npos) return false;
-  const size_t at = settings.find("<string>", keyAt);
-  const size_t end = settings.find("</string>", at);
-  if (at == std::string::npos || end == std::string::npos) return false;
-  settings.replace(at + 8, end - at - 8, edition);
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << settings;
-  return true;
+  return SetTestEdition(root / "Resources", edition);
 }
 
 }  // namespace QOR::test
