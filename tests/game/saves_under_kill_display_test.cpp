@@ -404,9 +404,7 @@ class KilledGame {
     std::string text = running ? "running" : "ended";
     text += game_.Window() ? ", window " + game_.WindowId() : ", no window";
     text += game_.ServerAnswers() ? ", X answers" : ", X does not answer";
-    if (running && ChildProcess::FindProgram("gdb").empty()) {
-      text += "; no gdb here to show its threads";  // a debugger is a developer's, not the test command's
-    } else if (running) {
+    if (running) {
       std::string trace;
       ChildProcess::Run({"gdb", "-p", std::to_string(game_.Game().Pid()), "-batch", "-ex", "thread apply all bt 25"},
                         game_.Environment(), 60s, &trace);
