@@ -18,13 +18,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <pugixml.hpp>
 #include <string>
 
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/core/JCXmlText.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/shell/gcGlobals.h"
 
@@ -42,6 +40,8 @@ constexpr const char* kTargets[] = {
     "data/share/main/other/ears.xml",
 };
 constexpr size_t kEars = 5;
+// The letterbox file as the game asks the repository for it.
+constexpr const char* kEarsKey = "data/share/main/other ears.xml";
 constexpr const char* kCopied[] = {
     "game.plist",
     "data/share/main/other/editions.plist",
@@ -110,12 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t target = data[0] % std::size(kTargets);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const size_t length = size - 1;
-  if (target == kEars) {
-    // A letterbox file that is not XML (or holds bytes no XML text may) ends
-    // the game through the XML guard.
-    pugi::xml_document check;
-    if (!QOR::ParseXmlDocument(check, bytes, length)) return 0;
-  }
   qorfuzz::RecordingRenderer();
   GlobalsRoot& root = GlobalsRoot::Get();
   root.Restore();
@@ -125,6 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   repository.AddMainRepository();
   for (const char* group : {"data", "data/share/main/other", "data/share/image/gui"}) repository.AddGroup(group);
   QOR::Repository = &repository;
+  if (target == kEars) {
+    // A letterbox file the repository cannot read as XML (not XML, bytes no
+    // XML text may hold, or a packed file that does not unpack) ends the game
+    // through the XML guard. Asked of the repository itself, since a text
+    // may read as XML and still begin with the packed-file mark.
+    if (!repository.AcquireXml(kEarsKey)) {
+      QOR::Repository = nullptr;
+      return 0;
+    }
+    repository.ReleaseByKey(kEarsKey);
+  }
   {
     QOR::gcGlobals globals;
     globals.SetDesktopSize([](int32_t& w, int32_t& h) {
