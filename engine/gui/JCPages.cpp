@@ -287,7 +287,14 @@ void JCPages::OnPageChanged(int32_t page) {
 
 void JCPages::OnPageNumberChanged(void* pages) {
   auto* self = static_cast<JCPages*>(pages);
-  if (self->slideActive_ && self->pageNumber_) self->slide_.SlideToPage(self->pageNumber_->GetCurrentPage());
+  if (!self->pageNumber_) return;
+  if (self->slideActive_) {
+    self->slide_.SlideToPage(self->pageNumber_->GetCurrentPage());
+  } else {
+    // The pages stay where they are, so the pager goes back to their page: it
+    // must never show a page whose items are not the ones on screen.
+    self->pageNumber_->SetCurrentPage(self->currentPage_);
+  }
 }
 
 void JCPages::SetPageNumberWidget(JCGUI_PageNumber* widget) {

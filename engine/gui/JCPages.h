@@ -64,7 +64,8 @@ class JCPages : public JC_BASE, public JCSlideEffectDelegate {
   void OnPageChanged(int32_t page) override;
 
   void AddItem(std::unique_ptr<JCPagesItem> item);
-  // Not owned; it shows the page count (only from 2 pages on) and turns the pages.
+  // Not owned; it shows the page count (only from 2 pages on) and turns the
+  // pages while sliding is active; otherwise its arrows leave it on the page shown.
   void SetPageNumberWidget(JCGUI_PageNumber* widget);
   // Jumps there without animation; false for a page that does not exist.
   bool GoToPage(int32_t page) { return slide_.JumpToPage(page); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/JCGUI_PageNumber.h"
 #include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "game/screens/SG_WINDOW_GAME_MODE.h"
@@ -306,6 +307,34 @@ TEST(TutorialEntries, AWindowTakesOnlyEntriesOfItsWholeName) {
     int32_t id = 0;
     EXPECT_EQ(QOR::screens::EntryWidgetId(c.entry, c.window, id), c.taken) << c.entry << " for " << c.window;
     if (c.taken) EXPECT_EQ(id, c.id) << c.entry;
+  }
+}
+
+// Before the tutorial is passed the pages stay on the first pack; the pager's
+// arrows must then stay there too, not show a second page over the first
+// page's packs.
+TEST_F(PackPages, ThePagerShowsThePageThePacksShow) {
+  shippedPacks = true;
+  for (const bool passed : {false, true}) {
+    SCOPED_TRACE(passed ? "tutorial passed" : "tutorial not passed");
+    Start("pair");
+    world.player->SetPassedTutorial(passed);
+    auto* packs = dynamic_cast<gcWindow_Pack*>(Open("packs"));
+    ASSERT_NE(packs, nullptr);
+    Frames(0.5f);
+    ASSERT_EQ(packs->GetPages()->GetPageCount(), 2);
+    auto* pager = dynamic_cast<QOR::JCGUI_PageNumber*>(packs->GetGuiTree().FindById(20));
+    ASSERT_NE(pager, nullptr);
+    int32_t x = 0;
+    int32_t y = 0;
+    Where(&pager->GetNextButton(), x, y);
+    Click(x, y);
+    Frames(1.5f);
+    const int32_t page = passed ? 1 : 0;
+    EXPECT_EQ(packs->GetPages()->GetCurrentPage(), page);
+    EXPECT_EQ(pager->GetCurrentPage(), page);
+    EXPECT_EQ(pager->GetNextButton().IsEnabled() && pager->GetNextButton().GetState() != 4, !passed);
+    TearDown();
   }
 }
 
