@@ -133,10 +133,19 @@ void SG_WINDOW_OPTIONS::OnOpen() {
   gcGlobals& globals = gcGlobals::Instance();
   JCPlayerManager* players = globals.GetPlayerManager();
   player_ = players ? dynamic_cast<gPlayer_Solitaire*>(players->GetCurrentPlayer()) : nullptr;
-  backup_.reset();
-  if (!player_) return;
-  backup_ = std::make_unique<gPlayer_Solitaire>(*player_);
-  fullscreenAtOpen_ = globals.IsFullscreen();
+  // Back from help or credits it is the same visit: Cancel must still put
+  // back what the player had before the options first opened, not what was
+  // chosen before stepping aside.
+  const bool sameVisit = returning_ && backup_ && player_ == backedUp_;
+  returning_ = false;
+  if (!sameVisit) {
+    backup_.reset();
+    backedUp_ = nullptr;
+    if (!player_) return;
+    backup_ = std::make_unique<gPlayer_Solitaire>(*player_);
+    backedUp_ = player_;
+    fullscreenAtOpen_ = globals.IsFullscreen();
+  }
   const JCGuiTree& tree = GetGuiTree();
   if (auto* music = Find<JC_BASESLIDER>(tree, kMusic)) music->SetValue(player_->GetMusicVolume());
   if (auto* sound = Find<JC_BASESLIDER>(tree, kSound)) sound->SetValue(player_->GetSoundVolume());
@@ -259,7 +268,9 @@ void SG_WINDOW_OPTIONS::ReopenOptions(void* options) {
   // Used once: help or credits opened later from elsewhere must not bring the options back.
   if (self->returnFrom_) self->returnFrom_->SetCallback(kCallbackHidden, nullptr, nullptr);
   self->returnFrom_ = nullptr;
-  if (JCWindowManager* manager = self->GetManager()) manager->OpenWindow(self->GetName(), false);
+  JCWindowManager* manager = self->GetManager();
+  self->returning_ = manager != nullptr;
+  if (manager && !manager->OpenWindow(self->GetName(), false)) self->returning_ = false;
 }
 
 }  // namespace QOR

@@ -63,7 +63,9 @@ class SG_WINDOW_OPTIONS : public JCWindow, public gcCloseListeners {
 
   gPlayer_Solitaire* player_ = nullptr;  // not owned
   std::unique_ptr<gPlayer_Solitaire> backup_;
+  gPlayer_Solitaire* backedUp_ = nullptr;  // whose values the backup holds; not owned
   bool fullscreenAtOpen_ = false;
+  bool returning_ = false;  // the next open comes back from help or credits
   std::unique_ptr<gOptionsPages> faces_;
   std::unique_ptr<gOptionsPages> backs_;
   int32_t stepsAside_ = 0;

@@ -281,6 +281,46 @@ TEST_F(ScreensTest, HelpAndCreditsReturnToTheOptionsOnceOnly) {
   }
 }
 
+// Help and credits are a step aside within one visit of the options: what
+// was chosen before stepping aside is still undone by Cancel after it.
+TEST_F(ScreensTest, CancelAfterHelpOrCreditsStillPutsBackWhatThePlayerHadAtTheFirstOpen) {
+  gPlayer_Solitaire* player = globals->AddPlayer(L"Ann", true);
+  for (const char* other : {"help", "credits"}) {
+    SCOPED_TRACE(other);
+    player->SetSoundVolume(0.3f);
+    player->SetCounter("player_faces_id", 0);
+    player->SetCounter("player_back_id", 0);
+    gcGlobals::Instance().SetFullscreenSetting(false);
+    auto* window = Open<SG_WINDOW_OPTIONS>("options");
+    Widget<JC_BASESLIDER>(window, 9)->SetValue(1.0f);
+    window->OnButton(9);
+    Widget<JC_GUI_CHECKBOX5>(window, 7)->SetChecked(true, true);
+    window->OnButton(7);
+    player->SetCounter("player_faces_id", 1);
+    player->SetCounter("player_back_id", 3);
+    window->OnButton(std::string(other) == "help" ? SG_WINDOW_OPTIONS::kHelp : SG_WINDOW_OPTIONS::kCredits);
+    driver->Run();
+    globals->Manager().FindOpenWindow(other)->OnButton(std::string(other) == "help" ? 2 : 1);
+    driver->Run();
+    ASSERT_EQ(driver->OpenNames(), std::vector<std::string>{"options"});
+    window->OnButton(SG_WINDOW_OPTIONS::kCancel);
+    driver->Run();
+    EXPECT_FLOAT_EQ(player->GetSoundVolume(), 0.3f);
+    EXPECT_EQ(player->GetCounter("player_faces_id"), 0);
+    EXPECT_EQ(player->GetCounter("player_back_id"), 0);
+    EXPECT_FALSE(gcGlobals::Instance().IsFullscreen());
+    EXPECT_FALSE(driver->IsOpen("options"));
+    // The next visit starts from what the player has then.
+    player->SetSoundVolume(0.6f);
+    window = Open<SG_WINDOW_OPTIONS>("options");
+    Widget<JC_BASESLIDER>(window, 9)->SetValue(1.0f);
+    window->OnButton(9);
+    window->OnButton(SG_WINDOW_OPTIONS::kCancel);
+    driver->Run();
+    EXPECT_FLOAT_EQ(player->GetSoundVolume(), 0.6f);
+  }
+}
+
 TEST_F(ScreensTest, HelpTurnsItsTwoPages) {
   auto* help = Open<SG_WINDOW_HELP>("help");
   ASSERT_NE(help, nullptr);
