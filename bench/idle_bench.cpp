@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@
 
 #include "engine/platform/testing/JCProcessMeter.h"
 #include "engine/platform/testing/JCX11Screen.h"
+#include "game/testing/gcGameControls.h"
 
 namespace {
 
@@ -147,14 +149,8 @@ bool WaitForTitle(const QOR::JCChildProcess& child, GameWindow& window, double s
   return false;
 }
 
-// Where the game's controls lie in its 1024 by 768 frame.
-constexpr int kTitlePlay[] = {512, 403};
-constexpr int kModeEasy[] = {512, 293};
-constexpr int kFirstPack[] = {392, 290};
-constexpr int kFirstLevel[] = {126, 320};
-constexpr int kTutorialClose[] = {842, 446};
-constexpr int kQuestionYes[] = {392, 424};
-constexpr int kPause[] = {964, 36};
+using QOR::gcControlPlace;
+
 // A pixel that tells the screens apart: a title button's teal, the level's
 // green board, the pause panel's cream.
 constexpr int kProbe[] = {512, 600};
@@ -170,9 +166,9 @@ bool ShowsScreen(const GameWindow& window, Screen screen) {
   return false;
 }
 
-bool ClickThrough(const GameWindow& window, std::initializer_list<const int*> steps) {
-  for (const int* at : steps) {
-    if (!window.Click(at[0], at[1])) return false;
+bool ClickThrough(const GameWindow& window, std::initializer_list<gcControlPlace> steps) {
+  for (const gcControlPlace& at : steps) {
+    if (!at.Valid() || !window.Click(at.x, at.y)) return false;
     std::this_thread::sleep_for(std::chrono::duration<double>(kStepSeconds));
   }
   return true;
@@ -231,9 +227,15 @@ bool MeasureGame(Screen screen, Measured& out, std::string& error) {
   std::this_thread::sleep_for(std::chrono::duration<double>(2 * kStepSeconds));
   bool reached = true;
   if (screen != Screen::Title) {
-    reached = ClickThrough(window, {kTitlePlay, kModeEasy, kFirstPack, kFirstLevel}) &&
-              ClickThrough(window, {kTutorialClose, kQuestionYes});
-    if (reached && screen == Screen::PausedLevel) reached = ClickThrough(window, {kPause});
+    // Where the game's controls lie in its 1024 by 768 frame, read from the
+    // window files the game lays them out by.
+    const QOR::gcGameControls controls(
+        [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
+    reached = ClickThrough(window, {controls.Widget("title", 1), controls.Widget("mode_select", 2), controls.Pack(0),
+                                    controls.Level("Pack01", 0)}) &&
+              ClickThrough(window, {controls.TutorialWidget("tutorial_pair", "open.pack.0.level.0", 3),
+                                    controls.Widget("window_tutorial_skip", 3)});
+    if (reached && screen == Screen::PausedLevel) reached = ClickThrough(window, {controls.Widget("hud_top", 6)});
   }
   reached = reached && window.PointerAway();
   std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));

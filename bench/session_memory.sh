@@ -21,9 +21,9 @@
 #
 # The cards are clicked where the shipped level file puts them, the stock and
 # the slots where the gameplay settings put them, the screens' controls where
-# tests/GameControls.h says they stand. The first level played by a new player
-# deals the same cards in every run (its generators start from fixed states),
-# so its winning play is known; a bonus card may also clear the special cards
+# tests/game/controls_test.cpp says they stand. The first level played by a
+# new player deals the same cards in every run (its generators start from
+# fixed states), so its winning play is known; a bonus card may also clear the special cards
 # early, and the play stops there. Elsewhere a pair is found by trying the free
 # cards against the slots and each other. A step that does not happen (a card
 # not removed, no finish panel, the next level not reached, the title not back)
@@ -61,11 +61,12 @@ fail() {
 
 # --- Where things stand ------------------------------------------------------
 
-# A control of tests/GameControls.h: "x y".
+# A control, "x y": where tests/game/controls_test.cpp saw it on the screen
+# (that test checks each place against the control's window file).
 control() {
   local line
-  line=$(grep -E "inline constexpr int $1\[\] = \{[0-9]+, [0-9]+\};" "$root/tests/GameControls.h") ||
-    fail "no control $1 in tests/GameControls.h"
+  line=$(grep -E "Named\{\"${1#k}\", \{[0-9]+, [0-9]+\}," "$root/tests/game/controls_test.cpp") ||
+    fail "no control ${1#k} in tests/game/controls_test.cpp"
   echo "$line" | sed -E 's/.*\{([0-9]+), ([0-9]+)\}.*/\1 \2/'
 }
 title_play=$(control kTitlePlay); title_shop=$(control kTitleShop); title_trophies=$(control kTitleTrophies)

@@ -57,8 +57,8 @@ void JCWindow_Editbox::OnShown() {
   if (lineBox_) lineBox_->SetFocusTree(true);
 }
 
-// The line box, always active, answers every move with a focus-moving kind
-// and ends the dispatch: the buttons after it would never be hovered and
+// The line box, always active, answers every move with a focus-moving kind,
+// and the dispatch then takes the focus from every other widget: the buttons
 // would lose their focus before a press arrived. The move goes to the other
 // widgets without it; the line box keeps the focus, so typing still reaches it.
 JS_GUI_EVENT* JCWindow_Editbox::OnPointerMove() {

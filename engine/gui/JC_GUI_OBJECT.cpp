@@ -56,11 +56,18 @@ JS_GUI_EVENT* JC_GUI_OBJECT::Dispatch(PointerCall call) {
     pointerX_ = static_cast<float>(InputInstance->GetPointerX());
     pointerY_ = static_cast<float>(InputInstance->GetPointerY());
   }
+  // A press or a release belongs to one widget: the first child that answers
+  // takes it. A move goes to every child, since in one move the pointer can
+  // leave one widget and enter another, and both must hear of it; the first
+  // answer is the one reported.
   JS_GUI_EVENT* result = nullptr;
   size_t answered = 0;
-  for (; answered < children_.size(); ++answered) {
-    result = children_[answered]->Dispatch(call);
-    if (result) break;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    JS_GUI_EVENT* event = children_[i]->Dispatch(call);
+    if (!event || result) continue;
+    result = event;
+    answered = i;
+    if (call != PointerCall::kMove) break;
   }
   if (!result) {
     switch (call) {

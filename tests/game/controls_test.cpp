@@ -1,11 +1,12 @@
 // The places of the game's controls as tests/GameControls.h reads them from
 // the shipped window, tutorial, settings and level files: each lies on the
-// control a player sees there (the places the tests that name them directly
-// use, within a control's half size), and every window file's buttons lie
-// inside the frame.
+// control a player sees there (within a control's half size of where the
+// control was seen on the screen), and every window file's buttons lie inside
+// the frame.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -18,7 +19,7 @@ namespace {
 
 struct Named {
   const char* name;
-  const int* at;  // the place a test names directly
+  std::array<int, 2> at;  // where a player sees the control
   std::function<ControlPlace(const GameControls&)> read;
 };
 
@@ -41,43 +42,43 @@ using C = const GameControls&;
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, ControlPlaces,
-    ::testing::Values(Named{"TitlePlay", kTitlePlay, [](C c) { return c.Widget("title", 1); }},
-                      Named{"TitleShop", kTitleShop, [](C c) { return c.Widget("title", 7); }},
-                      Named{"TitleTrophies", kTitleTrophies, [](C c) { return c.Widget("title", 4); }},
-                      Named{"TitlePlayers", kTitlePlayers, [](C c) { return c.Widget("title", 6); }},
-                      Named{"TitleOptions", kTitleOptions, [](C c) { return c.Widget("title", 2); }},
-                      Named{"TitleExit", kTitleExit, [](C c) { return c.Widget("title", 3); }},
-                      Named{"ExitYes", kExitYes, [](C c) { return c.Widget("title_exit", 3); }},
-                      Named{"ModeEasy", kModeEasy, [](C c) { return c.Widget("mode_select", 2); }},
-                      Named{"FirstPack", kFirstPack, [](C c) { return c.Pack(0); }},
-                      Named{"FirstLevel", kFirstLevel, [](C c) { return c.Level("Pack01", 0); }},
-                      Named{"ScreenBack", kScreenBack, [](C c) { return c.Widget("packs", 1); }},
-                      Named{"SoundPlus", kSoundPlus, [](C c) { return c.SliderButton("options", 9, true); }},
-                      Named{"SoundMinus", kSoundMinus, [](C c) { return c.SliderButton("options", 9, false); }},
-                      Named{"MusicPlus", kMusicPlus, [](C c) { return c.SliderButton("options", 10, true); }},
-                      Named{"MusicMinus", kMusicMinus, [](C c) { return c.SliderButton("options", 10, false); }},
-                      Named{"OptionsSave", kOptionsSave, [](C c) { return c.Widget("options", 3); }},
-                      Named{"OptionsCancel", kOptionsCancel, [](C c) { return c.Widget("options", 4); }},
-                      Named{"OptionsFullscreen", kOptionsFullscreen, [](C c) { return c.Widget("options", 7); }},
-                      Named{"PlayersAdd", kPlayersAdd, [](C c) { return c.Widget("player_list", 5); }},
-                      Named{"PlayersDelete", kPlayersDelete, [](C c) { return c.Widget("player_list", 6); }},
-                      Named{"PlayersOk", kPlayersOk, [](C c) { return c.Widget("player_list", 8); }},
-                      Named{"FirstRow", kFirstRow, [](C c) { return c.ListRow("player_list", 4, 0); }},
-                      Named{"EntryOk", kEntryOk, [](C c) { return c.Widget("player_enter_name", 3); }},
-                      Named{"QuestionYes", kQuestionYes, [](C c) { return c.Widget("window_confirm", 3); }},
-                      Named{"TutorialClose", kTutorialClose,
+    ::testing::Values(Named{"TitlePlay", {512, 403}, [](C c) { return c.Widget("title", 1); }},
+                      Named{"TitleShop", {512, 473}, [](C c) { return c.Widget("title", 7); }},
+                      Named{"TitleTrophies", {512, 543}, [](C c) { return c.Widget("title", 4); }},
+                      Named{"TitlePlayers", {512, 614}, [](C c) { return c.Widget("title", 6); }},
+                      Named{"TitleOptions", {512, 684}, [](C c) { return c.Widget("title", 2); }},
+                      Named{"TitleExit", {140, 707}, [](C c) { return c.Widget("title", 3); }},
+                      Named{"ExitYes", {392, 444}, [](C c) { return c.Widget("title_exit", 3); }},
+                      Named{"ModeEasy", {512, 293}, [](C c) { return c.Widget("mode_select", 2); }},
+                      Named{"FirstPack", {392, 290}, [](C c) { return c.Pack(0); }},
+                      Named{"FirstLevel", {126, 320}, [](C c) { return c.Level("Pack01", 0); }},
+                      Named{"ScreenBack", {112, 714}, [](C c) { return c.Widget("packs", 1); }},
+                      Named{"SoundPlus", {812, 234}, [](C c) { return c.SliderButton("options", 9, true); }},
+                      Named{"SoundMinus", {550, 234}, [](C c) { return c.SliderButton("options", 9, false); }},
+                      Named{"MusicPlus", {812, 286}, [](C c) { return c.SliderButton("options", 10, true); }},
+                      Named{"MusicMinus", {550, 286}, [](C c) { return c.SliderButton("options", 10, false); }},
+                      Named{"OptionsSave", {257, 598}, [](C c) { return c.Widget("options", 3); }},
+                      Named{"OptionsCancel", {427, 598}, [](C c) { return c.Widget("options", 4); }},
+                      Named{"OptionsFullscreen", {572, 338}, [](C c) { return c.Widget("options", 7); }},
+                      Named{"PlayersAdd", {732, 294}, [](C c) { return c.Widget("player_list", 5); }},
+                      Named{"PlayersDelete", {732, 364}, [](C c) { return c.Widget("player_list", 6); }},
+                      Named{"PlayersOk", {732, 584}, [](C c) { return c.Widget("player_list", 8); }},
+                      Named{"FirstRow", {400, 274}, [](C c) { return c.ListRow("player_list", 4, 0); }},
+                      Named{"EntryOk", {392, 494}, [](C c) { return c.Widget("player_enter_name", 3); }},
+                      Named{"QuestionYes", {392, 424}, [](C c) { return c.Widget("window_confirm", 3); }},
+                      Named{"TutorialClose", {842, 446},
                             [](C c) { return c.TutorialWidget("tutorial_pair", "open.pack.0.level.0", 3); }},
-                      Named{"Pause", kPause, [](C c) { return c.Widget("hud_top", 6); }},
-                      Named{"PauseResume", kPauseResume, [](C c) { return c.Widget("gameplay_pause", 1); }},
-                      Named{"PauseRestart", kPauseRestart, [](C c) { return c.Widget("gameplay_pause", 2); }},
-                      Named{"PauseLevels", kPauseLevels, [](C c) { return c.Widget("gameplay_pause", 4); }},
-                      Named{"PauseMenu", kPauseMenu, [](C c) { return c.Widget("gameplay_pause", 5); }},
-                      Named{"FinishNext", kFinishNext, [](C c) { return c.Widget("gameplay_finish", 1); }},
-                      Named{"Stock", kStock, [](C c) { return c.Stock(); }},
-                      Named{"FirstSlot", kFirstSlot, [](C c) { return c.Slot(0); }},
-                      Named{"SecondSlot", kSecondSlot, [](C c) { return c.Slot(1); }},
-                      Named{"Joker", kJoker, [](C c) { return c.Widget("hud_tools", 1); }},
-                      Named{"ShopSecondItemBuy", kShopSecondItemBuy,
+                      Named{"Pause", {964, 36}, [](C c) { return c.Widget("hud_top", 6); }},
+                      Named{"PauseResume", {512, 274}, [](C c) { return c.Widget("gameplay_pause", 1); }},
+                      Named{"PauseRestart", {512, 344}, [](C c) { return c.Widget("gameplay_pause", 2); }},
+                      Named{"PauseLevels", {512, 484}, [](C c) { return c.Widget("gameplay_pause", 4); }},
+                      Named{"PauseMenu", {512, 554}, [](C c) { return c.Widget("gameplay_pause", 5); }},
+                      Named{"FinishNext", {747, 564}, [](C c) { return c.Widget("gameplay_finish", 1); }},
+                      Named{"Stock", {215, 640}, [](C c) { return c.Stock(); }},
+                      Named{"FirstSlot", {340, 640}, [](C c) { return c.Slot(0); }},
+                      Named{"SecondSlot", {447, 640}, [](C c) { return c.Slot(1); }},
+                      Named{"Joker", {48, 180}, [](C c) { return c.Widget("hud_tools", 1); }},
+                      Named{"ShopSecondItemBuy", {682, 354},
                             [](C c) { return c.PageWidget("shop", "gPages", 1, 1); }}),
     [](const ::testing::TestParamInfo<Named>& info) { return std::string(info.param.name); });
 

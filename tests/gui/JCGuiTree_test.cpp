@@ -53,10 +53,7 @@ using Dispatch = JS_GUI_EVENT* (JCGuiTree::*)();
 
 TEST_F(GuiTreeTest, FirstAnsweringChildWinsAndLaterChildrenSeeNothing) {
   const std::vector<std::pair<const char*, Dispatch>> dispatches = {
-      {"down", &JCGuiTree::OnPointerDown},
-      {"up", &JCGuiTree::OnPointerUp},
-      {"move", &JCGuiTree::OnPointerMove},
-      {"update", &JCGuiTree::Update}};
+      {"down", &JCGuiTree::OnPointerDown}, {"up", &JCGuiTree::OnPointerUp}, {"update", &JCGuiTree::Update}};
   ProbeWidget* box = Add(nullptr, 1);
   Add(box, 11);
   Add(box, 12, kGuiEnter);
@@ -74,6 +71,22 @@ TEST_F(GuiTreeTest, FirstAnsweringChildWinsAndLaterChildrenSeeNothing) {
     // sibling are skipped once a child answered.
     EXPECT_EQ(calls, (std::vector<int32_t>{11, 12}));
   }
+}
+
+TEST_F(GuiTreeTest, MoveReachesEveryChildAndReportsTheFirstAnswer) {
+  ProbeWidget* box = Add(nullptr, 1);
+  Add(box, 11);
+  Add(box, 12, kGuiLeave);
+  Add(box, 13, kGuiEnter);
+  Add(nullptr, 2, kGuiEnter);
+  JS_GUI_EVENT* event = tree.OnPointerMove();
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->id, 12);
+  EXPECT_EQ(event->kind, kGuiLeave);
+  EXPECT_EQ(tree.GetLastEvent(), event);
+  // The widget left and the widgets entered all hear the one move; a container
+  // whose children answered still skips its own handler.
+  EXPECT_EQ(calls, (std::vector<int32_t>{11, 12, 13, 2}));
 }
 
 TEST_F(GuiTreeTest, DisabledContainerAnswersNothingAndItsChildrenGetNoCall) {

@@ -300,12 +300,13 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   Shot(edition + "_title");
 
   // A new player, named with the keys, chosen as she is made.
-  Click(kTitlePlayers[0], kTitlePlayers[1]);
-  Click(kPlayersAdd[0], kPlayersAdd[1]);
+  const GameControls& controls = Controls();
+  Click(controls.Widget("title", 6));
+  Click(controls.Widget("player_list", 5));
   Type("tester");
-  Click(kEntryOk[0], kEntryOk[1]);
+  Click(controls.Widget("player_enter_name", 3));
   ASSERT_TRUE(WaitFor([&] { return Players().find("name=\"tester\"") != std::string::npos; }, kDeadline)) << Players();
-  Click(kPlayersOk[0], kPlayersOk[1]);
+  Click(controls.Widget("player_list", 8));
   ASSERT_TRUE(WaitFor([&] { return PlayerMade("tester"); }, kDeadline)) << Players();
   ASSERT_EQ(Counter(Players(), "tester", "player_money"), 0) << Players();
   ASSERT_TRUE(Settle()) << "the title never stood still";
@@ -313,13 +314,13 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
 
   // The tutorial's first steps: the mode, the pack and the level, each shown
   // beside its panel; in the level it is closed and skipped.
-  Click(kTitlePlay[0], kTitlePlay[1]);
+  Click(controls.Widget("title", 1));
   Shot(edition + "_mode");
-  Click(kModeEasy[0], kModeEasy[1]);
-  Click(kFirstPack[0], kFirstPack[1]);
-  ClickToScreen(kFirstLevel[0], kFirstLevel[1]);  // the cards fly in
-  Click(kTutorialClose[0], kTutorialClose[1]);
-  Click(kQuestionYes[0], kQuestionYes[1]);
+  Click(controls.Widget("mode_select", 2));
+  Click(controls.Pack(0));
+  ClickToScreen(controls.Level("Pack01", 0));  // the cards fly in
+  Click(controls.TutorialWidget(edition == "chain" ? "tutorial_chain" : "tutorial_pair", "open.pack.0.level.0", 3));
+  Click(controls.Widget("window_tutorial_skip", 3));
   ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, kDeadline))
       << Players();
   ASSERT_TRUE(Settle()) << "the level never stood still";
@@ -369,26 +370,26 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   EXPECT_GT(money, 0) << Players();
 
   // On to the next level, whose cards replace the panel.
-  ClickToScreen(kFinishNext[0], kFinishNext[1]);
+  ClickToScreen(controls.Widget(edition == "bowling" ? "gameplay_finish_bowling" : "gameplay_finish", 1));
   const FramePixels next = Grab();
   EXPECT_GT(next.Differs(panel, kPanel[0], kPanel[1], kPanel[2], kPanel[3]), 0.3) << "the finish panel stayed";
   Shot(edition + "_next");
 
   // Back to the title through the pause and its question.
-  Click(kPause[0], kPause[1]);
-  Click(kPauseMenu[0], kPauseMenu[1]);
-  Click(kQuestionYes[0], kQuestionYes[1]);
+  Click(controls.Widget("hud_top", 6));
+  Click(controls.Widget("gameplay_pause", 5));
+  Click(controls.Widget("gameplay_menu_confirm", 3));
   EXPECT_TRUE(WaitFor([&] { return Grab().Differs(title) < 0.1; }, kDeadline)) << "the title is not back";
   if (edition == "pair") {
-    Click(kTitleShop[0], kTitleShop[1]);
+    Click(controls.Widget("title", 7));
     ASSERT_TRUE(Settle());
     Shot(edition + "_shop");
-    Click(kScreenBack[0], kScreenBack[1]);
+    Click(controls.Widget("shop", 1));
   }
 
   // Left through the exit question, the game ends well.
-  Click(kTitleExit[0], kTitleExit[1]);
-  Click(kExitYes[0], kExitYes[1]);
+  Click(controls.Widget("title", 3));
+  Click(controls.Widget("title_exit", 3));
   const std::optional<int> status = ExitStatus(60s);
   ASSERT_TRUE(status.has_value()) << "the game did not end by itself";
   EXPECT_EQ(*status, 0);

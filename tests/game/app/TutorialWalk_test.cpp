@@ -72,13 +72,30 @@ struct Box {
 };
 
 constexpr int kCardW = 84, kCardH = 116;
-constexpr Box kEasyButton{kModeEasy[0], kModeEasy[1], 216, 56};
-constexpr Box kFirstPackItem{kFirstPack[0], kFirstPack[1], 198, 148};
-constexpr Box kFirstLevelItem{kFirstLevel[0], kFirstLevel[1], 80, 82};
-constexpr Box kJokerButton{kJoker[0], kJoker[1], 60, 60};
-constexpr Box kShuffleButton{48, 264, 60, 60};
-constexpr Box kUndoButton{48, 348, 60, 60};
-constexpr Box kPauseButton{kPause[0], kPause[1], 56, 56};
+
+// A control where its window file puts it, with the size it shows.
+Box Sized(const ControlPlace& place, int w, int h) { return Box{place.x, place.y, w, h}; }
+
+// The controls the walk clicks.
+struct Controls {
+  GameControls files;
+  Box play = Sized(files.Widget("title", 1), 200, 50);
+  Box easy = Sized(files.Widget("mode_select", 2), 216, 56);
+  Box modeBack = Sized(files.Widget("mode_select", 1), 140, 40);
+  Box packsBack = Sized(files.Widget("packs", 1), 140, 40);
+  Box levelsBack = Sized(files.Widget("levels", 1), 140, 40);
+  Box firstPack = Sized(files.Pack(0), 198, 148);
+  Box firstLevel = Sized(files.Level("Pack01", 0), 80, 82);
+  Box joker = Sized(files.Widget("hud_tools", 1), 60, 60);
+  Box shuffle = Sized(files.Widget("hud_tools", 2), 60, 60);
+  Box undo = Sized(files.Widget("hud_tools", 3), 60, 60);
+  Box pause = Sized(files.Widget("hud_top", 6), 56, 56);
+  Box pauseRestart = Sized(files.Widget("gameplay_pause", 2), 200, 50);
+  Box pauseLevels = Sized(files.Widget("gameplay_pause", 4), 200, 50);
+  Box trophyOk = Sized(files.Widget("trophy_get", 2), 160, 50);
+  // The yes of the question window of that name.
+  Box Yes(const std::string& question) const { return Sized(files.Widget(question, 3), 160, 50); }
+};
 
 enum class Action { kDeal, kCard, kJoker, kShuffle, kUndo, kRestart, kLeave };
 const char* Name(Action a) {
@@ -266,7 +283,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
   // for its button as the player would press it.
   void DismissTrophies() {
     for (int i = 0; i < 10 && Windows().FindOpenWindow("trophy_get"); ++i) {
-      Click(Box{512, 384 + 140, 160, 50}, "trophy's button");
+      Click(controls.trophyOk, "trophy's button");
       Settle();
     }
   }
@@ -284,20 +301,20 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
         break;
       }
       case Action::kJoker:
-        Click(kJokerButton, "joker button");
+        Click(controls.joker, "joker button");
         if (gcCard* card = !chain && Gameplay().IsJokerArmed() ? FindFreeCard() : nullptr) ClickCard(card);
         break;
-      case Action::kShuffle: Click(kShuffleButton, "reshuffle button"); break;
-      case Action::kUndo: Click(kUndoButton, "undo button"); break;
+      case Action::kShuffle: Click(controls.shuffle, "reshuffle button"); break;
+      case Action::kUndo: Click(controls.undo, "undo button"); break;
       case Action::kRestart:
         // While cards fly the level takes no press, the pause button's included.
         if (!Pause()) return false;
-        Click(Box{kPauseRestart[0], kPauseRestart[1], 200, 50}, "restart");
+        Click(controls.pauseRestart, "restart");
         Answer("gameplay_restart_confirm");
         break;
       case Action::kLeave:
         if (!Pause()) return false;
-        Click(Box{kPauseLevels[0], kPauseLevels[1], 200, 50}, "levels");
+        Click(controls.pauseLevels, "levels");
         Answer("gameplay_levels_confirm");
         break;
     }
@@ -307,7 +324,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
   // Presses the pause button; true when the pause menu opened.
   bool Pause() {
     const bool busy = Board().IsBusy();
-    Click(kPauseButton, "pause button");
+    Click(controls.pause, "pause button");
     Settle();
     const bool open = Windows().FindOpenWindow("gameplay_pause") != nullptr;
     EXPECT_TRUE(open || busy) << "no pause at rest: " << Where();
@@ -317,7 +334,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
   void Answer(const char* question) {
     Settle();
     ASSERT_TRUE(Windows().FindOpenWindow(question)) << "no question " << question << ": " << Where();
-    Click(Box{kQuestionYes[0], kQuestionYes[1], 160, 50}, "yes");
+    Click(controls.Yes(question), "yes");
   }
 
   // Does what completes the shown step; answers false when nothing is shown.
@@ -332,12 +349,12 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
     }
     EXPECT_FALSE(Covered(StockBox())) << "the stock: " << Where();
     if (StepAllows("HUD_tools")) {
-      for (const Box& button : {kJokerButton, kShuffleButton, kUndoButton}) {
+      for (const Box& button : {controls.joker, controls.shuffle, controls.undo}) {
         EXPECT_FALSE(Covered(button)) << Where();
       }
     }
     if (StepAllows("HUD_top")) {
-      EXPECT_FALSE(Covered(kPauseButton)) << Where();
+      EXPECT_FALSE(Covered(controls.pause)) << Where();
     }
   }
 
@@ -348,11 +365,11 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
     ExpectPanelClearOfTheLevel();
     const std::string done = step->GetCompleat();
     if (done == "open.packs") {
-      Click(kEasyButton, "easy button");
+      Click(controls.easy, "easy button");
     } else if (done == "open.levels") {
-      Click(kFirstPackItem, "first pack");
+      Click(controls.firstPack, "first pack");
     } else if (done == "open.pack.0.level.0") {
-      Click(kFirstLevelItem, "first level");
+      Click(controls.firstLevel, "first level");
     } else if (done == "level.use.add_deck") {
       Do(Action::kDeal);
     } else if (done == "level.cards.compare") {
@@ -416,6 +433,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
     ASSERT_EQ(Step(), 3) << Where();
   }
 
+  const Controls controls;
   std::unique_ptr<GameTree> tree;
   OpenLink* link = nullptr;
   gcGame* game = nullptr;
@@ -431,29 +449,26 @@ TEST_P(TutorialWalk, FromTheTitleToItsEndWithTheFirstPanelsGoneWithTheirScreens)
   game->ShowTitle(true);
   Settle();
   EXPECT_EQ(tutorial->GetCurrentStep(), nullptr);
-  const Box play{kTitlePlay[0], kTitlePlay[1], 200, 50};
-  const Box back{kScreenBack[0], kScreenBack[1], 140, 40};
-  const Box modeBack{512, 573, 140, 40};
 
   // Each of the first steps goes with its screen, and comes back with it.
-  Click(play, "play");
+  Click(controls.play, "play");
   Settle();
   ASSERT_EQ(Step(), 0) << Where();
-  Click(modeBack, "back");
+  Click(controls.modeBack, "back");
   Settle();
   EXPECT_TRUE(Windows().FindOpenWindow("title"));
   EXPECT_EQ(tutorial->GetCurrentStep(), nullptr) << "the difficulty panel stayed over the title";
-  Click(play, "play");
+  Click(controls.play, "play");
   Settle();
   ASSERT_EQ(Step(), 0) << Where();
   ASSERT_TRUE(DoStep());
   Settle();
   ASSERT_EQ(Step(), 1) << Where();
-  Click(back, "back");
+  Click(controls.packsBack, "back");
   Settle();
   EXPECT_TRUE(Windows().FindOpenWindow("title"));
   EXPECT_EQ(tutorial->GetCurrentStep(), nullptr) << "the packs panel stayed over the title";
-  Click(play, "play");
+  Click(controls.play, "play");
   Settle();
   ASSERT_TRUE(DoStep());
   Settle();
@@ -461,11 +476,11 @@ TEST_P(TutorialWalk, FromTheTitleToItsEndWithTheFirstPanelsGoneWithTheirScreens)
   ASSERT_TRUE(DoStep());
   Settle();
   ASSERT_EQ(Step(), 2) << Where();
-  Click(back, "back");
+  Click(controls.levelsBack, "back");
   Settle();
   EXPECT_TRUE(Windows().FindOpenWindow("packs"));
   EXPECT_EQ(tutorial->GetCurrentStep(), nullptr) << "the levels panel stayed over the packs";
-  Click(kFirstPackItem, "first pack");
+  Click(controls.firstPack, "first pack");
   Settle();
   ASSERT_EQ(Step(), 2) << Where();
 

@@ -74,13 +74,16 @@ TEST_F(InGame, ATitleAtRestIsDrawnAgainWhereAnotherWindowCoveredIt) {
 TEST_F(InGame, FullScreenIsSwitchedAtOnceAndClicksLandOnWhatIsDrawn) {
   Start();
   bool full = false;
-  const auto click = [&](const int (&at)[2]) {
+  const auto click = [&](const ControlPlace& at) {
     if (full) {
-      Click(static_cast<int>(std::lround(at[0] * 1.25)), static_cast<int>(std::lround(at[1] * 1.25 + 32)));
+      Click(static_cast<int>(std::lround(at.x * 1.25)), static_cast<int>(std::lround(at.y * 1.25 + 32)));
     } else {
-      Click(at[0], at[1]);
+      Click(at);
     }
   };
+  const ControlPlace titleOptions = Controls().Widget("title", 2);
+  const ControlPlace fullScreenBox = Controls().Widget("options", 7);
+  const ControlPlace optionsSave = Controls().Widget("options", 3);
   const auto sized = [&](int width, int height) {
     return WaitFor(
         [&] {
@@ -90,37 +93,37 @@ TEST_F(InGame, FullScreenIsSwitchedAtOnceAndClicksLandOnWhatIsDrawn) {
         10s);
   };
   ASSERT_TRUE(sized(1024, 768));
-  click(kTitleOptions);
-  click(kOptionsFullscreen);
+  click(titleOptions);
+  click(fullScreenBox);
   ASSERT_TRUE(sized(1280, 1024)) << "ticking the box did not cover the screen";
   full = true;
   Shot("fullscreen_options");
-  click(kOptionsCancel);
+  click(Controls().Widget("options", 4));
   ASSERT_TRUE(sized(1024, 768)) << "Cancel did not put the window back";
   full = false;
 
-  click(kTitleOptions);
-  click(kOptionsFullscreen);
+  click(titleOptions);
+  click(fullScreenBox);
   ASSERT_TRUE(sized(1280, 1024));
   full = true;
-  click(kOptionsSave);
-  click(kTitleOptions);  // reopened by a click on the scaled title
-  click(kOptionsFullscreen);
+  click(optionsSave);
+  click(titleOptions);  // reopened by a click on the scaled title
+  click(fullScreenBox);
   ASSERT_TRUE(sized(1024, 768)) << "a click on the scaled picture missed the box";
   full = false;
-  click(kOptionsSave);
-  click(kTitleOptions);
-  click(kOptionsFullscreen);
+  click(optionsSave);
+  click(titleOptions);
+  click(fullScreenBox);
   EXPECT_TRUE(sized(1280, 1024));
 }
 
 TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
   Start();
   ASSERT_DOUBLE_EQ(Volume("sound_volume"), 0.5);
-  Click(kTitleOptions[0], kTitleOptions[1]);
-  for (int i = 0; i < 3; ++i) Click(kSoundPlus[0], kSoundPlus[1]);
-  Click(kMusicMinus[0], kMusicMinus[1]);
-  Click(kOptionsSave[0], kOptionsSave[1]);
+  Click(Controls().Widget("title", 2));
+  for (int i = 0; i < 3; ++i) Click(Controls().SliderButton("options", 9, true));
+  Click(Controls().SliderButton("options", 10, false));
+  Click(Controls().Widget("options", 3));
   ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.75; }, kDeadline)) << Players();
   EXPECT_NEAR(Volume("sound_volume"), 0.8, 1e-4);
   EXPECT_NEAR(Volume("music_volume"), 0.4, 1e-4);
@@ -129,9 +132,9 @@ TEST_F(InGame, VolumesChangedInTheOptionsAreKeptAfterTheGameRestarts) {
   // Started again, the options begin from the kept volumes: one more step up
   // gives 0.9, not 0.6.
   Start();
-  Click(kTitleOptions[0], kTitleOptions[1]);
-  Click(kSoundPlus[0], kSoundPlus[1]);
-  Click(kOptionsSave[0], kOptionsSave[1]);
+  Click(Controls().Widget("title", 2));
+  Click(Controls().SliderButton("options", 9, true));
+  Click(Controls().Widget("options", 3));
   ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.85; }, kDeadline)) << Players();
   EXPECT_NEAR(Volume("sound_volume"), 0.9, 1e-4);
   EXPECT_NEAR(Volume("music_volume"), 0.4, 1e-4);
@@ -141,20 +144,20 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
   Start();
   const std::vector<std::string> first = Names();
   ASSERT_EQ(first.size(), 1u) << Players();
-  Click(kTitlePlayers[0], kTitlePlayers[1]);
-  Click(kPlayersAdd[0], kPlayersAdd[1]);
+  Click(Controls().Widget("title", 6));
+  Click(Controls().Widget("player_list", 5));
   Type("alice");
-  Click(kEntryOk[0], kEntryOk[1]);
+  Click(Controls().Widget("player_enter_name", 3));
   ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, kDeadline)) << Players();
-  Click(kPlayersOk[0], kPlayersOk[1]);  // chooses alice, selected as she was made
+  Click(Controls().Widget("player_list", 8));  // chooses alice, selected as she was made
   // The first player is deleted after the question.
-  Click(kTitlePlayers[0], kTitlePlayers[1]);
-  Click(kFirstRow[0], kFirstRow[1]);
-  Click(kPlayersDelete[0], kPlayersDelete[1]);
-  Click(kQuestionYes[0], kQuestionYes[1]);
+  Click(Controls().Widget("title", 6));
+  Click(Controls().ListRow("player_list", 4, 0));
+  Click(Controls().Widget("player_list", 6));
+  Click(Controls().Widget("player_confirm_delete", 3));
   ASSERT_TRUE(WaitFor([&] { return Names().size() == 1; }, kDeadline)) << Players();
   EXPECT_EQ(Names(), std::vector<std::string>{"alice"});
-  Click(kPlayersOk[0], kPlayersOk[1]);
+  Click(Controls().Widget("player_list", 8));
   Stop();
   // The next start keeps her.
   Start();
@@ -197,12 +200,14 @@ TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSave
   ASSERT_GE(card.x, 0) << "the first level has no card " << kTutorialCard;
   Start();
   ASSERT_EQ(Money(Players()), 0) << Players();
-  for (const int* at : {kTitlePlay, kModeEasy, kFirstPack}) Click(at[0], at[1]);
-  ClickToScreen(kFirstLevel[0], kFirstLevel[1]);  // the cards fly in
-  Click(kStock[0], kStock[1]);
+  for (const ControlPlace& at :
+       {Controls().Widget("title", 1), Controls().Widget("mode_select", 2), Controls().Pack(0)})
+    Click(at);
+  ClickToScreen(Controls().Level("Pack01", 0));  // the cards fly in
+  Click(Controls().Stock());
   // The tutorial gives the first slot's card the value of its card: they pair.
   Click(card.x, card.y);
-  Click(kFirstSlot[0], kFirstSlot[1]);
+  Click(Controls().Slot(0));
   Shot("tutorial_pair");
   ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, kDeadline)) << Players();
   EXPECT_EQ(Money(Players()), card.special ? 25 : 10);
@@ -242,28 +247,34 @@ class InLevel : public InGame {
     }
   }
   void EnterFirstLevelWithoutTutorial() {
-    for (const int* at : {kTitlePlay, kModeEasy, kFirstPack}) Click(at[0], at[1]);
-    ClickToScreen(kFirstLevel[0], kFirstLevel[1]);  // the cards fly in
-    Click(kTutorialClose[0], kTutorialClose[1]);
-    Click(kQuestionYes[0], kQuestionYes[1]);
+    for (const ControlPlace& at :
+         {Controls().Widget("title", 1), Controls().Widget("mode_select", 2), Controls().Pack(0)})
+      Click(at);
+    ClickToScreen(Controls().Level("Pack01", 0));  // the cards fly in
+    Click(Controls().TutorialWidget("tutorial_pair", "open.pack.0.level.0", 3));
+    Click(Controls().Widget("window_tutorial_skip", 3));
     ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, kDeadline))
         << Players();
   }
   // The dealt cards fly to the slots; the next click waits for them to land.
-  void Deal() { Click(kStock[0], kStock[1]); }
+  void Deal() { Click(Controls().Stock()); }
+  void Pair(const int* card, const ControlPlace& slot) {
+    Click(card[0], card[1]);
+    Click(slot);
+  }
   void Pair(const int* a, const int* b) {
     Click(a[0], a[1]);
     Click(b[0], b[1]);
   }
-  // Answers a window's question with "yes".
-  void Confirm() { Click(kQuestionYes[0], kQuestionYes[1]); }
+  // Answers the question of the window file with "yes".
+  void Confirm(const std::string& question) { Click(Controls().Widget(question, 3)); }
   int MoneyNow() const { return Counter(Players(), "player_money"); }
   // Only the title opens the options: a volume saved from them shows that the
   // title is the screen on top.
   void ShowTitleIsOnTop() {
-    Click(kTitleOptions[0], kTitleOptions[1]);
-    Click(kSoundPlus[0], kSoundPlus[1]);
-    Click(kOptionsSave[0], kOptionsSave[1]);
+    Click(Controls().Widget("title", 2));
+    Click(Controls().SliderButton("options", 9, true));
+    Click(Controls().Widget("options", 3));
     ASSERT_TRUE(WaitFor([&] { return Volume("sound_volume") > 0.55; }, kDeadline)) << "the title is not on top";
   }
 };
@@ -272,29 +283,29 @@ TEST_F(InLevel, PausedTheLevelResumesRestartsAndLeavesForTheLevelsThePacksAndThe
   Start();
   EnterFirstLevelWithoutTutorial();
   // Paused and resumed, the level takes the pair of fives.
-  Click(kPause[0], kPause[1]);
-  Click(kPauseResume[0], kPauseResume[1]);
+  Click(Controls().Widget("hud_top", 6));
+  Click(Controls().Widget("gameplay_pause", 1));
   Deal();
-  Pair(kTopCard, kSecondSlot);
+  Pair(kTopCard, Controls().Slot(1));
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 10; }, kDeadline)) << Players();
   // Restarted after the question, the level lays its cards again: the same
   // pair scores once more.
-  Click(kPause[0], kPause[1]);
-  Click(kPauseRestart[0], kPauseRestart[1]);
-  Confirm();  // the cards fly in; the next click waits for them
+  Click(Controls().Widget("hud_top", 6));
+  Click(Controls().Widget("gameplay_pause", 2));
+  Confirm("gameplay_restart_confirm");  // the cards fly in; the next click waits for them
   Deal();
-  Pair(kTopCard, kSecondSlot);
+  Pair(kTopCard, Controls().Slot(1));
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 20; }, kDeadline)) << Players();
   // Left after the question for the levels, then back to the packs and the title.
-  Click(kPause[0], kPause[1]);
-  Click(kPauseLevels[0], kPauseLevels[1]);
-  Confirm();  // the level is put away
+  Click(Controls().Widget("hud_top", 6));
+  Click(Controls().Widget("gameplay_pause", 4));
+  Confirm("gameplay_levels_confirm");  // the level is put away
   ASSERT_TRUE(Settle());
   Shot("levels");
-  Click(kScreenBack[0], kScreenBack[1]);
+  Click(Controls().Widget("levels", 1));
   ASSERT_TRUE(Settle());
   Shot("packs");
-  Click(kScreenBack[0], kScreenBack[1]);
+  Click(Controls().Widget("packs", 1));
   ASSERT_TRUE(Settle());
   Shot("title");
   ShowTitleIsOnTop();
@@ -305,9 +316,9 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   Start();
   EnterFirstLevelWithoutTutorial();
   Deal();
-  Pair(kTopCard, kSecondSlot);     // the fives
+  Pair(kTopCard, Controls().Slot(1));  // the fives
   Shot("fives");
-  Pair(kMiddleRight, kFirstSlot);  // the fours of spades
+  Pair(kMiddleRight, Controls().Slot(0));  // the fours of spades
   Pair(kMiddleLeft, kBottomRight);  // the twos, one of them a bonus card
   const std::regex won(
       "<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">\\s*<progress val=\"[1-9][0-9]*\" />\\s*</level>\\s*"
@@ -320,13 +331,14 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   if (!WaitFor(isWon, 3s)) {
     Deal();
     Shot("before_jokers");
-    for (const auto& [special, slot] : {std::pair{kBottomLeft, kFirstSlot}, std::pair{kBottomMiddle, kSecondSlot}}) {
+    for (const auto& [special, slot] :
+         {std::pair{kBottomLeft, Controls().Slot(0)}, std::pair{kBottomMiddle, Controls().Slot(1)}}) {
       // The tool buttons take no press while cards still fly off or in, and a
       // loaded machine's frames come slowly: where the pair did not score, it
       // is tried again (a card that is a joker already takes no second one).
       const int before = MoneyNow();
       for (int attempt = 0; attempt < 3 && MoneyNow() == before && !isWon(); ++attempt) {
-        Click(kJoker[0], kJoker[1]);
+        Click(Controls().Widget("hud_tools", 1));
         Click(special[0], special[1]);  // becomes the joker
         Pair(special, slot);
         WaitFor([&] { return MoneyNow() != before; }, 10s);
@@ -339,11 +351,11 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   const int money = MoneyNow();
   // The finish panel comes down (the click waits for it to stand still), and
   // the next level's cards fly in.
-  ClickToScreen(kFinishNext[0], kFinishNext[1]);
+  ClickToScreen(Controls().Widget("gameplay_finish", 1));
   // The second level's top card is special: its pair is worth more than the
   // first level's plain fives.
   Deal();
-  Pair(kTopCard, kSecondSlot);
+  Pair(kTopCard, Controls().Slot(1));
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() > money; }, kDeadline)) << Players();
   EXPECT_EQ(MoneyNow() - money, 25);
 }
@@ -368,17 +380,17 @@ TEST_F(InLevel, TheShopSellsAReshuffleForCoinsAndTheTrophiesAreLookedAt) {
 )";
   Start();
   ASSERT_EQ(MoneyNow(), 130) << Players();
-  Click(kTitleShop[0], kTitleShop[1]);
+  Click(Controls().Widget("title", 7));
   Shot("shop");
-  Click(kShopSecondItemBuy[0], kShopSecondItemBuy[1]);  // a reshuffle for 100
+  Click(Controls().PageWidget("shop", "gPages", 1, 1));  // a reshuffle for 100
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 30; }, kDeadline)) << Players();
   EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
   // Not enough coins left for another: the button does nothing.
-  Click(kShopSecondItemBuy[0], kShopSecondItemBuy[1]);
-  Click(kScreenBack[0], kScreenBack[1]);
-  Click(kTitleTrophies[0], kTitleTrophies[1]);
+  Click(Controls().PageWidget("shop", "gPages", 1, 1));
+  Click(Controls().Widget("shop", 1));
+  Click(Controls().Widget("title", 4));
   Shot("trophies");
-  Click(kScreenBack[0], kScreenBack[1]);
+  Click(Controls().Widget("trophy", 3));
   ShowTitleIsOnTop();
   EXPECT_EQ(MoneyNow(), 30);
   EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
