@@ -7,6 +7,7 @@
 // cases of ten, each on its own X server, tree copy and save folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -62,16 +63,31 @@ class FirstClick : public GameProcess, public ::testing::WithParamInterface<int>
   // Clicks the question's "yes" until the game ends (a click while the
   // question still comes in is not taken; on the title alone nothing lies
   // under that point); the game's wait status, nothing when it did not end.
+  // Once its window is gone the game is on its way out, which on a busy
+  // machine can take long: then only its end is awaited.
   std::optional<int> AnswerYes() {
     std::optional<int> status;
-    const auto end = std::chrono::steady_clock::now() + 15s;
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    windowGone_ = false;
     while (!status && std::chrono::steady_clock::now() < end) {
+      int x = 0;
+      int y = 0;
+      if (!WindowOrigin(Display(), Window(), x, y)) {
+        windowGone_ = true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return Game().Wait(std::max(left, std::chrono::milliseconds(0)));
+      }
       Xdotool({"mousemove", "--window", WindowId(), std::to_string(yes_.x), std::to_string(yes_.y), "sleep", "0.12",
                "click", "1"});
       status = Game().Wait(400ms);
     }
     return status;
   }
+  // Why AnswerYes gave no status.
+  std::string NoEnd() const {
+    return windowGone_ ? "the game closed its window but did not end" : "the first click on the title's exit button was not taken";
+  }
+  bool windowGone_ = false;
 };
 
 TEST_P(FirstClick, IsTakenRightAfterTheTitleAppears) {
@@ -101,7 +117,7 @@ TEST_P(FirstClick, IsTakenRightAfterTheTitleAppears) {
     ASSERT_TRUE(Xdotool({"mousemove", "--window", WindowId(), std::to_string(exit_.x), std::to_string(exit_.y), "sleep",
                          "0.12", "mousedown", "1", "sleep", "0.05", "mouseup", "1"}));
     const std::optional<int> status = AnswerYes();
-    ASSERT_TRUE(status.has_value()) << "the first click on the title's exit button was not taken";
+    ASSERT_TRUE(status.has_value()) << NoEnd();
     ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << ": " << Errors();
     EXPECT_EQ(WEXITSTATUS(*status), 0) << Errors();
   }
