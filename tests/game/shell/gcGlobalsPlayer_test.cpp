@@ -34,8 +34,8 @@ gPlayer_Solitaire* Named(const wchar_t* name) {
   return player;
 }
 
-// Whoever changes the current player, the globals and the player manager
-// answer the same: the manager keeps the only record of it.
+// Whoever changes the current player, the globals, the player manager and
+// the tutorial answer the same: the manager keeps the only record of it.
 TEST(gcGlobalsPlayer, TheCurrentPlayerIsRecordedOnceByThePlayerManager) {
   GlobalsFolder folder("pair");
   gcGlobals globals;
@@ -45,6 +45,7 @@ TEST(gcGlobalsPlayer, TheCurrentPlayerIsRecordedOnceByThePlayerManager) {
   auto agree = [&](const gPlayer_Solitaire* expected, const char* step) {
     EXPECT_EQ(globals.GetPlayer(), expected) << step;
     EXPECT_EQ(players->GetCurrentPlayer(), expected) << step;
+    EXPECT_EQ(globals.GetTutorial()->GetPlayer(), expected) << step;
   };
   agree(nullptr, "start");
 
