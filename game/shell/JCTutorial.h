@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/shell/JICurrentPlayer.h"
 #include "game/shell/JCTutorialStep.h"
+#include "game/shell/JICurrentPlayer.h"
 #include "game/shell/gcManagers.h"
 
 namespace pugi {
