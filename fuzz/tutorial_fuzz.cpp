@@ -9,6 +9,7 @@
 #include "engine/gui/JCGuiLoader.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/shell/JCPlayer.h"
+#include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pugi::xml_document document;
   if (!document.load_buffer(text.data(), text.size())) return 0;
 
+  QOR::JCPlayer player;
+  QOR::JCPlayerManager players;
+  players.SetCurrentProfile(&player);
   QOR::JCTutorial tutorial;
   tutorial.Load(document.document_element(), nullptr);
-  QOR::JCPlayer player;
-  tutorial.SetPlayer(&player);
+  tutorial.SetPlayers(&players);
   tutorial.LoadResources();
   const int32_t count = static_cast<int32_t>(tutorial.GetStepCount());
   for (int32_t i = -1; i <= count; ++i) {

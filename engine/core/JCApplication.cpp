@@ -8,6 +8,7 @@
 #include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCAppWindow.h"
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCInput.h"
 #include "engine/core/JCPlaceholderServices.h"

@@ -2,8 +2,9 @@
 
 // The engine's single objects. The pointers that JCApplication::Init fills are
 // null before it and null again after JCApplication::Shutdown; none of them owns.
-// The callback slots, FrameTime and LastError are in engine/core/JCCallback.h;
-// the renderer and the sound system are published by the media layer.
+// The callback slots and FrameTime are in engine/core/JCCallback.h, LastError
+// and the error reports in engine/core/JCErrorReport.h; the renderer and the
+// sound system are published by the media layer.
 namespace QOR {
 
 class JCApplication;

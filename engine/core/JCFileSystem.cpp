@@ -10,7 +10,7 @@
 #include <new>
 #include <system_error>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCPackedFile.h"
 #include "engine/core/JCResourceEntry.h"
 #include "engine/core/JCStatus.h"
@@ -226,7 +226,7 @@ void JCFileSystem::Init(const std::string& workingFolder) {
 
   if (GetPathKind(resourcesFolder_) == kPathMissing) {
     if (!CreateFolderPath(resourcesFolder_)) LastError = "Cant create \"Resources\"directory";
-    JCCallback::Invoke(ErrorCallback, 0);
+    ErrorCallback.Invoke(0);
   }
   PlatformFiles::SetCurrentFolder(resourcesFolder_);
   currentFolder_ = resourcesFolder_;

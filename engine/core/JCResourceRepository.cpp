@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCStatus.h"
 #include "engine/core/JCText.h"
@@ -72,7 +72,7 @@ int JCResourceRepository::AddMainRepository() {
     }
   }
   if (mainEntries_.empty()) LastError = "Main repository is empty";
-  JCCallback::Invoke(ErrorCallback, 0);
+  ErrorCallback.Invoke(0);
   return kStatusOk;
 }
 

@@ -415,14 +415,12 @@ void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
   JCPlayerManager* players = globals.GetPlayerManager();
   // Only a player the manager holds may become current.
   if (player && players && !players->SetCurrentPlayer(player)) player = nullptr;
+  // A change reaches the tutorial through the manager's listener alone.
   globals.SetPlayer(player);
   if (player) {
     player->LoadCardFaces();
     player->SetCounterListener(this, &gcGame::OnCounterChanged);
   }
-  // The tutorial lets a player go too (null when none is current): it must
-  // never keep a profile that is about to be deleted.
-  if (JCTutorial* tutorial = globals.GetTutorial()) tutorial->SetPlayer(player);
   if (JCEventBus* bus = globals.GetEventBus()) {
     for (int32_t id : {kEventSoundsChanged, kEventMusicChanged, kEventCardBackChanged, kEventCardFacesChanged,
                        kEventFullscreenChanged, kEventCursorChanged}) {

@@ -30,11 +30,11 @@ JCPlayerManager::~JCPlayerManager() {
   players_.clear();
 }
 
-void JCPlayerManager::SetCurrent(JCPlayer* player) {
+void JCPlayerManager::SetCurrent(JCPlayer* player, bool removed) {
   if (current_ == player) return;
   JCPlayer* previous = current_;
   current_ = player;
-  if (currentListener_) currentListener_(current_, previous);
+  if (currentListener_) currentListener_(current_, previous, removed);
 }
 
 bool JCPlayerManager::AddPlayer(JCPlayer* player) {
@@ -53,7 +53,7 @@ bool JCPlayerManager::RemovePlayer(const std::wstring& name) {
     // no longer lists it; deleted only after they have.
     const std::unique_ptr<JCPlayer> removed = std::move(*it);
     players_.erase(it);
-    if (current_ == removed.get()) SetCurrent(nullptr);
+    if (current_ == removed.get()) SetCurrent(nullptr, true);
     return true;
   }
   return false;
@@ -70,7 +70,7 @@ bool JCPlayerManager::SetCurrentPlayer(JCPlayer* player) {
   if (!player) return false;
   JCPlayer* found = FindPlayer(player->GetName());
   if (!found) return false;
-  SetCurrent(found);
+  SetCurrent(found, false);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/JCFileSystem.h"
 #include "game/shell/JCPlayer.h"
+#include "game/shell/JICurrentPlayer.h"
 
 namespace QOR {
 
@@ -15,7 +16,7 @@ namespace QOR {
 // save folder. The file is only ever replaced whole (written beside it and
 // renamed over it), and a file that cannot be read is moved aside, never
 // written over.
-class JCPlayerManager {
+class JCPlayerManager : public JICurrentPlayer {
  public:
   // What the last Load found.
   enum LoadState : int {
@@ -28,10 +29,11 @@ class JCPlayerManager {
 
   // Makes the profile object a loaded "player" element is read into.
   using PlayerFactory = std::function<std::unique_ptr<JCPlayer>()>;
-  // Told when the manager changes the current player (null: none), with the
-  // player that was current before, and before a removed player is deleted,
-  // so that whoever acts on the old player lets it go.
-  using CurrentListener = std::function<void(JCPlayer* current, JCPlayer* previous)>;
+  // Told of every change of the current player (null: none), whichever call
+  // made it, with the player that was current before, so that whoever acts on
+  // the old player lets it go. `removed`: the manager let the old player go by
+  // itself because it was removed; it is deleted once the listener returns.
+  using CurrentListener = std::function<void(JCPlayer* current, JCPlayer* previous, bool removed)>;
   // Told once, with a text for the player, when the players file could not be
   // read and was moved aside. By default the text goes to a message box.
   using Notifier = std::function<void(const std::string& text)>;
@@ -54,13 +56,12 @@ class JCPlayerManager {
   bool SetCurrentPlayer(JCPlayer* player);
   bool SetCurrentPlayerByName(const std::wstring& name);
   // The one record of who plays now: everyone else asks here.
-  JCPlayer* GetCurrentPlayer() const { return current_; }
-  // Makes exactly this profile current (null: none) without telling the
-  // listener: for a switch whose maker tells everyone itself (the game's
-  // player switch), and for a level played by a profile the manager does not
-  // hold (the headless level driver, tests, benchmarks). A profile it does
-  // not hold is neither saved nor deleted here.
-  void SetCurrentProfile(JCPlayer* profile) { current_ = profile; }
+  JCPlayer* GetCurrentPlayer() const override { return current_; }
+  // Makes exactly this profile current (null: none), even one the manager
+  // does not hold: for the game's player switch, and for a level played by a
+  // profile of its own (the headless level driver, tests, benchmarks). A
+  // profile it does not hold is neither saved nor deleted here.
+  void SetCurrentProfile(JCPlayer* profile) { SetCurrent(profile, false); }
   int GetPlayerCount() const { return static_cast<int>(players_.size()); }
   std::vector<std::wstring> GetPlayerNames() const;
   // Renames a held player; refused for an empty name or one another player has.
@@ -88,7 +89,7 @@ class JCPlayerManager {
   static constexpr const char* kFileName = "players.xml";
 
  private:
-  void SetCurrent(JCPlayer* player);
+  void SetCurrent(JCPlayer* player, bool removed);
   std::string MoveAside(const std::string& path);
 
   JCPlayer* current_ = nullptr;

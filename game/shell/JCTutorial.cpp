@@ -15,14 +15,16 @@ bool JCTutorial::Load(const pugi::xml_node& element, const JCStringTable* string
   return true;
 }
 
-void JCTutorial::SetPlayer(JCPlayer* player) {
+void JCTutorial::OnPlayerChanged() {
   HideCurrentStep();
-  player_ = player;
   current_ = -1;
   previous_ = -1;
 }
 
-bool JCTutorial::HasPassed() const { return player_ && player_->HasPassedTutorial(); }
+bool JCTutorial::HasPassed() const {
+  const JCPlayer* player = GetPlayer();
+  return player && player->HasPassedTutorial();
+}
 
 JCTutorialStep* JCTutorial::GetCurrentStep() const {
   if (current_ < 0) return nullptr;
@@ -41,12 +43,14 @@ bool JCTutorial::HasCurrentNonCheckpointStep() const {
 }
 
 void JCTutorial::Finish() {
-  player_->SetPassedTutorial(true);
+  JCPlayer* player = GetPlayer();
+  if (!player) return;
+  player->SetPassedTutorial(true);
   if (delegate_) delegate_->OnTutorialFinished();
 }
 
 void JCTutorial::StartStepAt(int32_t index) {
-  if (!player_ || player_->HasPassedTutorial()) return;
+  if (!GetPlayer() || HasPassed()) return;
   // Compared unsigned: a negative index counts as past the end.
   if (static_cast<uint32_t>(index) >= steps_.size()) {
     Finish();
@@ -56,7 +60,7 @@ void JCTutorial::StartStepAt(int32_t index) {
 }
 
 void JCTutorial::StartStep(int32_t index) {
-  if (!player_ || index < 0 || static_cast<std::size_t>(index) >= steps_.size()) return;
+  if (!GetPlayer() || index < 0 || static_cast<std::size_t>(index) >= steps_.size()) return;
   HideCurrentStep();
   current_ = index;
   if (delegate_) delegate_->OnStepStarted(steps_[static_cast<std::size_t>(index)].get());
@@ -64,7 +68,7 @@ void JCTutorial::StartStep(int32_t index) {
 
 void JCTutorial::CompleteCurrentStep() {
   JCTutorialStep* step = GetCurrentStep();
-  if (!step || !player_) return;
+  if (!step || !GetPlayer()) return;
   if (delegate_) delegate_->OnStepCompleted(step);
   const bool last = static_cast<std::size_t>(current_) + 1 == steps_.size();
   previous_ = current_;
@@ -80,19 +84,19 @@ void JCTutorial::HideCurrentStep() {
 }
 
 void JCTutorial::RestartFromCheckpoint() {
-  if (!player_) return;
+  if (!GetPlayer()) return;
   int32_t i = current_ > 0 ? current_ - 1 : previous_;
   while (i > 0 && !steps_[static_cast<std::size_t>(i)]->IsCheckpoint()) --i;
   // Step 0 is never a restart point.
   if (i <= 0 || static_cast<std::size_t>(i) >= steps_.size()) return;
   previous_ = i - 1;
-  if (!player_->HasPassedTutorial()) StartStep(i);
+  if (!HasPassed()) StartStep(i);
 }
 
 void JCTutorial::Skip() {
-  if (!player_) return;
+  if (!GetPlayer()) return;
   CompleteCurrentStep();
-  if (!player_->HasPassedTutorial()) Finish();
+  if (!HasPassed()) Finish();
 }
 
 bool JCTutorial::OnPointerDown() {

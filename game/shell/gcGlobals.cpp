@@ -91,20 +91,21 @@ void gcGlobals::CreateManagers() {
   strings_ = std::make_unique<JCStringTable>();
   if (packList_) packList_->SetStringTable(strings_.get());
   playerManager_ = std::make_unique<JCPlayerManager>();
-  // The manager alone records the current player. When it changes it by
-  // itself (a removed player is about to be deleted), the old player's
-  // counter observer and the tutorial let it go here, then the game's player
-  // switch tells the rest (title bar, option listeners, trophies) that nobody
-  // is current.
-  playerManager_->SetCurrentListener([this](JCPlayer* current, JCPlayer* previous) {
+  // The manager alone records the current player, and every change of it
+  // comes here: the old player's counter observer lets it go, and this is the
+  // one place that tells the tutorial (which asks the manager who plays) to
+  // start its steps anew. When the manager changed it by itself (a removed
+  // player is about to be deleted), the game's player switch then tells the
+  // rest (title bar, option listeners, trophies) that nobody is current.
+  playerManager_->SetCurrentListener([this](JCPlayer*, JCPlayer* previous, bool removed) {
     if (auto* old = dynamic_cast<gPlayer_Solitaire*>(previous)) old->SetCounterListener(nullptr, nullptr);
-    if (current) return;
-    if (tutorial_) tutorial_->SetPlayer(nullptr);
-    if (game_ && previous) game_->SetCurrentPlayer(nullptr);
+    if (tutorial_) tutorial_->OnPlayerChanged();
+    if (game_ && removed) game_->SetCurrentPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
   tutorial_ = tutorialFactory_ ? tutorialFactory_() : std::make_unique<JCTutorial>();
+  tutorial_->SetPlayers(playerManager_.get());
   if (gameFactory_) game_ = gameFactory_();
   fxLibrary_ = std::make_unique<JCFxLibrary>();
 }
@@ -496,12 +497,13 @@ void gcGlobals::Shutdown() {
   soundBanks_.reset();
   trophies_.reset();
   strings_.reset();
+  // The tutorial asks the player manager who plays: it goes first.
+  tutorial_.reset();
   playerManager_.reset();
   windowManager_.reset();
   packList_.reset();
   fontSet_.reset();
   eventBus_.reset();
-  tutorial_.reset();
   fxLibrary_.reset();
   leaderboards_.reset();
   saver_ = nullptr;

@@ -67,8 +67,9 @@ class gcGlobals {
   // The player manager's current player, as the game's profile (null: none,
   // or no manager yet).
   gPlayer_Solitaire* GetPlayer() const;
-  // Makes exactly this profile the player manager's current one, telling
-  // nobody (JCPlayerManager::SetCurrentProfile); the game's player switch
+  // Makes exactly this profile the player manager's current one
+  // (JCPlayerManager::SetCurrentProfile); only the manager's listener hears
+  // of it (counter observer, tutorial). The game's player switch
   // (gcIGame::SetCurrentPlayer) is what tells the rest of the game.
   void SetPlayer(gPlayer_Solitaire* player);
   gcIGame* GetGame() const { return game_.get(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCResourceEntry.h"
 #include "engine/core/JCStatus.h"
 #include "tests/core/ResourceFixture.h"

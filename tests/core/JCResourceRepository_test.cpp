@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCStatus.h"
 #include "engine/core/JIResourceMedia.h"
 #include "tests/core/ResourceFixture.h"

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 
 namespace QOR {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JS_COLORf.h"
 #include "engine/media/particles/JCFxLibrary.h"

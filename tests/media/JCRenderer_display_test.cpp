@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/media/drawing/G_SPRITE.h"
 #include "engine/media/drawing/JCHotSpot.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/platform/JCImageDecoder.h"
 #include "engine/platform/testing/JCRecordingDevice.h"

@@ -11,6 +11,7 @@
 
 #include "engine/core/EnsureXmlLoaded.h"
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCEditionStore.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/core/JCStatus.h"
 #include "engine/platform/JCImageDecoder.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/core/JCCallback.h"
+#include "engine/core/JCErrorReport.h"
 #include "engine/media/particles/JCParticlesFont.h"
 #include "engine/media/particles/JCParticlesSprite.h"
 

@@ -468,6 +468,40 @@ TEST(gcGame, DeletingTheCurrentPlayerMidTutorialLeavesNoHolderOfTheFreedProfile)
   EXPECT_EQ(Player(), nullptr);
 }
 
+// The tutorial acts for whoever the player manager says plays now, however
+// the player changed: a switch or a deletion the game controller never hears
+// of leaves it neither the old player nor a freed one, and the game's own
+// switch to the player already current is no change.
+TEST(gcGame, TheTutorialFollowsThePlayerManagerThroughChangesTheGameIsNotToldOf) {
+  GameTree tree;
+  tree.tutorialObjectFactory = [] { return std::unique_ptr<gcITutorialObject>(std::make_unique<gcTutorialObject>()); };
+  gcGame* game = tree.LoadGame(true);
+  gcGlobals& globals = gcGlobals::Instance();
+  JCPlayerManager* players = globals.GetPlayerManager();
+  JCTutorial* tutorial = globals.GetTutorial();
+  gPlayer_Solitaire* first = Player();
+  ASSERT_NE(first, nullptr);
+  gPlayer_Solitaire* second = game->CreatePlayer(L"Other");
+  ASSERT_NE(second, nullptr);
+  tutorial->StartStepAt(0);
+  ASSERT_EQ(tutorial->GetCurrentIndex(), 0);
+
+  game->SetCurrentPlayer(first);
+  EXPECT_EQ(tutorial->GetCurrentIndex(), 0) << "the same player again restarted the tutorial";
+
+  // Switched by the manager alone: the step shown for the first player goes.
+  ASSERT_TRUE(players->SetCurrentPlayerByName(L"Other"));
+  ASSERT_EQ(tutorial->GetPlayer(), second);
+  EXPECT_EQ(tutorial->GetCurrentStep(), nullptr);
+
+  // The first player deleted while the second plays: finishing the tutorial
+  // marks the second (under ASan a write into the freed profile fails here).
+  ASSERT_TRUE(players->RemovePlayer(first->GetName()));
+  tutorial->StartStepAt(static_cast<int32_t>(tutorial->GetStepCount()));
+  EXPECT_TRUE(second->HasPassedTutorial());
+  EXPECT_EQ(tutorial->GetPlayer(), second);
+}
+
 // A trophy's window and bonus come once per player, whatever its statistic
 // does afterwards.
 TEST(gcGame, ATrophyIsShownAndPaidOncePerPlayer) {
@@ -749,7 +783,7 @@ TEST(gcGame, ATutorialStepTakesThePressesOnItsPanelBeforeTheScreenAndTheLevel) {
   ASSERT_TRUE(tutorial.Load(steps.document_element(), nullptr));
   tutorial.LoadResources();
   Player()->SetPassedTutorial(false);
-  tutorial.SetPlayer(Player());
+  tutorial.OnPlayerChanged();  // the steps start anew, as after a switch
   tutorial.StartStep(step);
   ASSERT_EQ(tutorial.GetCurrentStep(), tutorial.GetStep(static_cast<std::size_t>(step)));
 

@@ -188,8 +188,9 @@ TEST(gcDeck, SeededShuffleDealsTheSameTwiceAndOnlyTheListedCardsMove) {
 }
 
 TEST(gcDeck, AssignValuesNeedsEqualCountsAndGivesJokersBack) {
-  EditionGlobals globals("pair");
+  // The player outlives its time as the current one.
   QOR::gPlayer_Solitaire player;
+  EditionGlobals globals("pair");
   QOR::gcGlobals::Instance().SetPlayer(&player);
   const int amount = player.GetCounter("player_joker_amount");
   const int counter = player.GetCounter("player_joker_counter");

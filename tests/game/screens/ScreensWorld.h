@@ -178,7 +178,6 @@ class ScreensWorld {
         "<tutorial><step compleat=\"open.packs\"/><step open=\"open.packs\" checkpoint=\"1\"/>"
         "<step open=\"open.levels\"/></tutorial>"));
     ASSERT_TRUE(globals.GetTutorial()->Load(tutorial.document_element(), nullptr));
-    globals.GetTutorial()->SetPlayer(player);
   }
 
   std::unique_ptr<QOR::gcTestWorld> world_;

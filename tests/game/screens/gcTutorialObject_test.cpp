@@ -13,6 +13,7 @@
 #include "engine/core/gListener.h"
 #include "game/screens/gcTutorialObject.h"
 #include "game/shell/JCPlayer.h"
+#include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gcGameEvents.h"
 #include "tests/gui/WindowTestSupport.h"
@@ -53,7 +54,8 @@ class TutorialObjectTest : public WindowTest {
   }
   void LoadTutorial(const pugi::xml_node& element, const gPackList* packs = nullptr) {
     ASSERT_TRUE(tutorial.Load(element, nullptr));
-    tutorial.SetPlayer(&player);
+    players.SetCurrentProfile(&player);
+    tutorial.SetPlayers(&players);
     adapter = std::make_unique<gcTutorialObject>(&tutorial, &bus, manager.get(), packs);
   }
   void LoadShipped(const std::string& file, const gPackList* packs = nullptr) {
@@ -69,8 +71,9 @@ class TutorialObjectTest : public WindowTest {
 
   JCEventBus bus;
   StepEvents events;
-  JCTutorial tutorial;
   JCPlayer player;
+  JCPlayerManager players;
+  JCTutorial tutorial;
   pugi::xml_document shipped;
   std::unique_ptr<gcTutorialObject> adapter;
 };
@@ -217,10 +220,12 @@ TEST_F(TutorialObjectTest, SkippingAsksThePlayerAndPausesOnlyWhileTheQuestionSho
   EXPECT_TRUE(player.HasPassedTutorial());
 
   // With no question to ask, the tutorial is not left paused for ever.
-  JCTutorial other;
   JCPlayer newcomer;
+  JCPlayerManager others;
+  others.SetCurrentProfile(&newcomer);
+  JCTutorial other;
   ASSERT_TRUE(other.Load(shipped.document_element(), nullptr));
-  other.SetPlayer(&newcomer);
+  other.SetPlayers(&others);
   JCWindowManager empty(&TestDefaultCreator, nullptr);
   gcTutorialObject lonely(&other, nullptr, &empty, nullptr);
   other.StartStepAt(0);

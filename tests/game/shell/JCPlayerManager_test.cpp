@@ -138,7 +138,11 @@ TEST(JCPlayerManager, MissingAttributesGiveZeroVolumesAndFalseFlags) {
 TEST(JCPlayerManager, AddRemoveAndCurrent) {
   JCPlayerManager manager;
   std::vector<JCPlayer*> told;
-  manager.SetCurrentListener([&](JCPlayer* current, JCPlayer*) { told.push_back(current); });
+  std::vector<bool> removals;
+  manager.SetCurrentListener([&](JCPlayer* current, JCPlayer*, bool removed) {
+    told.push_back(current);
+    removals.push_back(removed);
+  });
   JCPlayer* a = MakePlayer(L"A");
   EXPECT_TRUE(manager.AddPlayer(a));
   EXPECT_EQ(manager.GetCurrentPlayer(), a);
@@ -155,7 +159,15 @@ TEST(JCPlayerManager, AddRemoveAndCurrent) {
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told[0], a);
   EXPECT_EQ(told[1], nullptr);
+  EXPECT_EQ(removals, (std::vector<bool>{false, true}));
   EXPECT_EQ(manager.GetPlayerNames(), std::vector<std::wstring>{L"B"});
+  // A profile it does not hold is heard of like any change, and only a change is.
+  JCPlayer loose;
+  manager.SetCurrentProfile(&loose);
+  manager.SetCurrentProfile(&loose);
+  manager.SetCurrentProfile(nullptr);
+  EXPECT_EQ(told, (std::vector<JCPlayer*>{a, nullptr, &loose, nullptr}));
+  EXPECT_EQ(removals, (std::vector<bool>{false, true, false, false}));
 }
 
 TEST(JCPlayerManager, RemovingTheCurrentPlayerDropsTheCounterObserver) {
@@ -173,7 +185,7 @@ TEST(JCPlayerManager, RemovingTheCurrentPlayerDropsTheCounterObserver) {
   EXPECT_EQ(heard, 1) << "the copy told the removed player's observer";
   // The holder of the current player hears it go before it is deleted.
   std::vector<JCPlayer*> told;
-  manager.SetCurrentListener([&](JCPlayer* current, JCPlayer*) { told.push_back(current); });
+  manager.SetCurrentListener([&](JCPlayer* current, JCPlayer*, bool) { told.push_back(current); });
   EXPECT_TRUE(manager.RemovePlayer(L"A"));
   EXPECT_EQ(manager.GetCurrentPlayer(), nullptr);
   EXPECT_EQ(told, std::vector<JCPlayer*>{nullptr});

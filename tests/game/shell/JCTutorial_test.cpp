@@ -1,5 +1,6 @@
 // The tutorial's sequence: which step shows, completes, hides and restarts,
-// when the player passes it, and what it does before a player is set.
+// when the player passes it, whom it asks who plays, and what it does while
+// nobody plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/shell/JCPlayer.h"
+#include "game/shell/JCPlayerManager.h"
 #include "engine/gui/JCGuiLoader.h"
 #include "game/shell/JCTutorial.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -52,13 +54,15 @@ class TutorialTest : public ::testing::Test {
     ASSERT_TRUE(document.load_string(kFiveSteps));
     ASSERT_TRUE(tutorial.Load(document.document_element(), nullptr));
     tutorial.SetDelegate(&delegate);
-    tutorial.SetPlayer(&player);
+    players.SetCurrentProfile(&player);
+    tutorial.SetPlayers(&players);
   }
 
   pugi::xml_document document;
+  JCPlayer player;
+  JCPlayerManager players;
   JCTutorial tutorial;
   RecordingDelegate delegate;
-  JCPlayer player;
 };
 
 TEST_F(TutorialTest, ReadsEveryStepWithItsTriggersAndHideList) {
@@ -115,7 +119,7 @@ TEST_F(TutorialTest, RestartsFromTheCheckpointBeforeTheCurrentStep) {
   };
   for (const Case& c : {Case{4, 3, 2}, Case{3, 1, 0}, Case{2, 1, 0}, Case{1, -1, -1}, Case{0, -1, -1}}) {
     SCOPED_TRACE(c.current);
-    tutorial.SetPlayer(&player);
+    tutorial.OnPlayerChanged();  // each case starts anew
     tutorial.StartStep(c.current);
     delegate.calls.clear();
     tutorial.RestartFromCheckpoint();
@@ -143,32 +147,44 @@ TEST_F(TutorialTest, BetweenStepsRestartsFromThePreviousOne) {
   EXPECT_EQ(tutorial.GetPreviousIndex(), 2);
 }
 
-TEST_F(TutorialTest, NothingHappensBeforeAPlayerIsSet) {
-  JCTutorial fresh;
-  fresh.Load(document.document_element(), nullptr);
-  fresh.SetDelegate(&delegate);
-  fresh.StartStepAt(0);
-  fresh.StartStepAt(9);
-  fresh.StartStep(1);
-  fresh.CompleteCurrentStep();
-  fresh.RestartFromCheckpoint();
-  fresh.Skip();
-  EXPECT_FALSE(fresh.OnPointerUp());
-  EXPECT_TRUE(delegate.calls.empty());
-  EXPECT_EQ(fresh.GetCurrentStep(), nullptr);
+TEST_F(TutorialTest, NothingHappensWhileNobodyPlays) {
+  JCPlayerManager nobody;
+  for (const JICurrentPlayer* source : {static_cast<const JICurrentPlayer*>(nullptr),
+                                        static_cast<const JICurrentPlayer*>(&nobody)}) {
+    SCOPED_TRACE(source ? "a manager with nobody current" : "nobody to ask");
+    JCTutorial fresh;
+    fresh.Load(document.document_element(), nullptr);
+    fresh.SetDelegate(&delegate);
+    fresh.SetPlayers(source);
+    fresh.StartStepAt(0);
+    fresh.StartStepAt(9);
+    fresh.StartStep(1);
+    fresh.CompleteCurrentStep();
+    fresh.RestartFromCheckpoint();
+    fresh.Skip();
+    EXPECT_FALSE(fresh.OnPointerUp());
+    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_EQ(fresh.GetCurrentStep(), nullptr);
+    EXPECT_EQ(fresh.GetPlayer(), nullptr);
+  }
 }
 
 TEST_F(TutorialTest, APlayerSwitchHidesTheShownStepThroughTheDelegate) {
+  // As the globals wire them: the manager's listener tells the tutorial.
+  players.SetCurrentListener([this](JCPlayer*, JCPlayer*, bool) { tutorial.OnPlayerChanged(); });
   tutorial.StartStepAt(0);
   tutorial.CompleteCurrentStep();
   tutorial.StartStepAt(1);
   JCPlayer other;
   delegate.calls.clear();
-  tutorial.SetPlayer(&other);
+  players.SetCurrentProfile(&other);
   EXPECT_EQ(delegate.calls, (std::vector<std::string>{"hidden 1"}));
   EXPECT_EQ(tutorial.GetCurrentIndex(), -1);
   EXPECT_EQ(tutorial.GetPreviousIndex(), -1);
-  EXPECT_FALSE(other.HasPassedTutorial());
+  EXPECT_EQ(tutorial.GetPlayer(), &other);
+  // What is done now is the new player's.
+  tutorial.StartStepAt(5);
+  EXPECT_TRUE(other.HasPassedTutorial());
   EXPECT_FALSE(player.HasPassedTutorial());
 }
 
@@ -191,7 +207,8 @@ class TutorialPointerTest : public GuiTest {
     ASSERT_TRUE(document.load_string(kStepWithPanel));
     ASSERT_TRUE(tutorial.Load(document.document_element(), nullptr));
     tutorial.SetDelegate(&delegate);
-    tutorial.SetPlayer(&player);
+    players.SetCurrentProfile(&player);
+    tutorial.SetPlayers(&players);
     tutorial.LoadResources();
     tutorial.StartStepAt(0);
   }
@@ -223,9 +240,10 @@ class TutorialPointerTest : public GuiTest {
   }
 
   pugi::xml_document document;
+  JCPlayer player;
+  JCPlayerManager players;
   JCTutorial tutorial;
   RecordingDelegate delegate;
-  JCPlayer player;
 };
 
 TEST_F(TutorialPointerTest, OnlyTheCloseButtonAsksToSkip) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
 #include "game/shell/gPlayer_Solitaire.h"
@@ -16,6 +18,7 @@ namespace fs = std::filesystem;
 using QOR::gcGlobals;
 using QOR::gPlayer_Solitaire;
 using QOR::JCPlayerManager;
+using QOR::JCTutorial;
 using qor_test::GlobalsFolder;
 using qor_test::TempFolder;
 
@@ -34,17 +37,27 @@ gPlayer_Solitaire* Named(const wchar_t* name) {
   return player;
 }
 
-// Whoever changes the current player, the globals and the player manager
-// answer the same: the manager keeps the only record of it.
+// Whoever changes the current player, the globals, the player manager and
+// the tutorial answer the same: the manager keeps the only record of it.
 TEST(gcGlobalsPlayer, TheCurrentPlayerIsRecordedOnceByThePlayerManager) {
   GlobalsFolder folder("pair");
   gcGlobals globals;
   Start(globals);
   JCPlayerManager* players = globals.GetPlayerManager();
   ASSERT_NE(players, nullptr);
+  JCTutorial* tutorial = globals.GetTutorial();
+  pugi::xml_document steps;
+  ASSERT_TRUE(steps.load_string("<tutorial><s open=\"a\"/></tutorial>"));
+  ASSERT_TRUE(tutorial->Load(steps.document_element(), nullptr));
+  // Each change also starts the tutorial's steps anew: the step shown for
+  // the player before is gone.
   auto agree = [&](const gPlayer_Solitaire* expected, const char* step) {
     EXPECT_EQ(globals.GetPlayer(), expected) << step;
     EXPECT_EQ(players->GetCurrentPlayer(), expected) << step;
+    EXPECT_EQ(tutorial->GetPlayer(), expected) << step;
+    EXPECT_EQ(tutorial->GetCurrentStep(), nullptr) << step;
+    tutorial->StartStep(0);
+    EXPECT_EQ(tutorial->GetCurrentIndex(), expected ? 0 : -1) << step;
   };
   agree(nullptr, "start");
 
@@ -66,12 +79,11 @@ TEST(gcGlobalsPlayer, TheCurrentPlayerIsRecordedOnceByThePlayerManager) {
   agree(&loose, "a profile the manager does not hold");
   EXPECT_EQ(players->GetPlayerCount(), 2);
   globals.SetPlayer(bob);
+  agree(bob, "back to a held player");
 
   // Removed while current: nobody is current, and the tutorial lets it go.
-  globals.GetTutorial()->SetPlayer(bob);
   ASSERT_TRUE(players->RemovePlayer(L"Bob"));
   agree(nullptr, "the current player removed");
-  EXPECT_EQ(globals.GetTutorial()->GetPlayer(), nullptr);
   globals.Shutdown();
   EXPECT_EQ(globals.GetPlayer(), nullptr);
 }
