@@ -329,6 +329,10 @@ JCGLDevice::~JCGLDevice() {
 bool JCGLDevice::Open(std::string& error) {
   if (!CreateContext(error)) return false;
   if (!BuildPrograms(error)) return false;
+  // Every program is made now and none later: the compiler's own tables (Mesa
+  // keeps its library of built-in functions, some 6 MB, for the context's
+  // life) can go. A later compile would make them again.
+  glReleaseShaderCompiler();
   BuildVertexLayouts();
   CreateSampler();
   return glGetError() == GL_NO_ERROR;
