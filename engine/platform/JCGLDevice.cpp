@@ -154,8 +154,12 @@ void WriteIndices(void* out, const void* in, int count) {
   std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint16_t));
 }
 
-constexpr GLsizeiptr kStreamVertexBytes = GLsizeiptr{2} << 20;
-constexpr GLsizeiptr kStreamIndexBytes = GLsizeiptr{512} << 10;
+// A software rasteriser keeps each ring in the process's memory, where every
+// page once written stays resident: 512 KB hold three frames of the renderer
+// benchmark's 2,000 sprites (160 KB of vertices each); a draw larger than its
+// ring grows it.
+constexpr GLsizeiptr kStreamVertexBytes = GLsizeiptr{512} << 10;
+constexpr GLsizeiptr kStreamIndexBytes = GLsizeiptr{128} << 10;
 
 // GL takes pixels only on the main thread, so a texture made on another one
 // keeps a copy of its pixels until the next frame start uploads it; the copy is
@@ -325,6 +329,10 @@ JCGLDevice::~JCGLDevice() {
 bool JCGLDevice::Open(std::string& error) {
   if (!CreateContext(error)) return false;
   if (!BuildPrograms(error)) return false;
+  // Every program is made now and none later: the compiler's own tables (Mesa
+  // keeps its library of built-in functions, some 6 MB, for the context's
+  // life) can go. A later compile would make them again.
+  glReleaseShaderCompiler();
   BuildVertexLayouts();
   CreateSampler();
   return glGetError() == GL_NO_ERROR;

@@ -52,6 +52,7 @@ void gcLoadingScreen::ReadDescription(const pugi::xml_node& root) {
   if (const pugi::xml_attribute a = splashes.attribute(kKeyBackColor)) {
     JS_COLOR color;
     color.Parse(a.as_string());
+    backColor_ = color.argb;
     backTexture_ = Renderer ? Renderer->CreateTexture(2, 2) : nullptr;
     if (backTexture_) {
       const uint32_t pixels[4] = {color.argb, color.argb, color.argb, color.argb};
@@ -119,12 +120,25 @@ gcLoadingScreen::~gcLoadingScreen() {
 }
 
 void gcLoadingScreen::LoadResources() {
+  // An opaque back behind each splash covers the whole screen while the splash does.
+  const bool covered = backTexture_ && (backColor_ >> 24) == 0xFFu && !SplashesDone();
+  if (!covered) LoadBeneath();
+}
+
+void gcLoadingScreen::LoadBeneath() {
+  if (beneathLoaded_) return;
+  beneathLoaded_ = true;
   background_.LoadResources();
   logo_.LoadResources();
   animation_.LoadResources();
 }
 
+void gcLoadingScreen::RevealBeneath(bool endsNow) {
+  if (SplashesDone() && !endsNow) LoadBeneath();
+}
+
 void gcLoadingScreen::ReleaseResources() {
+  beneathLoaded_ = false;
   background_.ReleaseResources();
   logo_.ReleaseResources();
   animation_.ReleaseResources();
@@ -159,6 +173,8 @@ void gcLoadingScreen::Update() {
     splashTimer_ = 0.0f;
     ShowNextSplash();
     ++splashIndex_;
+    // Finished once this frame is drawn (IsFinished), with the splash still whole.
+    RevealBeneath(GetProgress() >= 100);
   }
 }
 
@@ -173,6 +189,8 @@ bool gcLoadingScreen::SkipSplash() {
   const bool started = ShowNextSplash();
   // Past the last splash the index stays where it is: every splash has begun.
   if (started) ++splashIndex_;
+  // The fade takes its first step before the next frame is drawn.
+  if (started) RevealBeneath(false);
   return started;
 }
 

@@ -57,8 +57,15 @@ class gcLoadingScreen : public JC_LOADER {
   void Draw() override;
   void Update() override;
 
+  // The background, the logo and the animation. Under an opaque "back_color"
+  // nothing of them shows until the last splash starts to fade, and by then
+  // loading is mostly done and the screen ends: they are acquired only when
+  // that fade starts while loading still runs (BeneathLoaded), so a full-screen
+  // picture no one sees is not held beside everything loading made.
   void LoadResources();
   void ReleaseResources();
+  // Whether the background, the logo and the animation hold their pictures.
+  bool BeneathLoaded() const { return beneathLoaded_; }
   // A key or button press: the current splash starts fading at once and the
   // timer starts again for the next. Answers whether a fade was started.
   bool SkipSplash();
@@ -99,6 +106,11 @@ class gcLoadingScreen : public JC_LOADER {
   // Loading has reported 100 and no splash is left waiting: the main thread
   // may touch the window manager.
   bool MayUseWindows() const;
+  // The last splash has started to fade: what lies beneath it shows from the
+  // next frame on, unless the screen ends first (`endsNow`: loading is done and
+  // this frame is drawn before the fade takes a step).
+  void RevealBeneath(bool endsNow);
+  void LoadBeneath();
   JCWindowManager* WindowManager() const;
 
   G_SPRITE background_;
@@ -108,6 +120,8 @@ class gcLoadingScreen : public JC_LOADER {
   float timePerSplash_ = 2.0f;   // seconds
   G_SPRITE back_;
   JCTexture* backTexture_ = nullptr;  // the 2 by 2 texture of "back_color", owned by the renderer's store
+  uint32_t backColor_ = 0;            // "back_color" as ARGB
+  bool beneathLoaded_ = false;
   std::vector<Splash> splashes_;
   bool finished_ = false;
   int32_t splashIndex_ = 0;

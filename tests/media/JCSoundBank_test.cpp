@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -385,6 +386,46 @@ TEST_F(RepositorySoundBankTest, EveryShippedMusicTrackAloneInItsBankLoopsWithout
     EXPECT_FALSE(track->IsLooping());
     repository.ReleaseUnused();
   }
+  repository.ReleaseByData(shipped);
+}
+
+// The playlist's tracks wait minutes for their turn: only the current one
+// holds its sound (its file's bytes and a decoder), the others get theirs
+// from the repository again when their turn comes, and each is heard then.
+TEST_F(RepositorySoundBankTest, PlaylistHoldsOnlyTheCurrentTracksSound) {
+  pugi::xml_document* shipped = repository.AcquireXml("data/share/main/other sound.xml");
+  ASSERT_NE(shipped, nullptr);
+  QOR::JCSoundBankSet banks;
+  banks.Load(shipped->document_element());
+  banks.LoadBank("music");
+  QOR::JCSoundBank* music = banks.FindBank("music");
+  ASSERT_NE(music, nullptr);
+  ASSERT_GE(music->GetRecordCount(), 3u);
+  std::vector<std::string> names;  // name order, the playlist's
+  for (const pugi::xml_node record : shipped->document_element().find_child_by_attribute("name", "music").children()) {
+    names.push_back(record.attribute("name").as_string());
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(banks.StartPlaylist("music", 2.5f), 1);
+  for (size_t turn = 0; turn <= names.size(); ++turn) {
+    const std::string& expected = names[turn % names.size()];
+    SCOPED_TRACE(expected);
+    ASSERT_EQ(music->GetCurrent()->name, expected);
+    for (const std::string& name : names) {
+      EXPECT_EQ(music->FindRecord(name)->sound != nullptr, name == expected) << name;
+    }
+    repository.ReleaseUnused();
+    EXPECT_EQ(audio.system.GetSoundCount(), 1u);
+    JCSound* track = music->GetCurrent()->sound;
+    ASSERT_NE(track, nullptr);
+    audio.RunPasses(2);
+    EXPECT_TRUE(track->IsPlaying());
+    track->Stop();  // the track has ended
+    music->NextTrack();
+  }
+  banks.ReleaseBank("music");
+  repository.ReleaseUnused();
+  EXPECT_EQ(audio.system.GetSoundCount(), 0u);
   repository.ReleaseByData(shipped);
 }
 

@@ -115,10 +115,23 @@ bool JCFontText::Load(const pugi::xml_node& font, JCTexture* texture, int capaci
 
 void JCFontText::Reserve(int capacity) {
   capacity_ = std::clamp(capacity, 0, kMaxCapacity);
-  const size_t quads = static_cast<size_t>(capacity_) + 1;
-  vertices_.assign(quads * 4, JS_VERTEX{});
+  // The quads are made as texts need them (EnsureQuads): most labels are given
+  // room for far more than they ever show, and a few hundred of them each held
+  // their whole capacity's vertices.
+  std::vector<JS_VERTEX>().swap(vertices_);
+  std::vector<uint16_t>().swap(indices_);
+  text_.assign(static_cast<size_t>(capacity_) + 1, L'\0');
+  laidOutText_.clear();
+  laidOutAlignment_ = -1;
+  laidOutQuads_ = 0;
+}
+
+void JCFontText::EnsureQuads(size_t quads) {
+  const size_t had = indices_.size() / 6;
+  if (quads <= had) return;
+  vertices_.resize(quads * 4, JS_VERTEX{});
   indices_.resize(quads * 6);
-  for (size_t q = 0; q < quads; ++q) {
+  for (size_t q = had; q < quads; ++q) {
     const uint16_t base = static_cast<uint16_t>(q * 4);
     uint16_t* index = &indices_[q * 6];
     index[0] = base;
@@ -128,10 +141,6 @@ void JCFontText::Reserve(int capacity) {
     index[4] = static_cast<uint16_t>(base + 2);
     index[5] = static_cast<uint16_t>(base + 3);
   }
-  text_.assign(quads, L'\0');
-  laidOutText_.clear();
-  laidOutAlignment_ = -1;
-  laidOutQuads_ = 0;
 }
 
 const JCFontGlyph* JCFontText::FindGlyph(int32_t character) const {
@@ -186,6 +195,7 @@ int JCFontText::Layout(const wchar_t* text) {
   if (length > static_cast<size_t>(capacity_)) return 0;
   if (laidOutAlignment_ == alignment_ && laidOutText_ == text) return laidOutQuads_;
 
+  EnsureQuads(length);
   float penX = AlignOffsetX(text);
   float penY = AlignOffsetY(text);
   int quads = static_cast<int>(length);

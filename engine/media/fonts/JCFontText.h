@@ -36,9 +36,11 @@ class JCFontText {
   // False (nothing changes) for a null document or texture. Otherwise forgets
   // what was loaded (colour white, alignment 4), reads "info", "common", "chars"
   // and "kernings" (a pair whose second character has no glyph is ignored) and
-  // sizes the buffers for `capacity` characters.
+  // sets the capacity to `capacity` characters.
   bool Load(const pugi::xml_document* document, JCTexture* texture, int capacity);
   bool Load(const pugi::xml_node& font, JCTexture* texture, int capacity);
+  // The longest text drawn from now on, in characters (cut to kMaxCapacity);
+  // forgets the last layout. The vertices are made as texts need them.
   void Reserve(int capacity);
 
   // Formats the text (QOR::FormatWideV) and draws it with its top-left pen
@@ -89,6 +91,8 @@ class JCFontText {
  private:
   void Clear();
   void Queue(float x, float y, int quads);
+  // Vertices and indices for at least `quads` characters (never more than the capacity asks).
+  void EnsureQuads(size_t quads);
 
   std::string name_;
   int32_t lineHeight_ = 0;

@@ -25,6 +25,21 @@ void JCSoundBank::ReleaseRecordSound(JCSoundRecord& record) {
   if (&record == current_) record.sound->SetLoop(false);
   if (Repository) Repository->ReleaseByData(record.sound);
   record.sound = nullptr;
+  record.parked = false;
+}
+
+void JCSoundBank::ParkTrack(JCSoundRecord& record) {
+  // A sound given by hand, not by the repository, could not be acquired again.
+  if (&record == current_ || !record.sound || !Repository || !Repository->FindEntryByData(record.sound)) return;
+  ReleaseRecordSound(record);
+  record.parked = true;
+}
+
+void JCSoundBank::UnparkTrack(JCSoundRecord& record) {
+  if (!record.parked) return;
+  record.parked = false;
+  // Its gain is set when it is played.
+  record.sound = AcquireRecordSound(record);
 }
 
 JCSoundBank::~JCSoundBank() {
@@ -63,6 +78,7 @@ void JCSoundBank::ReadRecord(JCSoundRecord& record, const pugi::xml_node& elemen
 int JCSoundBank::LoadSounds() {
   for (const auto& [name, record] : records_) {
     if (!record->sound) record->sound = AcquireRecordSound(*record);
+    record->parked = false;
   }
   return kStatusOk;
 }
@@ -96,6 +112,7 @@ bool JCSoundBank::PlaylistLoopsTrack() const {
 
 int JCSoundBank::Play(const std::string& recordName) {
   JCSoundRecord* record = FindRecord(recordName);
+  if (record) UnparkTrack(*record);
   if (!record || !record->sound) return kStatusFailed;
   // Played by name, a sound plays once: nothing here could stop it otherwise.
   PlayRecord(*record, false);
@@ -113,8 +130,10 @@ void JCSoundBank::SetVolume(float volume) {
 int JCSoundBank::StartPlaylist() {
   if (records_.empty()) return kStatusFailed;
   current_ = records_.begin()->second.get();
+  UnparkTrack(*current_);
   PlayRecord(*current_, PlaylistLoopsTrack());
   playlistOn_ = true;
+  for (const auto& [name, record] : records_) ParkTrack(*record);
   return kStatusOk;
 }
 
@@ -134,8 +153,11 @@ void JCSoundBank::NextTrack() {
   auto it = current_ ? records_.find(current_->name) : records_.end();
   if (it != records_.end()) ++it;
   if (it == records_.end()) it = records_.begin();
+  JCSoundRecord* ended = current_;
   current_ = it->second.get();
+  UnparkTrack(*current_);
   PlayRecord(*current_, PlaylistLoopsTrack());
+  if (ended) ParkTrack(*ended);
 }
 
 }  // namespace QOR

@@ -22,6 +22,9 @@ struct JCSoundRecord {
   bool streamed = false;  // "streamed": true decodes the file whole, false streams it
   int32_t bufferCount = 0;  // "cnt_buffers": handed to the sound system, which keeps it
   JCSound* sound = nullptr;  // null until loaded; the repository owns it
+  // The playlist gave the sound back while the record was not its track; it
+  // acquires the sound again when the record's turn comes.
+  bool parked = false;
 };
 
 // A named group of sound records ("music", "sounds"). Plays a record by name at
@@ -60,11 +63,14 @@ class JCSoundBank {
   // -1 without records. Else the playlist is on at its first record in name
   // order, which is played when it has a sound and the volume is above 0; 1.
   // The track of a bank of one record loops, without a gap; in a bank of
-  // several records every track plays once.
+  // several records every track plays once. Only the current track holds its
+  // sound: the others, when their sounds came from the repository, give them
+  // back (parked) until their turn.
   int StartPlaylist();
   // When the playlist is on and the current record's sound has ended (or it has
   // none, or it got no source because every source was taken): the next record
-  // in name order, wrapping, is played.
+  // in name order, wrapping, is played, its sound acquired again when it was
+  // parked, and the ended track's sound is parked.
   void NextTrack();
 
   bool IsPlaylistOn() const { return playlistOn_; }
@@ -81,6 +87,13 @@ class JCSoundBank {
   // Gives the record's sound back to the repository and forgets it; the
   // playlist's current track stops looping first.
   void ReleaseRecordSound(JCSoundRecord& record);
+  // A streamed track holds its file's bytes and a decoder (some 400 KB) for
+  // as long as it has its sound, though it waits minutes for its turn: the
+  // record gives a repository sound back and is marked parked.
+  void ParkTrack(JCSoundRecord& record);
+  // A parked record acquires its sound again (a file read and a decoder
+  // opened: a few milliseconds).
+  void UnparkTrack(JCSoundRecord& record);
 
   std::map<std::string, std::unique_ptr<JCSoundRecord>> records_;  // name order = playlist order
   float volume_ = 1.0f;

@@ -87,10 +87,11 @@ class LoadingScreenTest : public ::testing::Test {
     Repository = repository.get();
     ASSERT_EQ(repository->AddMainRepository(), 1);
   }
-  // A description with these "splashes" attributes and one child per file.
+  // A description with these "splashes" attributes and one child per file,
+  // after the elements in `beneath` (background, logo, animation).
   std::unique_ptr<gcLoadingScreen> Make(const std::string& attributes, const std::vector<std::string>& files,
-                                        JCThread::Function work = nullptr) {
-    std::string xml = "<screen_loading><splashes " + attributes + ">";
+                                        JCThread::Function work = nullptr, const std::string& beneath = "") {
+    std::string xml = "<screen_loading>" + beneath + "<splashes " + attributes + ">";
     for (const std::string& file : files) xml += "<splash><FILE>" + file + "</FILE><POS>0 0</POS></splash>";
     xml += "</splashes></screen_loading>";
     TempFolder::Write(folder.Path(std::string("Resources/") + kKey), xml);
@@ -213,6 +214,51 @@ TEST_F(LoadingScreenTest, AKeyStartsTheFadeAtOnceAndRestartsTheTimer) {
   // Nothing is left to skip.
   EXPECT_FALSE(screen->SkipSplash());
   EXPECT_EQ(screen->GetSplashIndex(), 2);
+}
+
+// Under an opaque back colour nothing beneath the splashes shows until the
+// last one starts to fade: the background, logo and animation are acquired
+// then, unless loading is done and the screen ends with that frame, which is
+// drawn while the splash is still whole.
+TEST_F(LoadingScreenTest, WhatLiesBeneathAnOpaqueBackIsLoadedOnlyWhenItCanShow) {
+  fs::copy_file(folder.Path("Resources/pics/splash.png"), folder.Path("Resources/bg.png"));
+  const std::string beneath = "<background><FILE>bg.png</FILE></background>";
+  const struct {
+    const char* what;
+    const char* attributes;
+    int progress;      // when the splash's time runs out
+    bool key;          // the fade is started by a key
+    bool atStart;      // loaded by LoadResources
+    bool atLastFade;   // loaded once the last splash has started to fade
+  } rows[] = {
+      {"no back colour", "", 50, false, true, true},
+      {"a back seen through", "back_color=\"128 6 10 22\"", 50, false, true, true},
+      {"opaque back, loading runs on", "back_color=\"255 6 10 22\"", 50, false, false, true},
+      {"opaque back, loading done", "back_color=\"255 6 10 22\"", 100, false, false, false},
+      {"opaque back, loading done, a key", "back_color=\"255 6 10 22\"", 100, true, false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::unique_ptr<gcLoadingScreen> screen = Make(row.attributes, {"pics/splash.png"}, nullptr, beneath);
+    screen->LoadResources();
+    EXPECT_EQ(screen->GetBackground().HoldsTexture(), row.atStart);
+    EXPECT_EQ(screen->BeneathLoaded(), row.atStart);
+    screen->SetProgress(row.progress);
+    Frame(*screen, 0.0f);
+    if (row.key) {
+      EXPECT_TRUE(screen->SkipSplash());
+    } else {
+      for (int frame = 0; frame < 40 && !screen->SplashesDone(); ++frame) Frame(*screen, 0.1f);
+    }
+    ASSERT_TRUE(screen->SplashesDone());
+    EXPECT_EQ(screen->GetBackground().HoldsTexture(), row.atLastFade);
+    if (!row.atLastFade) {
+      EXPECT_EQ(Alpha(*screen, 0), 0xFFu);  // the frame drawn now shows the splash whole
+      EXPECT_TRUE(screen->IsFinished());
+    }
+    screen->ReleaseResources();
+    EXPECT_FALSE(screen->GetBackground().HoldsTexture());
+  }
 }
 
 TEST_F(LoadingScreenTest, FinishedOnlyWithProgressAndSplashesAndStaysFinished) {
