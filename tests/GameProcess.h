@@ -19,6 +19,7 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +44,9 @@ class GameSession {
   // How long a step may wait for what it needs before the test fails: long
   // enough for a sanitized build on a machine with every core busy.
   static constexpr std::chrono::seconds kDeadline{90};
+  // How often the waits for the window and its title look: a look costs a
+  // short X connection, and a test that starts the game often waits less.
+  static constexpr std::chrono::milliseconds kLook{20};
 
   GameSession() = default;
   ~GameSession() { Close(); }
@@ -127,7 +131,7 @@ class GameSession {
   // refusals are counted).
   bool WaitForWindow(std::chrono::milliseconds limit = kDeadline) {
     for (int refused = 0; !window_; ++refused) {
-      window_ = QOR::test::WaitForWindow(Display(), game_.Pid(), limit, [&] { return Ended(); });
+      window_ = QOR::test::WaitForWindow(Display(), game_.Pid(), limit, [&] { return Ended(); }, kLook);
       if (window_ || refused == 3 || !Ended() || Errors().find("No display could be opened") == std::string::npos ||
           !ServerAnswers()) {
         break;
@@ -149,7 +153,7 @@ class GameSession {
   // false when it never did or the game ended.
   bool WaitForLoaded(std::chrono::milliseconds limit = kDeadline) {
     return WaitForWindow(limit) &&
-           WaitUntil([&] { return !WindowTitle(Display(), window_).empty() || Ended(); }, limit) && !Ended();
+           WaitUntil([&] { return !WindowTitle(Display(), window_).empty() || Ended(); }, limit, kLook) && !Ended();
   }
   // Starts the game and waits for its title: loading has finished, and the
   // title's show effect has ended when the screen stands still.
@@ -197,11 +201,46 @@ class GameSession {
   // test shows a button takes), without waiting for the hover to be drawn;
   // then at most `effect` for the click's effect to begin.
   void QuickClick(const ControlPlace& control, std::chrono::milliseconds effect) {
-    ASSERT_TRUE(control.Valid()) << "no place to click";
-    ASSERT_TRUE(Settle()) << "the screen never stood still before a click on " << control.what;
-    const FramePixels before = Grab();
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", WindowId(), std::to_string(control.x), std::to_string(control.y),
-                         "sleep", "0.12", "mousedown", "1", "sleep", "0.08", "mouseup", "1"}));
+    Gesture(QuickClickWords(control), effect, "a click on " + control.what);
+  }
+  // xdotool's words for the quick click above, to join with others into one
+  // gesture; none (and a failure of the test) when the control has no place.
+  std::vector<std::string> QuickClickWords(const ControlPlace& control) const {
+    if (!control.Valid()) {
+      ADD_FAILURE() << "no place to click";
+      return {};
+    }
+    return {"mousemove", "--window", WindowId(), std::to_string(control.x), std::to_string(control.y), "sleep",
+            "0.12", "mousedown", "1", "sleep", "0.08", "mouseup", "1"};
+  }
+  // xdotool's words that type the text into the window, a key every `delay`
+  // (xdotool takes no words after these).
+  std::vector<std::string> TypeWords(const std::string& text, std::chrono::milliseconds delay) const {
+    return {"type", "--window", WindowId(), "--delay", std::to_string(delay.count()), text};
+  }
+  // As above, for letters and digits only (each is the name of its key), as
+  // words that others may follow.
+  std::vector<std::string> KeyWords(const std::string& text, std::chrono::milliseconds delay) const {
+    std::vector<std::string> words = {"key", "--window", WindowId(), "--delay", std::to_string(delay.count())};
+    for (const char key : text) {
+      if (!std::isalnum(static_cast<unsigned char>(key))) {
+        ADD_FAILURE() << "\"" << text << "\" is not only letters and digits";
+        return {};
+      }
+      words.emplace_back(1, key);
+    }
+    return words;
+  }
+  // Clicks and keys that a quick player does in one go, where none starts an
+  // effect that would refuse the next (the steps of a slider, a name and its
+  // OK): once the screen stands still, one xdotool run does them all; then
+  // at most `effect` for the effect of the last to begin.
+  void Gesture(const std::vector<std::string>& words, std::chrono::milliseconds effect, const std::string& what) {
+    ASSERT_FALSE(words.empty()) << "nothing to do for " << what;
+    FramePixels before;
+    ASSERT_TRUE(Settle(kDeadline, 0, 0, FramePixels::kWidth, FramePixels::kHeight, &before))
+        << "the screen never stood still before " << what;
+    ASSERT_TRUE(Xdotool(words)) << "xdotool did not do " << what;
     if (effect.count() > 0) {
       WaitUntil([&] { return TryGrabFrame(Display(), window_).rgb != before.rgb; }, effect);
     }
@@ -233,8 +272,7 @@ class GameSession {
   // Types the text into the window once the screen stands still, a key
   // every `delay` as a quick typist does.
   void Type(const std::string& text, std::chrono::milliseconds delay = std::chrono::milliseconds(150)) {
-    ASSERT_TRUE(Settle()) << "the screen never stood still before typing";
-    ASSERT_TRUE(Xdotool({"type", "--window", WindowId(), "--delay", std::to_string(delay.count()), text}));
+    Gesture(TypeWords(text, delay), std::chrono::milliseconds(0), "typing");
   }
   // Runs xdotool on the game's display; true when it did all it was asked.
   bool Xdotool(const std::vector<std::string>& arguments, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
@@ -250,10 +288,11 @@ class GameSession {
   // frame that cannot be read fails the test, saying why.
   FramePixels Grab() { return GrabFrame(Display(), window_); }
   // Waits until the game's frame (or the rectangle) stands still (see
-  // SettleFrame); false when it still moved at the deadline.
+  // SettleFrame, which also says what `still` gets); false when it still
+  // moved at the deadline.
   bool Settle(std::chrono::milliseconds limit = kDeadline, int left = 0, int top = 0, int right = FramePixels::kWidth,
-              int bottom = FramePixels::kHeight) {
-    return SettleFrame(Display(), window_, limit, left, top, right, bottom);
+              int bottom = FramePixels::kHeight, FramePixels* still = nullptr) {
+    return SettleFrame(Display(), window_, limit, left, top, right, bottom, still);
   }
   // With QOR_SCREENSHOT_DIR set, the game's frame as it stands, to look at.
   void Shot(const std::string& name) {

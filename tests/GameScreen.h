@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -32,21 +33,33 @@ struct FramePixels {
   // the other picture's by more than `tolerance` in any channel.
   double Differs(const FramePixels& other, int left, int top, int right, int bottom, int tolerance = 24) const {
     if (!Valid() || !other.Valid()) return 1.0;
+    const long total = static_cast<long>(right - left) * (bottom - top);
+    const long changed = Changed(other, left, top, right, bottom, tolerance, total);
+    return total > 0 ? static_cast<double>(changed) / static_cast<double>(total) : 0.0;
+  }
+  // How many pixels of the rectangle differ as above, counted only until
+  // there are more than `enough` (a wait for a still screen reads many
+  // pictures and needs no more): rows that are the same byte for byte are
+  // passed over whole.
+  long Changed(const FramePixels& other, int left, int top, int right, int bottom, int tolerance, long enough) const {
+    if (!Valid() || !other.Valid()) return static_cast<long>(right - left) * (bottom - top);
     long changed = 0;
-    long total = 0;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const size_t at = (static_cast<size_t>(y) * kWidth + x) * 3;
-        ++total;
+    const size_t bytes = static_cast<size_t>(right - left) * 3;
+    for (int y = top; y < bottom && changed <= enough; ++y) {
+      const size_t row = (static_cast<size_t>(y) * kWidth + left) * 3;
+      const uint8_t* a = rgb.data() + row;
+      const uint8_t* b = other.rgb.data() + row;
+      if (std::memcmp(a, b, bytes) == 0) continue;
+      for (const uint8_t* end = a + bytes; a != end; a += 3, b += 3) {
         for (int c = 0; c < 3; ++c) {
-          if (std::abs(int(rgb[at + c]) - int(other.rgb[at + c])) > tolerance) {
+          if (std::abs(int(a[c]) - int(b[c])) > tolerance) {
             ++changed;
             break;
           }
         }
       }
     }
-    return total ? static_cast<double>(changed) / static_cast<double>(total) : 0.0;
+    return changed;
   }
   double Differs(const FramePixels& other) const { return Differs(other, 0, 0, kWidth, kHeight); }
 };
@@ -63,11 +76,13 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
 }
 
 // The process's window once it is mapped; 0 when it never was within the
-// limit or the process ended first (`ended` says whether it has).
+// limit or the process ended first (`ended` says whether it has). It is
+// looked for every `step`.
 inline unsigned long WaitForWindow(const std::string& display, long pid, std::chrono::milliseconds limit,
-                                   const std::function<bool()>& ended = [] { return false; }) {
+                                   const std::function<bool()>& ended = [] { return false; },
+                                   std::chrono::milliseconds step = std::chrono::milliseconds(100)) {
   unsigned long window = 0;
-  WaitUntil([&] { return (window = FindProcessWindow(display, pid)) != 0 || ended(); }, limit);
+  WaitUntil([&] { return (window = FindProcessWindow(display, pid)) != 0 || ended(); }, limit, step);
   return window;
 }
 
@@ -105,15 +120,16 @@ inline bool FrameDrawn(const std::string& display, unsigned long window) {
 
 // At most this many pixels may change between two reads of a frame that
 // stands still (a text field's blinking caret).
-constexpr double kStillPixels = 200;
+constexpr long kStillPixels = 200;
 
 // Waits until the window's frame stands still: the same picture (in the
 // rectangle, the whole frame by default; but for a caret's blink) over three
 // reads in a row and at least half a second. False when it still moved at the
-// deadline.
+// deadline. The last read goes to `still` when given: the picture that stood
+// still, for a caller that waits for the next change.
 inline bool SettleFrame(const std::string& display, unsigned long window, std::chrono::milliseconds limit,
                         int left = 0, int top = 0, int right = FramePixels::kWidth,
-                        int bottom = FramePixels::kHeight) {
+                        int bottom = FramePixels::kHeight, FramePixels* still = nullptr) {
   const auto end = std::chrono::steady_clock::now() + limit;
   FramePixels last = GrabFrame(display, window);
   if (!last.Valid()) return false;
@@ -125,9 +141,11 @@ inline bool SettleFrame(const std::string& display, unsigned long window, std::c
     if (!now.Valid()) return false;
     // A caret blinks for as long as a text field has the focus: a change of a
     // few pixels (a caret is two by thirty) does not count as movement.
-    const double area = static_cast<double>(right - left) * (bottom - top);
-    if (now.rgb == last.rgb || now.Differs(last, left, top, right, bottom, 8) * area <= kStillPixels) {
-      if (++same >= 3 && std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500)) return true;
+    if (now.rgb == last.rgb || now.Changed(last, left, top, right, bottom, 8, kStillPixels) <= kStillPixels) {
+      if (++same >= 3 && std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500)) {
+        if (still) *still = std::move(now);
+        return true;
+      }
     } else {
       same = 0;
       since = std::chrono::steady_clock::now();

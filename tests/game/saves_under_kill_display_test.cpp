@@ -8,13 +8,16 @@
 //
 // Several games run at once, each with its own X server, save folder and run
 // folder. The seed is printed; QOR_KILL_SEED repeats a run's choices (the
-// moments of the kills still depend on the machine's timing).
+// moments of the kills still depend on the machine's timing). QOR_KILL_TIMES
+// prints where the time of the kills went.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +262,7 @@ std::string NotASuccessor(Step step, const PlayersFile& before, const PlayersFil
 
 struct Totals {
   std::atomic<int> kills{0};
+  std::atomic<int> claimed{0};  // kills that games have set out to make
   std::atomic<int> starts{0};
   std::atomic<int> filesChecked{0};
   std::atomic<int> killsMidWrite{0};  // a temporary file of the save was left
@@ -269,10 +273,18 @@ struct Totals {
   std::atomic<int> advanced[static_cast<int>(Step::kCount)] = {};
   std::mutex mutex;
   std::vector<std::string> failures;
+  std::map<std::string, double> seconds;  // of each part of the kills, over all games
 
   void Fail(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex);
     failures.push_back(text);
+  }
+  // Adds the time since `since` to a part's (processor time, given, to the
+  // game's).
+  void Spent(const std::string& part, Clock::time_point since, double add = -1.0) {
+    const double value = add >= 0.0 ? add : std::chrono::duration<double>(Clock::now() - since).count();
+    std::lock_guard<std::mutex> lock(mutex);
+    seconds[part] += value;
   }
 };
 
@@ -299,10 +311,17 @@ class KilledGame {
               controls.Stock(), controls.Card("Pack01/level01.xml", 5), controls.Slot(1)};
 
     // The very first start is killed too: before and while it writes the
-    // first profile.
+    // first profile. No game sets out to make a kill beyond the target, so
+    // that none of them starts a cycle only to wait for the others' ends.
     Step step = Step::kLoading;
-    while (!failed_ && totals_.kills.load() < targetKills_ && Clock::now() < deadline_) {
+    while (!failed_ && Clock::now() < deadline_ && Claim()) {
+      killed_ = false;
+      const Clock::time_point began = Clock::now();
       Cycle(step);
+      totals_.Spent(std::string("cycles of the ") + kStepNames[static_cast<int>(step)] + " step", began);
+      // A cycle without a kill (the game ended first) leaves its kill to the
+      // next cycle.
+      if (!killed_) --totals_.claimed;
       step = NextStep();
     }
     // The last kill, too, is followed by a start that must take the file.
@@ -326,6 +345,15 @@ class KilledGame {
   }
 
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  // Sets out to make one more kill; false once the target is claimed.
+  bool Claim() {
+    int claimed = totals_.claimed.load();
+    while (claimed < targetKills_) {
+      if (totals_.claimed.compare_exchange_weak(claimed, claimed + 1)) return true;
+    }
+    return false;
+  }
 
   Step NextStep() {
     const int roll = Uniform(0, 99);
@@ -359,9 +387,15 @@ class KilledGame {
   // Starts the game and waits for its title; the file must have been taken
   // without complaint and kept as it was.
   bool StartToTitle() {
+    Clock::time_point since = Clock::now();
     if (!StartGame()) return false;
     const int refusals = game_.DisplayRefusals();
-    const bool loaded = game_.WaitForWindow() && game_.WaitForLoaded(120s);
+    bool loaded = game_.WaitForWindow();
+    totals_.Spent("start: to the window", since);
+    since = Clock::now();
+    loaded = loaded && game_.WaitForLoaded(120s);
+    totals_.Spent("start: to the title", since);
+    since = Clock::now();
     totals_.displayRefused += game_.DisplayRefusals() - refusals;
     if (!loaded) {
       Fail("the game never reached its title (" + Diagnosis() + "); it said: " + game_.Errors());
@@ -394,6 +428,7 @@ class KilledGame {
       return false;
     }
     known_ = started;
+    totals_.Spent("start: checks", since);
     return true;
   }
 
@@ -431,7 +466,9 @@ class KilledGame {
       // At a random moment of the loading: a moment after the title came
       // would kill a game that no longer loads, so the kill comes then.
       const auto moment = std::chrono::milliseconds(Uniform(0, 3500));
+      const Clock::time_point since = Clock::now();
       WaitUntil([&] { return Loaded(); }, moment, 10ms);
+      totals_.Spent("loading until the kill", since);
       return KillAndCheck(step);
     }
     if (!StartToTitle()) return;
@@ -443,7 +480,9 @@ class KilledGame {
       case Step::kExit: {
         game_.Game().Signal(SIGTERM);
         // A game that ends before the moment is not waited for.
+        const Clock::time_point since = Clock::now();
         game_.Game().Wait(std::chrono::milliseconds(Uniform(0, 700)));
+        totals_.Spent("after an action until the kill", since);
         if (game_.Ended()) ++totals_.exitsBeforeKill;
         return KillAndCheck(step);
       }
@@ -451,19 +490,23 @@ class KilledGame {
         Click(title_.options, 700ms);
         const double sound = std::stod(before.values.at(self + "@sound_volume"));
         const double music = std::stod(before.values.at(self + "@music_volume"));
-        for (int i = Uniform(1, 3); i > 0; --i) Click(sound > 0.65 ? options_.soundMinus : options_.soundPlus, 250ms);
-        if (Uniform(0, 1)) Click(music > 0.65 ? options_.musicMinus : options_.musicPlus, 250ms);
-        Click(options_.save, 0ms);
-        std::this_thread::sleep_for(KillDelay(800));
-        return KillAndCheck(step);
+        // The slider's steps start no effect: they and the save are one
+        // quick gesture.
+        std::vector<const ControlPlace*> clicks;
+        for (int i = Uniform(1, 3); i > 0; --i) {
+          clicks.push_back(sound > 0.65 ? &options_.soundMinus : &options_.soundPlus);
+        }
+        if (Uniform(0, 1)) clicks.push_back(music > 0.65 ? &options_.musicMinus : &options_.musicPlus);
+        clicks.push_back(&options_.save);
+        Gesture({}, clicks);
+        return WaitAndKill(step, KillDelay(800));
       }
       case Step::kNewPlayer: {
         Click(title_.players, 700ms);
         Click(playersAdd_, 700ms);
-        game_.Type("k" + std::to_string(index_) + "n" + std::to_string(cycle_), 80ms);
-        Click(entryOk_, 0ms);
-        std::this_thread::sleep_for(KillDelay(800));
-        return KillAndCheck(step);
+        // Typing starts no effect: the name and its OK are one gesture.
+        Gesture(game_.KeyWords("k" + std::to_string(index_) + "n" + std::to_string(cycle_), 80ms), {&entryOk_});
+        return WaitAndKill(step, KillDelay(800));
       }
       case Step::kLevel: {
         // (The cards fly in; the next click waits for them to land.)
@@ -472,22 +515,43 @@ class KilledGame {
           Click(level_.tutorialClose, 700ms);
           Click(level_.yes, 700ms);
         }
-        // The stock deals the rank of the level's top card into the second slot.
+        // The stock deals the rank of the level's top card into the second
+        // slot; choosing a card starts no effect, so the pair is one gesture.
         Click(level_.stock, 1000ms);
-        Click(level_.topCard, 500ms);
-        Click(level_.secondSlot, 0ms);
+        Gesture({}, {&level_.topCard, &level_.secondSlot});
         // The pair is scored, and saved, once its cards have flown.
-        std::this_thread::sleep_for(Uniform(0, 1) ? KillDelay(800) : std::chrono::milliseconds(Uniform(300, 2000)));
-        return KillAndCheck(step);
+        return WaitAndKill(step, Uniform(0, 1) ? KillDelay(800) : std::chrono::milliseconds(Uniform(300, 2000)));
       }
       default:
         return;
     }
   }
 
+  // The kill a while after the last action.
+  void WaitAndKill(Step step, std::chrono::microseconds delay) {
+    const Clock::time_point since = Clock::now();
+    std::this_thread::sleep_for(delay);
+    totals_.Spent("after an action until the kill", since);
+    KillAndCheck(step);
+  }
+
   void KillAndCheck(Step step) {
-    if (!game_.Ended()) ++totals_.kills;
+    Clock::time_point since = Clock::now();
+    if (!game_.Ended()) {
+      ++totals_.kills;
+      killed_ = true;
+      totals_.Spent(std::string("game's processor time in the ") + kStepNames[static_cast<int>(step)] + " step", since,
+                    std::max(0.0, game_.Game().CpuSeconds()));
+    }
     game_.Game().Kill();
+    totals_.Spent("kill and reap", since);
+    since = Clock::now();
+    Check(step);
+    totals_.Spent("file checks after the kill", since);
+  }
+
+  // The files after a kill in the step.
+  void Check(Step step) {
     const std::string said = game_.Errors();
     for (const char* fault : {"AddressSanitizer", "runtime error"}) {
       if (said.find(fault) != std::string::npos) return Fail("the game failed before the kill: " + said);
@@ -544,7 +608,24 @@ class KilledGame {
   // effect runs that would refuse it). The time `after` is the most the
   // click's effect is given to begin; the kill that follows a click is timed
   // from the click, not from a still screen.
-  void Click(const ControlPlace& control, std::chrono::milliseconds after) { game_.QuickClick(control, after); }
+  void Click(const ControlPlace& control, std::chrono::milliseconds after) {
+    const Clock::time_point since = Clock::now();
+    game_.QuickClick(control, after);
+    totals_.Spent("clicks and keys", since);
+  }
+  // Keys (xdotool's words), then quick clicks, as one gesture once the
+  // screen stands still; the kill that follows is timed from its end.
+  void Gesture(std::vector<std::string> words, const std::vector<const ControlPlace*>& clicks) {
+    const Clock::time_point since = Clock::now();
+    std::string what = "a gesture ending on";
+    for (const ControlPlace* control : clicks) {
+      const std::vector<std::string> click = game_.QuickClickWords(*control);
+      words.insert(words.end(), click.begin(), click.end());
+      what += " " + control->what;
+    }
+    game_.Gesture(words, 0ms, what);
+    totals_.Spent("clicks and keys", since);
+  }
 
   // Whether the game's window shows that loading has ended (its title text).
   bool Loaded() {
@@ -578,6 +659,7 @@ class KilledGame {
   int players_ = 1;
   bool settingsSeen_ = false;
   int cycle_ = 0;
+  bool killed_ = false;  // in this cycle
   bool failed_ = false;
 };
 
@@ -598,7 +680,8 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
   Totals totals;
   // Well inside the test's time limit, so that a slow machine reports what it
   // reached instead of being cut off.
-  const auto deadline = Clock::now() + 600s;
+  const Clock::time_point began = Clock::now();
+  const auto deadline = began + 600s;
   std::vector<std::thread> threads;
   for (int i = 0; i < games; ++i) {
     threads.emplace_back([&, i] {
@@ -607,6 +690,7 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
     });
   }
   for (std::thread& thread : threads) thread.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
 
   std::ostringstream steps;
   for (int i = 0; i < static_cast<int>(Step::kCount); ++i) {
@@ -617,6 +701,15 @@ TEST(SavesUnderKill, ThePlayersFileIsKeptWholeThroughKillsInLoadingPlaySavesAndE
               totals.kills.load(), totals.starts.load(), totals.filesChecked.load(), totals.losses.load(),
               totals.killsMidWrite.load(), totals.exitsBeforeKill.load(), totals.displayRefused.load(),
               steps.str().c_str());
+  if (std::getenv("QOR_KILL_TIMES")) {
+    const int kills = std::max(1, totals.kills.load());
+    std::printf("%.1f s, %.2f s a kill; the test's own processor time %.1f s; the games' time (%d games) by part, "
+                "a kill's share:\n",
+                seconds, seconds / kills, static_cast<double>(std::clock()) / CLOCKS_PER_SEC, games);
+    for (const auto& [part, spent] : totals.seconds) {
+      std::printf("  %-50s %8.1f s %7.3f s\n", part.c_str(), spent, spent / kills);
+    }
+  }
   for (const std::string& failure : totals.failures) ADD_FAILURE() << failure;
   EXPECT_EQ(totals.losses.load(), 0);
   // Every kill, and every kind of step killed, within the time.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -279,6 +280,26 @@ int JCChildProcess::Run(const std::vector<std::string>& arguments, const std::ve
 
 bool JCPrivateXServer::Start(const std::vector<std::string>& extraArguments, std::string& error,
                              const std::string& screen) {
+  // QOR_X_DISPLAYS=FIRST-LAST keeps the server to those display numbers, so
+  // that runs beside other people's keep off theirs; else Xvfb takes the
+  // first free one from 0 on.
+  int first = -1;
+  int last = -1;
+  const char* range = std::getenv("QOR_X_DISPLAYS");
+  if (range && *range && (std::sscanf(range, "%d-%d", &first, &last) != 2 || first < 0 || last < first)) {
+    error = std::string("QOR_X_DISPLAYS is not FIRST-LAST: ") + range;
+    return false;
+  }
+  if (first < 0) return StartOn("", extraArguments, error, screen);
+  for (int number = first; number <= last; ++number) {
+    if (StartOn(":" + std::to_string(number), extraArguments, error, screen)) return true;
+  }
+  error = "no display from " + std::to_string(first) + " to " + std::to_string(last) + " was free (" + error + ")";
+  return false;
+}
+
+bool JCPrivateXServer::StartOn(const std::string& display, const std::vector<std::string>& extraArguments,
+                               std::string& error, const std::string& screen) {
   int pipeFds[2] = {-1, -1};
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     error = std::string("no pipe for the X server's display number: ") + std::strerror(errno);
@@ -290,6 +311,7 @@ bool JCPrivateXServer::Start(const std::vector<std::string>& extraArguments, std
   // now and then.
   std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
                                         "-noreset"};
+  if (!display.empty()) arguments.insert(arguments.begin() + 1, display);
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   JCChildProcess::Options options;
   options.passFd = pipeFds[1];
@@ -302,7 +324,7 @@ bool JCPrivateXServer::Start(const std::vector<std::string>& extraArguments, std
   close(pipeFds[0]);
   if (!started) return false;
   if (number.empty()) {
-    error = "Xvfb named no display";
+    error = "Xvfb named no display" + (display.empty() ? std::string() : " (" + display + " taken?)");
     server_.Kill();
     return false;
   }

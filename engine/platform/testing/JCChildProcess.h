@@ -83,8 +83,9 @@ class JCChildProcess {
 };
 
 // An X server of its own (Xvfb on the first free display, which it names
-// itself), for a test or a benchmark that must not share the caller's
-// display; one that may be taken away under a program.
+// itself; QOR_X_DISPLAYS=FIRST-LAST keeps it to those numbers), for a test or
+// a benchmark that must not share the caller's display; one that may be taken
+// away under a program.
 class JCPrivateXServer {
  public:
   JCPrivateXServer() = default;
@@ -104,6 +105,10 @@ class JCPrivateXServer {
   bool Stop();
 
  private:
+  // Starts Xvfb on the display (":N"; empty: the first free one).
+  bool StartOn(const std::string& display, const std::vector<std::string>& extraArguments, std::string& error,
+               const std::string& screen);
+
   JCChildProcess server_;
   std::string display_;
 };

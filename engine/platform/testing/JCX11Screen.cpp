@@ -108,13 +108,16 @@ bool GrabScreenRectangle(const std::string& display, int x, int y, int width, in
   size_t at = 0;
   if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
       image->green_mask == 0xff00 && image->blue_mask == 0xff) {
-    // The usual true-colour layout (blue, green, red, pad): bytes, not pixels.
+    // The usual true-colour layout (blue, green, red, pad): bytes, not pixels,
+    // through plain pointers (the tests that read the screen again and again
+    // run unoptimised, where each vector index is a call).
+    uint8_t* out = rgb.data();
     for (int row = 0; row < height; ++row) {
       const auto* in = reinterpret_cast<const uint8_t*>(image->data) + static_cast<size_t>(row) * image->bytes_per_line;
-      for (int column = 0; column < width; ++column, in += 4) {
-        rgb[at++] = in[2];
-        rgb[at++] = in[1];
-        rgb[at++] = in[0];
+      for (const uint8_t* end = in + 4 * static_cast<size_t>(width); in != end; in += 4, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
       }
     }
     XDestroyImage(image);
