@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
-#include "game/testing/gcRecordingRenderer.h"
+#include "engine/gui/JCWindowManager.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 
 namespace qorfuzz {
 
@@ -81,25 +80,29 @@ class DataRoot {
   fs::path resources_;
 };
 
-// A renderer on the recording device, made once per process (the renderer is
-// the repository's texture store and QOR::Renderer).
-inline QOR::gcRecordingRenderer& Recording() {
-  static QOR::gcRecordingRenderer recording;
+// The renderer on the recording device, made once per process (the renderer
+// is the repository's texture store and QOR::Renderer). A harness draws through
+// its Frame, which keeps one frame's draws at the most.
+inline QOR::JCRecordingRenderer& Recording() {
+  static QOR::JCRecordingRenderer recording;
   if (!recording.Ok()) std::abort();
   return recording;
 }
 
-inline QOR::JCRenderer& RecordingRenderer() { return Recording().Renderer(); }
-
-// One frame of the recording renderer around `draw`; the device forgets the
-// frame's draws afterwards, so a long run does not keep them all.
-template <typename F>
-void RecordedFrame(F draw) {
-  QOR::JCRenderer& renderer = RecordingRenderer();
-  renderer.BeginFrame();
-  draw();
-  renderer.EndFrame();
-  Recording().Device()->draws.clear();
+// Frames of a window manager, a twentieth of a second each: the pointer moved
+// (and, with `click`, pressed and released) where it stands, the windows
+// updated, then drawn in a frame of the recording renderer.
+inline void WindowFrames(QOR::JCWindowManager& manager, int count, bool click = true) {
+  QOR::FrameTime = 0.05f;
+  for (int i = 0; i < count; ++i) {
+    manager.OnPointerMove();
+    if (click) {
+      manager.OnPointerDown(1);
+      manager.OnPointerUp(1);
+    }
+    manager.Update();
+    Recording().Frame([&] { manager.Draw(); });
+  }
 }
 
 // Every folder of the shipped tree that holds files, as group names ("data/share/font").
@@ -156,7 +159,7 @@ class ScopedRepository {
   // input naming one does not decode it again.
   static QOR::JCResourceRepository& ShippedRepository() {
     static std::unique_ptr<QOR::JCResourceRepository> shipped = [] {
-      RecordingRenderer();
+      Recording();
       auto made = std::make_unique<QOR::JCResourceRepository>();
       for (const std::string& group : ShippedGroups()) {
         made->AddGroup(group);

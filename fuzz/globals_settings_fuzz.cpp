@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t target = data[0] % std::size(kTargets);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const size_t length = size - 1;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   GlobalsRoot& root = GlobalsRoot::Get();
   root.Restore();
   WriteFile(root.Resources() / kTargets[target], bytes, length);
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       globals.GetCardFacesFile(1);
       globals.SetFullscreenSetting(true);
       globals.SaveSettings();
-      qorfuzz::RecordedFrame([&] { globals.DrawLetterbox(); });
+      qorfuzz::Recording().Frame([&] { globals.DrawLetterbox(); });
       globals.RemoveResourceList();
     }
     globals.Shutdown();
