@@ -37,6 +37,31 @@ inline void QuietEnvironment() {
 
 inline fs::path SourceFile(const std::string& relative) { return fs::path(QOR_SOURCE_DIR) / relative; }
 
+// <temp>/qor_fuzz_<pid>, the folder of this process's files (fuzz.sh removes
+// the one of a crashed process by that name): emptied when made, removed with
+// the object. A static one is removed at a normal exit by its destructor, while
+// its path lives (an exit handler registered while it was being made would run
+// after it is destroyed).
+class ProcessFolder {
+ public:
+  ProcessFolder() : path_(fs::temp_directory_path() / ("qor_fuzz_" + std::to_string(getpid()))) {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);  // left by an earlier process of this id that crashed
+  }
+  ~ProcessFolder() {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);  // the file system made a folder of it current
+    fs::remove_all(path_, ignored);
+  }
+  ProcessFolder(const ProcessFolder&) = delete;
+  ProcessFolder& operator=(const ProcessFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 // The data root of this process: <temp>/qor_fuzz_<pid>/Resources, made on the
 // first call and removed at a normal exit.
 class DataRoot {
@@ -60,23 +85,15 @@ class DataRoot {
  private:
   DataRoot() {
     QuietEnvironment();
-    root_ = fs::temp_directory_path() / ("qor_fuzz_" + std::to_string(getpid()));
-    resources_ = root_ / "Resources";
-    std::error_code error;
-    fs::remove_all(root_, error);  // left by an earlier process of this id that crashed
+    resources_ = root_.Path() / "Resources";
     fs::create_directories(resources_);
     // The shipped data tree, so that keys in the inputs ("data/share/font
     // font_small.png") name real textures, fonts and sounds.
     fs::create_directory_symlink(SourceFile("Resources/data"), resources_ / "data");
-    QOR::JCFileSystem::Instance().Init(root_.string());
-    std::atexit([] {
-      std::error_code error;
-      fs::current_path(fs::temp_directory_path(), error);
-      fs::remove_all(Get().root_, error);
-    });
+    QOR::JCFileSystem::Instance().Init(root_.Path().string());
   }
 
-  fs::path root_;
+  ProcessFolder root_;
   fs::path resources_;
 };
 
