@@ -9,9 +9,7 @@
 #include "engine/core/JCCallback.h"
 #include "engine/media/fonts/JCFontText.h"
 #include "engine/media/particles/JCParticles.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 
 namespace {
 
@@ -40,13 +38,12 @@ const char* kEffect = R"(<effect name="bench"><system type="sprite" name="bench"
  <impact type="1" name="m" attraction="10" position="512 300"/><texture image="none" multyply="1"/></effect>)";
 
 void BM_FrameWith1000GlyphsAnd500Particles(benchmark::State& state) {
-  JCRenderer renderer([](void*, std::string&) { return std::unique_ptr<JIGraphicsDevice>(new JCRecordingDevice()); });
-  if (renderer.Init(nullptr, 0.1f, 0.0f) != 1) {
+  JCRecordingRenderer recording;  // the meshes draw through the engine's renderer
+  if (!recording.Ok()) {
     state.SkipWithError("no renderer");
     return;
   }
-  PublishRenderer(&renderer);  // the meshes draw through the engine's renderer
-  auto* device = static_cast<JCRecordingDevice*>(renderer.GetDevice());
+  JCRenderer& renderer = recording.Renderer();
   pugi::xml_document fontDoc;
   fontDoc.load_string(FontXml().c_str());
   JCFontText font;
@@ -69,18 +66,17 @@ void BM_FrameWith1000GlyphsAnd500Particles(benchmark::State& state) {
   }
   int frame = 0;
   for (auto _ : state) {
-    device->draws.clear();
-    renderer.BeginFrame();
-    for (int i = 0; i < 10; ++i) {
-      if (i % 2 == 0) lines[i][0] = static_cast<wchar_t>(L'0' + frame % 10);
-      font.SetColor(0xFF000000u | static_cast<uint32_t>(i * 0x101010));
-      font.DrawText(20.0f, 20.0f + 20.0f * static_cast<float>(i), lines[i]);
-    }
-    effect->Update();
-    effect->Draw();
-    renderer.EndFrame();
+    recording.Frame([&] {
+      for (int i = 0; i < 10; ++i) {
+        if (i % 2 == 0) lines[i][0] = static_cast<wchar_t>(L'0' + frame % 10);
+        font.SetColor(0xFF000000u | static_cast<uint32_t>(i * 0x101010));
+        font.DrawText(20.0f, 20.0f + 20.0f * static_cast<float>(i), lines[i]);
+      }
+      effect->Update();
+      effect->Draw();
+    });
     ++frame;
-    benchmark::DoNotOptimize(device->draws.size());
+    benchmark::DoNotOptimize(recording.Device()->draws.size());
   }
   state.counters["particles"] = static_cast<double>(effect->System().GetLiveCount());
   state.counters["glyphs"] = 1000;

@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
-#include "game/testing/gcRecordingRenderer.h"
+#include "engine/gui/JCWindowManager.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 
 namespace qorfuzz {
 
@@ -37,6 +36,31 @@ inline void QuietEnvironment() {
 }
 
 inline fs::path SourceFile(const std::string& relative) { return fs::path(QOR_SOURCE_DIR) / relative; }
+
+// <temp>/qor_fuzz_<pid>, the folder of this process's files (fuzz.sh removes
+// the one of a crashed process by that name): emptied when made, removed with
+// the object. A static one is removed at a normal exit by its destructor, while
+// its path lives (an exit handler registered while it was being made would run
+// after it is destroyed).
+class ProcessFolder {
+ public:
+  ProcessFolder() : path_(fs::temp_directory_path() / ("qor_fuzz_" + std::to_string(getpid()))) {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);  // left by an earlier process of this id that crashed
+  }
+  ~ProcessFolder() {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);  // the file system made a folder of it current
+    fs::remove_all(path_, ignored);
+  }
+  ProcessFolder(const ProcessFolder&) = delete;
+  ProcessFolder& operator=(const ProcessFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 // The data root of this process: <temp>/qor_fuzz_<pid>/Resources, made on the
 // first call and removed at a normal exit.
@@ -61,45 +85,41 @@ class DataRoot {
  private:
   DataRoot() {
     QuietEnvironment();
-    root_ = fs::temp_directory_path() / ("qor_fuzz_" + std::to_string(getpid()));
-    resources_ = root_ / "Resources";
-    std::error_code error;
-    fs::remove_all(root_, error);  // left by an earlier process of this id that crashed
+    resources_ = root_.Path() / "Resources";
     fs::create_directories(resources_);
     // The shipped data tree, so that keys in the inputs ("data/share/font
     // font_small.png") name real textures, fonts and sounds.
     fs::create_directory_symlink(SourceFile("Resources/data"), resources_ / "data");
-    QOR::JCFileSystem::Instance().Init(root_.string());
-    std::atexit([] {
-      std::error_code error;
-      fs::current_path(fs::temp_directory_path(), error);
-      fs::remove_all(Get().root_, error);
-    });
+    QOR::JCFileSystem::Instance().Init(root_.Path().string());
   }
 
-  fs::path root_;
+  ProcessFolder root_;
   fs::path resources_;
 };
 
-// A renderer on the recording device, made once per process (the renderer is
-// the repository's texture store and QOR::Renderer).
-inline QOR::gcRecordingRenderer& Recording() {
-  static QOR::gcRecordingRenderer recording;
+// The renderer on the recording device, made once per process (the renderer
+// is the repository's texture store and QOR::Renderer). A harness draws through
+// its Frame, which keeps one frame's draws at the most.
+inline QOR::JCRecordingRenderer& Recording() {
+  static QOR::JCRecordingRenderer recording;
   if (!recording.Ok()) std::abort();
   return recording;
 }
 
-inline QOR::JCRenderer& RecordingRenderer() { return Recording().Renderer(); }
-
-// One frame of the recording renderer around `draw`; the device forgets the
-// frame's draws afterwards, so a long run does not keep them all.
-template <typename F>
-void RecordedFrame(F draw) {
-  QOR::JCRenderer& renderer = RecordingRenderer();
-  renderer.BeginFrame();
-  draw();
-  renderer.EndFrame();
-  Recording().Device()->draws.clear();
+// Frames of a window manager, a twentieth of a second each: the pointer moved
+// (and, with `click`, pressed and released) where it stands, the windows
+// updated, then drawn in a frame of the recording renderer.
+inline void WindowFrames(QOR::JCWindowManager& manager, int count, bool click = true) {
+  QOR::FrameTime = 0.05f;
+  for (int i = 0; i < count; ++i) {
+    manager.OnPointerMove();
+    if (click) {
+      manager.OnPointerDown(1);
+      manager.OnPointerUp(1);
+    }
+    manager.Update();
+    Recording().Frame([&] { manager.Draw(); });
+  }
 }
 
 // Every folder of the shipped tree that holds files, as group names ("data/share/font").
@@ -156,7 +176,7 @@ class ScopedRepository {
   // input naming one does not decode it again.
   static QOR::JCResourceRepository& ShippedRepository() {
     static std::unique_ptr<QOR::JCResourceRepository> shipped = [] {
-      RecordingRenderer();
+      Recording();
       auto made = std::make_unique<QOR::JCResourceRepository>();
       for (const std::string& group : ShippedGroups()) {
         made->AddGroup(group);

@@ -23,17 +23,6 @@ constexpr const char* kTypes[] = {
     "SG_WINDOW_SHOP_FREEZE", "GG_WINDOW_OFFERWALL", "SG_WINDOW_TROPHY", "SG_WINDOW_TROPHY_GET", "gcWindow_TrophyGet",
 };
 
-void Frames(QOR::JCWindowManager& manager, int count) {
-  QOR::FrameTime = 0.05f;
-  for (int i = 0; i < count; ++i) {
-    manager.OnPointerMove();
-    manager.OnPointerDown(1);
-    manager.OnPointerUp(1);
-    manager.Update();
-    qorfuzz::RecordedFrame([&] { manager.Draw(); });
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)registered;
   if (size < 1) return 0;
   const char* type = kTypes[data[0] % (sizeof(kTypes) / sizeof(kTypes[0]))];
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data + 1, size - 1);
   pugi::xml_document description;
@@ -65,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QOR::JCWindow* window = manager.AddWindow(std::move(made));
   const std::string name = window->GetName();
   manager.OpenWindow(name, false);
-  Frames(manager, 4);
+  qorfuzz::WindowFrames(manager, 4);
   for (int32_t id = -1; id <= 10; ++id) window->OnButton(id);
   window->OnCommand("set_trophy", "x");
   window->CallRefresh();
-  Frames(manager, 4);
+  qorfuzz::WindowFrames(manager, 4);
   manager.CloseWindow(name, false);
-  Frames(manager, 8);
+  qorfuzz::WindowFrames(manager, 8);
   manager.FinishHideAll(true);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::DataRoot::Get().Write("fz/gCursor.xml", data, size);
   qorfuzz::ScopedRepository repository({"fz"}, true);
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cursor.Load("fz gCursor.xml")) {
     cursor.Load("fz gCursor.xml");  // loading again renames the sprite's texture
     cursor.LoadResources();
-    qorfuzz::RecordedFrame([&] { cursor.Draw(); });
+    qorfuzz::Recording().Frame([&] { cursor.Draw(); });
     cursor.ReleaseResources();
   }
   repository->ReleaseUnused();

@@ -10,13 +10,13 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QOR::JCRenderer& renderer = qorfuzz::RecordingRenderer();
+  QOR::JCRenderer& renderer = qorfuzz::Recording().Renderer();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document document;
   if (!document.load_buffer(text.data(), text.size())) return 0;
 
   QOR::JCTexture* texture = renderer.GetDefaultTexture();
-  qorfuzz::RecordedFrame([&] {
+  qorfuzz::Recording().Frame([&] {
     {
       QOR::JCFontText font;
       if (font.Load(&document, texture, 64)) {

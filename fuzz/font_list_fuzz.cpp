@@ -35,14 +35,14 @@ bool EveryDescriptionLoads(QOR::JCResourceRepository& repository, const std::str
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::DataRoot::Get().Write("fz/fonts.xml", data, size);
   qorfuzz::ScopedRepository repository({"fz"}, true);
   if (!EveryDescriptionLoads(repository.Get(), "fz fonts.xml")) return 0;
 
   QOR::JCFontSet fonts;
   fonts.Load("fz fonts.xml");
-  qorfuzz::RecordedFrame([&] {
+  qorfuzz::Recording().Frame([&] {
     for (const char* name : {"font_small", "font_medium", "font_large", "tiny", ""}) {
       if (QOR::JCFontText* font = fonts.Find(name)) font->DrawText(0.0f, 0.0f, L"Aa 1\n2");
     }

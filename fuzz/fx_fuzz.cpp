@@ -11,7 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   QOR::RegisterParticleTypes();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document document;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QOR::FrameTime = 0.1f;
   for (int frame = 0; frame < 12; ++frame) {
     library.UpdateAll();
-    qorfuzz::RecordedFrame([&] { library.DrawAll(); });
+    qorfuzz::Recording().Frame([&] { library.DrawAll(); });
   }
   QOR::FrameTime = 0.0f;
   library.ReleaseResources();

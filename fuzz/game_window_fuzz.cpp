@@ -15,23 +15,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/screens/gcGameWindows.h"
 
-namespace {
-
-void Frames(QOR::JCWindowManager& manager, int count) {
-  QOR::FrameTime = 0.05f;
-  for (int i = 0; i < count; ++i) {
-    manager.OnPointerMove();
-    manager.Update();
-    qorfuzz::RecordedFrame([&] { manager.Draw(); });
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), QOR::RegisterGameWindowTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document description;
@@ -50,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QOR::JCWindow* window = manager.AddWindow(std::move(made));
   const std::string name = window->GetName();
   manager.OpenWindow(name, true);
-  Frames(manager, 2);
+  qorfuzz::WindowFrames(manager, 2, false);
   for (int32_t id = 0; id <= 9; ++id) {
     if (!window->IsOpen()) manager.OpenWindow(name, true);
     window->OnButton(id);
-    Frames(manager, 3);
+    qorfuzz::WindowFrames(manager, 3, false);
   }
   manager.CloseAll(true);
-  Frames(manager, 8);
+  qorfuzz::WindowFrames(manager, 8, false);
   manager.FinishHideAll(true);
   return 0;
 }

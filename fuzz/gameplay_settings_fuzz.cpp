@@ -38,7 +38,7 @@ void Frames(QOR::gcBoard& board, int count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   static const bool registered = (QOR::RegisterGuiTypes(), true);
   (void)registered;
   static QOR::JCInput input;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Frames(board, 20);
     board.Restart();
     Frames(board, 40);
-    qorfuzz::RecordedFrame([&] { board.Draw(); });
+    qorfuzz::Recording().Frame([&] { board.Draw(); });
     board.ReleaseResources();
   }
   QOR::FrameTime = 0.0f;

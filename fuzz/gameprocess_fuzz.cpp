@@ -14,7 +14,7 @@
 #include "game/gameplay/gcScoreMultiplier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   static QOR::gcGameplay gameplay(nullptr);
   pugi::xml_document settings;
   if (!settings.load_buffer(data, size)) return 0;

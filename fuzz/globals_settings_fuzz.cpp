@@ -74,7 +74,7 @@ class GlobalsRoot {
   // Every file back as shipped; the save folder empty.
   void Restore() {
     std::error_code ignored;
-    fs::remove_all(root_ / "home", ignored);
+    fs::remove_all(root_.Path() / "home", ignored);
     for (const auto& [rel, bytes] : shipped_) WriteFile(resources_ / rel, bytes.data(), bytes.size());
     fs::current_path(resources_, ignored);
   }
@@ -82,23 +82,14 @@ class GlobalsRoot {
  private:
   GlobalsRoot() {
     qorfuzz::QuietEnvironment();
-    // The name fuzz.sh cleans up after a crashed process.
-    root_ = fs::temp_directory_path() / ("qor_fuzz_" + std::to_string(getpid()));
-    resources_ = root_ / "Resources";
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    resources_ = root_.Path() / "Resources";
     for (const char* rel : kCopied) shipped_[rel] = ReadFile(qorfuzz::SourceFile(std::string("Resources/") + rel));
     Restore();
-    setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
-    QOR::JCFileSystem::Instance().Init(root_.string());
-    std::atexit([] {
-      std::error_code error;
-      fs::current_path(fs::temp_directory_path(), error);
-      fs::remove_all(Get().root_, error);
-    });
+    setenv("XDG_DATA_HOME", (root_.Path() / "home").c_str(), 1);
+    QOR::JCFileSystem::Instance().Init(root_.Path().string());
   }
 
-  fs::path root_;
+  qorfuzz::ProcessFolder root_;
   fs::path resources_;
   std::map<std::string, std::string> shipped_;
 };
@@ -110,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t target = data[0] % std::size(kTargets);
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const size_t length = size - 1;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   GlobalsRoot& root = GlobalsRoot::Get();
   root.Restore();
   WriteFile(root.Resources() / kTargets[target], bytes, length);
@@ -144,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       globals.GetCardFacesFile(1);
       globals.SetFullscreenSetting(true);
       globals.SaveSettings();
-      qorfuzz::RecordedFrame([&] { globals.DrawLetterbox(); });
+      qorfuzz::Recording().Frame([&] { globals.DrawLetterbox(); });
       globals.RemoveResourceList();
     }
     globals.Shutdown();

@@ -13,7 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   static const bool registered = (QOR::RegisterGuiTypes(), true);
   (void)registered;
   static QOR::JCInput input;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     QOR::FrameTime = 0.25f;
     for (int i = 0; i < 4; ++i) tree.Update();
-    qorfuzz::RecordedFrame([&] { tree.Draw(); });
+    qorfuzz::Recording().Frame([&] { tree.Draw(); });
     tree.ReleaseResources();
     tree.LoadResources();
   }

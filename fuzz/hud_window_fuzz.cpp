@@ -18,17 +18,6 @@
 
 namespace {
 
-void Frames(QOR::JCWindowManager& manager, int count) {
-  QOR::FrameTime = 0.05f;
-  for (int i = 0; i < count; ++i) {
-    manager.OnPointerMove();
-    manager.OnPointerDown(1);
-    manager.OnPointerUp(1);
-    manager.Update();
-    qorfuzz::RecordedFrame([&] { manager.Draw(); });
-  }
-}
-
 // Every key the rules name, told with a few values; the counters' keys too.
 void TellValues(QOR::gcHUD_Base& hud) {
   QOR::gPlist values;
@@ -61,7 +50,7 @@ void TellValues(QOR::gcHUD_Base& hud) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), QOR::RegisterWindowTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document description;
@@ -74,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* hud = dynamic_cast<QOR::gcHUD_Base*>(window);
   manager.PrepareAll();
   manager.OpenAll();
-  Frames(manager, 4);
+  qorfuzz::WindowFrames(manager, 4);
   TellValues(*hud);
   if (auto* bonus = dynamic_cast<QOR::gcHUD_LevelProgress_Bonus*>(window)) {
     for (int i = 0; i < 4; ++i) bonus->AddPoint();
@@ -84,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bonus->UnsaveRun();
     for (int i = 0; i < 40; ++i) bonus->AddPoint();
   }
-  Frames(manager, 30);
+  qorfuzz::WindowFrames(manager, 30);
   manager.SetInputLocked(true);
-  Frames(manager, 1);
+  qorfuzz::WindowFrames(manager, 1);
   manager.CloseAll(true);
-  Frames(manager, 2);
+  qorfuzz::WindowFrames(manager, 2);
   manager.FinishHideAll(true);
   return 0;
 }

@@ -21,17 +21,6 @@
 
 namespace {
 
-void Frames(QOR::JCWindowManager& manager, int count) {
-  QOR::FrameTime = 0.05f;
-  for (int i = 0; i < count; ++i) {
-    manager.OnPointerMove();
-    manager.OnPointerDown(1);
-    manager.OnPointerUp(1);
-    manager.Update();
-    qorfuzz::RecordedFrame([&] { manager.Draw(); });
-  }
-}
-
 // A layout file that is missing or broken ends the game through the XML guard
 // by design; the harness keeps to layouts given in the description itself.
 void DropLayoutFiles(pugi::xml_node node) {
@@ -46,7 +35,7 @@ void DropLayoutFiles(pugi::xml_node node) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), QOR::RegisterGameWindowTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document description;
@@ -73,16 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::wstring& sample : qorfuzz::SampleTexts()) confirm->SetMessage(sample);
   }
   manager.OpenWindow(name, false);
-  Frames(manager, 8);
+  qorfuzz::WindowFrames(manager, 8);
   for (int32_t id = 0; id < 12; ++id) window->OnButton(id);
-  Frames(manager, 40);
+  qorfuzz::WindowFrames(manager, 40);
   manager.CloseWindow(name, false);
   manager.FinishHide(name);
-  Frames(manager, 8);
+  qorfuzz::WindowFrames(manager, 8);
   manager.OpenWindow(name, true);
-  Frames(manager, 2);
+  qorfuzz::WindowFrames(manager, 2);
   manager.CloseAll(true);
-  Frames(manager, 2);
+  qorfuzz::WindowFrames(manager, 2);
   manager.FinishHideAll(true);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "game/shell/gcLoadingScreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   // A description that is not XML (or holds bytes no XML text may) ends the game
   // through the XML guard.
   pugi::xml_document check;
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QOR::FrameTime = frame % 5 == 0 ? 1.0f : 0.05f;
       screen.Update();
       if (frame % 7 == 3) screen.SkipSplash();
-      qorfuzz::RecordedFrame([&] { screen.Draw(); });
+      qorfuzz::Recording().Frame([&] { screen.Draw(); });
     }
     screen.ReleaseResources();
   }

@@ -49,7 +49,7 @@ constexpr char kLevel[] =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), QOR::RegisterGameWindowTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document check;
   // A descriptor that is not XML (or holds bytes no XML text may) ends the game
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pages->NextPage();
         for (int frame = 0; frame < 4; ++frame) {
           pages->OnMessage(QOR::kMsgUpdate, 0, 0, 0, nullptr);
-          qorfuzz::RecordedFrame([&] { pages->OnMessage(QOR::kMsgDraw, 0, 0, 0, nullptr); });
+          qorfuzz::Recording().Frame([&] { pages->OnMessage(QOR::kMsgDraw, 0, 0, 0, nullptr); });
         }
         pages->GoToPage(pages->GetPageCount() - 1);
         pages->OnMessage(QOR::kMsgReleaseResources, 0, 0, 0, nullptr);

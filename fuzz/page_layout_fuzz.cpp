@@ -28,7 +28,7 @@ void Pointer(QOR::JCInput& input, QOR::JS_PLATFORM_EVENT::Kind kind, int32_t x, 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document layout;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pages.NextPage();
   for (int i = 0; i < 6; ++i) {
     pages.OnMessage(QOR::kMsgUpdate, 0, 0, 0, nullptr);
-    qorfuzz::RecordedFrame([&] { pages.OnMessage(QOR::kMsgDraw, 0, 0, 0, nullptr); });
+    qorfuzz::Recording().Frame([&] { pages.OnMessage(QOR::kMsgDraw, 0, 0, 0, nullptr); });
   }
   pages.PrevPage();
   pages.GoToPage(pages.GetPageCount() - 1);

@@ -12,14 +12,14 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document document;
   if (!document.load_buffer(text.data(), text.size())) return 0;
   qorfuzz::ScopedRepository repository({}, true);
 
   int visited = 0;
-  qorfuzz::RecordedFrame([&] {
+  qorfuzz::Recording().Frame([&] {
     for (pugi::xml_node node = document.document_element(); node && visited < 32;
          node = node.first_child() ? node.first_child() : node.next_sibling(), ++visited) {
       if (node.type() != pugi::node_element) continue;

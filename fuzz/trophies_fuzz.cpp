@@ -12,7 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document document;
   if (!document.load_buffer(text.data(), text.size())) return 0;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QOR::JS_TROPHY_STAT::FromFloat(-2.5f), QOR::JS_TROPHY_STAT::FromFloat(std::numeric_limits<float>::infinity()),
         QOR::JS_TROPHY_STAT::FromBool(true)};
     int visited = 0;
-    qorfuzz::RecordedFrame([&] {
+    qorfuzz::Recording().Frame([&] {
       for (const auto& trophy : list.GetTrophies()) {
         if (++visited > 32) break;
         for (QOR::G_ANIMATION* picture : {&trophy->GetImageOpen(), &trophy->GetImageClose()}) {

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document document;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tutorial.OnPointerMove();
     tutorial.OnPointerDown();
     tutorial.OnPointerUp();
-    qorfuzz::RecordedFrame([&] { tutorial.Draw(); });
+    qorfuzz::Recording().Frame([&] { tutorial.Draw(); });
     tutorial.RestartFromCheckpoint();
     if (::JCTutorialStep* next = tutorial.GetNextStep()) (void)next->IsOpenedBy(next->GetOpen());
     tutorial.CompleteCurrentStep();

@@ -22,23 +22,12 @@ std::unique_ptr<QOR::JCWindow> SimpleCreator(const pugi::xml_document& descripti
   return window;
 }
 
-void Frames(QOR::JCWindowManager& manager, int count) {
-  QOR::FrameTime = 0.05f;
-  for (int i = 0; i < count; ++i) {
-    manager.OnPointerMove();
-    manager.OnPointerDown(1);
-    manager.OnPointerUp(1);
-    manager.Update();
-    qorfuzz::RecordedFrame([&] { manager.Draw(); });
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (QOR::RegisterGuiTypes(), QOR::RegisterWindowTypes(), true);
   (void)registered;
-  qorfuzz::RecordingRenderer();
+  qorfuzz::Recording();
   qorfuzz::ScopedRepository repository({}, true);
   const std::string text = qorfuzz::AsText(data, size);
   pugi::xml_document description;
@@ -52,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QOR::JCWindow* window = manager.AddWindow(std::move(made));
   const std::string name = window->GetName();
   manager.OpenWindow(name, false);
-  Frames(manager, 8);
+  qorfuzz::WindowFrames(manager, 8);
   manager.CloseWindow(name, false);
   manager.FinishHide(name);
-  Frames(manager, 8);
+  qorfuzz::WindowFrames(manager, 8);
   manager.OpenWindow(name, true);
-  Frames(manager, 2);
+  qorfuzz::WindowFrames(manager, 2);
   manager.CloseAll(true);
-  Frames(manager, 2);
+  qorfuzz::WindowFrames(manager, 2);
   manager.FinishHideAll(true);
   return 0;
 }

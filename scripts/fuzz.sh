@@ -192,6 +192,15 @@ for name in "${names[@]}"; do
       -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$findings/" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" | tail -1 || true
+    # A harness that ended normally has removed its data root; the roots of
+    # crashed ones were removed before the run, so any left is this one's.
+    left=$(find "$TMPDIR" -maxdepth 1 -name 'qor_fuzz_*' | head -1)
+    if [ -n "$left" ]; then
+      echo "   FAILED: ended normally but left its data root $left behind"
+      rm -rf "$left"
+      failed+=("$name")
+      continue
+    fi
     passed=$((passed + 1))
     if known_finding "$name"; then
       echo "   no crash this time; fuzz/known-findings.txt still names it"

@@ -46,7 +46,7 @@ gcTestWorld::gcTestWorld(const std::function<void(gcTestWorldOptions&)>& choose)
 
 void gcTestWorld::Start(const gcTestWorldOptions& options) {
   if (options.recording) {
-    renderer_ = std::make_unique<gcRecordingRenderer>();
+    renderer_ = std::make_unique<JCRecordingRenderer>();
     if (!renderer_->Ok()) {
       error_ = "no recording renderer";
       return;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/core/JCResourceRepository.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/testing/gcRecordingGame.h"
-#include "game/testing/gcRecordingRenderer.h"
 #include "game/testing/gcTestTree.h"
 
 namespace QOR {
@@ -101,7 +101,7 @@ class gcTestWorld {
 
   std::unique_ptr<gcTestTree> tree_;
   std::string error_;
-  std::unique_ptr<gcRecordingRenderer> renderer_;
+  std::unique_ptr<JCRecordingRenderer> renderer_;
   std::unique_ptr<JCResourceRepository> ownRepository_;
   JCResourceRepository* repository_ = nullptr;
   std::vector<bool> screenModes_;

@@ -435,9 +435,7 @@ QuadScene quadScene;
 class QuadSceneRenderer final : public JIAppRenderer {
  public:
   QuadSceneRenderer() {
-    auto recording = std::make_unique<JCRecordingDevice>();
-    quadScene.behind = recording.get();
-    device_ = std::make_unique<JCFrameRepeatDevice>(std::move(recording));
+    device_ = std::make_unique<JCFrameRepeatDevice>(JCRecordingDevice::Make(quadScene.behind));
     quadScene.device = device_.get();
   }
   int Init(void*, float, float) override { return 1; }

@@ -16,40 +16,27 @@
 #include "engine/core/JCResourceEntry.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JC_GUI_OBJECT.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
+#include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
 
 inline const std::string kGuiImages = "data/share/image/gui ";
 inline const std::string kFonts = "data/share/font ";
 
-class GuiTest : public ::testing::Test {
+class GuiTest : public RecordingRendererTest {
  protected:
   void SetUp() override {
     JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);  // the shipped Resources/, read only
-    renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
-    PublishRenderer(renderer.get());
-    repository = std::make_unique<JCResourceRepository>();
-    Repository = repository.get();
+    RecordingRendererTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(repository->AddGroup("data/share/image/gui"), 1);
     ASSERT_EQ(repository->AddGroup("data/share/font"), 1);
     input = std::make_unique<JCInput>();
   }
   void TearDown() override {
     input.reset();
-    Repository = nullptr;
-    repository.reset();
-    PublishRenderer(nullptr);
-    renderer.reset();
-    FrameTime = 0.0f;
+    RecordingRendererTest::TearDown();
   }
 
   // The pointer moves to (x, y) and the tree hears of it.
@@ -76,21 +63,8 @@ class GuiTest : public ::testing::Test {
     return entry && entry->loaded;
   }
 
-  // Draws through `draw` inside one frame; answers the device's draws of it.
-  template <typename F>
-  std::vector<struct JCRecordingDevice::Draw> Frame(F draw) {
-    device->draws.clear();
-    EXPECT_EQ(renderer->BeginFrame(), 1);
-    draw();
-    EXPECT_EQ(renderer->EndFrame(), 0);
-    return device->draws;
-  }
-
   JCTestPlatform platform;
-  std::unique_ptr<JCRenderer> renderer;
-  std::unique_ptr<JCResourceRepository> repository;
   std::unique_ptr<JCInput> input;
-  JCRecordingDevice* device = nullptr;
 
  private:
   JS_GUI_EVENT* Button(JCGuiTree& tree, JS_PLATFORM_EVENT::Kind kind) {

@@ -9,8 +9,8 @@
 
 #include "engine/core/JCErrorReport.h"
 #include "engine/media/JCMediaRegistration.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 #include "engine/platform/JCImageDecoder.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
 
 namespace QOR {
 namespace {
@@ -25,12 +25,7 @@ std::vector<char> ReadFixture(const std::string& name) {
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
+    ASSERT_TRUE(recording->Ok());
     textureA = renderer->CreateTexture(8, 8);
     textureB = renderer->CreateTexture(4, 4);
   }
@@ -46,8 +41,11 @@ class RendererTest : public ::testing::Test {
     return renderer->Queue(v, texture, flags, 4, indices, 6);
   }
 
-  std::unique_ptr<JCRenderer> renderer;
-  JCRecordingDevice* device = nullptr;
+  // Unpublished: publishing is what some of these tests check.
+  std::unique_ptr<JCRecordingRenderer> recording =
+      std::make_unique<JCRecordingRenderer>(JCRecordingRenderer::Publish::No);
+  JCRenderer* renderer = &recording->Renderer();
+  JCRecordingDevice* device = recording->Device();
   JCTexture* textureA = nullptr;
   JCTexture* textureB = nullptr;
 };
@@ -373,10 +371,10 @@ TEST_F(RendererTest, FullscreenAtTheDesktopKeepsThePictureShape) {
 }
 
 TEST_F(RendererTest, DestructorWithdrawsAPublishedRendererAndFreesTextures) {
-  PublishRenderer(renderer.get());
-  EXPECT_EQ(Renderer, renderer.get());
-  EXPECT_EQ(GetTextureStore(), renderer.get());
-  renderer.reset();
+  PublishRenderer(renderer);
+  EXPECT_EQ(Renderer, renderer);
+  EXPECT_EQ(GetTextureStore(), renderer);
+  recording.reset();
   EXPECT_EQ(Renderer, nullptr);
   EXPECT_EQ(GetTextureStore(), nullptr);
 }

@@ -10,24 +10,23 @@
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/media/sound/JCSoundSystem.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 
 namespace QOR {
 namespace {
 
-std::unique_ptr<JIGraphicsDevice> RecordingDevice(void*, std::string&) {
-  return std::make_unique<JCRecordingDevice>();
+// What the application makes and starts itself.
+std::unique_ptr<JIAppRenderer> MakeRecordingRenderer() {
+  return std::make_unique<JCRenderer>(JCRecordingRenderer::DeviceFactory());
 }
-
-std::unique_ptr<JIAppRenderer> MakeRecordingRenderer() { return std::make_unique<JCRenderer>(RecordingDevice); }
 
 // Regression: the renderer and the sound system made themselves the engine's
 // ones when constructed (and the renderer became the texture store in Init), so
 // any second instance, a test's or a tool's, silently replaced the application's.
 TEST(MediaRegistrationTest, ConstructingARendererOrASoundSystemPublishesNothing) {
-  JCRenderer renderer(RecordingDevice);
-  ASSERT_EQ(renderer.Init(nullptr, 0.1f, 0.0f), 1);
+  JCRecordingRenderer renderer(JCRecordingRenderer::Publish::No);
+  ASSERT_TRUE(renderer.Ok());
   JCSoundSystem sound;
   EXPECT_EQ(Renderer, nullptr);
   EXPECT_EQ(GetTextureStore(), nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 
-// A renderer on the recording device and a repository over one resource group
-// that holds copies of fixture files, in a temporary data root per test suite.
+// A renderer on the recording device and a repository, both published as the
+// engine's for each test; for the media tests the repository holds one
+// resource group of copies of fixture files, in a temporary data root per test
+// suite.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,13 +17,39 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 
 namespace QOR {
 
-class RecordingMediaTest : public ::testing::Test {
+// The renderer on the recording device and an empty repository; a test adds
+// the groups it reads.
+class RecordingRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(recording.Ok());
+    repository = std::make_unique<JCResourceRepository>();
+    Repository = repository.get();
+  }
+  void TearDown() override {
+    Repository = nullptr;
+    repository.reset();
+    FrameTime = 0.0f;
+  }
+
+  // Draws through `draw` inside one frame; answers the device's draws of it.
+  template <typename F>
+  std::vector<struct JCRecordingDevice::Draw> Frame(F draw) {
+    EXPECT_TRUE(recording.Frame(draw));
+    return device->draws;
+  }
+
+  JCRecordingRenderer recording;
+  JCRenderer* renderer = &recording.Renderer();
+  JCRecordingDevice* device = recording.Device();
+  std::unique_ptr<JCResourceRepository> repository;
+};
+
+class RecordingMediaTest : public RecordingRendererTest {
  protected:
   // For a suite's SetUpTestSuite: makes the data root with Resources/<group>
   // holding `files` from tests/media/fixtures/<fixtureDir> (every file there when
@@ -62,38 +90,10 @@ class RecordingMediaTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    renderer = std::make_unique<JCRenderer>([this](void*, std::string&) {
-      auto made = std::make_unique<JCRecordingDevice>();
-      device = made.get();
-      return std::unique_ptr<JIGraphicsDevice>(std::move(made));
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
-    PublishRenderer(renderer.get());
-    repository = std::make_unique<JCResourceRepository>();
-    Repository = repository.get();
+    RecordingRendererTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(repository->AddGroup(stagedGroup()), 1);
   }
-  void TearDown() override {
-    Repository = nullptr;
-    repository.reset();
-    PublishRenderer(nullptr);
-    renderer.reset();
-    FrameTime = 0.0f;
-  }
-
-  // Draws through `draw` inside one frame; answers the device's draws of it.
-  template <typename F>
-  std::vector<struct JCRecordingDevice::Draw> Frame(F draw) {
-    device->draws.clear();
-    EXPECT_EQ(renderer->BeginFrame(), 1);
-    draw();
-    EXPECT_EQ(renderer->EndFrame(), 0);
-    return device->draws;
-  }
-
-  std::unique_ptr<JCRenderer> renderer;
-  std::unique_ptr<JCResourceRepository> repository;
-  JCRecordingDevice* device = nullptr;
 };
 
 // The "fonts" group over every font fixture, for the font, cursor and particle tests.

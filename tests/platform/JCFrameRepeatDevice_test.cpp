@@ -86,9 +86,7 @@ bool SameDraw(const RecordedDraw& a, const RecordedDraw& b) {
 class FrameRepeatTest : public ::testing::Test {
  protected:
   FrameRepeatTest() {
-    auto recording = std::make_unique<JCRecordingDevice>();
-    behind = recording.get();
-    device = std::make_unique<JCFrameRepeatDevice>(std::move(recording));
+    device = std::make_unique<JCFrameRepeatDevice>(JCRecordingDevice::Make(behind));
     texture = device->CreateTexture(8, 8, nullptr);
   }
   // Draws the frame until a repeat of it is left out: the first frame starts

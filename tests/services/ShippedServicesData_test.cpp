@@ -16,13 +16,11 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "engine/services/JCLeaderboards.h"
 #include "engine/services/JCStoreItemList.h"
 #include "engine/services/JCTrophyList.h"
+#include "tests/media/RecordingMediaTest.h"
 
 namespace QOR {
 namespace {
@@ -49,17 +47,12 @@ int32_t CountError(uint32_t) {
   return 0;
 }
 
-class ShippedServicesData : public ::testing::Test {
+class ShippedServicesData : public RecordingRendererTest {
  protected:
   void SetUp() override {
     JCFileSystem::Instance().Init(QOR_TEST_SOURCE_DIR);  // the shipped Resources/, read only
-    renderer = std::make_unique<JCRenderer>([](void*, std::string&) {
-      return std::unique_ptr<JIGraphicsDevice>(std::make_unique<JCRecordingDevice>());
-    });
-    ASSERT_EQ(renderer->Init(nullptr, 0.1f, 0.0f), 1);
-    PublishRenderer(renderer.get());
-    repository = std::make_unique<JCResourceRepository>();
-    Repository = repository.get();
+    RecordingRendererTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     // The game's roots ("data" holds only folders, so it adds nothing), then the
     // groups of its resource list.
     for (const char* root : {"", "data/share/main/other", "data/share/image/gui", "data/share/image/title"}) {
@@ -79,10 +72,7 @@ class ShippedServicesData : public ::testing::Test {
     ErrorCallback = nullptr;
     EXPECT_EQ(errorsReported, 0);
     EXPECT_EQ(LastError.Get(), "untouched");
-    Repository = nullptr;
-    repository.reset();
-    PublishRenderer(nullptr);
-    renderer.reset();
+    RecordingRendererTest::TearDown();
   }
 
   // The document of a key behind the configuration guard, as the game asks for it.
@@ -107,8 +97,6 @@ class ShippedServicesData : public ::testing::Test {
   }
 
   JCCallback callback;
-  std::unique_ptr<JCRenderer> renderer;
-  std::unique_ptr<JCResourceRepository> repository;
 };
 
 // Counts the purchase delegate's calls.

@@ -6,7 +6,8 @@ its own folder or of any folder of a lower layer. Within a layer, its top folder
 and its sub-folders (say engine/media and engine/media/sound) never include each
 other both ways, so each sub-folder can be read on its own. Shipped code never
 includes the test-support folders (engine/platform/testing, which sees only the
-platform layer, and game/testing, which sees every layer), and only the platform
+platform layer, engine/media/testing, which sees up to the media layer, and
+game/testing, which sees every layer), and only the platform
 layer and the test support include SDL, OpenGL or POSIX headers. Tests follow the
 layer they test (tests/core sees up to the core,
 tests/game/shell up to the shell); benchmarks may see everything.
@@ -29,7 +30,9 @@ LAYERS = [
     "game/app",
 ]
 TEST_SUPPORT = "engine/platform/testing"
+MEDIA_TEST_SUPPORT = "engine/media/testing"
 GAME_TEST_SUPPORT = "game/testing"
+ALL_TEST_SUPPORT = (TEST_SUPPORT, MEDIA_TEST_SUPPORT, GAME_TEST_SUPPORT)
 TOP = len(LAYERS)  # game/main.cpp and anything else in game/ sees every layer
 
 # Headers of the operating system and the window/graphics libraries.
@@ -61,6 +64,8 @@ def rules_for(rel):
     """(highest layer it may include, may it include test support, may it include platform headers)."""
     if rel.startswith(TEST_SUPPORT + "/"):
         return 0, True, True
+    if rel.startswith(MEDIA_TEST_SUPPORT + "/"):
+        return LAYERS.index("engine/media"), True, True
     if rel.startswith(GAME_TEST_SUPPORT + "/"):
         return TOP, True, True
     for index, folder in enumerate(LAYERS):
@@ -108,8 +113,7 @@ def check(root):
                     if not platform_ok and PLATFORM_HEADER.match(path):
                         faults.append(where + f"<{path}> is a platform header; only engine/platform may include it")
                     continue
-                if (path.startswith(TEST_SUPPORT + "/") or path.startswith(GAME_TEST_SUPPORT + "/")) \
-                        and not test_support_ok:
+                if any(path.startswith(folder + "/") for folder in ALL_TEST_SUPPORT) and not test_support_ok:
                     faults.append(where + f'"{path}" is test support; shipped code never includes it')
                     continue
                 if path.startswith(GAME_TEST_SUPPORT + "/") and rel.startswith(TEST_SUPPORT + "/"):

@@ -5,6 +5,12 @@
 
 namespace QOR {
 
+std::unique_ptr<JCRecordingDevice> JCRecordingDevice::Make(JCRecordingDevice*& seen) {
+  auto made = std::make_unique<JCRecordingDevice>();
+  seen = made.get();
+  return made;
+}
+
 bool JCRecordingDevice::Reset(const JSDevicePresentation& newPresentation) {
   if (failReset) return false;
   ++resets;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -27,6 +28,11 @@ class JCRecordingDevice : public JIGraphicsDevice {
     int height = 0;
     std::vector<uint32_t> pixels;
   };
+
+  // A new device for an owner (a renderer's device factory, a frame-repeat
+  // device), with `seen` pointed at it so that the test reads what it recorded
+  // for as long as the owner keeps it.
+  static std::unique_ptr<JCRecordingDevice> Make(JCRecordingDevice*& seen);
 
   // Scripted behaviour.
   JEDeviceStatus status = JEDeviceStatus::Ok;

@@ -20,14 +20,13 @@
 #include "engine/core/JCInput.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCGuiLoader.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "game/app/GameMain.h"
 #include "game/app/gcGame.h"
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/gcGlobals.h"
-#include "game/testing/gcRecordingRenderer.h"
 #include "game/testing/gcTestTree.h"
 
 namespace QOR::test {
@@ -100,7 +99,7 @@ class GameTree {
   // work up to the loading screen: roots, globals, resource list.
   void StartEngine() {
     JCFileSystem::Instance().Init(tree_.Root().string());
-    renderer_ = std::make_unique<gcRecordingRenderer>();
+    renderer_ = std::make_unique<JCRecordingRenderer>();
     ASSERT_TRUE(renderer_->Ok());
     device_ = renderer_->Device();
     repository_ = std::make_unique<JCResourceRepository>();
@@ -157,7 +156,7 @@ class GameTree {
 
  private:
   gcTestTree tree_;
-  std::unique_ptr<gcRecordingRenderer> renderer_;
+  std::unique_ptr<JCRecordingRenderer> renderer_;
   std::unique_ptr<JCResourceRepository> repository_;
 };
 

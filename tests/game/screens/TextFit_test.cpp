@@ -44,7 +44,6 @@
 #include "engine/media/fonts/JCFontText.h"
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/drawing/JCRenderer.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "engine/services/JCInAppCatalogue.h"
 #include "game/gameplay/gcHUDManager.h"

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/media/JCMediaRegistration.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
-#include "game/testing/gcRecordingRenderer.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 #include "game/shell/gcGlobals.h"
 #include "tests/game/shell/GlobalsFolder.h"
 
@@ -35,10 +33,7 @@ class LetterboxTest : public ::testing::Test {
     globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
     EXPECT_TRUE(globals.Init("game.plist"));
     globals.SetFullscreenSetting(fullscreen);
-    device_->draws.clear();
-    EXPECT_EQ(recording_.Renderer().BeginFrame(), 1);
-    globals.DrawLetterbox();
-    recording_.Renderer().EndFrame();
+    EXPECT_TRUE(recording_.Frame([&] { globals.DrawLetterbox(); }));
     Extent extent;
     for (const auto& draw : device_->draws) {
       for (const auto& v : draw.vertices) {
@@ -56,7 +51,7 @@ class LetterboxTest : public ::testing::Test {
     return extent;
   }
 
-  QOR::gcRecordingRenderer recording_;
+  QOR::JCRecordingRenderer recording_;
   QOR::JCRecordingDevice* device_ = nullptr;
 };
 

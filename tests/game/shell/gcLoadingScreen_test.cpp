@@ -20,11 +20,9 @@
 #include "engine/core/JCResourceRepository.h"
 #include "engine/gui/JCWindowManager.h"
 #include "engine/gui/JCWindow_Simple.h"
-#include "engine/media/JCMediaRegistration.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/media/drawing/JCTexturedQuad.h"
-#include "engine/platform/testing/JCRecordingDevice.h"
-#include "game/testing/gcRecordingRenderer.h"
+#include "engine/media/testing/JCRecordingRenderer.h"
 #include "engine/platform/testing/JCTestPlatform.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
@@ -61,7 +59,7 @@ class LoadingScreenTest : public ::testing::Test {
     fs::copy_file(fs::path(QOR_TEST_SOURCE_DIR) / "Resources/data/share/image/title/splash_studio.png",
                   res / "pics/splash.png");
     JCFileSystem::Instance().Init(folder.Path());
-    recording = std::make_unique<gcRecordingRenderer>();
+    recording = std::make_unique<JCRecordingRenderer>();
     ASSERT_TRUE(recording->Ok());
     renderer = &recording->Renderer();
     device = recording->Device();
@@ -107,7 +105,7 @@ class LoadingScreenTest : public ::testing::Test {
 
   TempFolder folder;
   JCTestPlatform platform;
-  std::unique_ptr<gcRecordingRenderer> recording;
+  std::unique_ptr<JCRecordingRenderer> recording;
   JCRenderer* renderer = nullptr;  // the recording one's
   std::unique_ptr<JCResourceRepository> repository;
   JCRecordingDevice* device = nullptr;
