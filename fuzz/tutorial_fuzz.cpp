@@ -9,7 +9,6 @@
 #include "engine/gui/JCGuiLoader.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/shell/JCPlayer.h"
-#include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,11 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!document.load_buffer(text.data(), text.size())) return 0;
 
   QOR::JCPlayer player;
-  QOR::JCPlayerManager players;
-  players.SetCurrentProfile(&player);
   QOR::JCTutorial tutorial;
   tutorial.Load(document.document_element(), nullptr);
-  tutorial.SetPlayers(&players);
+  tutorial.SetPlayer(&player);
   tutorial.LoadResources();
   const int32_t count = static_cast<int32_t>(tutorial.GetStepCount());
   for (int32_t i = -1; i <= count; ++i) {

@@ -8,7 +8,6 @@
 
 #include "engine/core/JCFileSystem.h"
 #include "game/shell/JCPlayer.h"
-#include "game/shell/JICurrentPlayer.h"
 
 namespace QOR {
 
@@ -16,7 +15,7 @@ namespace QOR {
 // save folder. The file is only ever replaced whole (written beside it and
 // renamed over it), and a file that cannot be read is moved aside, never
 // written over.
-class JCPlayerManager : public JICurrentPlayer {
+class JCPlayerManager {
  public:
   // What the last Load found.
   enum LoadState : int {
@@ -56,7 +55,7 @@ class JCPlayerManager : public JICurrentPlayer {
   bool SetCurrentPlayer(JCPlayer* player);
   bool SetCurrentPlayerByName(const std::wstring& name);
   // The one record of who plays now: everyone else asks here.
-  JCPlayer* GetCurrentPlayer() const override { return current_; }
+  JCPlayer* GetCurrentPlayer() const { return current_; }
   // Makes exactly this profile current (null: none), even one the manager
   // does not hold: for the game's player switch, and for a level played by a
   // profile of its own (the headless level driver, tests, benchmarks). A

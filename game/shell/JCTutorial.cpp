@@ -15,8 +15,9 @@ bool JCTutorial::Load(const pugi::xml_node& element, const JCStringTable* string
   return true;
 }
 
-void JCTutorial::OnPlayerChanged() {
+void JCTutorial::SetPlayer(JCPlayer* player) {
   HideCurrentStep();
+  player_ = player;
   current_ = -1;
   previous_ = -1;
 }

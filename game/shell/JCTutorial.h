@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/shell/JCTutorialStep.h"
-#include "game/shell/JICurrentPlayer.h"
 #include "game/shell/gcManagers.h"
 
 namespace pugi {
@@ -14,6 +13,7 @@ class xml_node;
 
 namespace QOR {
 
+class JCPlayer;
 class JCStringTable;
 
 // Told of every change of the tutorial's steps; the game's adapter turns these
@@ -32,9 +32,9 @@ class JITutorialDelegate {
 
 // The sequence of tutorial steps for the current player: which step is shown,
 // which was completed last, and whether the player has passed it. Input and
-// drawing go to the shown step unless the tutorial is paused. The player is
-// asked for each time, never kept; while nobody plays, nothing starts,
-// completes or finishes: the passed flag lives in the player's profile.
+// drawing go to the shown step unless the tutorial is paused. While nobody
+// plays, nothing starts, completes or finishes: the passed flag lives in the
+// player's profile.
 class JCTutorial : public gcITutorial {
  public:
   JCTutorial() = default;
@@ -45,13 +45,13 @@ class JCTutorial : public gcITutorial {
   // False for an empty element; otherwise one step per child element.
   bool Load(const pugi::xml_node& element, const JCStringTable* strings);
   void SetDelegate(JITutorialDelegate* delegate) { delegate_ = delegate; }
-  // Where the tutorial asks who plays now (the player manager; none: nobody).
-  void SetPlayers(const JICurrentPlayer* players) { players_ = players; }
-  JCPlayer* GetPlayer() const { return players_ ? players_->GetCurrentPlayer() : nullptr; }
-  // Told when the current player changed: the steps start anew, and a step
-  // shown for the player before is hidden through the delegate, so that its
-  // restrictions do not outlive the switch.
-  void OnPlayerChanged();
+  // Told of every change of the current player (null: nobody plays), by one
+  // path only: the player manager's listener, which hears switches and
+  // removals alike, so the player kept here is never a stale or deleted one.
+  // The steps start anew, and a step shown for the player before is hidden
+  // through the delegate, so that its restrictions do not outlive the switch.
+  void SetPlayer(JCPlayer* player);
+  JCPlayer* GetPlayer() const { return player_; }
 
   JCTutorialStep* GetCurrentStep() const;
   JCTutorialStep* GetNextStep() const;
@@ -92,7 +92,7 @@ class JCTutorial : public gcITutorial {
   int32_t current_ = -1;
   int32_t previous_ = -1;
   JITutorialDelegate* delegate_ = nullptr;
-  const JICurrentPlayer* players_ = nullptr;
+  JCPlayer* player_ = nullptr;  // not owned
   bool paused_ = false;
 };
 

@@ -93,19 +93,17 @@ void gcGlobals::CreateManagers() {
   playerManager_ = std::make_unique<JCPlayerManager>();
   // The manager alone records the current player, and every change of it
   // comes here: the old player's counter observer lets it go, and this is the
-  // one place that tells the tutorial (which asks the manager who plays) to
-  // start its steps anew. When the manager changed it by itself (a removed
+  // one place that tells the tutorial who plays now (its steps start anew). When the manager changed it by itself (a removed
   // player is about to be deleted), the game's player switch then tells the
   // rest (title bar, option listeners, trophies) that nobody is current.
-  playerManager_->SetCurrentListener([this](JCPlayer*, JCPlayer* previous, bool removed) {
+  playerManager_->SetCurrentListener([this](JCPlayer* current, JCPlayer* previous, bool removed) {
     if (auto* old = dynamic_cast<gPlayer_Solitaire*>(previous)) old->SetCounterListener(nullptr, nullptr);
-    if (tutorial_) tutorial_->OnPlayerChanged();
+    if (tutorial_) tutorial_->SetPlayer(current);
     if (game_ && removed) game_->SetCurrentPlayer(nullptr);
   });
   windowManager_ = std::make_unique<JCWindowManager>(windowCreator_, strings_.get());
   fontSet_ = std::make_unique<JCFontSet>();
   tutorial_ = tutorialFactory_ ? tutorialFactory_() : std::make_unique<JCTutorial>();
-  tutorial_->SetPlayers(playerManager_.get());
   if (gameFactory_) game_ = gameFactory_();
   fxLibrary_ = std::make_unique<JCFxLibrary>();
 }

@@ -426,7 +426,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
     player->SetCounter("player_joker_amount", 2);
     player->SetCounter("player_shuffle_amount", 2);
     player->SetCounter("player_undo_amount", 0);
-    tutorial->OnPlayerChanged();  // the steps start anew, as after a switch
+    tutorial->SetPlayer(player);  // the steps start anew, as after a switch
     tutorial->StartStep(2);
     game->StartLevel(0, "Pack01");
     Settle();
@@ -445,7 +445,7 @@ class TutorialWalk : public ::testing::TestWithParam<const char*> {
 
 TEST_P(TutorialWalk, FromTheTitleToItsEndWithTheFirstPanelsGoneWithTheirScreens) {
   player->SetPassedTutorial(false);
-  tutorial->OnPlayerChanged();
+  tutorial->SetPlayer(player);
   game->ShowTitle(true);
   Settle();
   EXPECT_EQ(tutorial->GetCurrentStep(), nullptr);

@@ -783,7 +783,7 @@ TEST(gcGame, ATutorialStepTakesThePressesOnItsPanelBeforeTheScreenAndTheLevel) {
   ASSERT_TRUE(tutorial.Load(steps.document_element(), nullptr));
   tutorial.LoadResources();
   Player()->SetPassedTutorial(false);
-  tutorial.OnPlayerChanged();  // the steps start anew, as after a switch
+  tutorial.SetPlayer(Player());  // the steps start anew, as after a switch
   tutorial.StartStep(step);
   ASSERT_EQ(tutorial.GetCurrentStep(), tutorial.GetStep(static_cast<std::size_t>(step)));
 

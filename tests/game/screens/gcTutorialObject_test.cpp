@@ -13,7 +13,6 @@
 #include "engine/core/gListener.h"
 #include "game/screens/gcTutorialObject.h"
 #include "game/shell/JCPlayer.h"
-#include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gcGameEvents.h"
 #include "tests/gui/WindowTestSupport.h"
@@ -54,8 +53,7 @@ class TutorialObjectTest : public WindowTest {
   }
   void LoadTutorial(const pugi::xml_node& element, const gPackList* packs = nullptr) {
     ASSERT_TRUE(tutorial.Load(element, nullptr));
-    players.SetCurrentProfile(&player);
-    tutorial.SetPlayers(&players);
+    tutorial.SetPlayer(&player);
     adapter = std::make_unique<gcTutorialObject>(&tutorial, &bus, manager.get(), packs);
   }
   void LoadShipped(const std::string& file, const gPackList* packs = nullptr) {
@@ -72,7 +70,6 @@ class TutorialObjectTest : public WindowTest {
   JCEventBus bus;
   StepEvents events;
   JCPlayer player;
-  JCPlayerManager players;
   JCTutorial tutorial;
   pugi::xml_document shipped;
   std::unique_ptr<gcTutorialObject> adapter;
@@ -221,11 +218,9 @@ TEST_F(TutorialObjectTest, SkippingAsksThePlayerAndPausesOnlyWhileTheQuestionSho
 
   // With no question to ask, the tutorial is not left paused for ever.
   JCPlayer newcomer;
-  JCPlayerManager others;
-  others.SetCurrentProfile(&newcomer);
   JCTutorial other;
   ASSERT_TRUE(other.Load(shipped.document_element(), nullptr));
-  other.SetPlayers(&others);
+  other.SetPlayer(&newcomer);
   JCWindowManager empty(&TestDefaultCreator, nullptr);
   gcTutorialObject lonely(&other, nullptr, &empty, nullptr);
   other.StartStepAt(0);

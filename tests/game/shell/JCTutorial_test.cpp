@@ -54,8 +54,7 @@ class TutorialTest : public ::testing::Test {
     ASSERT_TRUE(document.load_string(kFiveSteps));
     ASSERT_TRUE(tutorial.Load(document.document_element(), nullptr));
     tutorial.SetDelegate(&delegate);
-    players.SetCurrentProfile(&player);
-    tutorial.SetPlayers(&players);
+    tutorial.SetPlayer(&player);
   }
 
   pugi::xml_document document;
@@ -119,7 +118,7 @@ TEST_F(TutorialTest, RestartsFromTheCheckpointBeforeTheCurrentStep) {
   };
   for (const Case& c : {Case{4, 3, 2}, Case{3, 1, 0}, Case{2, 1, 0}, Case{1, -1, -1}, Case{0, -1, -1}}) {
     SCOPED_TRACE(c.current);
-    tutorial.OnPlayerChanged();  // each case starts anew
+    tutorial.SetPlayer(&player);  // each case starts anew
     tutorial.StartStep(c.current);
     delegate.calls.clear();
     tutorial.RestartFromCheckpoint();
@@ -148,14 +147,12 @@ TEST_F(TutorialTest, BetweenStepsRestartsFromThePreviousOne) {
 }
 
 TEST_F(TutorialTest, NothingHappensWhileNobodyPlays) {
-  JCPlayerManager nobody;
-  for (const JICurrentPlayer* source : {static_cast<const JICurrentPlayer*>(nullptr),
-                                        static_cast<const JICurrentPlayer*>(&nobody)}) {
-    SCOPED_TRACE(source ? "a manager with nobody current" : "nobody to ask");
+  for (const bool told : {false, true}) {
+    SCOPED_TRACE(told ? "told that nobody plays" : "never told of a player");
     JCTutorial fresh;
     fresh.Load(document.document_element(), nullptr);
     fresh.SetDelegate(&delegate);
-    fresh.SetPlayers(source);
+    if (told) fresh.SetPlayer(nullptr);
     fresh.StartStepAt(0);
     fresh.StartStepAt(9);
     fresh.StartStep(1);
@@ -171,7 +168,8 @@ TEST_F(TutorialTest, NothingHappensWhileNobodyPlays) {
 
 TEST_F(TutorialTest, APlayerSwitchHidesTheShownStepThroughTheDelegate) {
   // As the globals wire them: the manager's listener tells the tutorial.
-  players.SetCurrentListener([this](JCPlayer*, JCPlayer*, bool) { tutorial.OnPlayerChanged(); });
+  players.SetCurrentProfile(&player);
+  players.SetCurrentListener([this](JCPlayer* current, JCPlayer*, bool) { tutorial.SetPlayer(current); });
   tutorial.StartStepAt(0);
   tutorial.CompleteCurrentStep();
   tutorial.StartStepAt(1);
@@ -207,8 +205,7 @@ class TutorialPointerTest : public GuiTest {
     ASSERT_TRUE(document.load_string(kStepWithPanel));
     ASSERT_TRUE(tutorial.Load(document.document_element(), nullptr));
     tutorial.SetDelegate(&delegate);
-    players.SetCurrentProfile(&player);
-    tutorial.SetPlayers(&players);
+    tutorial.SetPlayer(&player);
     tutorial.LoadResources();
     tutorial.StartStepAt(0);
   }
@@ -241,7 +238,6 @@ class TutorialPointerTest : public GuiTest {
 
   pugi::xml_document document;
   JCPlayer player;
-  JCPlayerManager players;
   JCTutorial tutorial;
   RecordingDelegate delegate;
 };
