@@ -393,7 +393,9 @@ TEST(gcGame, PlayerSwitchEvaluatesTrophiesWithoutShowingThem) {
   // Back to a player without progress: everything is evaluated again.
   game->SetCurrentPlayer(dynamic_cast<gPlayer_Solitaire*>(gcGlobals::Instance().GetPlayerManager()->FindPlayer(L"player")));
   for (const auto& trophy : trophies->GetTrophies()) {
-    if (trophy->GetName() == "achievements_txt_joker01_name") EXPECT_FALSE(trophy->IsEarned());
+    if (trophy->GetName() == "achievements_txt_joker01_name") {
+      EXPECT_FALSE(trophy->IsEarned());
+    }
   }
   // A trophy earned in play pays its reward and is saved.
   const G_TROPHY* joker = trophies->Find("achievements_txt_joker01_name");
@@ -577,7 +579,9 @@ TEST(gcGame, ATrophyIsShownAndPaidOncePerPlayer) {
       // Queued on the window, or the window opened (which takes it off the window's queue).
       shown += static_cast<int>(window->GetQueue().size() - queued) + (!wasOpen && IsQueuedOrOpen("trophy_get") ? 1 : 0);
       if (step.kind == Step::kReport && player->GetCounter("player_money") > money) ++paid;
-      if (Player() == player) EXPECT_TRUE(trophy->IsEarned() || shown == 0);
+      if (Player() == player) {
+        EXPECT_TRUE(trophy->IsEarned() || shown == 0);
+      }
     }
     EXPECT_EQ(shown, c.oldFile ? 0 : 1);
     EXPECT_EQ(paid, c.oldFile ? 0 : 1);
