@@ -12,8 +12,8 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <pugixml.hpp>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,19 +34,33 @@ using namespace std::chrono_literals;
 class InGame : public GameProcess {
  protected:
   std::string ResourcesCopy() const { return (root_ / "Resources").string(); }
-  // The first number the players file gives the attribute.
+  // The first player of the players file, read by the XML parser (none when
+  // there is no file or it does not parse).
+  pugi::xml_node FirstPlayer(pugi::xml_document& players) const {
+    ReadPlayers(players);
+    return players.document_element().child("player");
+  }
+  // An attribute of the first player as a number; -1 when it is not there.
   double Volume(const std::string& name) const {
-    std::smatch match;
-    const std::string text = Players();
-    if (!std::regex_search(text, match, std::regex(name + "=\"([0-9.]+)\""))) return -1.0;
-    return std::stod(match[1].str());
+    pugi::xml_document players;
+    return FirstPlayer(players).attribute(name.c_str()).as_double(-1.0);
+  }
+  // A counter of the first player ("player_money"); -1 when it is not there.
+  long long Counter(const std::string& key) const {
+    pugi::xml_document players;
+    return PlayerCounter(FirstPlayer(players), key).value_or(-1);
+  }
+  // The first player's "passed_tutorial" flag as the file spells it.
+  std::string PassedTutorial() const {
+    pugi::xml_document players;
+    return FirstPlayer(players).attribute("passed_tutorial").value();
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    const std::string text = Players();
-    const std::regex player("<player[^>]* name=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), player); it != std::sregex_iterator(); ++it) {
-      names.push_back((*it)[1].str());
+    pugi::xml_document players;
+    ReadPlayers(players);
+    for (const pugi::xml_node player : players.document_element().children("player")) {
+      names.push_back(player.attribute("name").value());
     }
     return names;
   }
@@ -170,12 +184,6 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
 // The card that the tutorial has a new player take after the first deal.
 constexpr int kTutorialCard = 5;
 
-int Money(const std::string& players) {
-  std::smatch match;
-  if (!std::regex_search(players, match, std::regex("<key>player_money</key>\\s*<integer>(-?[0-9]+)</integer>")))
-    return -1;
-  return std::stoi(match[1].str());
-}
 
 // The shipped first level: where the tutorial's card lies, and whether it is
 // special (its pair then scores "special_one", 25, else "no_special", 10).
@@ -184,14 +192,15 @@ struct TutorialCard {
   bool special = false;
 };
 TutorialCard FindTutorialCard(const std::string& level) {
-  const std::regex card("<card id=\"" + std::to_string(kTutorialCard) +
-                        "\"[^>]* x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]* isSpecial=\"(true|false)\"");
-  std::smatch match;
   TutorialCard found;
-  if (!std::regex_search(level, match, card)) return found;
-  found.x = static_cast<int>(std::lround(std::stod(match[1].str())));
-  found.y = static_cast<int>(std::lround(std::stod(match[2].str())));
-  found.special = match[3].str() == "true";
+  pugi::xml_document document;
+  if (!document.load_string(level.c_str())) return found;
+  const pugi::xml_node card = document.document_element().find_child_by_attribute(
+      "card", "id", std::to_string(kTutorialCard).c_str());
+  if (!card) return found;
+  found.x = static_cast<int>(std::lround(card.attribute("x").as_double()));
+  found.y = static_cast<int>(std::lround(card.attribute("y").as_double()));
+  found.special = card.attribute("isSpecial").as_bool();
   return found;
 }
 
@@ -199,7 +208,7 @@ TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSave
   const TutorialCard card = FindTutorialCard(ReadAll(ResourcesCopy() + "/Pack01/level01.xml"));
   ASSERT_GE(card.x, 0) << "the first level has no card " << kTutorialCard;
   Start();
-  ASSERT_EQ(Money(Players()), 0) << Players();
+  ASSERT_EQ(Counter("player_money"), 0) << Players();
   for (const ControlPlace& at :
        {Controls().Widget("title", 1), Controls().Widget("mode_select", 2), Controls().Pack(0)})
     Click(at);
@@ -209,17 +218,9 @@ TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSave
   Click(card.x, card.y);
   Click(Controls().Slot(0));
   Shot("tutorial_pair");
-  ASSERT_TRUE(WaitFor([&] { return Money(Players()) > 0; }, kDeadline)) << Players();
-  EXPECT_EQ(Money(Players()), card.special ? 25 : 10);
-  EXPECT_NE(Players().find("passed_tutorial=\"false\""), std::string::npos);  // the tutorial goes on
-}
-
-// The counter or amount the players file keeps under the key, -1 when absent.
-int Counter(const std::string& players, const std::string& key) {
-  std::smatch match;
-  if (!std::regex_search(players, match, std::regex("<key>" + key + "</key>\\s*<integer>(-?[0-9]+)</integer>")))
-    return -1;
-  return std::stoi(match[1].str());
+  ASSERT_TRUE(WaitFor([&] { return Counter("player_money") > 0; }, kDeadline)) << Players();
+  EXPECT_EQ(Counter("player_money"), card.special ? 25 : 10);
+  EXPECT_EQ(PassedTutorial(), "false");  // the tutorial goes on
 }
 
 // Where the fixture level's cards lie.
@@ -253,7 +254,7 @@ class InLevel : public InGame {
     ClickToScreen(Controls().Level("Pack01", 0));  // the cards fly in
     Click(Controls().TutorialWidget("tutorial_pair", "open.pack.0.level.0", 3));
     Click(Controls().Widget("window_tutorial_skip", 3));
-    ASSERT_TRUE(WaitFor([&] { return Players().find("passed_tutorial=\"true\"") != std::string::npos; }, kDeadline))
+    ASSERT_TRUE(WaitFor([&] { return PassedTutorial() == "true"; }, kDeadline))
         << Players();
   }
   // The dealt cards fly to the slots; the next click waits for them to land.
@@ -268,7 +269,7 @@ class InLevel : public InGame {
   }
   // Answers the question of the window file with "yes".
   void Confirm(const std::string& question) { Click(Controls().Widget(question, 3)); }
-  int MoneyNow() const { return Counter(Players(), "player_money"); }
+  long long MoneyNow() const { return Counter("player_money"); }
   // Only the title opens the options: a volume saved from them shows that the
   // title is the screen on top.
   void ShowTitleIsOnTop() {
@@ -320,10 +321,16 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   Shot("fives");
   Pair(kMiddleRight, Controls().Slot(0));  // the fours of spades
   Pair(kMiddleLeft, kBottomRight);  // the twos, one of them a bonus card
-  const std::regex won(
-      "<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">\\s*<progress val=\"[1-9][0-9]*\" />\\s*</level>\\s*"
-      "<level is_open=\"true\"");
-  const auto isWon = [&] { return std::regex_search(Players(), won); };
+  // Won: the easy Pack01's first level keeps a score and the second is open.
+  const auto isWon = [&] {
+    pugi::xml_document players;
+    const pugi::xml_node pack =
+        FirstPlayer(players).child("packs").child("packs_easy").find_child_by_attribute("pack", "name", "Pack01");
+    const pugi::xml_node first = pack.child("level");
+    const pugi::xml_node second = first.next_sibling("level");
+    return first.attribute("is_open").as_bool() && first.child("progress").attribute("val").as_llong() > 0 &&
+           second.attribute("is_open").as_bool();
+  };
   // The two of hearts carries a bonus drawn at random: it may clear the
   // special cards left, or give a counter. Where it did not clear them, a
   // joker each pairs them with the slots' cards.
@@ -384,7 +391,7 @@ TEST_F(InLevel, TheShopSellsAReshuffleForCoinsAndTheTrophiesAreLookedAt) {
   Shot("shop");
   Click(Controls().PageWidget("shop", "gPages", 1, 1));  // a reshuffle for 100
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 30; }, kDeadline)) << Players();
-  EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
+  EXPECT_EQ(Counter("player_shuffle_amount"), 3);
   // Not enough coins left for another: the button does nothing.
   Click(Controls().PageWidget("shop", "gPages", 1, 1));
   Click(Controls().Widget("shop", 1));
@@ -393,7 +400,7 @@ TEST_F(InLevel, TheShopSellsAReshuffleForCoinsAndTheTrophiesAreLookedAt) {
   Click(Controls().Widget("trophy", 3));
   ShowTitleIsOnTop();
   EXPECT_EQ(MoneyNow(), 30);
-  EXPECT_EQ(Counter(Players(), "player_shuffle_amount"), 3);
+  EXPECT_EQ(Counter("player_shuffle_amount"), 3);
 }
 
 #else
