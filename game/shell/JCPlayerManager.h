@@ -54,7 +54,8 @@ class JCPlayerManager {
   JCPlayer* FindPlayer(const std::wstring& name) const;
   bool SetCurrentPlayer(JCPlayer* player);
   bool SetCurrentPlayerByName(const std::wstring& name);
-  // The one record of who plays now: everyone else asks here.
+  // The one record of who plays now: others ask here, or hear of each change
+  // through the current listener.
   JCPlayer* GetCurrentPlayer() const { return current_; }
   // Makes exactly this profile current (null: none), even one the manager
   // does not hold: for the game's player switch, and for a level played by a

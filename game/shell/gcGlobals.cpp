@@ -93,9 +93,10 @@ void gcGlobals::CreateManagers() {
   playerManager_ = std::make_unique<JCPlayerManager>();
   // The manager alone records the current player, and every change of it
   // comes here: the old player's counter observer lets it go, and this is the
-  // one place that tells the tutorial who plays now (its steps start anew). When the manager changed it by itself (a removed
-  // player is about to be deleted), the game's player switch then tells the
-  // rest (title bar, option listeners, trophies) that nobody is current.
+  // one place that tells the tutorial who plays now (its steps start anew).
+  // When the manager changed it by itself (a removed player is about to be
+  // deleted), the game's player switch then tells the rest (title bar, option
+  // listeners, trophies) that nobody is current.
   playerManager_->SetCurrentListener([this](JCPlayer* current, JCPlayer* previous, bool removed) {
     if (auto* old = dynamic_cast<gPlayer_Solitaire*>(previous)) old->SetCounterListener(nullptr, nullptr);
     if (tutorial_) tutorial_->SetPlayer(current);
@@ -495,7 +496,7 @@ void gcGlobals::Shutdown() {
   soundBanks_.reset();
   trophies_.reset();
   strings_.reset();
-  // The tutorial asks the player manager who plays: it goes first.
+  // The tutorial keeps a player the manager owns: it goes first.
   tutorial_.reset();
   playerManager_.reset();
   windowManager_.reset();
