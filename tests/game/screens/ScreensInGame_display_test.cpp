@@ -223,14 +223,6 @@ TEST_F(InGame, ANewPlayerIsLedFromTheTitleIntoTheFirstLevelAndHisFirstPairIsSave
   EXPECT_EQ(PassedTutorial(), "false");  // the tutorial goes on
 }
 
-// Where the fixture level's cards lie.
-constexpr int kMiddleLeft[] = {462, 380};
-constexpr int kMiddleRight[] = {562, 380};
-constexpr int kBottomLeft[] = {412, 460};
-constexpr int kBottomMiddle[] = {512, 460};
-constexpr int kBottomRight[] = {612, 460};
-constexpr int kTopCard[] = {512, 320};
-
 // The first level of the first easy pack with the tutorial skipped (its x, then
 // "yes"): the level's own dealer lays the same cards every run, and the first
 // deal puts a four of spades and a five of hearts in the slots. The packs are
@@ -259,13 +251,17 @@ class InLevel : public InGame {
   }
   // The dealt cards fly to the slots; the next click waits for them to land.
   void Deal() { Click(Controls().Stock()); }
-  void Pair(const int* card, const ControlPlace& slot) {
-    Click(card[0], card[1]);
-    Click(slot);
+  // A card of a fixture level by its id, read from the level file. Cards 3 to
+  // 5 lie with their lower part under the row in front of them: they are
+  // pressed 20 pixels above their middles, where nothing covers them.
+  ControlPlace Card(int id, const std::string& level = "Pack01/level01.xml") const {
+    ControlPlace at = Controls().Card(level, id);
+    if (at.Valid() && id >= 3) at.y -= 20;
+    return at;
   }
-  void Pair(const int* a, const int* b) {
-    Click(a[0], a[1]);
-    Click(b[0], b[1]);
+  void Pair(const ControlPlace& a, const ControlPlace& b) {
+    Click(a);
+    Click(b);
   }
   // Answers the question of the window file with "yes".
   void Confirm(const std::string& question) { Click(Controls().Widget(question, 3)); }
@@ -287,7 +283,7 @@ TEST_F(InLevel, PausedTheLevelResumesRestartsAndLeavesForTheLevelsThePacksAndThe
   Click(Controls().Widget("hud_top", 6));
   Click(Controls().Widget("gameplay_pause", 1));
   Deal();
-  Pair(kTopCard, Controls().Slot(1));
+  Pair(Card(5), Controls().Slot(1));
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 10; }, kDeadline)) << Players();
   // Restarted after the question, the level lays its cards again: the same
   // pair scores once more.
@@ -295,7 +291,7 @@ TEST_F(InLevel, PausedTheLevelResumesRestartsAndLeavesForTheLevelsThePacksAndThe
   Click(Controls().Widget("gameplay_pause", 2));
   Confirm("gameplay_restart_confirm");  // the cards fly in; the next click waits for them
   Deal();
-  Pair(kTopCard, Controls().Slot(1));
+  Pair(Card(5), Controls().Slot(1));
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() == 20; }, kDeadline)) << Players();
   // Left after the question for the levels, then back to the packs and the title.
   Click(Controls().Widget("hud_top", 6));
@@ -317,10 +313,10 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   Start();
   EnterFirstLevelWithoutTutorial();
   Deal();
-  Pair(kTopCard, Controls().Slot(1));  // the fives
+  Pair(Card(5), Controls().Slot(1));  // the fives
   Shot("fives");
-  Pair(kMiddleRight, Controls().Slot(0));  // the fours of spades
-  Pair(kMiddleLeft, kBottomRight);  // the twos, one of them a bonus card
+  Pair(Card(4), Controls().Slot(0));  // the fours of spades
+  Pair(Card(3), Card(2));  // the twos, one of them a bonus card
   // Won: the easy Pack01's first level keeps a score and the second is open.
   const auto isWon = [&] {
     pugi::xml_document players;
@@ -339,14 +335,14 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
     Deal();
     Shot("before_jokers");
     for (const auto& [special, slot] :
-         {std::pair{kBottomLeft, Controls().Slot(0)}, std::pair{kBottomMiddle, Controls().Slot(1)}}) {
+         {std::pair{Card(0), Controls().Slot(0)}, std::pair{Card(1), Controls().Slot(1)}}) {
       // The tool buttons take no press while cards still fly off or in, and a
       // loaded machine's frames come slowly: where the pair did not score, it
       // is tried again (a card that is a joker already takes no second one).
       const int before = MoneyNow();
       for (int attempt = 0; attempt < 3 && MoneyNow() == before && !isWon(); ++attempt) {
         Click(Controls().Widget("hud_tools", 1));
-        Click(special[0], special[1]);  // becomes the joker
+        Click(special);  // becomes the joker
         Pair(special, slot);
         WaitFor([&] { return MoneyNow() != before; }, 10s);
         if (MoneyNow() == before) Shot("joker_missed_" + std::to_string(attempt));
@@ -362,7 +358,7 @@ TEST_F(InLevel, AWonLevelIsSavedAndTheFinishPanelLeadsToTheNextLevel) {
   // The second level's top card is special: its pair is worth more than the
   // first level's plain fives.
   Deal();
-  Pair(kTopCard, Controls().Slot(1));
+  Pair(Card(5, "Pack01/level02.xml"), Controls().Slot(1));
   ASSERT_TRUE(WaitFor([&] { return MoneyNow() > money; }, kDeadline)) << Players();
   EXPECT_EQ(MoneyNow() - money, 25);
 }
