@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,36 +217,31 @@ constexpr int kPanel[] = {272, 134, 752, 634};
 constexpr int kBannerLeft[] = {100, 364, 250, 404};
 constexpr int kBannerRight[] = {790, 364, 990, 404};
 
-int Counter(const std::string& players, const std::string& player, const std::string& key) {
-  const size_t at = players.find("name=\"" + player + "\"");
-  if (at == std::string::npos) return -1;
-  const size_t end = players.find("</player>", at);
-  const std::string own = players.substr(at, end == std::string::npos ? std::string::npos : end - at);
-  std::smatch match;
-  if (!std::regex_search(own, match, std::regex("<key>" + key + "</key>\\s*<integer>(-?[0-9]+)</integer>")))
-    return -1;
-  return std::stoi(match[1].str());
-}
-
 class PlayThrough : public GameProcess, public ::testing::WithParamInterface<const char*> {
  protected:
   bool PlayerMade(const std::string& name) const {
-    return Players().find("<Players current=\"" + name + "\"") != std::string::npos;
+    pugi::xml_document players;
+    ReadPlayers(players);
+    return name == players.document_element().attribute("current").value();
   }
-  int Money() const { return Counter(Players(), "tester", "player_money"); }
+  int Money() const {
+    pugi::xml_document players;
+    ReadPlayers(players);
+    return static_cast<int>(PlayerCounter(FindPlayer(players, "tester"), "player_money").value_or(-1));
+  }
   // The throws the players file keeps for the first level of the first pack
   // once it is won (empty before).
   std::vector<int> SavedThrows() const {
     std::vector<int> throws;
-    const std::string players = Players();
-    std::smatch match;
-    if (!std::regex_search(players, match,
-                           std::regex("<pack name=\"Pack01\"[^>]*>\\s*<level is_open=\"true\">((\\s*<progress val=\"[0-9]+\" />)+)")))
-      return throws;
-    const std::string list = match[1].str();
-    const std::regex value("val=\"([0-9]+)\"");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), value); it != std::sregex_iterator(); ++it)
-      throws.push_back(std::stoi((*it)[1].str()));
+    pugi::xml_document players;
+    ReadPlayers(players);
+    for (const pugi::xml_node difficulty : FindPlayer(players, "tester").child("packs").children()) {
+      const pugi::xml_node first = difficulty.find_child_by_attribute("pack", "name", "Pack01").child("level");
+      if (!first.attribute("is_open").as_bool()) continue;
+      for (const pugi::xml_node progress : first.children("progress"))
+        throws.push_back(progress.attribute("val").as_int());
+      if (!throws.empty()) break;
+    }
     return throws;
   }
   // Clicks at the points and lets the cards fly: the board takes no press
@@ -308,7 +302,7 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   ASSERT_TRUE(WaitFor([&] { return Players().find("name=\"tester\"") != std::string::npos; }, kDeadline)) << Players();
   Click(controls.Widget("player_list", 8));
   ASSERT_TRUE(WaitFor([&] { return PlayerMade("tester"); }, kDeadline)) << Players();
-  ASSERT_EQ(Counter(Players(), "tester", "player_money"), 0) << Players();
+  ASSERT_EQ(Money(), 0) << Players();
   ASSERT_TRUE(Settle()) << "the title never stood still";
   const FramePixels title = Grab();
 
