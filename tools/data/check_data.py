@@ -127,6 +127,7 @@ class Checker:
         ('trophies_chain.xml', 'trophies.xml', [('trophy', 'name', 'trophy_slots')], []),
         ('pages_trophies_chain.xml', 'pages_trophies.xml', [('item', 'name_tr', 'trophy_slots')], []),
         ('trophy_chain.xml', 'trophy.xml', [], ['file']),
+        ('levels_bowling.xml', 'levels.xml', [], ['TEXT']),
         ('gameplay_finish_bowling.xml', 'gameplay_finish.xml', [], ['value']),
         ('gameplay_score_bowling.xml', 'gameplay_score.xml', [], ['value', 'TEXT']),
         ('scenes_chain.xml', 'scenes.xml', [], ['file']),

@@ -253,6 +253,20 @@ TEST_F(LevelEndScreens, EachEditionShowsItsOwnWordsForAWonAndALostLevel) {
   }
 }
 
+// The levels screen heads the count of a level's special cards with the
+// edition's word: cleared cards in the pair and chain editions, the frame's
+// throws in bowling.
+TEST_F(LevelEndScreens, EachEditionHeadsTheLevelsCountWithItsOwnWord) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"pair", L"Cleared"}, {"chain", L"Cleared"}, {"bowling", L"Throws"}};
+  for (const auto& [edition, heading] : cases) {
+    SCOPED_TRACE(edition);
+    TearDown();
+    Start(edition);
+    EXPECT_EQ(LabelText(Manager().FindWindow("levels"), 6), heading);
+  }
+}
+
 // Each edition's shop sells only what changes that edition's play: one more
 // of the item makes a difference the player can see in a level.
 TEST_F(LevelEndScreens, EveryItemAnEditionsShopSellsChangesItsPlay) {

@@ -294,16 +294,18 @@ TEST_F(ShippedWindows, NoButtonForAServiceTheDesktopLacks) {
   }
 }
 
-// The levels screen heads its score lines (level, throws, score), and every
-// shipped pack's item says what its "total/needed" score is.
+// The levels screen heads its score lines (level, the special cards cleared or
+// in bowling the throws, score), and every shipped pack's item says what its
+// "total/needed" score is.
 TEST_F(ShippedWindows, ScoresAreCaptioned) {
   std::set<std::string> levelTexts;
   for (const pugi::xpath_node& label : windows.at("levels")->document.select_nodes("//WLABEL")) {
     levelTexts.insert(label.node().attribute("TEXT").as_string());
   }
-  for (const char* heading : {"level_col_level", "level_col_throws", "level_col_score"}) {
+  for (const char* heading : {"level_col_level", "level_col_score"}) {
     EXPECT_EQ(levelTexts.count(heading), 1u) << heading;
   }
+  EXPECT_EQ(levelTexts.count("level_col_cleared") + levelTexts.count("level_col_throws"), 1u);
   int packs = 0;
   for (const auto& entry : fs::directory_iterator(kResources)) {
     if (entry.path().filename().string().rfind("Pack", 0) != 0) continue;
