@@ -504,6 +504,14 @@ void gcGameplay::OnTutorialStep(::JCTutorialStep* step) {
         if (card) {
           deck.GiveRankOf(card, previous);
           deck.AllowCard(card->GetId());
+          // The step asks for "the same rank below": another slot's card that
+          // the deal gave that rank pairs as well, or the player who picks it
+          // sees a true match refused without a word.
+          std::vector<gcCard*> tops;
+          board_->GetDeckPanel().CollectSlotTopCards(tops);
+          for (gcCard* other : tops) {
+            if (other != card && previous && gcDeck::IsPairMatch(other, previous)) deck.AllowCard(other->GetId());
+          }
         }
       } else {
         card = deck.AllowCard(id);

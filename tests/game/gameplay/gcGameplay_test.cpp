@@ -901,6 +901,28 @@ TEST_F(GameplayTutorial, TheFirstSlotCardIsMadeToMatchEvenOverAFixedStockValue) 
   EXPECT_TRUE(slotCard->IsRemoved());
 }
 
+TEST_F(GameplayTutorial, AnotherSlotCardOfTheNamedRankPairsToo) {
+  gameplay->OnCommand("level_take_from_add_deck");
+  driver->Settle();
+  std::vector<QOR::gcCard*> slots;
+  Board().GetDeckPanel().CollectSlotTopCards(slots);
+  QOR::gcCard* top = Board().GetDeck().FindCard(5);
+  ASSERT_GE(slots.size(), 2u);
+  ASSERT_NE(top, nullptr);
+  // The deal put card 5's rank, in another suit, in the second slot as well.
+  slots[1]->OverrideValue((top->GetValue() + 13) % 52);
+  tutorial->elements = {"card_5", "card_-1"};
+  Step(QOR::kEventTutorialStepStarted);
+  ASSERT_TRUE(Board().GetDeck().IsPairMatch(top, slots[0]));
+  EXPECT_EQ(Board().GetDeck().GetAllowedIds(),
+            std::vector<int32_t>({5, slots[0]->GetId(), slots[1]->GetId()}));
+  EXPECT_TRUE(Board().GetDeck().TryCard(top));
+  EXPECT_TRUE(Board().GetDeck().TryCard(slots[1]));
+  driver->Settle();
+  EXPECT_TRUE(top->IsRemoved());
+  EXPECT_TRUE(slots[1]->IsRemoved());
+}
+
 TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
   gameplay->OnCommand("level_pause");
   EXPECT_EQ(tutorial->pauses, 1);
