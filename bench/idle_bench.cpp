@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchProcesses.h"
 #include "engine/platform/testing/JCProcessMeter.h"
 #include "engine/platform/testing/JCX11Screen.h"
 #include "game/testing/gcGameControls.h"
@@ -174,29 +175,6 @@ bool ClickThrough(const GameWindow& window, std::initializer_list<gcControlPlace
   return true;
 }
 
-// A folder of its own for the next game's saves and run-time files.
-class FreshFolders {
- public:
-  FreshFolders() {
-    char pattern[] = "/tmp/idle_bench.XXXXXX";
-    if (mkdtemp(pattern)) root_ = pattern;
-    if (root_.empty()) return;
-    fs::create_directories(root_ / "data");
-    fs::create_directories(root_ / "run");
-    fs::permissions(root_ / "run", fs::perms::owner_all);
-    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-  }
-  ~FreshFolders() {
-    std::error_code error;
-    if (!root_.empty()) fs::remove_all(root_, error);
-  }
-  bool Made() const { return !root_.empty(); }
-
- private:
-  fs::path root_;
-};
-
 // A game started with new save folders, on its title; false when its title
 // did not come within the time allowed.
 bool StartGame(QOR::JCChildProcess& child, GameWindow& window, std::string& error) {
@@ -208,7 +186,7 @@ bool StartGame(QOR::JCChildProcess& child, GameWindow& window, std::string& erro
 }
 
 bool MeasureGame(Screen screen, Measured& out, std::string& error) {
-  FreshFolders folders;
+  QOR::FreshFolders folders;
   if (!folders.Made()) {
     error = "no temporary folder";
     return false;
@@ -254,17 +232,8 @@ bool MeasureBare(Measured& out, std::string& error) {
   return MeasureRunning(child, out, error);
 }
 
-// A solitaire game of the desktop, when installed, left alone on its first screen.
-std::string PeerPath() {
-  for (const char* folder : {"/usr/games/", "/usr/bin/"}) {
-    const std::string path = std::string(folder) + "sol";
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return "";
-}
-
 bool MeasurePeer(const std::string& path, Measured& out, std::string& error) {
-  FreshFolders folders;
+  QOR::FreshFolders folders(QOR::FreshFolders::Kind::Desktop);
   QOR::JCChildProcess child;
   if (!child.Start({path}, error)) return false;
   std::this_thread::sleep_for(std::chrono::duration<double>(6.0));
@@ -280,7 +249,7 @@ double LoadAverage() {
 
 void BM_IdleGameVsBareWindow(benchmark::State& state) {
   const auto screen = static_cast<Screen>(state.range(0));
-  const std::string peer = PeerPath();
+  const std::string peer = QOR::DesktopGamePath();
   Measured game;
   Measured bare;
   Measured other;
@@ -302,6 +271,7 @@ void BM_IdleGameVsBareWindow(benchmark::State& state) {
   if (!peer.empty()) {
     state.counters["peer_cores"] = other.cores;
     state.counters["peer_ratio"] = other.cores > 0 ? game.cores / other.cores : 0.0;
+    state.counters["peer_peak_MB"] = other.peakMB;
   }
   state.counters["load"] = (loadBefore + LoadAverage()) / 2.0;
 }

@@ -1,9 +1,10 @@
 // Memory at rest: the game on its title beside a bare GL window presenting at
-// 60 frames a second, each a process of its own, started one after the other
-// in every repetition (game, bare, game, bare...) with the same environment.
+// 60 frames a second and, when installed, the desktop's solitaire game
+// ("sol"), each a process of its own, started one after the other in every
+// repetition (game, bare, desktop game, game, bare...) with the same environment.
 // Each is measured from outside: its peak resident memory (VmHWM) once it has
 // stood for a while, the game a new player's first start (a save folder and a
-// run-time folder of its own each time). Reports both peaks, their difference
+// run-time folder of its own each time). Reports the peaks, the differences
 // and the one-minute load average at the end. Run under xvfb-run from the
 // repository root (the game reads Resources/ there); the medians of the
 // repetitions are the figures to quote. "--game <binary>", as the first
@@ -13,13 +14,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchProcesses.h"
 #include "engine/platform/testing/JCProcessMeter.h"
 
 namespace {
@@ -55,39 +55,25 @@ double PeakAfter(const std::vector<std::string>& argv, double seconds, std::stri
   return peak;
 }
 
-// A new player: the game's save and run-time folders, fresh for each start.
-class FreshFolders {
- public:
-  FreshFolders() {
-    root_ = std::filesystem::temp_directory_path() / ("qor_memory_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(root_ / "run");
-    std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-  }
-  ~FreshFolders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
- private:
-  std::filesystem::path root_;
-};
-
 void BM_RestingGameVsBareWindow(benchmark::State& state) {
+  const std::string peerPath = QOR::DesktopGamePath();
   double game = 0.0;
   double bare = 0.0;
+  double peer = 0.0;
   for (auto _ : state) {
     std::string error;
     {
-      FreshFolders folders;
+      QOR::FreshFolders folders;
       game = PeakAfter({gamePath}, kGameSeconds, error);
     }
     if (game >= 0) {
       bare = PeakAfter({selfPath, "--bare-window", std::to_string(kBareSeconds + 2.0)}, kBareSeconds, error);
     }
-    if (game < 0 || bare < 0) {
+    if (game >= 0 && bare >= 0 && !peerPath.empty()) {
+      QOR::FreshFolders folders(QOR::FreshFolders::Kind::Desktop);
+      peer = PeakAfter({peerPath}, kGameSeconds, error);
+    }
+    if (game < 0 || bare < 0 || peer < 0) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -95,6 +81,10 @@ void BM_RestingGameVsBareWindow(benchmark::State& state) {
   state.counters["game_peak_MB"] = game;
   state.counters["bare_peak_MB"] = bare;
   state.counters["over_bare_MB"] = game - bare;
+  if (!peerPath.empty()) {
+    state.counters["peer_peak_MB"] = peer;
+    state.counters["over_peer_MB"] = game - peer;
+  }
   state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_RestingGameVsBareWindow)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);

@@ -35,29 +35,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$root/build/release-bench/game/solitaire}
 rounds=${2:-3}
 [ -x "$game" ] || { echo "no game binary at $game" >&2; exit 2; }
-python=/usr/bin/python3  # Debian's, with python3-pil (scripts/install-deps.sh)
-
-work=$(mktemp -d)
-server=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP PIPE  # the X server and the game go with the script
-
-grab() { "$python" "$root/bench/grab_screen.py" "$1" 2>/dev/null; }
-fail() {
-  echo "session_memory: $*" >&2
-  if [ -n "${SHOTS:-}" ]; then
-    mkdir -p "$SHOTS"
-    grab "$SHOTS/failed.png" && echo "the screen is in $SHOTS/failed.png" >&2
-  fi
-  [ -s "$work/game.stderr" ] && { echo "the game's standard error:" >&2; cat "$work/game.stderr" >&2; }
-  exit 1
-}
+name=session_memory
+. "$root/bench/x_session.sh"
 
 # --- Where things stand ------------------------------------------------------
 
@@ -110,62 +89,18 @@ second_level_file=Pack01/level02.xml
 
 # --- The game ----------------------------------------------------------------
 
-# An X server of its own, on the first free display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset XAUTHORITY
+start_x
 
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 cd "$root"
 XDG_DATA_HOME="$work/home" XDG_RUNTIME_DIR="$work/run" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-  "$game" 2>"$work/game.stderr" &
+  "$game" 2>"$work/stderr" &
 pid=$!
 start=$(date +%s.%N)
 
-memory() {  # "rss peak" in MB
-  awk '/^VmRSS:/ {r = $2} /^VmHWM:/ {h = $2} END {printf "%.1f %.1f\n", r / 1024, h / 1024}' "/proc/$pid/status"
-}
-alive() { kill -0 "$pid" 2>/dev/null; }
-# The share (0 to 1) of the pixels that differ between two grabs, over the
-# rectangle "x0 y0 x1 y1" when one is given.
-differs() {
-  "$python" - "$@" <<'EOF'
-import sys
-from PIL import Image, ImageChops
-a, b = Image.open(sys.argv[1]).convert("RGB"), Image.open(sys.argv[2]).convert("RGB")
-if len(sys.argv) > 3:
-    box = tuple(int(v) for v in sys.argv[3:7])
-    a, b = a.crop(box), b.crop(box)
-diff = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > 24 else 0)
-print(f"{diff.histogram()[255] / (diff.width * diff.height):.3f}")
-EOF
-}
-# True when the share is above the limit.
-above() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'; }
-
-step=0
-note() {
-  alive || fail "the game ended during: $1"
-  step=$((step + 1))
-  read -r rss peak < <(memory)
-  printf '%3d  %6.1f s  rss %6.1f MB  peak %6.1f MB  %s\n' "$step" "$(echo "$(date +%s.%N) - $start" | bc)" \
-    "$rss" "$peak" "$1"
-  if [ -n "${SHOTS:-}" ]; then
-    mkdir -p "$SHOTS"
-    grab "$SHOTS/$(printf %03d "$step")_${1// /_}.png" || true
-  fi
-}
-
 # The game's window, then its title text (set when loading has finished).
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the game's window never appeared"
+wait_window
 xdotool mousemove --window "$window" 512 384 key Escape  # the splash goes at the first key
 for _ in $(seq 600); do
   [ -n "$(xdotool getwindowname "$window" 2>/dev/null)" ] && break
@@ -364,8 +299,8 @@ wait "$pid" || status=$?
 pid=
 printf 'session: %.0f s, %s rounds; money saved %s; exit status %s\n' "$seconds" "$rounds" "$(money)" "$status"
 printf 'peak resident memory: %.1f MB (resident at the end %.1f MB)\n' "$peak" "$rss"
-if [ -s "$work/game.stderr" ]; then
+if [ -s "$work/stderr" ]; then
   echo "the game's standard error:" >&2
-  cat "$work/game.stderr" >&2
+  cat "$work/stderr" >&2
 fi
 [ "$status" = 0 ] || fail "the game ended with status $status"

@@ -96,7 +96,21 @@ def shell_commands(text, functions=()):
     return found
 
 
-def script_programs(path, text):
+def sourced_functions(path, text, root):
+    """The functions of the files a shell script sources ('. "$root/bench/x.sh"'),
+    found under the tree's root or beside the script."""
+    functions = set()
+    for match in re.finditer(r'^\s*(?:\.|source)\s+"?\$\{?\w+\}?/([\w./-]+)"?', text, re.M):
+        for candidate in (os.path.join(root, match.group(1)),
+                          os.path.join(os.path.dirname(path), os.path.basename(match.group(1)))):
+            if os.path.isfile(candidate):
+                sourced = open(candidate, encoding="utf-8").read()
+                functions.update(re.findall(r"^\s*(\w+)\s*\(\)\s*\{", sourced, re.M))
+                break
+    return functions
+
+
+def script_programs(path, text, root="."):
     found = []
     first = text.split("\n", 1)[0]
     if first.startswith("#!"):
@@ -104,7 +118,7 @@ def script_programs(path, text):
         if words:
             found.append(words[1] if os.path.basename(words[0]) == "env" and len(words) > 1 else words[0])
     if path.endswith(".sh"):
-        functions = set(re.findall(r"^\s*(\w+)\s*\(\)\s*\{", text, re.M))
+        functions = set(re.findall(r"^\s*(\w+)\s*\(\)\s*\{", text, re.M)) | sourced_functions(path, text, root)
         found.extend(shell_commands(text, functions))
         # Variables that name a program by its path ("py=/usr/bin/python3").
         found.extend(re.findall(r"^\s*\w+=(/usr/bin/[\w.+-]+|/bin/[\w.+-]+)\b", text, re.M))
@@ -170,7 +184,7 @@ def main(argv):
                 if name.endswith((".cpp", ".h")):
                     programs = cpp_programs(text)
                 elif name.endswith((".sh", ".py")):
-                    programs = script_programs(path, text)
+                    programs = script_programs(path, text, root)
                 elif name in ("tests.cmake", "CMakeLists.txt"):
                     programs = cmake_programs(text)
                 else:
@@ -198,7 +212,7 @@ def main(argv):
     print(f"{len(installed_ones)} programs started by the tests and benchmarks, each installed: "
           f"{', '.join(installed_ones)}")
     if by_hand:
-        print(f"installed by hand to remake a fixture only: {', '.join(by_hand)}")
+        print(f"installed by hand, to remake a fixture or to compare with: {', '.join(by_hand)}")
     return 0
 
 
