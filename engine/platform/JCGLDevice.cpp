@@ -340,7 +340,7 @@ bool JCGLDevice::Open(std::string& error) {
 
 bool JCGLDevice::CreateContext(std::string& error) {
   if (!window_) {
-    error = "no window";
+    error = "the game's window could not be opened";
     return false;
   }
   if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) == 0) {

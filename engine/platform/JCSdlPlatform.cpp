@@ -208,6 +208,9 @@ void* JCSdlPlatform::CreateWindow(const std::string& titleUtf8, int32_t width, i
   PrepareGLWindow();
   SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  // The caller can only say that there is no window; SDL knows why (no GL
+  // visual, no GL library, a display that refused it).
+  if (!window) std::fprintf(stderr, "The window could not be made: %s\n", SDL_GetError());
   JCX11Display::Watch(window);
   return window;
 }

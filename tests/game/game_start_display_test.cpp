@@ -214,6 +214,29 @@ TEST_F(GameStart, WithoutADisplayItSaysSoAndEnds) {
   }
 }
 
+// A video driver that makes no GL window (asked for by name, so the game takes
+// it): the player is told that the window could not be made and why, not only
+// that the graphics device failed.
+TEST_F(GameStart, WhenNoWindowCanBeMadeItSaysWhyAndEnds) {
+  const fs::path root = MakeGameFolder("qor_game_no_window_");
+  ChildProcess game;
+  game.SetErrorFile((root / "game.stderr").string());
+  ASSERT_TRUE(game.Start({QOR_GAME_BINARY}, GameEnvironment(root, ":0", {{"SDL_VIDEODRIVER", "dummy"}}),
+                         root.string()));
+  const std::optional<int> status = EndStatus(game, 60s);
+  const std::string said = ReadAll(root / "game.stderr");
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << said;
+  EXPECT_NE(*status, 0);
+  // SDL's reason follows, whatever its words.
+  const std::string made = "The window could not be made: ";
+  const size_t at = said.find(made);
+  ASSERT_NE(at, std::string::npos) << said;
+  EXPECT_GT(said.find('\n', at), at + made.size()) << said;
+  EXPECT_NE(said.find("the game's window could not be opened"), std::string::npos) << said;
+}
+
 struct BrokenData {
   const char* name;
   const char* file;  // below Resources/
