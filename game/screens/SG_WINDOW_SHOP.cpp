@@ -107,7 +107,11 @@ void SG_WINDOW_SHOP::Refresh() {
 
 void SG_WINDOW_SHOP::OnHidden() {
   pendingWindow_.clear();
-  RunLastCloseListener();
+  if (stepsAside_ > 0) {
+    --stepsAside_;
+  } else {
+    RunLastCloseListener();
+  }
   if (screens::IsLevelRunning()) screens::Command("level_resume");
   FinishHide(true);
   JCAdManager::Instance().Slot6(kAdvertNetwork);
@@ -115,9 +119,14 @@ void SG_WINDOW_SHOP::OnHidden() {
 
 void SG_WINDOW_SHOP::OnButton(int32_t widgetId) {
   switch (widgetId) {
-    case kButtonClose:
+    case kButtonClose: {
+      // The coin shop goes back to the shop it was opened from; the shop
+      // still holds whoever waits for its end (the title).
+      const std::string back = pendingWindow_;
       screens::Close(GetName());
+      if (!back.empty()) screens::Open(back);
       break;
+    }
     case kButtonRestore:
       JCInAppCatalogue::Instance().RestorePurchases();
       break;
@@ -125,9 +134,17 @@ void SG_WINDOW_SHOP::OnButton(int32_t widgetId) {
       screens::Open("offerwall");
       break;
     case kButtonMoneyShop: {
+      // A step aside, not a close: the screen that opened this shop (the
+      // title) stays closed, since a purchase or the coin shop's back button
+      // returns here.
+      ++stepsAside_;
       screens::Close(GetName());
       auto* money = dynamic_cast<SG_WINDOW_SHOP*>(screens::Open("shop_money"));
-      if (money && money != this) money->SetPendingWindow(GetName());
+      if (money && money != this) {
+        money->SetPendingWindow(GetName());
+      } else if (stepsAside_ > 0) {
+        --stepsAside_;  // nothing to step aside to: a close like any other
+      }
       break;
     }
     case kButtonPrev:

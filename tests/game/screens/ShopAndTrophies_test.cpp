@@ -11,7 +11,6 @@
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCTrophyList.h"
-#include "engine/media/drawing/G_SPRITE.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/gPages_Shop_Item.h"
@@ -161,40 +160,44 @@ TEST_F(Shop, TheCoinShopReturnsToTheShopThatOpenedItOnceAPurchaseCompletes) {
   EXPECT_EQ(money->GetPendingWindow(), "");
 }
 
-// Title, then its shop, then "More coins": the shop's leaving shows the title
-// again beneath the coin shop, which hides it behind its own backdrop and
-// keeps the pointer from it.
-TEST_F(Shop, TheCoinShopOverTheTitleHidesItAndKeepsThePointer) {
-  Start("pair");
-  world.game->showTitleWindows = true;
-  world.game->ShowTitle(false);
-  Frames(1.0f);
-  ClickWidget(*world.Windows().FindWindow("title"), QOR::SG_WINDOW_TITLE::kShopId);
-  Frames(1.0f);
-  auto* shop = world.Window<SG_WINDOW_SHOP>("shop");
-  ASSERT_TRUE(world.IsOpen("shop"));
-  ClickWidget(*shop, SG_WINDOW_SHOP::kButtonMoneyShop);
-  Frames(1.0f);
-  ASSERT_TRUE(world.IsOpen("shop_money"));
-  ASSERT_TRUE(world.IsOpen("title"));  // shown again by the shop's close listener
-  // A press where the title's trophies button lies (clear of the coin shop's
-  // own controls) does nothing.
-  ClickWidget(*world.Windows().FindWindow("title"), QOR::SG_WINDOW_TITLE::kTrophiesId);
-  Frames(1.0f);
-  EXPECT_FALSE(world.IsOpen("trophy"));
-  EXPECT_TRUE(world.IsOpen("title"));
-  EXPECT_TRUE(world.IsOpen("shop_money"));
-  // Nothing of the title is drawn where it shows: every title window is drawn
-  // before the coin shop, whose first drawing is an opaque backdrop over the
-  // whole screen.
-  const std::vector<QOR::JCWindow*>& open = world.Windows().GetOpenWindows();
-  ASSERT_FALSE(open.empty());
-  EXPECT_EQ(open.front()->GetName(), "shop_money");  // drawn last
-  const QOR::G_SPRITE* backdrop = open.front()->GetBackground();
-  ASSERT_NE(backdrop, nullptr);
-  EXPECT_GE(backdrop->GetWidth(), 1024.0f);
-  EXPECT_GE(backdrop->GetHeight(), 768.0f);
-  EXPECT_EQ(backdrop->GetColor() >> 24, 0xFFu);
+// Title, then its shop, then "More coins": stepping aside to the coin shop is
+// no close of the shop, so the title stays closed beneath it. Whether the coin
+// shop ends with a purchase or with its back button, the player is back in the
+// shop, alone on the screen (a title left open beneath the shop would be drawn
+// through it), and the shop's own back button then brings the title back.
+TEST_F(Shop, TheCoinShopReturnsToTheTitlesShopWithoutTheTitleBeneath) {
+  for (const bool purchase : {true, false}) {
+    SCOPED_TRACE(purchase ? "a purchase" : "the back button");
+    Start("pair");
+    world.game->showTitleWindows = true;
+    world.game->ShowTitle(false);
+    Frames(1.0f);
+    ClickWidget(*world.Windows().FindWindow("title"), QOR::SG_WINDOW_TITLE::kShopId);
+    Frames(1.0f);
+    auto* shop = world.Window<SG_WINDOW_SHOP>("shop");
+    ASSERT_TRUE(world.IsOpen("shop"));
+    ClickWidget(*shop, SG_WINDOW_SHOP::kButtonMoneyShop);
+    Frames(1.0f);
+    auto* money = world.Window<SG_WINDOW_SHOP>("shop_money");
+    ASSERT_TRUE(world.IsOpen("shop_money"));
+    EXPECT_FALSE(world.IsOpen("title"));
+    if (purchase) {
+      Buy(*Item(money->GetInAppPages(), "money_small"));
+    } else {
+      ClickWidget(*money, SG_WINDOW_SHOP::kButtonClose);
+    }
+    Frames(3.0f);
+    EXPECT_FALSE(world.IsOpen("shop_money"));
+    EXPECT_TRUE(world.IsOpen("shop"));
+    EXPECT_FALSE(world.IsOpen("title"));
+    world.Windows().CloseWindow("purchase_success", false);
+    Frames(1.0f);
+    ClickWidget(*shop, SG_WINDOW_SHOP::kButtonClose);
+    Frames(1.0f);
+    EXPECT_FALSE(world.IsOpen("shop"));
+    EXPECT_TRUE(world.IsOpen("title"));
+    world.Stop();
+  }
 }
 
 TEST_F(Shop, EachHideRunsOneCloseListenerTheLastAddedFirst) {
