@@ -11,6 +11,7 @@
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "engine/services/G_TROPHY.h"
 #include "engine/services/JCTrophyList.h"
+#include "engine/media/drawing/G_SPRITE.h"
 #include "game/screens/SG_WINDOW_SHOP.h"
 #include "game/screens/SG_WINDOW_TITLE.h"
 #include "game/screens/gPages_Shop_Item.h"
@@ -181,6 +182,17 @@ TEST_F(Shop, TheCoinShopReturnsToTheTitlesShopWithoutTheTitleBeneath) {
     auto* money = world.Window<SG_WINDOW_SHOP>("shop_money");
     ASSERT_TRUE(world.IsOpen("shop_money"));
     EXPECT_FALSE(world.IsOpen("title"));
+    // Whatever stays beneath (the background, or a level) is not drawn
+    // through: the coin shop is drawn last, its first drawing an opaque
+    // backdrop over the whole screen.
+    const std::vector<QOR::JCWindow*>& open = world.Windows().GetOpenWindows();
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open.front()->GetName(), "shop_money");
+    const QOR::G_SPRITE* backdrop = open.front()->GetBackground();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_GE(backdrop->GetWidth(), 1024.0f);
+    EXPECT_GE(backdrop->GetHeight(), 768.0f);
+    EXPECT_EQ(backdrop->GetColor() >> 24, 0xFFu);
     if (purchase) {
       Buy(*Item(money->GetInAppPages(), "money_small"));
     } else {
