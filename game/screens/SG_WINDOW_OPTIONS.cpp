@@ -173,10 +173,7 @@ void SG_WINDOW_OPTIONS::OnOpen() {
 
 void SG_WINDOW_OPTIONS::OnHidden() {
   // Stepping aside for help or credits is no close: the options come back.
-  if (stepsAside_ > 0) {
-    --stepsAside_;
-    return;
-  }
+  if (SteppedAside()) return;
   RunCloseListeners();
 }
 
@@ -254,7 +251,7 @@ void SG_WINDOW_OPTIONS::LeaveFor(const char* windowName) {
   }
   // Whoever opened the options hears nothing yet, since the options come
   // back when the other window closes.
-  ++stepsAside_;
+  StepAside();
   manager->CloseWindow(GetName(), false);
   if (JCWindow* other = manager->OpenWindow(windowName, false)) {
     if (returnFrom_ && returnFrom_ != other) returnFrom_->SetCallback(kCallbackHidden, nullptr, nullptr);

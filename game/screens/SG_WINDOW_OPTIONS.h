@@ -51,8 +51,6 @@ class SG_WINDOW_OPTIONS : public JCWindow, public gcCloseListeners {
 
   gOptionsPages* GetFaces() const { return faces_.get(); }
   gOptionsPages* GetBacks() const { return backs_.get(); }
-  // Hidings still to pass without telling the close listeners.
-  int32_t GetStepsAside() const { return stepsAside_; }
 
  private:
   // The player the window opened with, while it is still the current one.
@@ -68,7 +66,6 @@ class SG_WINDOW_OPTIONS : public JCWindow, public gcCloseListeners {
   bool returning_ = false;  // the next open comes back from help or credits
   std::unique_ptr<gOptionsPages> faces_;
   std::unique_ptr<gOptionsPages> backs_;
-  int32_t stepsAside_ = 0;
   // The help or credits window whose hiding brings the options back; its
   // callback is taken off again when it has run.
   JCWindow* returnFrom_ = nullptr;

@@ -107,11 +107,7 @@ void SG_WINDOW_SHOP::Refresh() {
 
 void SG_WINDOW_SHOP::OnHidden() {
   pendingWindow_.clear();
-  if (stepsAside_ > 0) {
-    --stepsAside_;
-  } else {
-    RunLastCloseListener();
-  }
+  if (!SteppedAside()) RunLastCloseListener();
   if (screens::IsLevelRunning()) screens::Command("level_resume");
   FinishHide(true);
   JCAdManager::Instance().Slot6(kAdvertNetwork);
@@ -137,13 +133,13 @@ void SG_WINDOW_SHOP::OnButton(int32_t widgetId) {
       // A step aside, not a close: the screen that opened this shop (the
       // title) stays closed, since a purchase or the coin shop's back button
       // returns here.
-      ++stepsAside_;
+      StepAside();
       screens::Close(GetName());
       auto* money = dynamic_cast<SG_WINDOW_SHOP*>(screens::Open("shop_money"));
       if (money && money != this) {
         money->SetPendingWindow(GetName());
-      } else if (stepsAside_ > 0) {
-        --stepsAside_;  // nothing to step aside to: a close like any other
+      } else {
+        CancelStepAside();  // nothing to step aside to: a close like any other
       }
       break;
     }

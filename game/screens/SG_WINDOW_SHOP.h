@@ -71,9 +71,6 @@ class SG_WINDOW_SHOP : public JCWindow, public JIPagesDelegate, public gListener
   JCPages* inAppPages_ = nullptr;
   std::unique_ptr<JCPageDots> dots_;
   std::string pendingWindow_;
-  // Hides that only step aside to the coin shop, which comes back here: they
-  // leave the close listeners for the shop's real close.
-  int32_t stepsAside_ = 0;
 };
 
 }  // namespace QOR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -35,8 +36,24 @@ class gcCloseListeners {
   }
   size_t GetCloseListenerCount() const { return closeListeners_.size(); }
 
+  // A hide that only steps aside to another window, which brings this screen
+  // back (the options' help, the shop's coin shop), is no close: the
+  // listeners wait for the real one. StepAside before the hide; the screen's
+  // OnHidden asks SteppedAside, which counts the step off.
+  void StepAside() { ++stepsAside_; }
+  void CancelStepAside() {
+    if (stepsAside_ > 0) --stepsAside_;
+  }
+  bool SteppedAside() {
+    if (stepsAside_ == 0) return false;
+    --stepsAside_;
+    return true;
+  }
+  int32_t GetStepsAside() const { return stepsAside_; }
+
  private:
   std::vector<std::pair<void*, JCWindow::Callback>> closeListeners_;
+  int32_t stepsAside_ = 0;
 };
 
 }  // namespace QOR
