@@ -24,6 +24,11 @@ CASES = [
     ('font_short_of_typed_characters', 1,
      'font_tiny.xml: cannot draw 1 character(s) that a line box of data/share/font/font_wide.xml takes (U+0042)'),
     ('bonus_table_without_player_type', 1, 'the bonus table has no "player_" type'),
+    ('trophy_out_of_reach', 1, 'trophies.xml trophy "trophy_packs_normalmode_01" (edition "pair"): out of reach '
+                               'with the shipped packs: its condition asks >= 1, but its statistic (packs whose total '
+                               'can reach 300 (their most: 10)) reaches 0 at most'),
+    ('trophy_never_reported', 1, 'trophy "trophy" (edition "pair"): the game reports no statistic to a trophy of '
+                                 'this name: it can never be earned'),
 ]
 
 

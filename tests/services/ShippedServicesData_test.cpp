@@ -163,18 +163,33 @@ TEST_F(ShippedServicesData, StoreItemsAndInAppProductsLoad) {
   }
 }
 
+// What each edition's trophy list leaves out, because that edition can never earn it: the slot
+// trophy where the board always has one slot, and the packs scored at 300 where a pack's total is
+// its special cards cleared (100 at most) rather than a bowling score.
+std::set<std::string> OutOfReach(const std::string& edition) {
+  std::set<std::string> out;
+  if (edition == "chain") out.insert("trophy_slots");
+  if (edition == "pair" || edition == "chain") {
+    for (const char* group : {"trophy_packs_normalmode_0", "trophy_packs_hardmode_0"}) {
+      for (char tier : {'1', '2', '3'}) out.insert(std::string(group) + tier);
+    }
+  }
+  return out;
+}
+
 TEST_F(ShippedServicesData, TrophiesLoadWithTheirPicturesAndAreEarnedByFilledStatistics) {
-  std::set<std::string> files;
-  for (const std::string& name : Editions()) files.insert(Edition(name).GetString("trophies"));
-  for (const std::string& key : files) {
-    SCOPED_TRACE(key);
+  const std::vector<std::string> editions = Editions();
+  ASSERT_EQ(std::set<std::string>(editions.begin(), editions.end()),
+            (std::set<std::string>{"pair", "chain", "bowling"}));
+  for (const std::string& edition : editions) {
+    const std::string key = Edition(edition).GetString("trophies");
+    SCOPED_TRACE(edition + ": " + key);
     pugi::xml_document* document = Xml(key);
     JCTrophyList list;
     ASSERT_TRUE(list.Load(document->document_element()));
     repository->ReleaseByData(document);
-    // The chain edition leaves out the slot trophy: its board always has one slot.
-    const bool chain = key.find("_chain") != std::string::npos;
-    EXPECT_EQ(list.GetTrophies().size(), kIntTrophies.size() + kBoolTrophies.size() - (chain ? 1 : 0));
+    const std::set<std::string> absent = OutOfReach(edition);
+    EXPECT_EQ(list.GetTrophies().size(), kIntTrophies.size() + kBoolTrophies.size() - absent.size());
     for (const auto& trophy : list.GetTrophies()) {
       SCOPED_TRACE(trophy->GetName());
       ASSERT_EQ(trophy->GetConditions().size(), 1u);
@@ -195,8 +210,8 @@ TEST_F(ShippedServicesData, TrophiesLoadWithTheirPicturesAndAreEarnedByFilledSta
     // As the game tests a player: nothing earned at zero, everything with the
     // statistics far past every target, each statistic filling every field.
     for (const std::string& name : kIntTrophies) {
-      if (chain && name == "trophy_slots") {
-        EXPECT_EQ(list.Find(name), nullptr);
+      if (absent.count(name)) {
+        EXPECT_EQ(list.Find(name), nullptr) << name;
         continue;
       }
       ASSERT_NE(list.Find(name), nullptr) << name;

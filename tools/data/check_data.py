@@ -24,7 +24,11 @@ What is checked:
   - the services' files: every trophy has exactly one condition with a known value type and
     operator and no statistic name, and both pictures; every in-app product is named as its
     product id; a store item's "InAppKey" names a product of each edition's in-app file; the
-    leaderboard file maps "money" and "score".
+    leaderboard file maps "money" and "score";
+  - every trophy of every edition can be earned there: the game feeds it a statistic (see
+    TROPHY_STATISTICS), and the most that statistic can reach with the shipped packs (a pack's total
+    is its special cards cleared, or in the bowling edition its bowling score) and the shop's
+    steps meets the trophy's condition; each edition's trophy window shows its trophies, in order.
 Errors are printed one a line; the exit status is 1 when there is any, else 0.
 """
 import os
@@ -78,6 +82,44 @@ TEXT_KEY = re.compile(r'^[A-Za-z][A-Za-z0-9_.]*$')
 TROPHY_TYPES = ('bool', 'float', 'int', 'uint')
 TROPHY_OPERATORS = ('>', '<', '==', '!=', '>=', '<=')
 LEADERBOARDS = ('money', 'score')
+UNBOUNDED = float('inf')
+# The statistic the game reports to each trophy, by trophy name (the game's code names them: a
+# trophy of another name is never reported, so never earned):
+#   'count'         a counter that grows without bound while the player plays and buys;
+#   'slots'         the deck panel's slots: 2, or the highest step of the shop's slot item;
+#   'packs_at_300'  the packs of one difficulty whose total is at least PACK_TROPHY_SCORE;
+#   'packs_done'    the packs of one difficulty whose total equals their special cards;
+#   'all_won'       true when every pack's total reaches its score to open the next.
+# Both difficulties give a pack the same totals, so one figure serves easy and hard.
+PACK_TROPHY_SCORE = 300
+TROPHY_STATISTICS = {
+    'achievements_txt_reshuffle01_name': 'count', 'achievements_txt_reshuffle02_name': 'count',
+    'achievements_txt_reshuffle03_name': 'count',
+    'achievements_txt_joker01_name': 'count', 'achievements_txt_joker02_name': 'count',
+    'achievements_txt_joker03_name': 'count',
+    'trophy_slots': 'slots',
+    'achievements_txt_mulligan_name': 'count',
+    # the best run of levels ended with a strike (every special card with the first deck); a
+    # level can be played again, so the run has no end
+    'achievements_txt_score_max01_name': 'count', 'achievements_txt_score_max02_name': 'count',
+    'achievements_txt_score_max03_name': 'count',
+    'achievements_txt_score01_name': 'count', 'achievements_txt_score02_name': 'count',
+    'achievements_txt_score03_name': 'count',
+    'achievements_txt_easy_all_levels_name': 'all_won', 'achievements_txt_hard_all_levels_name': 'all_won',
+    'trophy_packs_normalmode_01': 'packs_at_300', 'trophy_packs_normalmode_02': 'packs_at_300',
+    'trophy_packs_normalmode_03': 'packs_at_300',
+    'trophy_packs_hardmode_01': 'packs_at_300', 'trophy_packs_hardmode_02': 'packs_at_300',
+    'trophy_packs_hardmode_03': 'packs_at_300',
+    'achievements_txt_easy_score01_name': 'packs_done', 'achievements_txt_easy_score02_name': 'packs_done',
+    'achievements_txt_easy_score03_name': 'packs_done',
+    'achievements_txt_hard_score01_name': 'packs_done', 'achievements_txt_hard_score02_name': 'packs_done',
+    'achievements_txt_hard_score03_name': 'packs_done',
+}
+PACK_SCORE_TROPHIES = [name for name, statistic in TROPHY_STATISTICS.items() if statistic == 'packs_at_300']
+DEFAULT_SLOTS = 2
+# A bowling frame: its pins, and the frame that throws a third time after a strike or a spare.
+FRAME_STRIKE = 10
+LAST_FRAME = 10
 
 
 class Checker:
@@ -92,6 +134,8 @@ class Checker:
         self.cells = {}      # key -> (columns, rows, where)
         self.fonts = set()   # keys of BMFont files
         self.edition_files = []  # (edition name, edition key, relative path) of the files editions name
+        self.editions = {}       # edition name -> its dictionary
+        self.pack_facts = []     # per pack: (name, special cards of each level, score_2_win, score_2_win_mobile)
 
     def error(self, where, msg):
         self.errors.append('%s: %s' % (where, msg))
@@ -127,6 +171,11 @@ class Checker:
         ('trophies_chain.xml', 'trophies.xml', [('trophy', 'name', 'trophy_slots')], []),
         ('pages_trophies_chain.xml', 'pages_trophies.xml', [('item', 'name_tr', 'trophy_slots')], []),
         ('trophy_chain.xml', 'trophy.xml', [], ['file']),
+        # The bowling edition's trophies are the pair edition's, with the packs scored at 300 that
+        # only a bowling total reaches, and with its own words for a strike.
+        ('trophies_bowling.xml', 'trophies.xml', [('trophy', 'name', n) for n in PACK_SCORE_TROPHIES], ['desc']),
+        ('pages_trophies_bowling.xml', 'pages_trophies.xml', [('item', 'name_tr', n) for n in PACK_SCORE_TROPHIES], []),
+        ('trophy_bowling.xml', 'trophy.xml', [], ['file']),
         ('levels_bowling.xml', 'levels.xml', [], ['TEXT']),
         ('gameplay_finish_bowling.xml', 'gameplay_finish.xml', [], ['value']),
         ('gameplay_score_bowling.xml', 'gameplay_score.xml', [], ['value', 'TEXT']),
@@ -223,6 +272,7 @@ class Checker:
                 if not isinstance(ed, dict):
                     self.error(where, 'edition is not a dictionary')
                     continue
+                self.editions[name] = ed
                 for k in EDITION_FILE_KEYS:
                     if ed.get(k):
                         rel = self.check_key(where, ed[k])
@@ -530,6 +580,7 @@ class Checker:
             if root.get('name_in_game'):
                 self.text_uses.append((rel, root.get('name_in_game')))
             levels = root.find('levels')
+            specials = []
             for level in (levels if levels is not None else []):
                 file = level.get('file', '')
                 level_rel = folder + '/' + file
@@ -539,7 +590,16 @@ class Checker:
                 elif doc is not None and doc.tag != 'level':
                     self.error(level_rel, 'a level file has the document element "level"')
                 elif doc is not None:
-                    self.level_file(level_rel, doc)
+                    specials.append(self.level_file(level_rel, doc))
+            self.pack_facts.append((name, specials, self.number(root.get('score_2_win')),
+                                    self.number(root.get('score_2_win_mobile'))))
+
+    @staticmethod
+    def number(text):
+        try:
+            return int(text)
+        except (TypeError, ValueError):
+            return 0
 
     def level_file(self, rel, root):
         def card_value(text):
@@ -582,6 +642,143 @@ class Checker:
             if other in ids and (other, back, card_id) not in links:
                 self.error(rel, 'card %s lists %s in "%s", but card %s does not list it in "%s"'
                            % (card_id, other, tag, other, back))
+        return specials
+
+    # --- trophies within reach -------------------------------------------------------------
+    @staticmethod
+    def bowling_total(frames):
+        """A pack's bowling total of the throws of each of its levels, strikes and spares counting
+        the following throws, as the game adds it up."""
+        total = 0
+        for i, throws in enumerate(frames):
+            s = sum(throws)
+            if s == 0:
+                continue
+            total += s
+            if i + 1 >= len(frames) or s != FRAME_STRIKE:
+                continue
+            after = frames[i + 1]
+            if len(throws) == 2 and after:
+                total += after[0]
+            elif len(throws) == 1:
+                if len(after) >= 2:
+                    total += after[0] + after[1]
+                else:
+                    total += sum(after)
+                    if i + 2 < len(frames) and frames[i + 2]:
+                        total += frames[i + 2][0]
+        return total
+
+    def pack_most(self, specials, bowling):
+        """The highest total a pack can have: every special card of every level cleared, or in the
+        bowling edition a strike in every frame that has its full pins (the last frame then throws
+        three times)."""
+        if not bowling:
+            return sum(specials)
+        frames = []
+        for i, pins in enumerate(specials):
+            if pins == FRAME_STRIKE and i + 1 == LAST_FRAME:
+                frames.append([pins] * 3)
+            else:
+                frames.append([pins] if pins else [])
+        return self.bowling_total(frames)
+
+    def shop_slots(self):
+        shop = self.docs.get(OTHER + '/shop_items.xml')
+        steps = [self.number(item.get('value')) for item in shop.iter('item')
+                 if item.get('name') == 'player_slots_amount'] if shop is not None else []
+        return max([DEFAULT_SLOTS] + steps)
+
+    @staticmethod
+    def condition_met(operator, value, low, high):
+        """Whether some whole value from low to high (high may be unbounded) meets the condition."""
+        if operator == '>=':
+            return high >= value
+        if operator == '>':
+            return high > value
+        if operator == '==':
+            return low <= value <= high and float(value).is_integer()
+        if operator == '<=':
+            return low <= value
+        if operator == '<':
+            return low < value
+        return not (low == high == value)  # '!='
+
+    def trophy_reach(self):
+        for edition, key, rel in self.edition_files:
+            root = self.docs.get(rel)
+            ed = self.editions.get(edition, {})
+            if key != 'trophies' or root is None:
+                continue
+            bowling = bool(ed.get('bowling'))
+            mobile = bool(ed.get('inapp'))
+            most = [self.pack_most(specials, bowling) for _, specials, _, _ in self.pack_facts]
+            reach = {
+                'count': (0, UNBOUNDED, 'grows without end'),
+                'slots': (DEFAULT_SLOTS, self.shop_slots(), 'slots the shop sells'),
+                'packs_at_300': (0, sum(1 for m in most if m >= PACK_TROPHY_SCORE),
+                                 'packs whose total can reach %d (their most: %s)'
+                                 % (PACK_TROPHY_SCORE, ', '.join(str(m) for m in most) or 'no packs')),
+                'packs_done': (0, sum(1 for m, facts in zip(most, self.pack_facts) if sum(facts[1]) <= m),
+                               'packs whose total can equal their special cards'),
+                'all_won': (0, int(all(m >= (mobile_score if mobile else score)
+                                       for m, (_, _, score, mobile_score) in zip(most, self.pack_facts))),
+                            'every pack reaching its score to open the next'),
+            }
+            for trophy in root:
+                name = trophy.get('name', '')
+                where = '%s trophy "%s" (edition "%s")' % (rel, name, edition)
+                conditions = [c for c in trophy if c.get('value_type') in TROPHY_TYPES
+                              and c.get('operator') in TROPHY_OPERATORS and c.get('value') is not None]
+                if len(conditions) != 1 or not name:
+                    continue  # reported by trophies()
+                statistic = TROPHY_STATISTICS.get(name)
+                if statistic is None:
+                    self.error(where, 'the game reports no statistic to a trophy of this name: it can never be earned')
+                    continue
+                low, high, what = reach[statistic]
+                c = conditions[0]
+                text = c.get('value').strip()
+                if c.get('value_type') == 'bool':
+                    # The condition reads the statistic's truth: nonzero is true.
+                    value = 1 if text[:1] in ('1', 't', 'T', 'y', 'Y') else 0
+                    low, high = int(low > 0), int(high > 0)
+                else:
+                    try:
+                        value = float(text)
+                    except ValueError:
+                        self.error(where, 'condition value "%s" is not a number' % text)
+                        continue
+                if not self.condition_met(c.get('operator'), value, low, high):
+                    self.error(where, 'out of reach with the shipped packs: its condition asks %s %s, but its '
+                                      'statistic (%s) reaches %s at most'
+                               % (c.get('operator'), text, what, 'no end' if high == UNBOUNDED else '%g' % high))
+
+    def trophy_pages(self):
+        """The trophy window of each edition shows one item for each trophy of the edition's list:
+        an item of a trophy the list lacks stays empty, a trophy without an item is never seen."""
+        files = {(edition, key): rel for edition, key, rel in self.edition_files}
+        for edition in sorted(self.editions):
+            trophies, scenes = self.docs.get(files.get((edition, 'trophies'))), self.docs.get(files.get((edition, 'scenes')))
+            if trophies is None or scenes is None:
+                continue
+            for child in scenes:
+                wrel, _ = self.key_path(child.get('file', '')) if child.get('file') else (None, None)
+                window = self.docs.get(wrel) if wrel else None
+                if window is None or window.get('_type') != 'SG_WINDOW_TROPHY':
+                    continue
+                pages = window.find('gPages')
+                prel, _ = self.key_path(pages.get('file', '')) if pages is not None and pages.get('file') else (None, None)
+                layout = self.docs.get(prel) if prel else None
+                if layout is None:
+                    continue
+                shown = [item.get('name_tr') for item in layout if item.get('name_tr')]
+                listed = [trophy.get('name') for trophy in trophies if trophy.get('name')]
+                if shown != listed:
+                    self.error(prel, 'edition "%s": the trophy pages do not show the trophies of %s in order '
+                                     '(items of no trophy: %s; trophies with no item: %s)'
+                               % (edition, files[(edition, 'trophies')], sorted(set(shown) - set(listed)) or 'none',
+                                  sorted(set(listed) - set(shown)) or 'none'))
 
     def texts(self):
         if self.strings is None:
@@ -602,6 +799,8 @@ class Checker:
         self.strips()
         self.check_fonts()
         self.packs()
+        self.trophy_reach()
+        self.trophy_pages()
         self.texts()
         self.edition_copies()
         return self.errors

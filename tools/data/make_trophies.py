@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Trophy pictures: for every trophy of trophies.xml a medal, open (earned) as a 4-frame strip in
-which a gleam sweeps across it, and closed (not yet earned) as one dimmed, locked frame.
+"""Trophy pictures: for every trophy of trophies_bowling.xml (the other editions' lists are parts of
+it) a medal, open (earned) as a 4-frame strip in which a gleam sweeps across it, and closed (not yet
+earned) as one dimmed, locked frame.
 
 The medal's face shows the kind of feat, its rim the tier (bronze, silver, gold) and its ribbon the
 mode (teal easy, red hard, navy for the rest)."""
@@ -16,7 +17,7 @@ GOLD = (C.GOLD_LIGHT, C.GOLD, C.GOLD_DARK)
 TIERS = {1: BRONZE, 2: SILVER, 3: GOLD}
 RIBBONS = {'easy': (C.TEAL, C.TEAL_DARK), 'hard': ((190, 40, 52), (120, 20, 30)), 'any': ((60, 84, 140), C.NAVY)}
 
-# (file stem, glyph on the face, tier 1-3, ribbon) in the order of trophies.xml.
+# (file stem, glyph on the face, tier 1-3, ribbon) in the order of trophies_bowling.xml.
 TROPHIES = [
     ('reshuffle01', '\u21c4', 1, 'any'), ('reshuffle02', '\u21c4', 2, 'any'), ('reshuffle03', '\u21c4', 3, 'any'),
     ('joker01', '\u2605', 1, 'any'), ('joker02', '\u2605', 2, 'any'), ('joker03', '\u2605', 3, 'any'),

@@ -508,7 +508,7 @@ TEST(gcGame, TheTutorialFollowsThePlayerManagerThroughChangesTheGameIsNotToldOf)
 // does afterwards.
 TEST(gcGame, ATrophyIsShownAndPaidOncePerPlayer) {
   constexpr const char* kSaver = "achievements_txt_score01_name";  // 5000 coins
-  constexpr const char* kPacks = "trophy_packs_normalmode_01";     // one easy pack at 300
+  constexpr const char* kPacks = "achievements_txt_easy_score01_name";  // one easy pack completed
   struct Step {
     enum Kind { kReport, kSpend, kSwitchAway, kSwitchBack, kRestartPack } kind;
     int value;

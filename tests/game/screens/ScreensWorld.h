@@ -150,7 +150,8 @@ class ScreensWorld {
     game->store.Load(shop->document_element());
     repository.ReleaseByData(shop);
 
-    pugi::xml_document* trophies = repository.AcquireXml("data/share/main/other trophies.xml");
+    // The edition's own trophies, as its trophy window lists them.
+    pugi::xml_document* trophies = repository.AcquireXml(globals.GetEdition().GetString("trophies"));
     ASSERT_NE(trophies, nullptr);
     globals.GetTrophyList()->Load(trophies->document_element());
     repository.ReleaseByData(trophies);
