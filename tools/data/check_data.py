@@ -177,6 +177,11 @@ class Checker:
         ('pages_trophies_bowling.xml', 'pages_trophies.xml', [('item', 'name_tr', n) for n in PACK_SCORE_TROPHIES], []),
         ('trophy_bowling.xml', 'trophy.xml', [], ['file']),
         ('levels_bowling.xml', 'levels.xml', [], ['TEXT']),
+        ('packs_bowling.xml', 'packs.xml', [], ['TEXT']),
+        # Each edition's help tells its own rules and how its packs count; the bowling one also
+        # how frames are scored (labels 12 to 16).
+        ('help_chain.xml', 'help.xml', [], ['TEXT']),
+        ('help_bowling.xml', 'help.xml', [('WLABEL', 'ID', str(i)) for i in range(12, 17)], ['TEXT']),
         ('gameplay_finish_bowling.xml', 'gameplay_finish.xml', [], ['value']),
         ('gameplay_score_bowling.xml', 'gameplay_score.xml', [], ['value', 'TEXT']),
         ('scenes_chain.xml', 'scenes.xml', [], ['file']),

@@ -4,6 +4,7 @@
 // of each window of that screen's type. A failure names what is missing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -294,18 +295,17 @@ TEST_F(ShippedWindows, NoButtonForAServiceTheDesktopLacks) {
   }
 }
 
-// The levels screen heads its score lines (level, the special cards cleared or
-// in bowling the throws, score), and every shipped pack's item says what its
+// The levels screen heads its score lines (level, the special cards cleared and
+// what they count, or in bowling the throws and the score), and every shipped pack's item says what its
 // "total/needed" score is.
 TEST_F(ShippedWindows, ScoresAreCaptioned) {
   std::set<std::string> levelTexts;
   for (const pugi::xpath_node& label : windows.at("levels")->document.select_nodes("//WLABEL")) {
     levelTexts.insert(label.node().attribute("TEXT").as_string());
   }
-  for (const char* heading : {"level_col_level", "level_col_score"}) {
-    EXPECT_EQ(levelTexts.count(heading), 1u) << heading;
-  }
+  EXPECT_EQ(levelTexts.count("level_col_level"), 1u);
   EXPECT_EQ(levelTexts.count("level_col_cleared") + levelTexts.count("level_col_throws"), 1u);
+  EXPECT_EQ(levelTexts.count("level_col_counts") + levelTexts.count("level_col_score"), 1u);
   int packs = 0;
   for (const auto& entry : fs::directory_iterator(kResources)) {
     if (entry.path().filename().string().rfind("Pack", 0) != 0) continue;
@@ -315,4 +315,100 @@ TEST_F(ShippedWindows, ScoresAreCaptioned) {
     EXPECT_TRUE(pack.select_node("/pack/GUI//WLABEL[@TEXT='pack_score_caption']")) << entry.path();
   }
   EXPECT_GE(packs, 6);
+}
+
+namespace {
+
+// A value of an edition's dictionary in editions.plist ("" when absent).
+std::string EditionValue(const std::string& edition, const std::string& key) {
+  pugi::xml_document editions;
+  if (!editions.load_file((kResources / "data/share/main/other/editions.plist").c_str())) return "";
+  for (pugi::xml_node name : editions.document_element().child("dict").children("key")) {
+    if (std::string(name.text().as_string()) != edition) continue;
+    for (pugi::xml_node entry : name.next_sibling("dict").children("key")) {
+      if (std::string(entry.text().as_string()) == key) return entry.next_sibling("string").text().as_string();
+    }
+  }
+  return "";
+}
+
+// The English text of a key of the string table ("" when absent).
+std::string EnglishText(const std::string& key) {
+  pugi::xml_document strings;
+  if (!strings.load_file((kResources / "data/en/strings.xml").c_str())) return "";
+  for (const pugi::xpath_node& row : strings.select_nodes("//Row")) {
+    const pugi::xml_node first = row.node().child("Cell");
+    if (std::string(first.child("Data").text().as_string()) == key) {
+      return first.next_sibling("Cell").child("Data").text().as_string();
+    }
+  }
+  return "";
+}
+
+// The text keys of every label of a window of an edition's screens, by the
+// window's name, and "caption3=" with the text key of the window's own label 3.
+std::multiset<std::string> LabelTexts(const std::string& edition, const std::string& window) {
+  std::multiset<std::string> texts;
+  pugi::xml_document list;
+  if (!list.load_file(FileOfKey(EditionValue(edition, "scenes")).c_str())) return texts;
+  for (pugi::xml_node entry : list.document_element().children()) {
+    pugi::xml_document description;
+    if (!description.load_file(FileOfKey(entry.attribute("file").as_string()).c_str())) continue;
+    if (std::string(description.document_element().attribute("_name").as_string()) != window) continue;
+    for (const pugi::xpath_node& label : description.select_nodes("//WLABEL")) {
+      texts.insert(label.node().attribute("TEXT").as_string());
+    }
+    if (const pugi::xpath_node three = description.select_node("/window/GUI/WLABEL[@ID='3']")) {
+      texts.insert("caption3=" + std::string(three.node().attribute("TEXT").as_string()));
+    }
+  }
+  return texts;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+// In the pair and chain editions a pack's total is the special (gold) cards
+// cleared in its levels, in the bowling edition its bowling score, and neither
+// is the points of the HUD. Each edition's levels screen captions the total
+// with what it counts, its packs screen says it beside the "total/needed" of
+// every pack, and its help tells how a pack opens; the pair and bowling help
+// (pair rules) tells that a reshuffle puts the slot cards back in the deck,
+// the chain help does not (a chain reshuffle leaves the slot card).
+TEST(ShippedEditionWindows, EachEditionSaysWhatItsPackTotalsCountAndHowAPackOpens) {
+  struct Case {
+    const char* edition;
+    const char* levelsCaption;
+    const char* packsCaption;
+    const char* helpPackLine;
+    const char* helpShuffle;
+    const char* counts;  // words of what a total counts, in the captions and the help
+    bool slotsGoBack;
+  };
+  const Case cases[] = {
+      {"pair", "level_total_cleared", "packs_caption_cleared", "help_packs_cleared_1", "help_shuffle_slots",
+       "gold cards", true},
+      {"chain", "level_total_cleared", "packs_caption_cleared", "help_packs_cleared_1", "help_shuffle_1",
+       "gold cards", false},
+      {"bowling", "level_total_bowling", "packs_caption_bowling", "help_packs_bowling_1", "help_shuffle_slots",
+       "bowling score", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    EXPECT_EQ(LabelTexts(c.edition, "levels").count(std::string("caption3=") + c.levelsCaption), 1u)
+        << "the levels screen's total is not captioned";
+    EXPECT_EQ(LabelTexts(c.edition, "packs").count(c.packsCaption), 1u);
+    const std::multiset<std::string> help = LabelTexts(c.edition, "help");
+    for (const char* line : {c.helpPackLine, "help_packs_2", c.helpShuffle}) EXPECT_EQ(help.count(line), 1u) << line;
+    for (const char* key : {c.levelsCaption, c.packsCaption, c.helpPackLine}) {
+      EXPECT_NE(Lower(EnglishText(key)).find(c.counts), std::string::npos) << key << ": " << EnglishText(key);
+    }
+    EXPECT_NE(EnglishText("help_packs_2"), "");
+    EXPECT_EQ(Lower(EnglishText(c.helpShuffle)).find("slot") != std::string::npos, c.slotsGoBack)
+        << EnglishText(c.helpShuffle);
+  }
 }
