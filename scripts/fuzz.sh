@@ -61,7 +61,7 @@ seeds_of() {
     game_window) find Resources/data/share/main/other -name 'title*.xml' -o -name 'player_enter_name.xml' -o -name 'window_b*.xml' ;;
     hud_window) find Resources/data/share/main/other -name 'hud_*.xml' ! -name 'hud_windows*' ;;
     page_layout) find Resources/data/share/main/other -name 'pages_*.xml' ;;
-    inlevel_window) find Resources/data/share/main/other -name 'gameplay_*.xml' -o -name 'options*.xml' -o -name 'help.xml' \
+    inlevel_window) find Resources/data/share/main/other -name 'gameplay_*.xml' -o -name 'options*.xml' -o -name 'help*.xml' \
       -o -name 'credits.xml' -o -name 'player_list.xml' -o -name 'player_confirm_delete.xml' ;;
     store_items) find Resources tests -name 'shop_items*.xml' ;;
     inapp) find Resources tests -name 'inapp*.xml' ;;
