@@ -147,8 +147,6 @@ class JCWindow {
   bool IsHidden() const { return hidden_; }
   bool IsActive() const { return active_; }
   bool IsInTransition() const { return inTransition_; }
-  // Its show has begun and not yet ended (a hide is no show).
-  bool IsShowing() const { return inTransition_ && !closing_; }
   bool IsReleaseDeferred() const { return releaseDeferred_; }
   uint32_t GetLayer() const { return layer_; }
   int32_t GetOpenEffect() const { return openEffect_; }

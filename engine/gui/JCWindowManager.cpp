@@ -285,15 +285,8 @@ bool JCWindowManager::PointerWalk(bool down, int32_t code) {
   for (size_t i = 0; i < open_.size(); ++i) {
     JCWindow* window = open_[i];
     event = down ? window->OnPointerDown(code) : window->OnPointerUp(code);
-    if (down && event == JCWindow::InputTaken() && window->IsShowing() && !window->IsModal()) {
-      // A window still coming in takes no press itself, but it does not hide
-      // the shown windows behind it either (a title's bar and logo come in
-      // over its menu): they still get the press. Nothing beyond this manager
-      // does while a window is coming in.
-      taken = true;
-      event = nullptr;
-      continue;
-    }
+    // A window coming in or going away answers a press as taken: what it
+    // covers or uncovers gets nothing until its effect has ended.
     if (event) {
       taken = true;
       clicked = window;

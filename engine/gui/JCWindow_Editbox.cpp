@@ -34,6 +34,7 @@ void JCWindow_Editbox::OnGuiLoaded(const pugi::xml_node&) {
   lineBox_ = WidgetOfType<JC_GUI_LINEBOX>(tree, kLineBoxId, kGuiTypeLinebox);
   error_ = WidgetOfType<JC_GUI_WLABEL>(tree, kErrorId, kGuiTypeLabel);
   undrawable_ = WidgetOfType<JC_GUI_WLABEL>(tree, kUndrawableId, kGuiTypeLabel);
+  refused_ = WidgetOfType<JC_GUI_WLABEL>(tree, kRefusedId, kGuiTypeLabel);
   if (lineBox_) {
     lineBox_->SetAlwaysActive(true);
     lineBox_->SetRefusedCharacters(kRefusedCharacters);
@@ -47,6 +48,7 @@ void JCWindow_Editbox::LoadSettings(const pugi::xml_node& settings) {
 
 void JCWindow_Editbox::OnOpen() {
   if (undrawable_) undrawable_->SetVisible(false);
+  if (refused_) refused_->SetVisible(false);
   if (!lineBox_) return;
   lineBox_->SetFontColor(textColor_);
   lineBox_->SetText(std::wstring());
@@ -70,11 +72,22 @@ JS_GUI_EVENT* JCWindow_Editbox::OnPointerMove() {
   return event;
 }
 
+// A press on another widget (a button, even OK in its refused look) takes the
+// focus from the line box in the dispatch; the typing stays with the line box.
+JS_GUI_EVENT* JCWindow_Editbox::OnPointerDown(int32_t code) {
+  JS_GUI_EVENT* event = JCWindow::OnPointerDown(code);
+  if (lineBox_ && !IsInTransition()) lineBox_->SetFocusTree(true);
+  return event;
+}
+
 JS_GUI_EVENT* JCWindow_Editbox::OnPointerUp(int32_t code) {
   JS_GUI_EVENT* event = JCWindow::OnPointerUp(code);
   if (!lineBox_) return event;
   // Said as the player types: a character that would show as "?" was not taken.
   if (undrawable_) undrawable_->SetVisible(lineBox_->RefusedUndrawable());
+  // Likewise a character a name may not hold (a blank, a hyphen): it is not
+  // dropped without a word.
+  if (refused_) refused_->SetVisible(lineBox_->RefusedCharacter());
   const std::wstring& text = lineBox_->GetText();
   if (text.empty()) {
     SetOkState(false);

@@ -15,7 +15,10 @@ class JC_GUI_WLABEL;
 // and cancel (4) report the text and close the window, the error label (5)
 // shows when the validator refuses the text, and the refusal label (7), when
 // the description has one, shows while the last key typed a character that
-// the line box's font cannot draw (the line box refuses it).
+// the line box's font cannot draw (the line box refuses it), and the refused
+// label (8), when there is one, while the last key typed one of the refused
+// characters. The line box is the window's only text field: it keeps the
+// typing whatever else in the window is pressed.
 class JCWindow_Editbox : public JCWindow {
  public:
   using ResultCallback = void (*)(void* context, bool ok, const std::wstring& text);
@@ -26,10 +29,12 @@ class JCWindow_Editbox : public JCWindow {
   static constexpr int32_t kCancelId = 4;
   static constexpr int32_t kErrorId = 5;
   static constexpr int32_t kUndrawableId = 7;
+  static constexpr int32_t kRefusedId = 8;
   // What the line box refuses to type.
   static const std::wstring kRefusedCharacters;
 
   ~JCWindow_Editbox() override = default;
+  JS_GUI_EVENT* OnPointerDown(int32_t code) override;
   JS_GUI_EVENT* OnPointerUp(int32_t code) override;
   JS_GUI_EVENT* OnPointerMove() override;
   void OnGuiLoaded(const pugi::xml_node& guiNode) override;
@@ -56,6 +61,7 @@ class JCWindow_Editbox : public JCWindow {
   JC_GUI_BUTTON5* GetCancelButton() const { return cancel_; }
   JC_GUI_WLABEL* GetErrorLabel() const { return error_; }
   JC_GUI_WLABEL* GetUndrawableLabel() const { return undrawable_; }
+  JC_GUI_WLABEL* GetRefusedLabel() const { return refused_; }
   uint32_t GetTextColor() const { return textColor_; }
   uint32_t GetErrorColor() const { return errorColor_; }
 
@@ -67,6 +73,7 @@ class JCWindow_Editbox : public JCWindow {
   JC_GUI_BUTTON5* cancel_ = nullptr;
   JC_GUI_WLABEL* error_ = nullptr;
   JC_GUI_WLABEL* undrawable_ = nullptr;
+  JC_GUI_WLABEL* refused_ = nullptr;
   uint32_t textColor_ = 0xFFFFFFFFu;
   uint32_t errorColor_ = 0xFFFF0000u;
   void* resultContext_ = nullptr;

@@ -44,6 +44,7 @@ bool JC_GUI_LINEBOX::Fits(const std::wstring& text) const {
 
 bool JC_GUI_LINEBOX::SetText(const std::wstring& text) {
   refusedUndrawable_ = false;
+  refusedCharacter_ = false;
   // The description's text comes before the font: its length is checked now,
   // its width at the first load.
   if (!Fits(text)) return false;
@@ -146,7 +147,10 @@ void JC_GUI_LINEBOX::SetAlpha(float alpha) {
 bool JC_GUI_LINEBOX::Insert(wchar_t c, int32_t key) {
   if (c == 0 || c == kTab || JCInput::IsControlKey(key)) return false;
   if (text_.size() >= maxLength_) return false;
-  if (refused_.find(c) != std::wstring::npos) return false;
+  if (refused_.find(c) != std::wstring::npos) {
+    refusedCharacter_ = true;
+    return false;
+  }
   if (!font_->HasGlyph(c)) {
     refusedUndrawable_ = true;
     return false;
@@ -166,8 +170,11 @@ JS_GUI_EVENT* JC_GUI_LINEBOX::OnPointerDown() {
   ClearKind();
   if (!created_) return nullptr;
   if (GuiSupport::LeftPressed() && !locked_) {
-    focus_ = hitArea_->Contains(GuiSupport::PointerX(), GuiSupport::PointerY());
-    if (focus_) Raise(kGuiPress);
+    const bool inside = hitArea_->Contains(GuiSupport::PointerX(), GuiSupport::PointerY());
+    // An always-active field is its window's only text field: a press
+    // elsewhere in the window (a label, a button) leaves the typing with it.
+    focus_ = inside || (alwaysActive_ && focus_);
+    if (inside) Raise(kGuiPress);
     return Answer();
   }
   if (!focus_) return nullptr;
@@ -175,6 +182,7 @@ JS_GUI_EVENT* JC_GUI_LINEBOX::OnPointerDown() {
   if (key != 0) {
     RestartBlink();
     refusedUndrawable_ = false;
+    refusedCharacter_ = false;
   }
   if (KeyPressed(kBackspace)) {
     if (caret_ > 0) {

@@ -52,6 +52,8 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   void SetBlinkTime(float t);
   float GetBlinkTime() const { return blinkTime_; }
   void SetLocked(bool locked) { locked_ = locked; }
+  // Always active: pointer moves give the field the focus, and a press off
+  // the field does not take it away (only a press on it gives it).
   void SetAlwaysActive(bool active) { alwaysActive_ = active; }
   // A hot-spot id; its column gives left, centre or right.
   void SetAlignment(int32_t hotSpot);
@@ -75,6 +77,8 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   // The last key press typed a character that the font cannot draw (and was
   // refused for it); false again after the next press that typed or edited.
   bool RefusedUndrawable() const { return refusedUndrawable_; }
+  // Likewise for a character among the refused characters.
+  bool RefusedCharacter() const { return refusedCharacter_; }
   uint32_t GetCaret() const { return caret_; }
   bool IsCaretVisible() const { return caretVisible_; }
   bool IsCreated() const { return created_; }
@@ -107,6 +111,7 @@ class JC_GUI_LINEBOX : public JC_GUI_OBJECT {
   int32_t maxPixels_ = kNoPixelLimit;
   int32_t spacing_ = 0;  // the font's letter spacing, which the field leaves at 0
   bool refusedUndrawable_ = false;
+  bool refusedCharacter_ = false;
   bool caretVisible_ = true;
   bool alwaysActive_ = false;
   bool locked_ = false;

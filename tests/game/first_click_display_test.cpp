@@ -1,6 +1,7 @@
 // The first click on the title, right after the title appears: the pointer
-// arrives at the title's exit button the moment the button is drawn (while the
-// bar and the logo are still coming in over the menu), the button is pressed
+// arrives at the title's exit button the moment the button is drawn (the
+// title, opened at once, takes input at once; its bar and logo have come in
+// by then, within the first frame after loading), the button is pressed
 // 0.12 s later, and the question that opens is answered yes until the game
 // ends. A first click that is not taken leaves the title as it was, the yes
 // clicks land on nothing and the game never ends. Thirty launches, in three

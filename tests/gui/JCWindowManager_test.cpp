@@ -76,11 +76,12 @@ TEST_F(WindowManagerTest, LayerOrderStaysStableWhenWindowsOfOneLayerOpenAndClose
   EXPECT_EQ(Names(), (std::vector<std::string>{"b", "a", "low"}));
 }
 
-// A window that is still coming in takes the press without acting on it; when
-// it is not modal, the shown windows behind it still get the press (a title's
-// bar and logo come in over its menu, and a click on the menu then was lost),
-// and the press goes no further than the manager either way.
-TEST_F(WindowManagerTest, AWindowComingInLetsThePressReachTheShownWindowsBehindIt) {
+// A window on top that is still coming in or going away takes the press
+// without acting on it, modal or not: the shown windows behind it get nothing
+// (the press is not meant for what the window will cover). A window opened at
+// once, with no delay, stands at once and takes input at once: a press it
+// does not take goes on to the windows behind.
+TEST_F(WindowManagerTest, AWindowComingInOrGoingAwayTakesThePressFromTheWindowsBehind) {
   struct Counting : JCWindow_Simple {
     JS_GUI_EVENT* OnPointerDown(int32_t code) override {
       ++presses;
@@ -88,18 +89,21 @@ TEST_F(WindowManagerTest, AWindowComingInLetsThePressReachTheShownWindowsBehindI
     }
     int presses = 0;
   };
-  const auto add = [&](const std::string& name, uint32_t layer, bool modal) {
+  const auto add = [&](const std::string& name, uint32_t layer, bool modal, const std::string& effect) {
     pugi::xml_document document;
     const std::string xml = "<window _name='" + name + "' layer='" + std::to_string(layer) + "' _modal='" +
-                            (modal ? "1" : "0") + "' _typeOpen='SH_FADE' _typeClose='SH_FADE' _timeShow='0.4'/>";
+                            (modal ? "1" : "0") + "' _typeOpen='" + effect + "' _typeClose='" + effect +
+                            "' _timeShow='0.4'/>";
     EXPECT_TRUE(document.load_string(xml.c_str()));
     auto window = std::make_unique<Counting>();
     window->LoadDescription(document.document_element());
     return static_cast<Counting*>(manager->AddWindow(std::move(window)));
   };
-  Counting* menu = add("menu", 1, false);
-  Counting* bar = add("bar", 2, false);
-  Counting* dialog = add("dialog", 3, true);
+  Counting* menu = add("menu", 1, false, "SH_FADE");
+  Counting* bar = add("bar", 2, false, "SH_MOVE_DOWN");
+  Counting* logo = add("logo", 2, false, "SH_FADE");
+  Counting* flash = add("flash", 2, false, "SH_MOMENTAL");
+  Counting* dialog = add("dialog", 3, true, "SH_FADE");
   manager->OpenWindow("menu", true);
   Run(0.1f);
   ASSERT_FALSE(menu->IsInTransition());
@@ -111,9 +115,11 @@ TEST_F(WindowManagerTest, AWindowComingInLetsThePressReachTheShownWindowsBehindI
     bool menuPressed;
   };
   const Row rows[] = {
-      {"a bar coming in", "bar", nullptr, true},
+      {"a bar moving in", "bar", nullptr, false},
+      {"a logo fading in", "logo", nullptr, false},
       {"a modal dialog coming in", "dialog", nullptr, false},
       {"a bar going away", nullptr, "bar", false},
+      {"a window shown at once", "flash", nullptr, true},
       {"nothing over the menu", nullptr, nullptr, true},
   };
   for (const Row& row : rows) {
@@ -129,7 +135,7 @@ TEST_F(WindowManagerTest, AWindowComingInLetsThePressReachTheShownWindowsBehindI
       Step();
     }
     const int before = menu->presses;
-    EXPECT_TRUE(manager->OnPointerDown(1) || !row.opening && !row.closing);
+    EXPECT_EQ(manager->OnPointerDown(1), !row.menuPressed);
     EXPECT_EQ(menu->presses - before, row.menuPressed ? 1 : 0);
     manager->CloseAll(true);
     Run(1.0f);
@@ -137,7 +143,16 @@ TEST_F(WindowManagerTest, AWindowComingInLetsThePressReachTheShownWindowsBehindI
     Run(0.1f);
   }
   EXPECT_EQ(bar->presses, 2);
+  EXPECT_EQ(logo->presses, 1);
+  EXPECT_EQ(flash->presses, 1);
   EXPECT_EQ(dialog->presses, 1);
+  // Once the bar has come in, a press it does not take reaches the menu.
+  manager->OpenWindow("bar", false);
+  Run(0.5f);
+  ASSERT_FALSE(bar->IsInTransition());
+  const int before = menu->presses;
+  EXPECT_FALSE(manager->OnPointerDown(1));
+  EXPECT_EQ(menu->presses - before, 1);
 }
 
 TEST_F(WindowManagerTest, AModalWindowTakesThePointer) {
@@ -170,8 +185,7 @@ TEST_F(WindowManagerTest, AModalWindowTakesThePointer) {
 }
 
 // A window on top that is going away takes a press and lets it reach nothing
-// behind it, modal or not (one coming in lets the shown windows behind it
-// have the press: see the table above).
+// behind it, modal or not (so does one coming in: see the table above).
 TEST_F(WindowManagerTest, APressWhileTheTopWindowHidesReachesNothingBehindIt) {
   manager->LoadWindows(kWindowList);
   manager->OpenWindow("confirm", true);

@@ -169,5 +169,67 @@ TEST_F(EditboxTest, ACharacterTheFontCannotDrawIsRefusedAndSaidAsTyped) {
   EXPECT_FALSE(notice->IsVisible());
 }
 
+// The line box is the dialog's only text field: a press anywhere else in the
+// dialog (a label, an empty spot of the panel, OK in its refused look, the
+// dimmed screen around it) leaves the typing with it, caret shown.
+TEST_F(EditboxTest, APressElsewhereInTheDialogLeavesTheTypingWithTheLineBox) {
+  struct Case {
+    const char* name;
+    const char* before;  // typed before the press
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"OK in its refused look (the line empty)", "", kOkX, kButtonsY},
+      {"the dialog's title", "ab", 512, 384 - 120},
+      {"an empty spot of the panel", "ab", 512 - 200, 384 + 20},
+      {"the screen around the dialog", "ab", 40, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    TypeText(c.before);
+    Click(c.x, c.y);
+    ASSERT_TRUE(editbox->IsOpen());
+    ASSERT_FALSE(editbox->IsInTransition());
+    EXPECT_TRUE(editbox->GetLineBox()->HasFocus());
+    TypeText("cd");
+    const std::string expected = std::string(c.before) + "cd";
+    EXPECT_EQ(editbox->GetText(), std::wstring(expected.begin(), expected.end()));
+    Run(0.6f);
+    EXPECT_TRUE(editbox->GetLineBox()->HasFocus());
+    editbox->OnButton(JCWindow_Editbox::kCancelId);
+    Run(0.5f);
+  }
+}
+
+// A blank or a sign that a name may not hold is not taken, and the dialog
+// says so as the next one it may hold takes the notice away.
+TEST_F(EditboxTest, ABlankOrASignIsRefusedAndSaidAsTyped) {
+  JC_GUI_WLABEL* notice = editbox->GetRefusedLabel();
+  ASSERT_NE(notice, nullptr);
+  constexpr int32_t kMinusKey = 189;
+  Open();
+  EXPECT_FALSE(notice->IsVisible());
+  TypeText("Ana");
+  EXPECT_FALSE(notice->IsVisible());
+  Type(' ', U' ');
+  EXPECT_TRUE(notice->IsVisible());
+  EXPECT_FALSE(editbox->GetUndrawableLabel()->IsVisible());
+  TypeText("Lee");
+  EXPECT_FALSE(notice->IsVisible());
+  Type(kMinusKey, U'-');
+  EXPECT_TRUE(notice->IsVisible());
+  TypeText("2");
+  EXPECT_FALSE(notice->IsVisible());
+  EXPECT_EQ(editbox->GetText(), L"AnaLee2");
+  Type(kMinusKey, U'-');
+  EXPECT_TRUE(notice->IsVisible());
+  // A new opening starts without it.
+  editbox->OnButton(JCWindow_Editbox::kCancelId);
+  Run(0.5f);
+  Open();
+  EXPECT_FALSE(notice->IsVisible());
+}
+
 }  // namespace
 }  // namespace QOR

@@ -260,6 +260,43 @@ TEST_F(LineBoxTest, ALockedBoxNeverTakesTheFocus) {
   EXPECT_EQ(box->GetText(), L"");
 }
 
+// A press off the field takes its focus, unless the field is always active
+// (its window's only text field): then no press elsewhere takes it.
+TEST_F(LineBoxTest, APressOffAnAlwaysActiveFieldLeavesItsFocus) {
+  for (const bool always : {false, true}) {
+    SCOPED_TRACE(always ? "always active" : "plain");
+    MakeBox();
+    box->SetAlwaysActive(always);
+    ASSERT_EQ(Click(kX, kY), kGuiPress);
+    Type(U"ab");
+    EXPECT_EQ(Click(kX, kY + 100), 0);
+    EXPECT_EQ(box->HasFocus(), always);
+    Type(U"cd");
+    EXPECT_EQ(box->GetText(), always ? L"abcd" : L"ab");
+  }
+}
+
+// A refused character is said as a refusal until the next press that types
+// or edits, as one the font cannot draw.
+TEST_F(LineBoxTest, SaysARefusedCharacterUntilTheNextPress) {
+  MakeBox();
+  box->SetRefusedCharacters(L" -");
+  ASSERT_EQ(Click(kX, kY), kGuiPress);
+  Type(U"a ");
+  EXPECT_TRUE(box->RefusedCharacter());
+  EXPECT_FALSE(box->RefusedUndrawable());
+  Type(U"b");
+  EXPECT_FALSE(box->RefusedCharacter());
+  Type(U"-");
+  EXPECT_TRUE(box->RefusedCharacter());
+  Key(kBackspace);
+  EXPECT_FALSE(box->RefusedCharacter());
+  Type(U" ");
+  EXPECT_TRUE(box->SetText(L"c"));
+  EXPECT_FALSE(box->RefusedCharacter());
+  EXPECT_EQ(box->GetText(), L"c");
+}
+
 TEST_F(LineBoxTest, TypedPercentSIsShownAsTyped) {
   MakeBox();
   ASSERT_EQ(Click(kX, kY), kGuiPress);

@@ -178,6 +178,38 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
   EXPECT_EQ(Names(), std::vector<std::string>{"alice"});
 }
 
+// The name entry keeps its keyboard: a press anywhere in its window off the
+// text box (OK in its refused look, the window's title) leaves the typing
+// there; a blank or a hyphen is not taken, and the entry says so under the
+// box as the player types it.
+TEST_F(InGame, TheNameEntryKeepsItsKeyboardAndSaysWhatANameCannotHold) {
+  Start();
+  Click(Controls().Widget("title", 6));
+  Click(Controls().Widget("player_list", 5));
+  const ControlPlace notice = Controls().Widget("player_enter_name", 8);
+  ASSERT_TRUE(notice.Valid());
+  const auto noticeShown = [&](const FramePixels& without) {
+    return Grab().Differs(without, notice.x - 200, notice.y - 10, notice.x + 200, notice.y + 10) > 0.02;
+  };
+  // OK pressed while the line is empty: nothing to take.
+  QuickClick(Controls().Widget("player_enter_name", 3), 0ms);
+  FramePixels empty;
+  ASSERT_TRUE(Settle(kDeadline, 0, 0, FramePixels::kWidth, FramePixels::kHeight, &empty));
+  Type("Ana ");
+  ASSERT_TRUE(WaitFor([&] { return noticeShown(empty); }, 10s)) << "no word of the blank not taken";
+  Shot("name_entry_blank_refused");
+  QuickClick(Controls().Widget("player_enter_name", 6), 0ms);
+  Type("Lee");
+  ASSERT_TRUE(WaitFor([&] { return !noticeShown(empty); }, 10s)) << "the word stays after a letter";
+  Type("-");
+  ASSERT_TRUE(WaitFor([&] { return noticeShown(empty); }, 10s)) << "no word of the hyphen not taken";
+  Type("2");
+  ASSERT_TRUE(WaitFor([&] { return !noticeShown(empty); }, 10s)) << "the word stays after a digit";
+  Click(Controls().Widget("player_enter_name", 3));
+  ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, 20s)) << Players();
+  EXPECT_EQ(Names().back(), "AnaLee2");
+}
+
 // The road a new player takes: title, difficulty, the first pack, its first
 // level, with the tutorial's steps shown on the way; a deal from the stock and
 // the pair the tutorial points at score, and the score is saved as money.

@@ -105,6 +105,24 @@ TEST_F(TitleDisplayTest, TheTitleShowsItsMenuBarAndLogoAndItsButtonsAnswerThePoi
   EXPECT_FALSE(world.IsOpen("title_logo"));
 }
 
+// The menu stands at once, but while its bar and logo still come in over it
+// a press is theirs and opens nothing; once they stand, Play answers.
+TEST_F(TitleDisplayTest, APressWhileTheBarAndLogoComeInOpensNothing) {
+  world.AddPlayer(L"Ann");
+  world.game->ShowTitle(false);
+  Run(0.1f);
+  ASSERT_FALSE(manager->FindWindow("title")->IsInTransition());
+  ASSERT_TRUE(manager->FindWindow("title_top")->IsInTransition());
+  Click(kPlayX, kPlayY);
+  Run(1.0f);
+  EXPECT_FALSE(world.IsOpen("mode_select"));
+  EXPECT_TRUE(world.IsOpen("title"));
+  Click(kPlayX, kPlayY);
+  Run(1.0f);
+  EXPECT_TRUE(world.IsOpen("mode_select"));
+  EXPECT_FALSE(world.IsOpen("title"));
+}
+
 TEST_F(TitleDisplayTest, WithoutAPlayerPlayAsksForAName) {
   world.game->ShowTitle(false);
   Run(1.0f);
