@@ -24,6 +24,7 @@ CASES = [
     ('font_short_of_typed_characters', 1,
      'font_tiny.xml: cannot draw 1 character(s) that a line box of data/share/font/font_wide.xml takes (U+0042)'),
     ('bonus_table_without_player_type', 1, 'the bonus table has no "player_" type'),
+    ('shop_price_below_zero', 1, 'shop_items.xml item "cheap": price -5 is below zero'),
 ]
 
 
