@@ -39,9 +39,12 @@ constexpr const char* kTargets[] = {
     "data/share/main/other/cards_faces.xml",
     "data/share/main/other/ears.xml",
 };
-constexpr size_t kEars = 5;
-// The letterbox file as the game asks the repository for it.
-constexpr const char* kEarsKey = "data/share/main/other ears.xml";
+// The card faces and the letterbox, as the game asks the repository for them:
+// configuration files whose loss ends the game.
+constexpr struct {
+  size_t target;
+  const char* key;
+} kGuarded[] = {{4, "data/share/main/other cards_faces.xml"}, {5, "data/share/main/other ears.xml"}};
 constexpr const char* kCopied[] = {
     "game.plist",
     "data/share/main/other/editions.plist",
@@ -110,16 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   repository.AddMainRepository();
   for (const char* group : {"data", "data/share/main/other", "data/share/image/gui"}) repository.AddGroup(group);
   QOR::Repository = &repository;
-  if (target == kEars) {
-    // A letterbox file the repository cannot read as XML (not XML, bytes no
-    // XML text may hold, or a packed file that does not unpack) ends the game
-    // through the XML guard. Asked of the repository itself, since a text
-    // may read as XML and still begin with the packed-file mark.
-    if (!repository.AcquireXml(kEarsKey)) {
+  for (const auto& guarded : kGuarded) {
+    if (target != guarded.target) continue;
+    // A card-face list or letterbox file the repository cannot read as XML
+    // (not XML, bytes no XML text may hold, or a packed file that does not
+    // unpack) ends the game through the XML guard. Asked of the repository
+    // itself, since a text may read as XML and still begin with the
+    // packed-file mark.
+    if (!repository.AcquireXml(guarded.key)) {
       QOR::Repository = nullptr;
       return 0;
     }
-    repository.ReleaseByKey(kEarsKey);
+    repository.ReleaseByKey(guarded.key);
   }
   {
     QOR::gcGlobals globals;

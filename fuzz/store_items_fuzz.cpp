@@ -1,8 +1,9 @@
 // The shop catalogue: "shop_items.xml" read as the game reads it, then every
 // item searched for by its own name at several counts and every property path
-// of it read back.
+// of it read back. A list that loads never holds a price below zero.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <pugixml.hpp>
 #include <string>
@@ -14,6 +15,7 @@ namespace {
 
 void Visit(const QOR::JCStoreItemList& list, const QOR::JCStoreItem& item, int& visited) {
   if (++visited > 256) return;
+  if (item.GetPrice() < 0) std::abort();
   for (int32_t count : {-1, 0, 1, 3, 1 << 30}) list.FindAvailable(item.GetName(), count);
   for (const char* key : {"price", "value", "inapp", "nothing"}) list.GetPropertyByPath({item.GetName(), key});
   for (const auto& nested : item.GetItems()) Visit(list, *nested, visited);

@@ -293,6 +293,8 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, FileF
   return PlatformFiles::WriteFileReplacing(path, bytes.data(), bytes.size(), fault);
 }
 
+std::string ResolveLinks(const std::string& path, FileFault* fault) { return PlatformFiles::ResolveLinks(path, fault); }
+
 bool ReadRegularFile(const std::string& path, std::string& bytes, FileFault* fault) {
   return PlatformFiles::ReadRegularFile(path, bytes, fault);
 }

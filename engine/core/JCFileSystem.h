@@ -76,6 +76,10 @@ using FileFault = PlatformFiles::Fault;
 // stays and the file it points to is replaced). False when it failed; the old
 // file is then untouched and `fault`, when given, says why.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, FileFault* fault = nullptr);
+// Where a write of `path` goes: its symbolic links followed (the folder they
+// lead into written plainly). The path itself when it is no link; "" for a
+// loop of links (`fault` kFaultLinkLoop) or a link that cannot be read.
+std::string ResolveLinks(const std::string& path, FileFault* fault = nullptr);
 // Reads a whole regular file; a folder, device or pipe is refused unread.
 bool ReadRegularFile(const std::string& path, std::string& bytes, FileFault* fault = nullptr);
 // Renames a file or folder to a name that nothing has yet; never replaces anything.

@@ -151,19 +151,25 @@ std::string FolderOf(const std::string& path) {
 // The file a path finally names: symbolic links followed one at a time (a
 // relative target is read from the link's own folder). The path itself when
 // it is no link or names nothing yet; "" for a chain of links that does not
-// end (a loop).
-std::string FollowLinks(const std::string& path) {
+// end (a loop: kFaultLinkLoop) or a link that cannot be read.
+std::string FollowLinks(const std::string& path, PlatformFiles::Fault* fault, int* hops = nullptr) {
   constexpr int kMostLinks = 40;
+  SetFault(fault, PlatformFiles::kFaultNone);
   std::string current = path;
   for (int hop = 0; hop < kMostLinks; ++hop) {
+    if (hops) *hops = hop;
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
     std::string target(4096, '\0');
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      SetFault(fault, length < 0 ? FaultOf(errno) : PlatformFiles::kFaultOther);
+      return {};
+    }
     target.resize(static_cast<std::size_t>(length));
     current = target[0] == '/' ? target : FolderOf(current) + "/" + target;
   }
+  SetFault(fault, PlatformFiles::kFaultLinkLoop);
   return {};
 }
 
@@ -178,9 +184,10 @@ bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* byte
   }
   // A save kept behind a link (on another disk, in a synchronised folder)
   // stays there: the file the link points to is replaced, never the link.
-  const std::string target = FollowLinks(path);
+  Fault linkFault = kFaultNone;
+  const std::string target = FollowLinks(path, &linkFault);
   if (target.empty()) {
-    SetFault(fault, kFaultOther);
+    SetFault(fault, linkFault == kFaultNone ? kFaultOther : linkFault);
     return false;
   }
   const std::string folderPath = FolderOf(target);
@@ -221,6 +228,21 @@ bool PlatformFiles::WriteFileReplacing(const std::string& path, const void* byte
     ::close(folder);
   }
   return true;
+}
+
+std::string PlatformFiles::ResolveLinks(const std::string& path, Fault* fault) {
+  int hops = 0;
+  const std::string target = FollowLinks(path, fault, &hops);
+  if (target.empty() || hops == 0) return target;
+  // A relative link leaves "a/b/../c" behind: the folder is named as the
+  // system finds it, when it exists.
+  const std::string folder = FolderOf(target);
+  std::unique_ptr<char, void (*)(void*)> plain(::realpath(folder.c_str(), nullptr), &std::free);
+  if (!plain) return target;
+  const std::string name = target.substr(target.rfind('/') + 1);
+  std::string result = plain.get();
+  if (result.back() != '/') result += '/';
+  return result + name;
 }
 
 bool PlatformFiles::ReadRegularFile(const std::string& path, std::string& bytes, Fault* fault) {

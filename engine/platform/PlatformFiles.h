@@ -27,6 +27,7 @@ class PlatformFiles {
     kFaultNotAFolder = 6,  // a file stands where a folder of the path should be
     kFaultIsAFolder = 7,   // a folder (or a device) stands where the file should be
     kFaultOther = 8,       // any other error of the system
+    kFaultLinkLoop = 9,    // a chain of symbolic links that never reaches a file
   };
 
   // kMissing, kFile or kFolder. Anything that exists and is not a folder
@@ -71,6 +72,14 @@ class PlatformFiles {
   // given, says why a write failed (kFaultNone after a success).
   static bool WriteFileReplacing(const std::string& path, const void* bytes, std::size_t size,
                                  Fault* fault = nullptr);
+
+  // Where a write of `path` goes, to tell a player where it failed: symbolic
+  // links followed one at a time (a relative target is read from the link's
+  // own folder), and, when a link was followed and the folder it leads into
+  // exists, that folder written plainly (no links, "." or ".." in it). The
+  // path itself when it is no link. "" for a chain of links that never ends
+  // (`fault` kFaultLinkLoop) or a link that cannot be read.
+  static std::string ResolveLinks(const std::string& path, Fault* fault = nullptr);
 
   // Reads the whole of a regular file (links followed) into `bytes`. A folder,
   // a device or a pipe is refused without reading (kFaultIsAFolder), so its

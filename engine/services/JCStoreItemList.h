@@ -20,8 +20,13 @@ class JCStoreItemList {
 
   // False for an empty node (the list stays as it was). Else, from the node's
   // first child "item" on, that child and every following sibling element
-  // becomes an item appended to the list; true.
+  // becomes an item appended to the list; true. An item, nested or not, whose
+  // price is below zero would pay the player for buying it: such a list is
+  // refused whole (false, nothing appended) and GetLoadError names the item.
   bool Load(const pugi::xml_node& node);
+
+  // Why the last Load refused its list; "" when it did not.
+  const std::string& GetLoadError() const { return loadError_; }
 
   // JCStoreItem::FindAvailable on each item in order; the first answer, or null.
   const JCStoreItem* FindAvailable(const std::string& name, int32_t count) const;
@@ -35,6 +40,7 @@ class JCStoreItemList {
 
  private:
   std::vector<std::unique_ptr<JCStoreItem>> items_;
+  std::string loadError_;
 };
 
 }  // namespace QOR

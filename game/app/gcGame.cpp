@@ -137,7 +137,9 @@ bool gcGame::LoadData() {
   // 6. Store items.
   {
     const JCXmlHandle document = AcquireConfigXml(Repository, kShopItemsKey);
-    storeItems_.Load(document->document_element());
+    if (!storeItems_.Load(document->document_element()) && !storeItems_.GetLoadError().empty()) {
+      return fail(std::string(kShopItemsKey) + ": " + storeItems_.GetLoadError());
+    }
   }
 
   // 7. In-app products.

@@ -1,6 +1,8 @@
 #include "game/gameplay/gcGameplayLevelEnd.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/gui/JCWindowManager.h"
 #include "game/gameplay/gcBoard.h"
@@ -91,7 +93,9 @@ void gcGameplayLevelEnd::OnLevelCleared() {
   endResult_ = board_->GetFrameResult();
   if (gPlayer_Solitaire* player = Player()) {
     if (endResult_ == 0) {
-      const int32_t strikes = player->GetCounter(counter::kStrikeCounter) + 1;
+      // A run already at the counter's end (a damaged players file) stays there.
+      const int32_t run = player->GetCounter(counter::kStrikeCounter);
+      const int32_t strikes = run < std::numeric_limits<int32_t>::max() ? run + 1 : run;
       player->SetCounter(counter::kStrikeCounter, strikes);
       if (strikes > player->GetCounter(counter::kStrikeCounterMax))
         player->SetCounter(counter::kStrikeCounterMax, strikes);

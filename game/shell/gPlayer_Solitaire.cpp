@@ -1,7 +1,9 @@
 #include "game/shell/gPlayer_Solitaire.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "engine/core/JCBinaryStream.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -13,6 +15,15 @@
 namespace QOR {
 
 namespace {
+
+// A counter's sum or difference, worked in 64 bits, kept to what a counter
+// holds: a huge amount (a price or a reward from a damaged file) stops at the
+// counter's end instead of wrapping round to the other sign.
+int32_t ClampToCounter(int64_t value) {
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
 
 void LoadPackList(const pugi::xml_node& node, std::list<gPackProgress>& packs) {
   for (const pugi::xml_node child : node.children("pack")) {
@@ -87,12 +98,12 @@ void gPlayer_Solitaire::ResetCounters() {
 
 void gPlayer_Solitaire::AddCounter(const char* name, int delta) {
   if (std::string(name) == counter::kMoney) AddCounter(counter::kMoneyCounter, delta);
-  counters_.SetInt(name, static_cast<int32_t>(static_cast<int64_t>(counters_.GetInt(name)) + delta));
+  counters_.SetInt(name, ClampToCounter(static_cast<int64_t>(counters_.GetInt(name)) + delta));
 }
 
 void gPlayer_Solitaire::SubtractCounter(const char* name, int amount) {
-  const int value = counters_.GetInt(name);
-  counters_.SetInt(name, amount <= value ? value - amount : 0);
+  const int64_t value = counters_.GetInt(name);
+  counters_.SetInt(name, amount <= value ? ClampToCounter(value - amount) : 0);
 }
 
 void gPlayer_Solitaire::SetCounter(const char* name, int value) { counters_.SetInt(name, value); }

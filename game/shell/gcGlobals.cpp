@@ -361,8 +361,9 @@ void gcGlobals::DrawLetterbox() {
 void gcGlobals::LoadCardFaces() {
   cardFaces_.clear();
   if (!Repository) return;
-  const JCXmlHandle document(Repository, kCardFacesKey);
-  if (!document) return;
+  // Without this list no level has card faces to draw: a missing or damaged
+  // file ends the start with its name, as the other configuration files do.
+  const JCXmlHandle document = AcquireConfigXml(Repository, kCardFacesKey);
   for (const pugi::xml_node faces : document->document_element().children()) {
     if (faces.type() != pugi::node_element) continue;
     cardFaces_[faces.attribute("id").as_int(0)] = faces.attribute("file").as_string();

@@ -28,7 +28,9 @@ class gcSaveNotice {
   // How many times the player has been told in this run.
   int GetTimesShown() const;
 
-  // The text the player reads.
+  // The text the player reads: the folder where the write failed and why.
+  // When folder + file is a symbolic link, that is the folder the link leads
+  // into (the link is named too); a loop of links is named as such.
   static std::string Text(const std::string& folder, const std::string& file, FileFault fault);
   static constexpr const char* kCaption = "Warning";
 

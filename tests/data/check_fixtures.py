@@ -29,6 +29,7 @@ CASES = [
                                'can reach 300 (their most: 10)) reaches 0 at most'),
     ('trophy_never_reported', 1, 'trophy "trophy" (edition "pair"): the game reports no statistic to a trophy of '
                                  'this name: it can never be earned'),
+    ('shop_price_below_zero', 1, 'shop_items.xml item "cheap": price -5 is below zero'),
 ]
 
 

@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"LoadingScreenCutShort", "Resources/data/share/main/other/screen_loading.xml", kCut, kEnds,
                 "screen_loading.xml"},
         BadFile{"EarsGarbage", "Resources/data/share/main/other/ears.xml", kGarbage, kEnds, "ears.xml"},
+        // Without its card faces no level could show a card.
+        QOR_EVERY_DAMAGE("CardFaceList", "Resources/data/share/main/other/cards_faces.xml", "cards_faces.xml"),
+        BadFile{"CardFaceListFlipped", "Resources/data/share/main/other/cards_faces.xml", kFlipped, kEnds,
+                "cards_faces.xml"},
         // What the loader thread reads.
         QOR_EVERY_DAMAGE("Strings", "Resources/data/en/strings.xml", "strings.xml"),
         // Without its language folder the desktop game has no language folder, so no texts.
@@ -221,7 +225,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"FontPictureMissing", "Resources/data/share/font/font_small.png", kMissing, kGoesOn, ""},
         BadFile{"CardSheetCutShort", "Resources/data/share/image/cards/cards_classic.png", kCut, kGoesOn, ""},
         BadFile{"SplashMissing", "Resources/data/share/image/title/splash_studio.png", kMissing, kGoesOn, ""},
-        BadFile{"CardFaceListMissing", "Resources/data/share/main/other/cards_faces.xml", kMissing, kGoesOn, ""},
         BadFile{"UserSettingsGarbage", "home/Tarnisk/SolitairePairs/game.plist", kGarbage, kGoesOn, ""},
         BadFile{"UserSettingsCutShort", "home/Tarnisk/SolitairePairs/game.plist", kCut, kGoesOn, ""},
         BadFile{"PlayersGarbage", "home/Tarnisk/SolitairePairs/players.xml", kGarbage, kGoesOn, ""},

@@ -176,8 +176,35 @@ TEST_F(PlatformFilesTest, WriteFileReplacingThroughALinkKeepsTheLink) {
   fs::create_symlink("loop_a", root_ / "loop_b");
   PlatformFiles::Fault fault = PlatformFiles::kFaultNone;
   EXPECT_FALSE(PlatformFiles::WriteFileReplacing(Path("loop_a"), "x", 1, &fault));
-  EXPECT_NE(fault, PlatformFiles::kFaultNone);
+  EXPECT_EQ(fault, PlatformFiles::kFaultLinkLoop);
   EXPECT_TRUE(fs::is_symlink(root_ / "loop_a"));
+}
+
+// Where a write goes, as a player is told: the file at the end of the links,
+// in its folder as the system finds it (no "..", no links in it).
+TEST_F(PlatformFilesTest, ResolveLinksNamesWhereAWriteGoes) {
+  fs::create_directories(root_ / "save");
+  fs::create_directories(root_ / "elsewhere");
+  fs::create_symlink("../elsewhere/players.xml", root_ / "save" / "relative.xml");
+  fs::create_symlink(root_ / "gone" / "players.xml", root_ / "save" / "dangling.xml");
+  fs::create_symlink("loop_b", root_ / "save" / "loop_a");
+  fs::create_symlink("loop_a", root_ / "save" / "loop_b");
+  const std::string real = fs::canonical(root_).string();
+  const struct {
+    const char* path;
+    std::string resolved;
+    PlatformFiles::Fault fault;
+  } cases[] = {
+      {"save/plain.xml", Path("save/plain.xml"), PlatformFiles::kFaultNone},  // no link: the path as given
+      {"save/relative.xml", real + "/elsewhere/players.xml", PlatformFiles::kFaultNone},
+      {"save/dangling.xml", (root_ / "gone" / "players.xml").string(), PlatformFiles::kFaultNone},
+      {"save/loop_a", "", PlatformFiles::kFaultLinkLoop},
+  };
+  for (const auto& c : cases) {
+    PlatformFiles::Fault fault = PlatformFiles::kFaultOther;
+    EXPECT_EQ(PlatformFiles::ResolveLinks(Path(c.path), &fault), c.resolved) << c.path;
+    EXPECT_EQ(fault, c.fault) << c.path;
+  }
 }
 
 // Why a write failed, as the game tells the player.

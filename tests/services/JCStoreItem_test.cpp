@@ -127,5 +127,36 @@ TEST(StoreItemList, DeepNestingStopsAtTheLimit) {
   EXPECT_EQ(list.FindAvailable("deep", 0), nullptr);
 }
 
+// A price below zero would pay the player for buying (and the lowest one made
+// the money wrap round): the list that holds one, at any depth, is refused
+// whole and the item named; a price of zero or more is taken.
+TEST(StoreItemList, ANegativePriceRefusesTheListAndNamesTheItem) {
+  const struct {
+    const char* xml;
+    bool loads;
+    const char* named;
+  } cases[] = {
+      {"<shop><item name='a' price='5'/><item name='cheap' price='-1'/></shop>", false, "\"cheap\" has the price -1"},
+      {"<shop><item name='lowest' price='-2147483648'/></shop>", false, "\"lowest\" has the price -2147483648"},
+      {"<shop><item name='group' price='0'><item name='step' price='3'/><item name='inner' price='-50'/></item></shop>",
+       false, "\"inner\" has the price -50"},
+      {"<shop><item name='free' price='0'/><item name='none'/><item name='top' price='2147483647'/></shop>", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml));
+    JCStoreItemList list;
+    EXPECT_EQ(list.Load(doc.document_element()), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(list.GetLoadError(), "");
+      EXPECT_EQ(list.GetItems().size(), 3u);
+    } else {
+      EXPECT_NE(list.GetLoadError().find(c.named), std::string::npos) << list.GetLoadError();
+      EXPECT_TRUE(list.GetItems().empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace QOR

@@ -407,6 +407,9 @@ class Checker:
                     self.error(where, 'store item without a name')
                     continue
                 self.text_uses.append((where, item.get('name')))
+                # The game refuses the list: a price below zero pays the player for buying.
+                if re.match(r'\s*-0*[1-9]', item.get('price', '')):
+                    self.error(where, 'price %s is below zero' % item.get('price'))
                 if item.get('annotation'):
                     self.text_uses.append((where, item.get('annotation')))
                 if item.get('InAppKey'):

@@ -211,6 +211,24 @@ TEST(gcGame, StoreLookups) {
   game->ExecuteCommand("buy player_joker_amount");  // nobody to buy: nothing happens
 }
 
+// A price below zero in the shop's list would pay the player for buying, and
+// the lowest one wrapped the money round: the list is refused when it loads,
+// naming the file and the item, and the start ends there.
+TEST(gcGame, ANegativePriceInTheShopIsRefusedWhenTheListLoads) {
+  GameTree tree;
+  tree.Edit("data/share/main/other/shop_items.xml", "name=\"player_undo_amount\" price=\"50\"",
+            "name=\"player_undo_amount\" price=\"-2147483648\"");
+  tree.StartEngine();
+  gcGame* game = GetGameController();
+  ASSERT_NE(game, nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(game->LoadData());
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  const std::string told = "shop_items.xml: the item \"player_undo_amount\" has the price -2147483648";
+  EXPECT_NE(game->GetLoadError().find(told), std::string::npos) << game->GetLoadError();
+  EXPECT_NE(printed.find(told), std::string::npos) << printed;
+}
+
 TEST(gcGame, LevelWonTable) {
   struct Case {
     const char* name;

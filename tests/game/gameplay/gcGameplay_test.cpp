@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -961,28 +963,37 @@ TEST_F(GameplayTutorial, PauseRestartAndLeavingSteerTheTutorial) {
 namespace {
 
 // Outside bowling, a level cleared on the first reserve pile is a strike: the
-// strike counters rise and the level's record keeps the board's throws.
+// strike counters rise and the level's record keeps the board's throws. A run
+// already at the counter's end (a damaged players file) stays there.
 TEST_F(GameplayLevel, ClearedOnTheFirstPileCountsAStrikeAndKeepsTheThrows) {
-  Start("pair");
-  Player().SetPassedTutorial(true);
-  Player().OpenPack("Pack01", 0);
-  JCRandomTypeTable& table = gameplay->GetBonusTable();
-  table.Clear();
-  const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level01.xml", 1);
-  ASSERT_GE(pair.first, 0);
-  table.Add("clear_specials", 1.0f);
-  Player().SetCounter("player_strike_counter", 2);
-  Player().SetCounter("player_strike_counter_max", 2);
-  driver->FindCard(pair.first)->MarkBonus();
-  ASSERT_TRUE(driver->Play(pair));
-  ASSERT_TRUE(driver->IsEnded());
-  EXPECT_EQ(gameplay->GetEndResult(), 0);
-  EXPECT_EQ(Counter("player_strike_counter"), 3);
-  EXPECT_EQ(Counter("player_strike_counter_max"), 3);
-  const QOR::gLevelInfo* record = QOR::gcGlobals::Instance().GetPackList()->GetCurrentLevelInfo();
-  ASSERT_NE(record, nullptr);
-  ASSERT_EQ(record->progress.size(), Board().GetThrows().size());
-  EXPECT_EQ(static_cast<int>(record->progress[0]), Board().GetSpecialCount());
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  const struct {
+    int32_t before, after;
+  } runs[] = {{2, 3}, {kTop, kTop}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.before);
+    TearDown();
+    Start("pair");
+    Player().SetPassedTutorial(true);
+    Player().OpenPack("Pack01", 0);
+    JCRandomTypeTable& table = gameplay->GetBonusTable();
+    table.Clear();
+    const gcMove pair = LoadWith(gcMove::kPair, "Pack01 level01.xml", 1);
+    ASSERT_GE(pair.first, 0);
+    table.Add("clear_specials", 1.0f);
+    Player().SetCounter("player_strike_counter", run.before);
+    Player().SetCounter("player_strike_counter_max", run.before);
+    driver->FindCard(pair.first)->MarkBonus();
+    ASSERT_TRUE(driver->Play(pair));
+    ASSERT_TRUE(driver->IsEnded());
+    EXPECT_EQ(gameplay->GetEndResult(), 0);
+    EXPECT_EQ(Counter("player_strike_counter"), run.after);
+    EXPECT_EQ(Counter("player_strike_counter_max"), run.after);
+    const QOR::gLevelInfo* record = QOR::gcGlobals::Instance().GetPackList()->GetCurrentLevelInfo();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->progress.size(), Board().GetThrows().size());
+    EXPECT_EQ(static_cast<int>(record->progress[0]), Board().GetSpecialCount());
+  }
 }
 
 // Bowling: a throw that leaves pins standing earns another throw (the board

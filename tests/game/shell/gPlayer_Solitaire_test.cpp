@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/JCBinaryStream.h"
@@ -111,6 +113,47 @@ TEST(gPlayer_Solitaire, NewProfileAndCounters) {
   player.AddCounter("new_counter", 3);
   EXPECT_EQ(player.GetCounter("new_counter"), 3);
   player.SetCounterListener(nullptr, nullptr);
+}
+
+// Amounts at the ends of a counter's range (a price or a reward read from a
+// damaged file) stop at the counter's end; nothing wraps round to the other
+// sign, and the money never grows past what a counter holds.
+TEST(gPlayer_Solitaire, CounterArithmeticStaysInRange) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* what;
+    int32_t start;
+    bool subtract;
+    int32_t amount;
+    int32_t result;
+  } cases[] = {
+      {"the lowest amount subtracted from nothing", 0, true, kMin, kMax},
+      {"a negative amount subtracted near the top", kMax - 5, true, -10, kMax},
+      {"the lowest amount subtracted from the lowest value", kMin, true, kMin, 0},
+      {"more than there is", 30, true, 50, 0},
+      {"the highest amount added to the top", kMax, false, kMax, kMax},
+      {"the lowest amount added to the bottom", kMin, false, kMin, kMin},
+      {"the lowest amount added to nothing", 0, false, kMin, kMin},
+      {"an ordinary sum", 7, false, 5, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gPlayer_Solitaire player;
+    player.SetCounter("player_joker_amount", c.start);
+    if (c.subtract) {
+      player.SubtractCounter("player_joker_amount", c.amount);
+    } else {
+      player.AddCounter("player_joker_amount", c.amount);
+    }
+    EXPECT_EQ(player.GetCounter("player_joker_amount"), c.result);
+  }
+  // The money's running total stops at the top too.
+  gPlayer_Solitaire player;
+  player.AddCounter("player_money", kMax);
+  player.AddCounter("player_money", kMax);
+  EXPECT_EQ(player.GetCounter("player_money"), kMax);
+  EXPECT_EQ(player.GetCounter("player_money_counter"), kMax);
 }
 
 TEST(gPlayer_Solitaire, PacksAndDifficulty) {

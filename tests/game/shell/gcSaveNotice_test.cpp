@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +78,7 @@ TEST(gcSaveNotice, NamesTheFolderAndTheReason) {
       {PlatformFiles::kFaultNotAFolder, "a file stands where a folder"},
       {PlatformFiles::kFaultIsAFolder, "stands where \"game.plist\" should be"},
       {PlatformFiles::kFaultOther, "refused to write \"game.plist\""},
+      {PlatformFiles::kFaultLinkLoop, "\"game.plist\" is a symbolic link that leads round in a loop"},
   };
   for (const auto& c : cases) {
     const std::string text = gcSaveNotice::Text("/saves/", "game.plist", c.fault);
@@ -130,6 +135,112 @@ TEST(gcSaveNotice, ASettingsFileThatIsAFolderIsMovedAsideAndTold) {
   EXPECT_EQ(TempFolder::Read(save + "game.plist.unreadable-1/inside/note"), "kept");
   EXPECT_TRUE(fs::is_regular_file(save + "game.plist"));
   EXPECT_TRUE(saveFailures.empty());
+}
+
+// While it lives, the calling thread is bound by file permissions even when
+// it runs as the superuser: root's override of them is set aside (raised
+// again at the end), so that a read-only folder refuses its writes.
+class BoundByPermissions {
+ public:
+  BoundByPermissions() {
+    if (::geteuid() != 0) return;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~BoundByPermissions() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  BoundByPermissions(const BoundByPermissions&) = delete;
+  BoundByPermissions& operator=(const BoundByPermissions&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
+
+// A players file that is a symbolic link is written where the link leads: a
+// save that fails there names that folder (and the link) with the reason met
+// there, never the save folder, which could be written; a loop of links is
+// named as one. Real links in a real folder, saved by the globals.
+TEST(gcSaveNotice, ALinkedPlayersFileNamesTheFolderWhereTheWriteFailed) {
+  enum class Link { kIntoLockedFolder, kIntoMissingFolder, kLoop };
+  const struct {
+    const char* name;
+    Link link;
+  } cases[] = {
+      {"a link into a read-only folder", Link::kIntoLockedFolder},
+      {"a link into a folder that does not exist", Link::kIntoMissingFolder},
+      {"a loop of links", Link::kLoop},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalsFolder folder("pair");
+    const fs::path save = folder.Home("Tarnisk/SolitairePairs");
+    const fs::path elsewhere = fs::path(folder.Home("elsewhere"));
+    fs::create_directories(save);
+    fs::create_directories(elsewhere);
+    std::string where;  // the folder the player must read
+    std::string words;  // the reason the player must read
+    switch (c.link) {
+      case Link::kIntoLockedFolder:
+        // A relative link: the folder is named as it is found, without "..".
+        TempFolder::Write((elsewhere / "players.xml").string(), "kept");
+        fs::create_symlink("../../elsewhere/players.xml", save / "players.xml");
+        fs::permissions(elsewhere, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        where = fs::canonical(elsewhere).string() + "/";
+        words = "the game is not allowed to write in this folder";
+        break;
+      case Link::kIntoMissingFolder:
+        fs::create_symlink(elsewhere / "gone" / "players.xml", save / "players.xml");
+        where = (elsewhere / "gone").string() + "/";
+        words = "the folder does not exist.";
+        break;
+      case Link::kLoop:
+        fs::create_symlink("players.xml.other", save / "players.xml");
+        fs::create_symlink("players.xml", save / "players.xml.other");
+        where = save.string() + "/";
+        words = "\"players.xml\" is a symbolic link that leads round in a loop";
+        break;
+    }
+    gcGlobals globals;
+    globals.SetDesktopSize([](int32_t& w, int32_t& h) {
+      w = 1024;
+      h = 768;
+    });
+    globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+    std::vector<std::string> shown;
+    globals.GetSaveNotice().SetShower([&](const std::string&, const std::string& text) { shown.push_back(text); });
+    ASSERT_TRUE(globals.Init("game.plist"));
+    ASSERT_TRUE(shown.empty()) << shown[0];
+    {
+      BoundByPermissions bound;
+      if (c.link == Link::kIntoLockedFolder) {
+        // The case stands only if the folder really refuses this thread.
+        TempFolder::Write((elsewhere / "probe").string(), "x");
+        ASSERT_FALSE(fs::exists(elsewhere / "probe")) << "the read-only folder let the test write";
+      }
+      globals.SaveAll();
+    }
+    fs::permissions(elsewhere, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("could not be saved in the folder \"" + where + "\":\n" + words), std::string::npos)
+        << shown[0];
+    if (c.link != Link::kLoop) {
+      // The link is named, with where it leads.
+      EXPECT_NE(shown[0].find((save / "players.xml").string() + "\"\nis a link to \"" + where + "players.xml\""),
+                std::string::npos)
+          << shown[0];
+    }
+    // Nothing was written over: the links stay, the linked file is as it was.
+    EXPECT_TRUE(fs::is_symlink(save / "players.xml"));
+    if (c.link == Link::kIntoLockedFolder) {
+      EXPECT_EQ(TempFolder::Read((elsewhere / "players.xml").string()), "kept");
+    }
+  }
 }
 
 }  // namespace
