@@ -76,6 +76,9 @@ JS_GUI_EVENT* JC_GUI_BUTTON5::OnPointerMove() {
 }
 
 JS_GUI_EVENT* JC_GUI_BUTTON5::OnPointerDown() {
+  // The press is where the pointer is now: a move another window answered
+  // first never reached this one, and its hover (or its leave) is stale.
+  HoverTest();
   ClearKind();
   if (!quad_ || !focus_ || state_ != kHovered || !GuiSupport::LeftPressed()) return nullptr;
   Show(kPressed);

@@ -74,8 +74,12 @@ TEST_F(ButtonTest, StateMachineDrivenByThePointer) {
       {"press and release outside do nothing",
        {{A::kMove, kOutX, kOutY, 0, 0}, {A::kPress, 0, 0, 0, 0}, {A::kRelease, 0, 0, 0, 0}}},
       {"a release without a press does nothing", {{A::kMove, kInX, kInY, 3, 1}, {A::kRelease, 0, 0, 0, 1}}},
-      {"a press from outside that lands inside unheard does nothing",
-       {{A::kJump, kInX, kInY, 0, 0}, {A::kPress, 0, 0, 0, 0}, {A::kRelease, 0, 0, 0, 0}}},
+      {"hovered, then left unheard: a press where the pointer is now does nothing and ends the hover",
+       {{A::kMove, kInX, kInY, 3, 1}, {A::kJump, kOutX, kOutY, 0, 1}, {A::kPress, 0, 0, 0, 0},
+        {A::kRelease, 0, 0, 0, 0}}},
+      // The press is where the pointer is, whichever moves the button heard.
+      {"a press where the pointer came unheard is taken",
+       {{A::kJump, kInX, kInY, 0, 0}, {A::kPress, 0, 0, 7, 2}, {A::kRelease, 0, 0, 8, 1}}},
       // Owners enable a button again on every change of what its use depends
       // on: that is no change, and neither its hover nor its press is lost.
       {"enabled again while hovered or held down: the press and the click still come",
