@@ -20,7 +20,14 @@ JC_GUI_BUTTON5::~JC_GUI_BUTTON5() { ReleaseResources(); }
 
 void JC_GUI_BUTTON5::Show(int32_t state) {
   state_ = state;
-  if (quad_) quad_->SetGridCell(GuiSupport::kGridColumns, 1, state_, false);
+  if (quad_) quad_->SetGridCell(GuiSupport::kGridColumns, 1, GetShownCell(), false);
+}
+
+int32_t JC_GUI_BUTTON5::GetShownCell() const { return held_ && state_ != kDisabled ? kPressed : state_; }
+
+void JC_GUI_BUTTON5::SetHeld(bool held) {
+  held_ = held;
+  Show(state_);
 }
 
 bool JC_GUI_BUTTON5::PointerInside() const {
@@ -69,6 +76,9 @@ JS_GUI_EVENT* JC_GUI_BUTTON5::OnPointerMove() {
 }
 
 JS_GUI_EVENT* JC_GUI_BUTTON5::OnPointerDown() {
+  // The press is where the pointer is now: a move another window answered
+  // first never reached this one, and its hover (or its leave) is stale.
+  HoverTest();
   ClearKind();
   if (!quad_ || !focus_ || state_ != kHovered || !GuiSupport::LeftPressed()) return nullptr;
   Show(kPressed);
@@ -89,7 +99,13 @@ JS_GUI_EVENT* JC_GUI_BUTTON5::OnPointerUp() {
 JCTexture* JC_GUI_BUTTON5::GetTexture() const { return quad_ ? quad_->mesh.texture : nullptr; }
 
 void JC_GUI_BUTTON5::SetEnabled(bool enabled) {
+  const bool wasEnabled = IsEnabled();
   JC_GUI_OBJECT::SetEnabled(enabled);
+  // Owners re-assert the flag on every change of what it depends on (the HUD
+  // does on every game value, many times a second while the multiplier runs
+  // down): that is no change, and must not drop the hover that a press needs
+  // nor a press waiting for its release.
+  if (enabled && wasEnabled && (state_ == kHovered || state_ == kPressed)) return;
   Show(enabled ? kNormal : kDisabled);
 }
 
@@ -97,7 +113,7 @@ void JC_GUI_BUTTON5::LoadResources() {
   if (!quad_) {
     quad_ = std::make_unique<JCTexturedQuad>(GuiSupport::Acquire(textureKey_), GetTransform());
     // One cell: a fifth of the strip's width, its whole height.
-    quad_->SetGridCell(GuiSupport::kGridColumns, 1, state_, true);
+    quad_->SetGridCell(GuiSupport::kGridColumns, 1, GetShownCell(), true);
     quad_->SetHotSpot(GuiSupport::kCentre, 0.0f, 0.0f);
   } else {
     GuiSupport::Reacquire(*quad_, textureKey_);

@@ -27,7 +27,8 @@ class JC_GUI_BUTTON5 : public JC_GUI_OBJECT {
   JS_GUI_EVENT* OnPointerDown() override;
   JS_GUI_EVENT* OnPointerMove() override;
   JCTexture* GetTexture() const override;
-  // Also shows the normal cell when enabled, the disabled cell when not.
+  // Also shows the normal cell when enabled, the disabled cell when not; a
+  // button enabled again while it is enabled keeps its hover and its press.
   void SetEnabled(bool enabled) override;
   void LoadResources() override;
   void ReleaseResources() override;
@@ -37,6 +38,13 @@ class JC_GUI_BUTTON5 : public JC_GUI_OBJECT {
   // neither hovers nor presses, since only the normal state enters hover.
   void ShowDisabledFrame() { Show(kDisabled); }
   void ShowNormalFrame() { Show(kNormal); }
+  // A held look: the pressed cell stays shown while the button is enabled,
+  // whatever the pointer does (a tool that waits for its target). Hover,
+  // press and click go on as ever underneath.
+  void SetHeld(bool held);
+  bool IsHeld() const { return held_; }
+  // The cell shown: the state's, or the pressed one while held.
+  int32_t GetShownCell() const;
 
   int32_t GetState() const { return state_; }
   const std::string& GetTextureKey() const { return textureKey_; }
@@ -51,6 +59,7 @@ class JC_GUI_BUTTON5 : public JC_GUI_OBJECT {
   void HoverTest();
 
   int32_t state_ = kNormal;
+  bool held_ = false;
   std::unique_ptr<JCTexturedQuad> quad_;  // made at the first load
   std::string textureKey_;
   float hoverTimer_ = 0.0f;  // seconds since the last hover test of Update

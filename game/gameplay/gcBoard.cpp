@@ -514,6 +514,11 @@ void gcBoard::RemoveRemainingSpecials() {
 
 int32_t gcBoard::OnPointerDown(int32_t button) {
   if (!active_) return 0;
+  // A card takes a press only while it is hovered, and hovers are not tested
+  // while cards fly: a pointer that came to rest on a card during a flight,
+  // or a card that came under a pointer at rest, would find it deaf until the
+  // pointer moved again. The press is where the pointer is now.
+  OnPointerMove();
   if (panel_->OnPointerDown(button) || PressCard(button)) return kInputTaken;
   deck_->ClearSelection();
   SendGameEvent(kEventClickHitNothing, false);
@@ -546,6 +551,10 @@ void gcBoard::Update() {
   for (gcCard* card : std::vector<gcCard*>(tableau_)) card->Update();
   // A card that landed draws among the cards at rest again.
   SortTableau();
+  // Once the last card has landed the hover look follows the pointer at rest.
+  const bool busy = IsBusy();
+  if (wasBusy_ && !busy) OnPointerMove();
+  wasBusy_ = busy;
   if (winPending_ && !IsBusy()) {
     winPending_ = false;
     SendGameEvent(kEventLevelCleared, true);

@@ -157,6 +157,7 @@ class gcBoard : public gListener {
   bool finished_ = false;
   bool inputBlocked_ = false;
   bool winPending_ = false;  // cleared, but waiting for the flights to land
+  bool wasBusy_ = false;     // cards flew at the end of the last update
   int32_t levelNumber_ = 0;
   int32_t stockCount_ = 0;
   uint32_t bonusCount_ = 0;

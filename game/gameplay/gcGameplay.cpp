@@ -61,6 +61,11 @@ gcGameplay::gcGameplay(gcCardSheet* sheet)
   hud_->SetListener(this, &gcGameplay::OnHudText);
   hud_->SetLevelValues(&levelValues_);
   hud_->LoadEditionWindows();
+  // An armed joker waits for the card it goes to: its button stays held so
+  // long, which is all that tells the player a card press will spend it.
+  commands_->SetArmedListener(this, [](void* self, bool armed) {
+    if (auto& hud = static_cast<gcGameplay*>(self)->hud_) hud->SetActionHeld(kJokerCommand, armed);
+  });
   LoadSettings();
   BindEvents();
   if (JCEventBus* bus = Bus()) bus->AddListener(this);
@@ -78,6 +83,7 @@ gcGameplay::~gcGameplay() {
     hud_->SetLevelValues(nullptr);
     hud_->SetListener(nullptr, nullptr);
   }
+  commands_->SetArmedListener(nullptr, nullptr);
   commands_->GetCommandStack()->Clear();
   hud_.reset();
   board_.reset();
@@ -244,7 +250,7 @@ void gcGameplay::SetBackground(const std::string& spriteName) {
 // ---------------------------------------------------------------- commands
 
 void gcGameplay::OnCommand(const std::string& command) {
-  if (command == "level_use_joker") {
+  if (command == kJokerCommand) {
     if (IsChain())
       UseJokerOnCurrent();
     else
@@ -256,6 +262,8 @@ void gcGameplay::OnCommand(const std::string& command) {
   } else if (command == "level_close_levels" || command == "level_close_main_menu") {
     const bool toLevels = command == "level_close_levels";
     Resume();
+    // A joker armed and never spent stays with the player, not with the level.
+    commands_->DisarmJoker();
     auto leave = toLevels ? +[](void* self) { static_cast<gcGameplay*>(self)->GoToLevels(); }
                           : +[](void* self) { static_cast<gcGameplay*>(self)->GoToMainMenu(); };
     if (!board_->Hide(this, leave)) leave(this);
@@ -375,6 +383,7 @@ void gcGameplay::GoToMainMenu() {
 void gcGameplay::RefundLevelItems() { commands_->RefundLevelItems(); }
 
 void gcGameplay::Unload() {
+  commands_->DisarmJoker();
   RefundLevelItems();
   if (background_) background_->ReleaseResources();
   board_->Unload();

@@ -75,6 +75,9 @@ class gcGameplay : public gListener {
   void SetBackground(const std::string& spriteName);
   gPlist& GetLevelValues() { return levelValues_; }
 
+  // The command of the HUD's joker button.
+  static constexpr const char* kJokerCommand = "level_use_joker";
+
   // Level flow.
   void ResetLevelValues();
   void UpdateMultiplierValues();

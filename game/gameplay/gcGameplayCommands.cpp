@@ -40,7 +40,7 @@ void gcGameplayCommands::ForgetCommands() {
 
 void gcGameplayCommands::OnCardSelected(gcCard* card) {
   if (jokerArmed_) {
-    if (commands_->Execute(new sgCommand_JokerUse(card))) jokerArmed_ = false;
+    if (commands_->Execute(new sgCommand_JokerUse(card))) SetJokerArmed(false);
   } else {
     Sound("card_select");
   }
@@ -51,7 +51,12 @@ void gcGameplayCommands::ArmJoker() {
   if (!player || player->GetCounter(counter::kJokerAmount) == 0) return;
   board_->GetDeck().ClearSelection();
   Sound("joker_click");
-  jokerArmed_ = true;
+  SetJokerArmed(true);
+}
+
+void gcGameplayCommands::SetJokerArmed(bool armed) {
+  jokerArmed_ = armed;
+  if (armedFunction_) armedFunction_(armedObject_, armed);
 }
 
 void gcGameplayCommands::UseJokerOnCurrent() {

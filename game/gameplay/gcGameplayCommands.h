@@ -30,8 +30,14 @@ class gcGameplayCommands {
   void OnCardSelected(gcCard* card);
   void ArmJoker();
   void UseJokerOnCurrent();
-  void DisarmJoker() { jokerArmed_ = false; }
+  void DisarmJoker() { SetJokerArmed(false); }
   bool IsJokerArmed() const { return jokerArmed_; }
+  // Told whenever the joker is armed or disarmed (the HUD shows it).
+  using ArmedFunction = void (*)(void* object, bool armed);
+  void SetArmedListener(void* object, ArmedFunction function) {
+    armedObject_ = object;
+    armedFunction_ = function;
+  }
   // "level_undo": one undo spent on the newest command, when there is one to take back.
   void Undo();
   void RefundLevelItems();
@@ -43,7 +49,11 @@ class gcGameplayCommands {
   gcBoard* board_;
   gcGameplayScore* score_;
   std::unique_ptr<JCCommandStack> commands_;
+  void SetJokerArmed(bool armed);
+
   bool jokerArmed_ = false;
+  void* armedObject_ = nullptr;
+  ArmedFunction armedFunction_ = nullptr;
 };
 
 }  // namespace QOR

@@ -84,4 +84,10 @@ void gcHUDManager::OpenAll() {
   for (size_t i = 0; i < GetWindowCount(); ++i) OpenWindow(GetWindow(i)->GetName(), false);
 }
 
+void gcHUDManager::SetActionHeld(const std::string& action, bool held) {
+  for (size_t i = 0; i < GetWindowCount(); ++i) {
+    if (auto* hud = dynamic_cast<gcHUD_Base*>(GetWindow(i))) hud->SetActionHeld(action, held);
+  }
+}
+
 }  // namespace QOR

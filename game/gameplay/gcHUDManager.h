@@ -41,6 +41,9 @@ class gcHUDManager : public JCWindowManager {
   void PrepareAll();
   // Opens every window.
   void OpenAll();
+  // The held look on every HUD button that sends `action` (see
+  // gcHUD_Base::SetActionHeld), or off.
+  void SetActionHeld(const std::string& action, bool held);
 
   // The gameplay's level values, read by the "enable" rule for keys that do
   // not begin with "player_"; null (the default) reads every such key as 0.

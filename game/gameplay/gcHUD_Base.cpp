@@ -4,6 +4,7 @@
 
 #include "engine/core/JCEventBus.h"
 #include "engine/core/gPlist.h"
+#include "engine/gui/JC_GUI_BUTTON5.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "game/gameplay/gcHUDManager.h"
 #include "game/gameplay/gcHUDValues.h"
@@ -86,6 +87,18 @@ void gcHUD_Base::OnButton(int32_t widgetId) {
 }
 
 void gcHUD_Base::OnValueChanged(const std::string& /*key*/, const gPlist& /*values*/) {}
+
+bool gcHUD_Base::SetActionHeld(const std::string& action, bool held) {
+  bool found = false;
+  for (const Element& element : elements_) {
+    if (!element.rules.Has(kRuleAction) || element.rules.Get(kRuleAction).GetText() != action) continue;
+    if (auto* button = dynamic_cast<JC_GUI_BUTTON5*>(GetGuiTree().FindById(element.id))) {
+      button->SetHeld(held);
+      found = true;
+    }
+  }
+  return found;
+}
 
 void gcHUD_Base::OnGameValueChanged(const char* key, const gPlist* values) {
   if (!key || !values) return;

@@ -53,6 +53,11 @@ class gcHUD_Base : public JCWindow {
   // The kind's own reaction to a changed value; empty here.
   virtual void OnValueChanged(const std::string& key, const gPlist& values);
 
+  // Gives every button whose element sends `action` the held look (the
+  // pressed cell stays shown) or takes it away: a tool armed and waiting for
+  // its target shows so. Answers whether a button sends that action.
+  bool SetActionHeld(const std::string& action, bool held);
+
   // The handler of kEventValueChanged: the element rules, then OnValueChanged.
   void OnGameValueChanged(const char* key, const gPlist* values);
 

@@ -14,4 +14,6 @@ foreach(binary_test game_main_display_test game_game_start_display_test game_gam
 endforeach()
 # A new player's first game in each edition, on the real binary.
 target_compile_definitions(game_app_PlayThrough_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
-add_dependencies(game_app_PlayThrough_display_test solitaire)
+add_dependencies(game_app_PlayThrough_display_test solitaire)# Presses right after the cards of a move rest, on the real binary.
+target_compile_definitions(game_app_PressAfterLanding_display_test PRIVATE QOR_GAME_BINARY="$<TARGET_FILE:solitaire>")
+add_dependencies(game_app_PressAfterLanding_display_test solitaire)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/JCCallback.h"
@@ -73,8 +74,17 @@ TEST_F(ButtonTest, StateMachineDrivenByThePointer) {
       {"press and release outside do nothing",
        {{A::kMove, kOutX, kOutY, 0, 0}, {A::kPress, 0, 0, 0, 0}, {A::kRelease, 0, 0, 0, 0}}},
       {"a release without a press does nothing", {{A::kMove, kInX, kInY, 3, 1}, {A::kRelease, 0, 0, 0, 1}}},
-      {"a press from outside that lands inside unheard does nothing",
-       {{A::kJump, kInX, kInY, 0, 0}, {A::kPress, 0, 0, 0, 0}, {A::kRelease, 0, 0, 0, 0}}},
+      {"hovered, then left unheard: a press where the pointer is now does nothing and ends the hover",
+       {{A::kMove, kInX, kInY, 3, 1}, {A::kJump, kOutX, kOutY, 0, 1}, {A::kPress, 0, 0, 0, 0},
+        {A::kRelease, 0, 0, 0, 0}}},
+      // The press is where the pointer is, whichever moves the button heard.
+      {"a press where the pointer came unheard is taken",
+       {{A::kJump, kInX, kInY, 0, 0}, {A::kPress, 0, 0, 7, 2}, {A::kRelease, 0, 0, 8, 1}}},
+      // Owners enable a button again on every change of what its use depends
+      // on: that is no change, and neither its hover nor its press is lost.
+      {"enabled again while hovered or held down: the press and the click still come",
+       {{A::kMove, kInX, kInY, 3, 1}, {A::kEnable, 0, 0, 0, 1}, {A::kPress, 0, 0, 7, 2}, {A::kEnable, 0, 0, 0, 2},
+        {A::kRelease, 0, 0, 8, 1}}},
       {"disabled: the disabled cell and no reaction until enabled",
        {{A::kDisable, 0, 0, 0, 4}, {A::kMove, kInX, kInY, 0, 4}, {A::kPress, 0, 0, 0, 4},
         {A::kRelease, 0, 0, 0, 4}, {A::kEnable, 0, 0, 0, 0}, {A::kMove, kInX + 1, kInY, 3, 1}}},
@@ -110,6 +120,33 @@ TEST_F(ButtonTest, DisabledLookBeforeTheFirstLoadIsShownByIt) {
   fresh->LoadResources();
   EXPECT_EQ(DrawnCells([&] { fresh->Draw(); }, 5), std::vector<int>{4});
   EXPECT_FLOAT_EQ(fresh->GetQuad()->GetWidth(), 20.0f);
+}
+
+// The held look: the pressed cell while enabled, whatever the pointer does;
+// the button hovers, presses and clicks underneath as ever.
+TEST_F(ButtonTest, HeldShowsThePressedCellWhileEnabledAndStillClicks) {
+  const auto cell = [&] { return DrawnCells([&] { tree->Draw(); }, 5); };
+  button->SetHeld(true);
+  EXPECT_EQ(cell(), std::vector<int>{2});
+  EXPECT_EQ(Do(Act::kMove, kInX, kInY), 3);
+  EXPECT_EQ(cell(), std::vector<int>{2});
+  EXPECT_EQ(Do(Act::kPress, 0, 0), 7);
+  EXPECT_EQ(Do(Act::kRelease, 0, 0), 8);
+  EXPECT_EQ(button->GetState(), 1);
+  EXPECT_EQ(cell(), std::vector<int>{2});
+  EXPECT_EQ(Do(Act::kMove, kOutX, kOutY), 4);
+  EXPECT_EQ(cell(), std::vector<int>{2});
+  Do(Act::kDisable, 0, 0);
+  EXPECT_EQ(cell(), std::vector<int>{4});
+  Do(Act::kEnable, 0, 0);
+  EXPECT_EQ(cell(), std::vector<int>{2});
+  button->SetHeld(false);
+  EXPECT_EQ(cell(), std::vector<int>{0});
+  // Held before its first load, it shows so once loaded.
+  auto fresh = std::make_unique<JC_GUI_BUTTON5>(8, kStrip5);
+  fresh->SetHeld(true);
+  fresh->LoadResources();
+  EXPECT_EQ(DrawnCells([&] { fresh->Draw(); }, 5), std::vector<int>{2});
 }
 
 std::vector<std::pair<int, uint32_t>> calls;
