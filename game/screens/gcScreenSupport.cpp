@@ -17,6 +17,7 @@
 #include "engine/gui/JC_GUI_OBJECT.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gPackList.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {
@@ -168,7 +169,12 @@ bool IsLevelRunning() {
   return game && game->IsLevelRunning();
 }
 
-bool IsSingleLevelRun() { return CommandLine && CommandLine->Has("level"); }
+bool IsSingleLevelRun() {
+  // Not the command line itself: a level file it names that was refused
+  // leaves an ordinary game.
+  const gPackList* packs = Packs();
+  return packs && packs->IsPlayingLevelFile();
+}
 
 std::wstring Text(const std::string& key) {
   const JCStringTable* strings = Strings();
