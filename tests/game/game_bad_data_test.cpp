@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@ enum class Damage {
   kForeign,   // well-formed XML with none of what the reader looks for
   kFlipped,   // one flipped bit: the first byte of its last attribute value is no UTF-8 any more
   kRenamed,   // well-formed, its window's "_name" one byte off
+  kLeadOnOnly,  // a window list that keeps only the screens that lead on (none of the others)
 };
 
 enum class Outcome {
@@ -96,6 +98,26 @@ void Spoil(const fs::path& file, Damage damage) {
       const size_t at = bytes.rfind("=\"");
       ASSERT_NE(at, std::string::npos) << file;
       bytes[at + 2] = static_cast<char>(bytes[at + 2] ^ 0x80);
+      WriteAll(file.string(), bytes);
+      break;
+    }
+    case Damage::kLeadOnOnly: {
+      // The screens opened only once the one before has gone, by their files.
+      const char* const kept[] = {" title.xml\"", " mode_select.xml\"", " packs.xml\"", " levels.xml\"",
+                                  " options.xml\"", " shop.xml\"", " trophy.xml\""};
+      std::istringstream lines(ReadAll(file.string()));
+      std::string bytes;
+      int dropped = 0;
+      for (std::string line; std::getline(lines, line);) {
+        bool keep = line.find("<window ") == std::string::npos;
+        for (const char* name : kept) keep = keep || line.find(name) != std::string::npos;
+        if (keep) {
+          bytes += line + "\n";
+        } else {
+          ++dropped;
+        }
+      }
+      ASSERT_GT(dropped, 20) << file;
       WriteAll(file.string(), bytes);
       break;
     }
@@ -164,6 +186,7 @@ constexpr Damage kMissing = Damage::kMissing;
 constexpr Damage kForeign = Damage::kForeign;
 constexpr Damage kFlipped = Damage::kFlipped;
 constexpr Damage kRenamed = Damage::kRenamed;
+constexpr Damage kLeadOnOnly = Damage::kLeadOnOnly;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -200,11 +223,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BackgroundWindowFlipped", "Resources/data/share/main/other/window_background.xml", kFlipped, kEnds,
                 "window_background.xml"},
         BadFile{"TitleWindowFlipped", "Resources/data/share/main/other/title.xml", kFlipped, kEnds, "title.xml"},
-        // A screen the code opens by name that the tree lacks would strand the
-        // player on an empty screen: loading refuses it and names the window.
-        BadFile{"BlackScreenRenamed", "Resources/data/share/main/other/window_black_screen.xml", kRenamed, kEnds,
-                "\"window_black_screen\""},
+        // A screen opened only once the one before has gone, which the tree
+        // lacks, would strand the player on an empty screen: loading refuses
+        // it and names the window. Any other may be missing: the black
+        // screen's switch then comes at once, a notice or question is skipped.
         BadFile{"LevelsWindowRenamed", "Resources/data/share/main/other/levels.xml", kRenamed, kEnds, "\"levels\""},
+        BadFile{"ModeSelectRenamed", "Resources/data/share/main/other/mode_select.xml", kRenamed, kEnds,
+                "\"mode_select\""},
+        BadFile{"BlackScreenRenamed", "Resources/data/share/main/other/window_black_screen.xml", kRenamed, kGoesOn,
+                ""},
+        BadFile{"ScreensThatLeadOnOnly", "Resources/data/share/main/other/scenes.xml", kLeadOnOnly, kGoesOn, ""},
         QOR_EVERY_DAMAGE("PackDescription", "Resources/Pack01/Description.xml", "Pack01 Description.xml"),
         QOR_EVERY_DAMAGE("Level", "Resources/Pack01/level01.xml", "Pack01 level01.xml"),
         QOR_EVERY_DAMAGE("Tutorial", "Resources/data/share/main/other/tutorial_pair.xml", "tutorial_pair.xml"),
