@@ -242,6 +242,48 @@ TEST(MissingScreenWindows, NamesOnlyTheScreensThatLeadOn) {
   }
 }
 
+// What the shipped editions leave out: each is a paid edition, so no pack is
+// sold (a locked one shows "pack_lock") and the catalogue sells coins only;
+// no window a paid edition opens says "Free Coins" or "Restore" (their
+// buttons: NoButtonForAServiceTheDesktopLacks).
+TEST(ShippedEditions, SellNoPacksAndShowNoOfferWallFreeCoinsOrRestore) {
+  pugi::xml_document editions;
+  ASSERT_TRUE(editions.load_file((kResources / "data/share/main/other/editions.plist").c_str()));
+  std::set<std::string> lists;
+  for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='scenes']")) {
+    lists.insert(key.node().next_sibling("string").text().as_string());
+  }
+  ASSERT_EQ(lists.size(), 3u);
+  for (const char* flag : {"free", "f2p"}) {
+    const pugi::xpath_node_set keys = editions.select_nodes(("//key[text()='" + std::string(flag) + "']").c_str());
+    EXPECT_EQ(keys.size(), 3u) << flag;
+    for (const pugi::xpath_node& key : keys) EXPECT_STREQ(key.node().next_sibling().name(), "false") << flag;
+  }
+  pugi::xml_document products;
+  ASSERT_TRUE(products.load_file((kResources / "data/share/main/other/inapp.xml").c_str()));
+  for (pugi::xml_node item : products.document_element().children("item")) {
+    EXPECT_EQ(std::string(item.attribute("product_id").as_string()).rfind("money_", 0), 0u)
+        << item.attribute("product_id").as_string();
+  }
+  for (const std::string& list : lists) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(FileOfKey(list).c_str())) << list;
+    for (pugi::xml_node entry : document.document_element().children()) {
+      const std::string key = entry.attribute("file").as_string();
+      if (key.empty()) continue;
+      pugi::xml_document window;
+      ASSERT_TRUE(window.load_file(FileOfKey(key).c_str())) << key;
+      const pugi::xml_node root = window.document_element();
+      const std::string name = root.attribute("_name").as_string();
+      EXPECT_FALSE(root.select_node("//*[@TEXT='btn_free_coins']")) << key;
+      // The pack purchase and its question open only in a free edition.
+      if (name != "pack_purchase" && name != "pack_purchase_confirm") {
+        EXPECT_FALSE(root.select_node("//*[@TEXT='btn_restore']")) << key;
+      }
+    }
+  }
+}
+
 TEST_F(ShippedWindows, EveryWidgetIdAScreenLooksUpExists) {
   struct Needs {
     const char* type;
