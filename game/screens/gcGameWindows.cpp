@@ -87,14 +87,17 @@ const std::vector<std::string>& ScreenWindowsThatLeadOn() {
   //                 levels' back button leads there;
   //   "levels"      a pack opens them under the black screen, which only they
   //                 take away, and every level's end leads there;
-  //   "options", "shop", "trophy"  the title closes itself first.
+  //   "options", "shop", "trophy"  the title closes itself first;
+  //   "gameplay_finish"  every level ends, and leads on from its end through
+  //                 the finish panel (the pause, which may be missing, is the
+  //                 only other way out of a level).
   // Every other screen is opened over one that stays, or has a way on
   // without it: a missing notice or banner is skipped, a missing question
   // leaves its button doing nothing (the pause's buttons then act at once),
   // a missing trophy window leaves the trophy unshown, and without the black
   // screen a screen switches at once without the fade.
-  static const std::vector<std::string> names = {"title", "mode_select", "packs", "levels",
-                                                 "options", "shop", "trophy"};
+  static const std::vector<std::string> names = {"title", "mode_select", "packs",  "levels",
+                                                 "options", "shop",       "trophy", "gameplay_finish"};
   return names;
 }
 

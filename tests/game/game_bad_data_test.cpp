@@ -104,7 +104,7 @@ void Spoil(const fs::path& file, Damage damage) {
     case Damage::kLeadOnOnly: {
       // The screens opened only once the one before has gone, by their files.
       const char* const kept[] = {" title.xml\"", " mode_select.xml\"", " packs.xml\"", " levels.xml\"",
-                                  " options.xml\"", " shop.xml\"", " trophy.xml\""};
+                                  " options.xml\"", " shop.xml\"", " trophy.xml\"", " gameplay_finish.xml\""};
       std::istringstream lines(ReadAll(file.string()));
       std::string bytes;
       int dropped = 0;
@@ -265,6 +265,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 #undef QOR_EVERY_DAMAGE
+
+using GameOnFewScreens = GameProcess;
+
+// With only the screens that lead on, a player still goes from the title to a
+// level of the first pack: the missing backdrop, black screen and notices are
+// skipped on the way.
+TEST_F(GameOnFewScreens, TheTitleStillLeadsToALevel) {
+  Spoil(root_ / "Resources/data/share/main/other/scenes.xml", Damage::kLeadOnOnly);
+  if (HasFatalFailure()) return;
+  // A player past the tutorial, so that no step stands in the way.
+  pugi::xml_document shipped;
+  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
+  pugi::xml_document players;
+  pugi::xml_node list = players.append_child("Players");
+  list.append_attribute("current") = "Mia";
+  pugi::xml_node mia = list.append_copy(shipped.document_element());
+  mia.attribute("name").set_value("Mia");
+  mia.attribute("passed_tutorial").set_value("true");
+  fs::create_directories(SaveFolder());
+  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+
+  Start();
+  const GameControls& controls = Controls();
+  ClickToScreen(controls.Widget("title", 1));
+  ClickToScreen(controls.Widget("mode_select", 2));
+  ClickToScreen(controls.Pack(0));
+  ClickToScreen(controls.Level("Pack01", 0));  // the cards fly in
+  Shot("few_screens_level");
+  ASSERT_FALSE(Ended()) << Errors();
+  Game().Signal(SIGTERM);
+  const std::optional<int> status = Game().Wait(30s);
+  ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
+  ASSERT_TRUE(WIFEXITED(*status)) << Errors();
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Errors();
+  ExpectNoSanitizerReport(Errors());
+}
 
 }  // namespace
 }  // namespace QOR::test
