@@ -8,8 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCPropertyMap.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCPageDots.h"
 #include "engine/gui/JCWindowManager.h"

@@ -288,11 +288,16 @@ TEST_F(GameOnFewScreens, TheTitleStillLeadsToALevel) {
 
   Start();
   const GameControls& controls = Controls();
-  ClickToScreen(controls.Widget("title", 1));
-  ClickToScreen(controls.Widget("mode_select", 2));
-  ClickToScreen(controls.Pack(0));
-  ClickToScreen(controls.Level("Pack01", 0));  // the cards fly in
+  Click(controls.Widget("title", 1));
+  Click(controls.Widget("mode_select", 2));
+  Click(controls.Pack(0));
+  ASSERT_TRUE(Settle()) << "the levels never stood still";
+  // The level's bar comes down over the top of the screen.
+  const FramePixels levels = Grab();
+  Click(controls.Level("Pack01", 0));
+  const bool level = WaitFor([&] { return Grab().Differs(levels, 0, 0, FramePixels::kWidth, 60) > 0.5; }, kDeadline);
   Shot("few_screens_level");
+  ASSERT_TRUE(level) << "no level came after the click on its button";
   ASSERT_FALSE(Ended()) << Errors();
   Game().Signal(SIGTERM);
   const std::optional<int> status = Game().Wait(30s);
