@@ -277,6 +277,8 @@ void gcGame::OpenWindow(const std::string& name, bool immediate) {
 }
 
 void gcGame::ShowTitle(bool first) {
+  // Whatever was played, no level file is once the title shows.
+  if (gPackList* packs = gcGlobals::Instance().GetPackList()) packs->SetPlayingLevelFile(false);
   OpenWindow("window_background", false);
   OpenWindow("title", true);
   if (first && FirstTitlePending) {
@@ -320,7 +322,7 @@ void gcGame::StartLevel(int32_t level, const std::string& pack) {
 void gcGame::SelectPackOfLevelFile(const std::string& value) {
   gPackList* packs = gcGlobals::Instance().GetPackList();
   if (!packs) return;
-  // A level of a shipped pack ("Pack03/level05.xml") is played as that pack's
+  // A level of a shipped pack ("Pack03/level05.xml") is shown as that pack's
   // level, so the HUD names both; any other file belongs to no pack.
   packs->SetCurrentPackName(std::string());
   packs->SetCurrentLevelIndex(-1);
@@ -351,7 +353,16 @@ bool gcGame::StartLevelFile(const std::string& value) {
   std::string key = value;
   ReplaceAll(key, "/", " ");
   SelectPackOfLevelFile(value);
-  if (!gameplay_->StartLevel(key)) return false;
+  gPackList* packs = gcGlobals::Instance().GetPackList();
+  // Played outside the player's progress, as a level of no pack is.
+  if (packs) packs->SetPlayingLevelFile(true);
+  if (!gameplay_->StartLevel(key)) {
+    if (packs) {
+      packs->SetCurrentPackName(std::string());
+      packs->SetCurrentLevelIndex(-1);
+    }
+    return false;
+  }
   CloseWindowsForLevel();
   gameplay_->SetBackground(std::string());
   return true;

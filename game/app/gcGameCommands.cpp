@@ -139,7 +139,8 @@ void gcGame::OnLevelWon() {
   gcGlobals& globals = gcGlobals::Instance();
   gPlayer_Solitaire* player = globals.GetPlayer();
   gPackList* packs = globals.GetPackList();
-  if (!player || !packs) return;
+  // A level file is played outside the progress: it opens nothing.
+  if (!player || !packs || packs->IsPlayingLevelFile()) return;
   const gPackInfo* pack = packs->GetCurrentPack();
   if (!pack) return;
   const std::string& name = pack->GetName();

@@ -29,8 +29,9 @@ void SG_FINISH_PANEL::OnOpen() {
   screens::Command("level_block_input");
   const gPackList* packs = gcGlobals::Instance().GetPackList();
   const gPackInfo* pack = packs ? packs->GetCurrentPack() : nullptr;
-  if (!pack) {
-    // A level of no pack opens nothing with its score.
+  if (!pack || screens::IsSingleLevelRun()) {
+    // A level of no pack, or a level file played outside the progress,
+    // opens nothing with its score.
     if (JC_GUI_WLABEL* label = Label(kMissingLabelId)) label->SetVisible(false);
     return;
   }

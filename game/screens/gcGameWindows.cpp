@@ -78,9 +78,32 @@ const std::vector<std::string>& ScreenWindowsOpenedByName() {
   return names;
 }
 
+const std::vector<std::string>& ScreenWindowsThatLeadOn() {
+  // Each is opened after the screen the player stands on has closed (or
+  // while the black screen covers it), with nothing else to click:
+  //   "title"       the start shows it, and every way back leads to it;
+  //   "mode_select" Play closes the title first;
+  //   "packs"       the difficulty's choice closes its window first, and the
+  //                 levels' back button leads there;
+  //   "levels"      a pack opens them under the black screen, which only they
+  //                 take away, and every level's end leads there;
+  //   "options", "shop", "trophy"  the title closes itself first;
+  //   "gameplay_finish"  every level ends, and leads on from its end through
+  //                 the finish panel (the pause, which may be missing, is the
+  //                 only other way out of a level).
+  // Every other screen is opened over one that stays, or has a way on
+  // without it: a missing notice or banner is skipped, a missing question
+  // leaves its button doing nothing (the pause's buttons then act at once),
+  // a missing trophy window leaves the trophy unshown, and without the black
+  // screen a screen switches at once without the fade.
+  static const std::vector<std::string> names = {"title", "mode_select", "packs",  "levels",
+                                                 "options", "shop",       "trophy", "gameplay_finish"};
+  return names;
+}
+
 std::vector<std::string> MissingScreenWindows(const JCWindowManager& windows) {
   std::vector<std::string> missing;
-  for (const std::string& name : ScreenWindowsOpenedByName()) {
+  for (const std::string& name : ScreenWindowsThatLeadOn()) {
     if (!windows.FindWindow(name)) missing.push_back(name);
   }
   return missing;

@@ -29,12 +29,16 @@ std::unique_ptr<JCWindow> MakeGameWindow(const std::string& typeName);
 void RegisterGameWindowTypes();
 
 // The names of the screens the game's code opens, closes or looks up by name
-// in the screen window manager.
+// in the screen window manager (the shipped window lists describe each).
 const std::vector<std::string>& ScreenWindowsOpenedByName();
 
-// Those of them that the manager does not hold, in the order of the list: a
-// data tree without one of them would leave the player on a screen that never
-// comes, so loading refuses it and names them.
+// Those of them without which a player would be left on an empty screen: each
+// is opened only after the screen before it has gone.
+const std::vector<std::string>& ScreenWindowsThatLeadOn();
+
+// Those of the screens that lead on which the manager does not hold, in the
+// order of their list: loading refuses a data tree without one and names it.
+// Any other screen may be missing: what would open it does nothing.
 std::vector<std::string> MissingScreenWindows(const JCWindowManager& windows);
 
 }  // namespace QOR

@@ -8,8 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCPropertyMap.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCPageDots.h"
 #include "engine/gui/JCWindowManager.h"
@@ -17,6 +15,7 @@
 #include "engine/gui/JC_GUI_OBJECT.h"
 #include "engine/gui/JC_GUI_WLABEL.h"
 #include "game/shell/JCTutorial.h"
+#include "game/shell/gPackList.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {
@@ -168,7 +167,12 @@ bool IsLevelRunning() {
   return game && game->IsLevelRunning();
 }
 
-bool IsSingleLevelRun() { return CommandLine && CommandLine->Has("level"); }
+bool IsSingleLevelRun() {
+  // Not the command line itself: a level file it names that was refused
+  // leaves an ordinary game.
+  const gPackList* packs = Packs();
+  return packs && packs->IsPlayingLevelFile();
+}
 
 std::wstring Text(const std::string& key) {
   const JCStringTable* strings = Strings();

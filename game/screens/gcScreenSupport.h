@@ -54,7 +54,7 @@ void Command(const std::string& command);
 void PlaySound(const std::string& name);
 // True while a level is being played (the game's "level" state).
 bool IsLevelRunning();
-// True while one level file is played from the command line ("-level").
+// True while a level file named on the command line ("-level") is played.
 bool IsSingleLevelRun();
 
 // The localised text of a key (the key itself without a table or entry).

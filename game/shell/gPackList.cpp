@@ -140,7 +140,7 @@ std::vector<gPackInfo*> gPackList::FindPacksByInAppKey(const std::string& produc
 }
 
 void gPackList::SetCurrentPackByIndex(int index) {
-  if (const gPackInfo* pack = GetPack(index)) currentPack_ = pack->GetName();
+  if (const gPackInfo* pack = GetPack(index)) SetCurrentPackName(pack->GetName());
 }
 
 int gPackList::GetCurrentPackNumber() const {
@@ -158,7 +158,9 @@ gPackProgress* gPackList::GetPackProgress(const std::string& name, int difficult
   return player ? player->FindPackProgress(name, difficulty) : nullptr;
 }
 
-gPackProgress* gPackList::GetCurrentPackProgress() const { return GetPackProgress(currentPack_, -1); }
+gPackProgress* gPackList::GetCurrentPackProgress() const {
+  return levelFile_ ? nullptr : GetPackProgress(currentPack_, -1);
+}
 
 gLevelInfo* gPackList::GetCurrentLevelInfo() const {
   gPackProgress* record = GetCurrentPackProgress();

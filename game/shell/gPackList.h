@@ -111,15 +111,32 @@ class gPackList {
   gPackInfo* FindPack(const std::string& name) const;
   std::vector<gPackInfo*> FindPacksByInAppKey(const std::string& product) const;
 
-  void SetCurrentPackName(const std::string& name) { currentPack_ = name; }
+  // Choosing a pack or a level ends a level file's play (below).
+  void SetCurrentPackName(const std::string& name) {
+    currentPack_ = name;
+    levelFile_ = false;
+  }
   void SetCurrentPackByIndex(int index);
   gPackInfo* GetCurrentPack() const { return FindPack(currentPack_); }
   const std::string& GetCurrentPackName() const { return currentPack_; }
   int GetCurrentPackNumber() const;
-  void SetCurrentLevelIndex(int index) { currentLevel_ = index; }
+  void SetCurrentLevelIndex(int index) {
+    currentLevel_ = index;
+    levelFile_ = false;
+  }
   int GetCurrentLevelIndex() const { return currentLevel_; }
   const gLevelEntry* GetCurrentLevel() const;
 
+  // A level file named on the command line is being played. Its pack and
+  // level, when it is one of a pack's, stay current so that it is shown as
+  // that pack's level; but it is played outside every player's progress: the
+  // current pack's and level's records are none, so its end stores no throws,
+  // opens no level or pack and counts for no pack's trophy.
+  void SetPlayingLevelFile(bool playing) { levelFile_ = playing; }
+  bool IsPlayingLevelFile() const { return levelFile_; }
+
+  // The current player's records of the current pack and level (current
+  // difficulty); none while a level file is played.
   gPackProgress* GetCurrentPackProgress() const;
   gLevelInfo* GetCurrentLevelInfo() const;
   gPackProgress* GetPackProgress(const std::string& name, int difficulty) const;
@@ -139,6 +156,7 @@ class gPackList {
   std::vector<std::string> extraRepositories_;
   std::string currentPack_;
   int currentLevel_ = -1;
+  bool levelFile_ = false;
 };
 
 }  // namespace QOR

@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@ enum class Damage {
   kForeign,   // well-formed XML with none of what the reader looks for
   kFlipped,   // one flipped bit: the first byte of its last attribute value is no UTF-8 any more
   kRenamed,   // well-formed, its window's "_name" one byte off
+  kLeadOnOnly,  // a window list that keeps only the screens that lead on (none of the others)
 };
 
 enum class Outcome {
@@ -96,6 +98,26 @@ void Spoil(const fs::path& file, Damage damage) {
       const size_t at = bytes.rfind("=\"");
       ASSERT_NE(at, std::string::npos) << file;
       bytes[at + 2] = static_cast<char>(bytes[at + 2] ^ 0x80);
+      WriteAll(file.string(), bytes);
+      break;
+    }
+    case Damage::kLeadOnOnly: {
+      // The screens opened only once the one before has gone, by their files.
+      const char* const kept[] = {" title.xml\"", " mode_select.xml\"", " packs.xml\"", " levels.xml\"",
+                                  " options.xml\"", " shop.xml\"", " trophy.xml\"", " gameplay_finish.xml\""};
+      std::istringstream lines(ReadAll(file.string()));
+      std::string bytes;
+      int dropped = 0;
+      for (std::string line; std::getline(lines, line);) {
+        bool keep = line.find("<window ") == std::string::npos;
+        for (const char* name : kept) keep = keep || line.find(name) != std::string::npos;
+        if (keep) {
+          bytes += line + "\n";
+        } else {
+          ++dropped;
+        }
+      }
+      ASSERT_GT(dropped, 20) << file;
       WriteAll(file.string(), bytes);
       break;
     }
@@ -164,6 +186,7 @@ constexpr Damage kMissing = Damage::kMissing;
 constexpr Damage kForeign = Damage::kForeign;
 constexpr Damage kFlipped = Damage::kFlipped;
 constexpr Damage kRenamed = Damage::kRenamed;
+constexpr Damage kLeadOnOnly = Damage::kLeadOnOnly;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -204,11 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BackgroundWindowFlipped", "Resources/data/share/main/other/window_background.xml", kFlipped, kEnds,
                 "window_background.xml"},
         BadFile{"TitleWindowFlipped", "Resources/data/share/main/other/title.xml", kFlipped, kEnds, "title.xml"},
-        // A screen the code opens by name that the tree lacks would strand the
-        // player on an empty screen: loading refuses it and names the window.
-        BadFile{"BlackScreenRenamed", "Resources/data/share/main/other/window_black_screen.xml", kRenamed, kEnds,
-                "\"window_black_screen\""},
+        // A screen opened only once the one before has gone, which the tree
+        // lacks, would strand the player on an empty screen: loading refuses
+        // it and names the window. Any other may be missing: the black
+        // screen's switch then comes at once, a notice or question is skipped.
         BadFile{"LevelsWindowRenamed", "Resources/data/share/main/other/levels.xml", kRenamed, kEnds, "\"levels\""},
+        BadFile{"ModeSelectRenamed", "Resources/data/share/main/other/mode_select.xml", kRenamed, kEnds,
+                "\"mode_select\""},
+        BadFile{"BlackScreenRenamed", "Resources/data/share/main/other/window_black_screen.xml", kRenamed, kGoesOn,
+                ""},
+        BadFile{"ScreensThatLeadOnOnly", "Resources/data/share/main/other/scenes.xml", kLeadOnOnly, kGoesOn, ""},
         QOR_EVERY_DAMAGE("PackDescription", "Resources/Pack01/Description.xml", "Pack01 Description.xml"),
         QOR_EVERY_DAMAGE("Level", "Resources/Pack01/level01.xml", "Pack01 level01.xml"),
         QOR_EVERY_DAMAGE("Tutorial", "Resources/data/share/main/other/tutorial_pair.xml", "tutorial_pair.xml"),
@@ -240,6 +268,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 #undef QOR_EVERY_DAMAGE
+
+using GameOnFewScreens = GameProcess;
+
+// With only the screens that lead on, a player still goes from the title to a
+// level of the first pack: the missing backdrop, black screen and notices are
+// skipped on the way.
+TEST_F(GameOnFewScreens, TheTitleStillLeadsToALevel) {
+  Spoil(root_ / "Resources/data/share/main/other/scenes.xml", Damage::kLeadOnOnly);
+  if (HasFatalFailure()) return;
+  // A player past the tutorial, so that no step stands in the way.
+  pugi::xml_document shipped;
+  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
+  pugi::xml_document players;
+  pugi::xml_node list = players.append_child("Players");
+  list.append_attribute("current") = "Mia";
+  pugi::xml_node mia = list.append_copy(shipped.document_element());
+  mia.attribute("name").set_value("Mia");
+  mia.attribute("passed_tutorial").set_value("true");
+  fs::create_directories(SaveFolder());
+  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+
+  Start();
+  const GameControls& controls = Controls();
+  Click(controls.Widget("title", 1));
+  Click(controls.Widget("mode_select", 2));
+  Click(controls.Pack(0));
+  ASSERT_TRUE(Settle()) << "the levels never stood still";
+  // The level's bar comes down over the top of the screen.
+  const FramePixels levels = Grab();
+  Click(controls.Level("Pack01", 0));
+  const bool level = WaitFor([&] { return Grab().Differs(levels, 0, 0, FramePixels::kWidth, 60) > 0.5; }, kDeadline);
+  Shot("few_screens_level");
+  ASSERT_TRUE(level) << "no level came after the click on its button";
+  ASSERT_FALSE(Ended()) << Errors();
+  Game().Signal(SIGTERM);
+  const std::optional<int> status = Game().Wait(30s);
+  ASSERT_TRUE(status.has_value()) << "the game did not end; stderr:\n" << Errors();
+  ASSERT_TRUE(WIFEXITED(*status)) << Errors();
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << Errors();
+  ExpectNoSanitizerReport(Errors());
+}
 
 }  // namespace
 }  // namespace QOR::test

@@ -185,6 +185,39 @@ TEST_P(GameStartRefusedLevel, SaysSoShowsTheTitleAndEndsWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(PathAndFile, GameStartRefusedLevel,
                          ::testing::Values("../Resources/Pack01/level01.xml", "Pack01/Description.xml"));
 
+// After a refused level file the game is an ordinary one: a level reached
+// from the title leaves through the pause's Main Menu, which asks its
+// question first, and its yes brings the title back.
+TEST_F(GameStart, ARefusedLevelFileLeavesAnOrdinaryGame) {
+  // A player past the tutorial, so that no step stands over the level.
+  pugi::xml_document shipped;
+  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
+  pugi::xml_document players;
+  pugi::xml_node list = players.append_child("Players");
+  list.append_attribute("current") = "Mia";
+  pugi::xml_node mia = list.append_copy(shipped.document_element());
+  mia.attribute("name").set_value("Mia");
+  mia.attribute("passed_tutorial").set_value("true");
+  fs::create_directories(SaveFolder());
+  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+
+  Start({"-level", "Pack01/Description.xml"});
+  ASSERT_NE(Errors().find("could not be started; the title is shown"), std::string::npos) << Errors();
+  const FramePixels title = Grab();
+  const GameControls& controls = Controls();
+  Click(controls.Widget("title", 1));
+  Click(controls.Widget("mode_select", 2));
+  Click(controls.Pack(0));
+  ClickToScreen(controls.Level("Pack01", 0));  // the cards fly in
+  Click(controls.Widget("hud_top", 6));
+  ASSERT_TRUE(Settle()) << "the pause never stood still";
+  const FramePixels pause = Grab();
+  Click(controls.Widget("gameplay_pause", 5));
+  ASSERT_TRUE(WaitFor([&] { return Grab().Differs(pause) > 0.02; }, 20s)) << "Main Menu asked nothing";
+  Click(controls.Widget("gameplay_menu_confirm", 3));
+  EXPECT_TRUE(WaitFor([&] { return Grab().Differs(title) < 0.1; }, kDeadline)) << "the title is not back";
+}
+
 // A way the game's data can fail to load, and what the player is told.
 // Without a display to show it on, the game says so and ends: it never runs
 // unseen, holding the single-copy lock, where the player cannot reach it.

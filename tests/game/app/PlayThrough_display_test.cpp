@@ -11,6 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -217,25 +219,26 @@ constexpr int kPanel[] = {272, 134, 752, 634};
 constexpr int kBannerLeft[] = {100, 364, 250, 404};
 constexpr int kBannerRight[] = {790, 364, 990, 404};
 
-class PlayThrough : public GameProcess, public ::testing::WithParamInterface<const char*> {
+// A game on which a planned winning play is made with real clicks.
+class WinningPlay : public GameProcess {
  protected:
   bool PlayerMade(const std::string& name) const {
     pugi::xml_document players;
     ReadPlayers(players);
     return name == players.document_element().attribute("current").value();
   }
-  int Money() const {
+  int Money(const std::string& player = "tester") const {
     pugi::xml_document players;
     ReadPlayers(players);
-    return static_cast<int>(PlayerCounter(FindPlayer(players, "tester"), "player_money").value_or(-1));
+    return static_cast<int>(PlayerCounter(FindPlayer(players, player), "player_money").value_or(-1));
   }
   // The throws the players file keeps for the first level of the first pack
   // once it is won (empty before).
-  std::vector<int> SavedThrows() const {
+  std::vector<int> SavedThrows(const std::string& player = "tester") const {
     std::vector<int> throws;
     pugi::xml_document players;
     ReadPlayers(players);
-    for (const pugi::xml_node difficulty : FindPlayer(players, "tester").child("packs").children()) {
+    for (const pugi::xml_node difficulty : FindPlayer(players, player).child("packs").children()) {
       const pugi::xml_node first = difficulty.find_child_by_attribute("pack", "name", "Pack01").child("level");
       if (!first.attribute("is_open").as_bool()) continue;
       for (const pugi::xml_node progress : first.children("progress"))
@@ -246,14 +249,16 @@ class PlayThrough : public GameProcess, public ::testing::WithParamInterface<con
   }
   // Clicks at the points and lets the cards fly: the board takes no press
   // while a card flies (a removed pair, a slot's card on to the pile of the
-  // removed, a dealt card to its slot). True when the move ended the level:
-  // the win is saved as soon as the last card has landed.
+  // removed, a dealt card to its slot). True when the move ended the level as
+  // `ended` sees it (by default: the win is saved, as soon as the last card
+  // has landed).
   //
   // Each tap waits for the screen to stand still. After the move, the play
-  // waits until the screen stands still again or the win is saved (then at
+  // waits until the screen stands still again or the level has ended (then at
   // once, so that the score banner is seen); a move that may show the banner
   // also waits until the banner has left the band beside the table's cards.
-  bool Play(const PlannedMove& move) {
+  bool Play(const PlannedMove& move, std::function<bool()> ended = nullptr) {
+    if (!ended) ended = [this] { return !SavedThrows().empty(); };
     const FramePixels before = Grab();
     for (size_t i = 0; i < move.clicks.size(); ++i) Tap(move.clicks[i].first, move.clicks[i].second);
     const auto bannerShown = [&](const FramePixels& now, const FramePixels& under, double share) {
@@ -264,7 +269,7 @@ class PlayThrough : public GameProcess, public ::testing::WithParamInterface<con
     int same = 0;
     const bool settled = WaitFor(
         [&] {
-          if (!SavedThrows().empty()) return true;
+          if (ended()) return true;
           FramePixels now = Grab();
           same = now.rgb == last.rgb ? same + 1 : 0;
           last = std::move(now);
@@ -272,12 +277,37 @@ class PlayThrough : public GameProcess, public ::testing::WithParamInterface<con
         },
         kDeadline);
     if (!settled) ADD_FAILURE() << "the move's effects never ended";
-    if (!SavedThrows().empty()) return true;
+    if (ended()) return true;
     if (move.banner && !WaitFor([&] { return !bannerShown(Grab(), before, 0.05); }, kDeadline))
       ADD_FAILURE() << "the banner never left";
-    return !SavedThrows().empty();
+    return ended();
+  }
+  // After the level's last move: the banner shows for a moment over the
+  // middle of the table and leaves; the finish panel comes down and stays.
+  // The panel's frame (not Valid when it never came); `banner` tells whether
+  // the banner was seen.
+  FramePixels AwaitFinishPanel(const FramePixels& level, bool& banner) {
+    banner = false;
+    FramePixels panel;
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < end) {
+      FramePixels now = Grab();
+      if (!now.Valid()) break;
+      if (now.Differs(level, kBannerLeft[0], kBannerLeft[1], kBannerLeft[2], kBannerLeft[3]) > 0.5 &&
+          now.Differs(level, kBannerRight[0], kBannerRight[1], kBannerRight[2], kBannerRight[3]) > 0.5)
+        banner = true;
+      if (now.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5 &&
+          Settle(kDeadline, kPanel[0], kPanel[1], kPanel[2], kPanel[3])) {
+        panel = Grab();
+        if (panel.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) break;
+        panel = FramePixels{};
+      }
+    }
+    return panel;
   }
 };
+
+class PlayThrough : public WinningPlay, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   const std::string edition = GetParam();
@@ -325,24 +355,8 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
   // The winning play, until the level ends.
   bool ended = false;
   for (size_t i = 0; i < plan.moves.size() && !ended; ++i) ended = Play(plan.moves[i]);
-  // The banner shows for a moment over the middle of the table and leaves;
-  // the finish panel comes down and stays.
   bool banner = false;
-  FramePixels panel;
-  const auto end = std::chrono::steady_clock::now() + kDeadline;
-  while (std::chrono::steady_clock::now() < end) {
-    FramePixels now = Grab();
-    if (!now.Valid()) break;
-    if (now.Differs(level, kBannerLeft[0], kBannerLeft[1], kBannerLeft[2], kBannerLeft[3]) > 0.5 &&
-        now.Differs(level, kBannerRight[0], kBannerRight[1], kBannerRight[2], kBannerRight[3]) > 0.5)
-      banner = true;
-    if (now.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5 &&
-        Settle(kDeadline, kPanel[0], kPanel[1], kPanel[2], kPanel[3])) {
-      panel = Grab();
-      if (panel.Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5) break;
-      panel = FramePixels{};
-    }
-  }
+  const FramePixels panel = AwaitFinishPanel(level, banner);
   if (!panel.Valid()) Shot(edition + "_no_finish");
   EXPECT_TRUE(banner) << "no score banner";
   ASSERT_TRUE(panel.Valid()) << "no finish panel";
@@ -394,6 +408,64 @@ TEST_P(PlayThrough, ANewPlayerWinsTheFirstLevelGoesOnAndLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, PlayThrough, ::testing::Values("pair", "chain", "bowling"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The first level of the first pack named on the command line and won by a
+// player who has played the game before: the level is played as that pack's
+// level, and the players file keeps what the level paid (its points as
+// money) but nothing of the pack's progress: no throws, no level opened.
+TEST_F(WinningPlay, ALevelFileWonKeepsItsPointsButNoProgress) {
+  Plan plan;
+  {
+    Planner planner("pair");
+    plan = planner.Make();
+  }
+  ASSERT_TRUE(plan.error.empty()) << plan.error;
+  ASSERT_FALSE(plan.moves.empty());
+
+  // Mia, past the tutorial, with the first pack open at its first level (as
+  // every new player has it).
+  pugi::xml_document shipped;
+  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
+  pugi::xml_document players;
+  pugi::xml_node list = players.append_child("Players");
+  list.append_attribute("current") = "Mia";
+  pugi::xml_node mia = list.append_copy(shipped.document_element());
+  mia.attribute("name").set_value("Mia");
+  mia.attribute("passed_tutorial").set_value("true");
+  std::filesystem::create_directories(SaveFolder());
+  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+
+  SetEdition("pair");
+  ASSERT_TRUE(Launch({"-level", "Pack01/level01.xml"}));
+  ASSERT_TRUE(WaitForLoaded() && Settle()) << "the level never came, or never stood still\n" << Errors();
+  const FramePixels level = Grab();
+  // Nothing is saved when it ends: the end is the finish panel coming down.
+  const auto panelComing = [&] { return Grab().Differs(level, kPanel[0], kPanel[1], kPanel[2], kPanel[3]) > 0.5; };
+  bool ended = false;
+  for (size_t i = 0; i < plan.moves.size() && !ended; ++i) ended = Play(plan.moves[i], panelComing);
+  bool banner = false;
+  const FramePixels panel = AwaitFinishPanel(level, banner);
+  ASSERT_TRUE(panel.Valid()) << "no finish panel";
+  Shot("level_file_finish");
+
+  Game().Signal(SIGTERM);
+  const std::optional<int> status = ExitStatus(60s);
+  ASSERT_TRUE(status.has_value()) << Errors();
+  EXPECT_EQ(*status, 0) << Errors();
+  pugi::xml_document after;
+  ReadPlayers(after);
+  const pugi::xml_node saved = FindPlayer(after, "Mia");
+  ASSERT_TRUE(saved) << Players();
+  EXPECT_GT(Money("Mia"), 0) << Players();
+  EXPECT_TRUE(SavedThrows("Mia").empty()) << Players();
+  for (const char* difficulty : {"packs_easy", "packs_hard"}) {
+    const pugi::xml_node packs = saved.child("packs").child(difficulty);
+    const pugi::xml_node first = packs.find_child_by_attribute("pack", "name", "Pack01");
+    EXPECT_EQ(std::distance(first.children("level").begin(), first.children("level").end()), 1) << Players();
+    EXPECT_EQ(first.attribute("last_level").as_int(), 0) << Players();
+    EXPECT_EQ(std::distance(packs.children("pack").begin(), packs.children("pack").end()), 1) << Players();
+  }
+}
 
 #else
 

@@ -728,6 +728,10 @@ TEST(gcGame, ALevelFileOfAPackMakesThePackAndLevelCurrent) {
                         {"Pack03/level99.xml", "", -1},
                         {"Elsewhere/level05.xml", "", -1},
                         {"level05.xml", "", -1}};
+  // The player has played the pack: the level file reaches none of it.
+  ASSERT_NE(Player(), nullptr);
+  Player()->OpenPack("Pack03", -1);
+  for (int i = 0; i < 4; ++i) Player()->OpenNextLevel("Pack03", -1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     packs->SetCurrentPackName("Pack01");
@@ -735,7 +739,26 @@ TEST(gcGame, ALevelFileOfAPackMakesThePackAndLevelCurrent) {
     EXPECT_TRUE(game->StartLevelFile(c.file));
     EXPECT_EQ(packs->GetCurrentPackName(), c.pack);
     EXPECT_EQ(packs->GetCurrentLevelIndex(), c.level);
+    EXPECT_TRUE(packs->IsPlayingLevelFile());
+    EXPECT_EQ(packs->GetCurrentLevelInfo(), nullptr);
+    EXPECT_EQ(packs->GetCurrentPackProgress(), nullptr);
   }
+  // Winning it opens nothing.
+  ASSERT_TRUE(game->StartLevelFile("Pack03/level05.xml"));
+  game->OnLevelWon();
+  EXPECT_EQ(Player()->FindPackProgress("Pack03", -1)->GetLevelInfo(5), nullptr);
+  // The title ends the level file's play; so does a pack's level.
+  game->ShowTitle(false);
+  EXPECT_FALSE(packs->IsPlayingLevelFile());
+  ASSERT_TRUE(game->StartLevelFile("Pack03/level05.xml"));
+  game->StartLevel(4, "Pack03");
+  EXPECT_FALSE(packs->IsPlayingLevelFile());
+  ASSERT_NE(packs->GetCurrentLevelInfo(), nullptr);
+  // A level file that does not start leaves no level file played.
+  log.startAnswer = false;
+  EXPECT_FALSE(game->StartLevelFile("Pack03/level05.xml"));
+  EXPECT_FALSE(packs->IsPlayingLevelFile());
+  EXPECT_EQ(packs->GetCurrentPackName(), "");
 }
 
 TEST(gcGame, StartLevelWithoutPlayerShowsTheTitle) {

@@ -55,9 +55,14 @@ class InLevelTest : public GuiTest {
     window->OnButton(button);
     driver->Run();
   }
-  void SingleLevelRun() {
+  // The command line names a level file; `played`: the game started it.
+  void SingleLevelRun(bool played = true, const char* file = "Pack01/level01.xml") {
     CommandLine = new JCPropertyMap();
-    CommandLine->SetText("level", "Pack01/level01.xml");
+    CommandLine->SetText("level", file);
+    gPackList& packs = *gcGlobals::Instance().GetPackList();
+    packs.SetCurrentPackName(played ? "Pack01" : "");
+    packs.SetCurrentLevelIndex(played ? 0 : -1);
+    packs.SetPlayingLevelFile(played);
   }
   std::wstring LabelText(JCWindow* window, int32_t id) {
     auto* label = dynamic_cast<JC_GUI_WLABEL*>(window->GetGuiTree().FindById(id));
@@ -134,6 +139,34 @@ TEST_F(InLevelTest, SingleLevelRunKeepsThePauseAndTheFinishPanelInTheLevel) {
   finish->OnButton(2);  // restart still works
   driver->Run();
   EXPECT_EQ(Sent(), (Commands{"level_block_input", "level_unblock_input", "level_restart"}));
+}
+
+// A level file the game refused to start leaves an ordinary game: the levels
+// played after it leave through the pause and the finish panel as always.
+TEST_F(InLevelTest, ARefusedLevelFileLeavesThePauseAndTheFinishPanelWhole) {
+  SingleLevelRun(false, "Pack01/Description.xml");
+  auto* pause = Open<SG_WINDOW_PAUSE>("gameplay_pause");
+  const struct {
+    int32_t button;
+    const char* confirm;
+  } asks[] = {{2, "gameplay_restart_confirm"}, {4, "gameplay_levels_confirm"}, {5, "gameplay_menu_confirm"}};
+  for (const auto& ask : asks) {
+    pause->OnButton(ask.button);
+    driver->Run();
+    EXPECT_TRUE(driver->IsOpen(ask.confirm)) << ask.button;
+    Answer(ask.confirm, 4);
+  }
+  pause->OnButton(5);
+  driver->Run();
+  Answer("gameplay_menu_confirm", 3);
+  EXPECT_EQ(Sent(), (Commands{"level_pause", "level_close_main_menu"}));
+
+  globals->Game().commands.clear();
+  auto* finish = Open<SG_FINISH_PANEL>("gameplay_finish");
+  finish->OnButton(3);
+  driver->Run();
+  EXPECT_FALSE(driver->IsOpen("gameplay_finish"));
+  EXPECT_EQ(Sent(), (Commands{"level_block_input", "level_unblock_input", "level_close_levels"}));
 }
 
 TEST_F(InLevelTest, FinishPanelButtonsAndNoResumeWithoutAPause) {

@@ -4,11 +4,13 @@
 // of each window of that screen's type. A failure names what is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
@@ -168,9 +170,9 @@ TEST_F(ShippedWindows, EveryWindowOpenedByNameIsDescribed) {
   }
 }
 
-// Loading refuses a tree that lacks a screen the code opens by name; the list
-// it checks holds every name the code passes to the screen window manager (the
-// HUD's windows are the gameplay's own manager's), and each is shipped.
+// The list of the screens the code opens by name holds every name the code
+// passes to the screen window manager (the HUD's windows are the gameplay's
+// own manager's), and each is shipped.
 TEST_F(ShippedWindows, TheLoadCheckKnowsEveryScreenTheCodeOpensByName) {
   const std::vector<std::string>& checked = QOR::ScreenWindowsOpenedByName();
   const std::set<std::string> listed(checked.begin(), checked.end());
@@ -200,24 +202,87 @@ TEST_F(ShippedWindows, TheLoadCheckKnowsEveryScreenTheCodeOpensByName) {
   }
 }
 
-TEST(MissingScreenWindows, NamesEveryScreenTheManagerLacks) {
-  QOR::JCWindowManager windows(nullptr, nullptr);
-  const auto add = [&](const std::string& name) {
-    pugi::xml_document description;
-    description.append_child("window").append_attribute("_name") = name.c_str();
-    auto window = std::make_unique<QOR::JCWindow_Simple>();
-    window->LoadDescription(description.document_element());
-    windows.AddWindow(std::move(window));
-  };
-  EXPECT_EQ(QOR::MissingScreenWindows(windows), QOR::ScreenWindowsOpenedByName());
-  for (const std::string& name : QOR::ScreenWindowsOpenedByName()) {
-    if (name != "window_black_screen" && name != "levels") add(name);
+// Loading refuses a tree only for a screen without which the player would be
+// left on an empty screen; any other may be missing.
+TEST(MissingScreenWindows, NamesOnlyTheScreensThatLeadOn) {
+  const std::vector<std::string>& leadOn = QOR::ScreenWindowsThatLeadOn();
+  const std::vector<std::string>& opened = QOR::ScreenWindowsOpenedByName();
+  for (const std::string& name : leadOn) {
+    EXPECT_NE(std::find(opened.begin(), opened.end(), name), opened.end()) << name << " is opened by no code";
   }
-  add("window_black_screem");  // a name one byte off is not the black screen
-  EXPECT_EQ(QOR::MissingScreenWindows(windows), (std::vector<std::string>{"window_black_screen", "levels"}));
-  add("levels");
-  add("window_black_screen");
-  EXPECT_TRUE(QOR::MissingScreenWindows(windows).empty());
+  const auto manager = [](const std::vector<std::string>& names) {
+    auto windows = std::make_unique<QOR::JCWindowManager>(nullptr, nullptr);
+    for (const std::string& name : names) {
+      pugi::xml_document description;
+      description.append_child("window").append_attribute("_name") = name.c_str();
+      auto window = std::make_unique<QOR::JCWindow_Simple>();
+      window->LoadDescription(description.document_element());
+      windows->AddWindow(std::move(window));
+    }
+    return windows;
+  };
+  // Without any of them, each is named, in the list's order.
+  EXPECT_EQ(QOR::MissingScreenWindows(*manager({})), leadOn);
+  // Every other screen the code opens, but none of them.
+  std::vector<std::string> others;
+  for (const std::string& name : opened) {
+    if (std::find(leadOn.begin(), leadOn.end(), name) == leadOn.end()) others.push_back(name);
+  }
+  ASSERT_FALSE(others.empty());
+  EXPECT_EQ(QOR::MissingScreenWindows(*manager(others)), leadOn);
+  // Only they: nothing is missing.
+  EXPECT_TRUE(QOR::MissingScreenWindows(*manager(leadOn)).empty());
+  // One of them away, or one byte off, is named alone.
+  for (const std::string& gone : leadOn) {
+    SCOPED_TRACE(gone);
+    std::vector<std::string> names = opened;
+    for (std::string& name : names) {
+      if (name == gone) name.back() = name.back() == 'm' ? 'n' : 'm';
+    }
+    EXPECT_EQ(QOR::MissingScreenWindows(*manager(names)), std::vector<std::string>{gone});
+  }
+}
+
+// What the shipped editions leave out: each is a paid edition, so no pack is
+// sold (a locked one shows "pack_lock") and the catalogue sells coins only;
+// no window a paid edition opens says "Free Coins" or "Restore" (their
+// buttons: NoButtonForAServiceTheDesktopLacks).
+TEST(ShippedEditions, SellNoPacksAndShowNoOfferWallFreeCoinsOrRestore) {
+  pugi::xml_document editions;
+  ASSERT_TRUE(editions.load_file((kResources / "data/share/main/other/editions.plist").c_str()));
+  std::set<std::string> lists;
+  for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='scenes']")) {
+    lists.insert(key.node().next_sibling("string").text().as_string());
+  }
+  ASSERT_EQ(lists.size(), 3u);
+  for (const char* flag : {"free", "f2p"}) {
+    const pugi::xpath_node_set keys = editions.select_nodes(("//key[text()='" + std::string(flag) + "']").c_str());
+    EXPECT_EQ(keys.size(), 3u) << flag;
+    for (const pugi::xpath_node& key : keys) EXPECT_STREQ(key.node().next_sibling().name(), "false") << flag;
+  }
+  pugi::xml_document products;
+  ASSERT_TRUE(products.load_file((kResources / "data/share/main/other/inapp.xml").c_str()));
+  for (pugi::xml_node item : products.document_element().children("item")) {
+    EXPECT_EQ(std::string(item.attribute("product_id").as_string()).rfind("money_", 0), 0u)
+        << item.attribute("product_id").as_string();
+  }
+  for (const std::string& list : lists) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(FileOfKey(list).c_str())) << list;
+    for (pugi::xml_node entry : document.document_element().children()) {
+      const std::string key = entry.attribute("file").as_string();
+      if (key.empty()) continue;
+      pugi::xml_document window;
+      ASSERT_TRUE(window.load_file(FileOfKey(key).c_str())) << key;
+      const pugi::xml_node root = window.document_element();
+      const std::string name = root.attribute("_name").as_string();
+      EXPECT_FALSE(root.select_node("//*[@TEXT='btn_free_coins']")) << key;
+      // The pack purchase and its question open only in a free edition.
+      if (name != "pack_purchase" && name != "pack_purchase_confirm") {
+        EXPECT_FALSE(root.select_node("//*[@TEXT='btn_restore']")) << key;
+      }
+    }
+  }
 }
 
 TEST_F(ShippedWindows, EveryWidgetIdAScreenLooksUpExists) {

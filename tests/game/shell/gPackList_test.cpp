@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
@@ -140,6 +141,25 @@ TEST(gPackList, CurrentPackProductsAndScores) {
   packs.SetCurrentLevelIndex(0);
   ASSERT_NE(packs.GetCurrentLevelInfo(), nullptr);
   EXPECT_EQ(packs.GetCurrentLevelInfo()->GetProgress(0), 9u);
+
+  // A level file played from the command line is shown as the pack's level
+  // but reaches none of the player's records; choosing a pack or a level
+  // again ends it.
+  packs.SetPlayingLevelFile(true);
+  EXPECT_EQ(packs.GetCurrentPackName(), "Pack02");
+  EXPECT_EQ(packs.GetCurrentLevelIndex(), 0);
+  EXPECT_EQ(packs.GetCurrentPackProgress(), nullptr);
+  EXPECT_EQ(packs.GetCurrentLevelInfo(), nullptr);
+  EXPECT_NE(packs.GetPackProgress("Pack02", 0), nullptr);  // the records themselves stay
+  const std::function<void()> choices[] = {[&] { packs.SetCurrentPackName("Pack02"); },
+                                           [&] { packs.SetCurrentPackByIndex(1); },
+                                           [&] { packs.SetCurrentLevelIndex(0); }};
+  for (const auto& choose : choices) {
+    packs.SetPlayingLevelFile(true);
+    choose();
+    EXPECT_FALSE(packs.IsPlayingLevelFile());
+    ASSERT_NE(packs.GetCurrentLevelInfo(), nullptr);
+  }
 
   // Completed packs, counted against the packs that still exist.
   const auto totals = [&](const std::string& name) {
