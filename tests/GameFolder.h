@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/ChildProcess.h"
+#include "tests/support/LeakCheckOptions.h"
 
 #include "game/testing/gcTestEdition.h"
 
@@ -59,7 +60,7 @@ inline std::vector<std::string> GameEnvironment(const std::filesystem::path& roo
       // on them.
       {"LP_NUM_THREADS", "0"},
       {"MESA_SHADER_CACHE_DISABLE", "true"},
-      {"LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"}};
+      {"LSAN_OPTIONS", QOR_LSAN_OPTIONS}};
   for (const auto& [name, value] : extra) changes[name] = value;
   return ChildProcess::Environment(changes);
 }

@@ -17,11 +17,15 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/LeakCheckOptions.h"
+
 // The sanitizers ask for these before main runs.
 extern "C" const char* __lsan_default_suppressions() {
   // D-Bus connections that SDL's video start-up opens and keeps for the process.
   return "leak:libdbus-1.so\n";
 }
+
+extern "C" const char* __lsan_default_options() { return QOR_LSAN_TLS_OPTIONS; }
 
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
@@ -87,8 +91,8 @@ struct TestEnvironment {
     // process ends: the same crash of the checker, seen with that thread alone
     // left beside the main one.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    // Programs a test starts (the game's binary) inherit the suppressions.
-    setenv("LSAN_OPTIONS", "suppressions=" QOR_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);
+    // Programs a test starts (the game's binary) inherit the leak checker's options.
+    setenv("LSAN_OPTIONS", QOR_LSAN_OPTIONS, 0);
   }
 };
 
