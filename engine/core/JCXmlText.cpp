@@ -265,20 +265,29 @@ bool ParseXmlDocument(pugi::xml_document& document, const void* bytes, std::size
   return true;
 }
 
+namespace {
+
+// A name with characters taken out is still a name: one that would now begin
+// with a digit, "-" or "." (or be empty) begins with "_".
+std::string AsName(std::string name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') name.insert(0, "_");
+  return name;
+}
+
+}  // namespace
+
 std::size_t RemoveNonXmlCharacters(pugi::xml_node root) {
   std::size_t removed = 0;
   auto clean = [&](pugi::xml_node node) {
     if (FindInText(node.name()) != std::string::npos) {
-      const std::string name = WithoutNonXmlCharacters(node.name(), removed);
-      node.set_name(name.empty() ? "_" : name.c_str());
+      node.set_name(AsName(WithoutNonXmlCharacters(node.name(), removed)).c_str());
     }
     if (FindInText(node.value()) != std::string::npos) {
       node.set_value(WithoutNonXmlCharacters(node.value(), removed).c_str());
     }
     for (pugi::xml_attribute attribute : node.attributes()) {
       if (FindInText(attribute.name()) != std::string::npos) {
-        const std::string name = WithoutNonXmlCharacters(attribute.name(), removed);
-        attribute.set_name(name.empty() ? "_" : name.c_str());
+        attribute.set_name(AsName(WithoutNonXmlCharacters(attribute.name(), removed)).c_str());
       }
       if (FindInText(attribute.value()) != std::string::npos) {
         attribute.set_value(WithoutNonXmlCharacters(attribute.value(), removed).c_str());

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -135,6 +136,18 @@ TEST(JCXmlText, RemovingLeavesOnlyXmlCharacters) {
   EXPECT_STREQ(root.attribute("a").value(), "abcdef\xC3\xA9\t");
   EXPECT_STREQ(root.text().get(), "x\xF0\x9F\x82\xA1");
   EXPECT_EQ(RemoveNonXmlCharacters(document), 0u);
+  // A name that would begin with what no name begins with is still one.
+  pugi::xml_node named = root.append_child("\xFF" "1x");
+  named.append_attribute("\xFF" "-y").set_value("z");
+  EXPECT_EQ(RemoveNonXmlCharacters(document), 2u);
+  EXPECT_STREQ(named.name(), "_1x");
+  EXPECT_STREQ(named.first_attribute().name(), "_-y");
+  std::ostringstream out;
+  document.save(out);
+  const std::string written = out.str();
+  pugi::xml_document again;
+  std::string why;
+  EXPECT_TRUE(ParseXmlDocument(again, written.data(), written.size(), &why)) << why << written;
 }
 
 }  // namespace
