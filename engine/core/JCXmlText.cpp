@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -278,12 +279,21 @@ std::string AsName(std::string name) {
 
 std::size_t RemoveNonXmlCharacters(pugi::xml_node root) {
   std::size_t removed = 0;
+  std::vector<pugi::xml_node> blank;
   auto clean = [&](pugi::xml_node node) {
     if (FindInText(node.name()) != std::string::npos) {
       node.set_name(AsName(WithoutNonXmlCharacters(node.name(), removed)).c_str());
     }
     if (FindInText(node.value()) != std::string::npos) {
-      node.set_value(WithoutNonXmlCharacters(node.value(), removed).c_str());
+      const std::string value = WithoutNonXmlCharacters(node.value(), removed);
+      // A text of blanks alone is none to the reader: it would never have
+      // made this text without the characters now gone, nor will it read it
+      // back from what is written.
+      if (node.type() == pugi::node_pcdata && value.find_first_not_of(" \t\r\n") == std::string::npos) {
+        blank.push_back(node);
+      } else {
+        node.set_value(value.c_str());
+      }
     }
     for (pugi::xml_attribute attribute : node.attributes()) {
       if (FindInText(attribute.name()) != std::string::npos) {
@@ -297,6 +307,7 @@ std::size_t RemoveNonXmlCharacters(pugi::xml_node root) {
   };
   clean(root);
   EveryNode(root, clean);
+  for (pugi::xml_node node : blank) node.parent().remove_child(node);
   return removed;
 }
 

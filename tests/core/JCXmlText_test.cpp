@@ -136,6 +136,11 @@ TEST(JCXmlText, RemovingLeavesOnlyXmlCharacters) {
   EXPECT_STREQ(root.attribute("a").value(), "abcdef\xC3\xA9\t");
   EXPECT_STREQ(root.text().get(), "x\xF0\x9F\x82\xA1");
   EXPECT_EQ(RemoveNonXmlCharacters(document), 0u);
+  // A text left with blanks alone is no text, as the reader takes blanks.
+  pugi::xml_node key = root.append_child("key");
+  key.text().set("\n\t\x0F\t");
+  EXPECT_EQ(RemoveNonXmlCharacters(document), 1u);
+  EXPECT_FALSE(key.first_child());
   // A name that would begin with what no name begins with is still one.
   pugi::xml_node named = root.append_child("\xFF" "1x");
   named.append_attribute("\xFF" "-y").set_value("z");
