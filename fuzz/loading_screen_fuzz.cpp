@@ -21,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!QOR::ParseXmlDocument(check, text.data(), text.size())) return 0;
   qorfuzz::DataRoot::Get().Write("fz/screen_loading.xml", data, size);
   qorfuzz::ScopedRepository repository({"fz"}, true);
+  // A text may read as XML and still begin with the packed-file mark: the
+  // repository then unpacks it, fails, and the guard ends the game. Asked of
+  // the repository itself.
+  if (!repository->AcquireXml("fz screen_loading.xml")) return 0;
+  repository->ReleaseByKey("fz screen_loading.xml");
   {
     QOR::gcLoadingScreen screen(nullptr, "fz screen_loading.xml");
     screen.LoadResources();

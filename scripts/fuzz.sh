@@ -7,6 +7,7 @@
 #   ./scripts/fuzz.sh 600          # every harness, 10 minutes each
 #   ./scripts/fuzz.sh 60 zip font  # only the harnesses named (zip_fuzz, font_fuzz)
 #
+# fuzz/seeds/<harness>_* are seeds of cases the shipped files do not show.
 # New inputs are kept in build/fuzz/corpus/<harness>/, crashing ones go to
 # build/fuzz/findings/<harness>/. The run fails when a harness finds a crash,
 # undefined behaviour, a leak or a timeout, unless fuzz/known-findings.txt names
@@ -49,7 +50,8 @@ seeds_of() {
     font_list) find Resources tests -name 'fonts.xml' ;;
     sprite) find Resources/data/share/main tests/data/fixtures/good -name '*.xml' ;;
     fx) find Resources tests -name 'fx.xml' ;;
-    players) find Resources/data/share/main/other tests/game/shell/fixtures -name 'player*.xml' ;;
+    players) find Resources/data/share/main/other tests/game/shell/fixtures -name 'player*.xml'; find fuzz/seeds -name 'players_*' ;;
+    xml_text) find Resources/data/share/main/other -name '*.xml' -size -8k; find Resources -name '*.plist'; find fuzz/seeds -name 'xml_text_*' ;;
     cursor) find Resources tests -name 'gCursor*.xml' ;;
     sound_bank) find Resources tests -name 'sound.xml' ;;
     image) find Resources tests -name '*.png' -size -200k -o -name '*.jpg' ;;
@@ -153,7 +155,7 @@ dict_of() {
   case "$1" in
     plist_xml | string_table | font | font_list | sprite | fx | cursor | sound_bank | gui_description | window_description | \
     page_layout | store_items | inapp | adverts | leaderboards | trophies | tutorial | level | gameplay_settings | gameprocess | \
-    inlevel_window | hud_window | choice_windows | loading_screen | game_window | pack_list | globals_settings)
+    inlevel_window | hud_window | choice_windows | loading_screen | game_window | pack_list | globals_settings | players | xml_text)
       echo "-dict=$root/fuzz/xml.dict" ;;
   esac
 }

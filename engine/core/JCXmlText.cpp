@@ -1,45 +1,230 @@
 #include "engine/core/JCXmlText.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <pugixml.hpp>
 
 namespace QOR {
 
+namespace {
+
+// XML 1.0's Char: tab, line feed, carriage return, U+0020 to U+D7FF, U+E000
+// to U+FFFD and U+10000 to U+10FFFF.
+bool IsXmlCharacter(uint32_t code) {
+  if (code < 0x20) return code == '\t' || code == '\n' || code == '\r';
+  if (code >= 0xD800 && code <= 0xDFFF) return false;
+  if (code == 0xFFFE || code == 0xFFFF) return false;
+  return code <= 0x10FFFF;
+}
+
+// The length of the UTF-8 sequence at `at` when it is whole and well formed
+// (no overlong form, nothing past U+10FFFF), with its character; 0 when not.
+std::size_t DecodeUtf8(const unsigned char* bytes, std::size_t end, std::size_t at, uint32_t& code) {
+  const unsigned char lead = bytes[at];
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;  // a continuation byte, an overlong lead or a lead past U+10FFFF
+  }
+  if (end - at < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = bytes[at + i];
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || code > 0x10FFFF) return 0;
+  return length;
+}
+
+std::size_t FindInText(const char* text) {
+  const std::size_t size = std::strlen(text);
+  const std::size_t bad = FindNonXmlCharacter(reinterpret_cast<const unsigned char*>(text), size);
+  return bad == size ? std::string::npos : bad;
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The reader decodes "&#" digits ";" and "&#x" hex digits ";" (anything else
+// beginning with "&#" stays as it is written), in 32 bits that wrap round, and
+// "&#0;" ends the text. Each such reference must name an XML character. The
+// text of the first one that does not; "" when all do. `ampersand` tells
+// whether the text holds any reference at all.
+std::string FindBadReference(const char* text, bool& ampersand) {
+  for (const char* at = std::strchr(text, '&'); at; at = std::strchr(at + 1, '&')) {
+    ampersand = true;
+    if (at[1] != '#') continue;
+    const bool hex = at[2] == 'x';
+    const char* digit = at + (hex ? 3 : 2);
+    uint64_t value = 0;
+    const char* end = digit;
+    while (hex ? IsHexDigit(*end) : (*end >= '0' && *end <= '9')) {
+      const char c = *end;
+      const uint32_t d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+      value = value * (hex ? 16 : 10) + d;
+      if (value > 0x110000) value = 0x110000;  // past every character; no wrap
+      ++end;
+    }
+    if (end == digit || *end != ';') continue;  // not a reference: read as written
+    if (!IsXmlCharacter(static_cast<uint32_t>(value))) return std::string(at, end + 1);
+  }
+  return {};
+}
+
+// A UTF-16 or UTF-32 text as the reader found it: a surrogate that is not one
+// of a pair (UTF-16), or a unit that is no character (UTF-32), is dropped by
+// the reader without a word. The offset of the first; `size` when none.
+std::size_t FindBadWideUnit(const unsigned char* bytes, std::size_t size, pugi::xml_encoding encoding) {
+  const bool utf16 = encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be;
+  const bool utf32 = encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be;
+  const bool little = encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf32_le;
+  if (utf16) {
+    auto unit = [&](std::size_t at) -> uint32_t {
+      return little ? (bytes[at] | (bytes[at + 1] << 8)) : ((bytes[at] << 8) | bytes[at + 1]);
+    };
+    for (std::size_t at = 0; at + 1 < size; at += 2) {
+      const uint32_t u = unit(at);
+      if (u >= 0xDC00 && u <= 0xDFFF) return at;
+      if (u >= 0xD800 && u <= 0xDBFF) {
+        if (at + 3 >= size) return at;
+        const uint32_t next = unit(at + 2);
+        if (next < 0xDC00 || next > 0xDFFF) return at;
+        at += 2;
+      }
+    }
+  } else if (utf32) {
+    for (std::size_t at = 0; at + 3 < size; at += 4) {
+      const uint32_t u = little ? (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t(bytes[at + 3]) << 24))
+                                : ((uint32_t(bytes[at]) << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]);
+      if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return at;
+    }
+  }
+  return size;
+}
+
+// Where in the document a text is, for the refusal's text: the element's
+// name (null `attribute`), its text (""), or one of its attributes.
+std::string WithoutNonXmlCharacters(const char* text, std::size_t& removed);
+
+// Names in a refusal's text go to a message for the player: they are shown
+// without the characters that are refused.
+std::string Shown(const char* name) {
+  std::size_t removed = 0;
+  return WithoutNonXmlCharacters(name, removed);
+}
+
+std::string Owner(const pugi::xml_node& node) {
+  pugi::xml_node element = node;
+  while (element && element.type() != pugi::node_element) element = element.parent();
+  return element ? "<" + Shown(element.name()) + ">" : std::string("the document");
+}
+
+std::string Place(const pugi::xml_node& node, const char* attribute) {
+  const std::string owner = Owner(node);
+  if (!attribute) return "the name of " + owner;
+  if (!*attribute) return "the text of " + owner;
+  return "the attribute \"" + Shown(attribute) + "\" of " + owner;
+}
+
+// Visits every node below `root` (not `root` itself) in document order,
+// without recursion: a document may be nested deeper than a stack allows.
+template <typename Visit>
+bool EveryNode(pugi::xml_node root, Visit visit) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    if (!visit(node)) return false;
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+  return true;
+}
+
+// Checks the decoded document; with `references`, a document read without
+// decoding its references, whose references are checked as they are written.
+bool CheckDocument(const pugi::xml_document& document, bool references, bool& ampersand, std::string* error) {
+  constexpr const char* kNoCharacter = "a character that is no XML character";
+  auto refuse = [&](const std::string& what, const std::string& where) {
+    if (error) *error = what + " in " + where;
+    return false;
+  };
+  return EveryNode(document, [&](const pugi::xml_node& node) {
+    if (FindInText(node.name()) != std::string::npos) return refuse(kNoCharacter, Place(node, nullptr));
+    if (FindInText(node.value()) != std::string::npos) return refuse(kNoCharacter, Place(node, ""));
+    if (references && node.type() == pugi::node_pcdata) {
+      const std::string bad = FindBadReference(node.value(), ampersand);
+      if (!bad.empty()) return refuse("a reference to no XML character (" + bad + ")", Place(node, ""));
+    }
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      if (FindInText(attribute.name()) != std::string::npos) {
+        return refuse(kNoCharacter, "an attribute's name of " + Owner(node));
+      }
+      if (FindInText(attribute.value()) != std::string::npos) {
+        return refuse(kNoCharacter, Place(node, attribute.name()));
+      }
+      if (references) {
+        const std::string bad = FindBadReference(attribute.value(), ampersand);
+        if (!bad.empty()) return refuse("a reference to no XML character (" + bad + ")", Place(node, attribute.name()));
+      }
+    }
+    return true;
+  });
+}
+
+// The text without the characters no XML text may hold: a well-formed UTF-8
+// sequence of such a character goes whole, any other byte that begins no
+// character goes alone.
+std::string WithoutNonXmlCharacters(const char* text, std::size_t& removed) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t size = std::strlen(text);
+  std::string kept;
+  kept.reserve(size);
+  std::size_t at = 0;
+  while (at < size) {
+    uint32_t code = 0;
+    const std::size_t length = DecodeUtf8(bytes, size, at, code);
+    if (length == 0) {
+      ++removed;
+      ++at;
+      continue;
+    }
+    if (IsXmlCharacter(code)) {
+      kept.append(text + at, length);
+    } else {
+      ++removed;
+    }
+    at += length;
+  }
+  return kept;
+}
+
+}  // namespace
+
 std::size_t FindNonXmlCharacter(const unsigned char* bytes, std::size_t size) {
   const std::size_t end = size > 0 && bytes[size - 1] == 0 ? size - 1 : size;
   std::size_t at = 0;
   while (at < end) {
-    const unsigned char lead = bytes[at];
-    if (lead < 0x80) {
-      if (lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r') return at;
-      ++at;
-      continue;
-    }
-    std::size_t length = 0;
     uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return at;  // a continuation byte, an overlong lead or a lead past U+10FFFF
-    }
-    if (end - at < length) return at;
-    for (std::size_t i = 1; i < length; ++i) {
-      const unsigned char next = bytes[at + i];
-      if ((next & 0xC0) != 0x80) return at;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    const bool nonCharacter = code == 0xFFFE || code == 0xFFFF;
-    if (overlong || surrogate || nonCharacter || code > 0x10FFFF) return at;
+    const std::size_t length = DecodeUtf8(bytes, end, at, code);
+    if (length == 0 || !IsXmlCharacter(code)) return at;
     at += length;
   }
   return size;
@@ -47,25 +232,83 @@ std::size_t FindNonXmlCharacter(const unsigned char* bytes, std::size_t size) {
 
 bool ParseXmlDocument(pugi::xml_document& document, const void* bytes, std::size_t size, std::string* error) {
   const auto* text = static_cast<const unsigned char*>(bytes);
-  const pugi::xml_parse_result parsed = document.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_auto);
-  if (!parsed) {
-    if (error) *error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     document.reset();
     return false;
+  };
+  // Read first with the references left as written, so that each can be
+  // checked as it is spelled: decoded, "&#0;" leaves no trace and a reference
+  // past the last character wraps round to one that is allowed.
+  constexpr unsigned kAsWritten = pugi::parse_default & ~pugi::parse_escapes;
+  pugi::xml_parse_result parsed = document.load_buffer(bytes, size, kAsWritten, pugi::encoding_auto);
+  if (!parsed) return fail(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
+  if (parsed.encoding == pugi::encoding_utf8) {
+    // The reader keeps UTF-8 bytes as they are, so the checks below would see
+    // a bad one; this sees those outside any text too (comments, the
+    // declaration), which no XML document may hold either.
+    const std::size_t bad = FindNonXmlCharacter(text, size);
+    if (bad != size) {
+      return fail("a byte that is no XML character (not UTF-8, or a control character) at byte " +
+                  std::to_string(bad));
+    }
+  } else {
+    const std::size_t bad = FindBadWideUnit(text, size, parsed.encoding);
+    if (bad != size) return fail("a unit that is no character (a lone surrogate) at byte " + std::to_string(bad));
   }
-  // Only UTF-8 is checked byte by byte; a UTF-16 or UTF-32 text shows itself
-  // by its byte-order mark (or its zero bytes, which the reader decodes).
-  const bool wide = size >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF) ||
-                                  (text[0] == 0 && text[1] == 0) || (text[0] == '<' && text[1] == 0) ||
-                                  (text[0] == 0 && text[1] == '<'));
-  if (wide) return true;
-  const std::size_t bad = FindNonXmlCharacter(text, size);
-  if (bad == size) return true;
-  if (error) {
-    *error = "a byte that is no XML character (not UTF-8, or a control character) at byte " + std::to_string(bad);
-  }
-  document.reset();
-  return false;
+  bool ampersand = false;
+  std::string why;
+  if (!CheckDocument(document, true, ampersand, &why)) return fail(why);
+  if (!ampersand) return true;  // nothing to decode: the same document as a default read gives
+  parsed = document.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_auto);
+  if (!parsed) return fail(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
+  if (!CheckDocument(document, false, ampersand, &why)) return fail(why);
+  return true;
+}
+
+namespace {
+
+// A name with characters taken out is still a name: one that would now begin
+// with a digit, "-" or "." (or be empty) begins with "_".
+std::string AsName(std::string name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') name.insert(0, "_");
+  return name;
+}
+
+}  // namespace
+
+std::size_t RemoveNonXmlCharacters(pugi::xml_node root) {
+  std::size_t removed = 0;
+  std::vector<pugi::xml_node> blank;
+  auto clean = [&](pugi::xml_node node) {
+    if (FindInText(node.name()) != std::string::npos) {
+      node.set_name(AsName(WithoutNonXmlCharacters(node.name(), removed)).c_str());
+    }
+    if (FindInText(node.value()) != std::string::npos) {
+      const std::string value = WithoutNonXmlCharacters(node.value(), removed);
+      // A text of blanks alone is none to the reader: it would never have
+      // made this text without the characters now gone, nor will it read it
+      // back from what is written.
+      if (node.type() == pugi::node_pcdata && value.find_first_not_of(" \t\r\n") == std::string::npos) {
+        blank.push_back(node);
+      } else {
+        node.set_value(value.c_str());
+      }
+    }
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      if (FindInText(attribute.name()) != std::string::npos) {
+        attribute.set_name(AsName(WithoutNonXmlCharacters(attribute.name(), removed)).c_str());
+      }
+      if (FindInText(attribute.value()) != std::string::npos) {
+        attribute.set_value(WithoutNonXmlCharacters(attribute.value(), removed).c_str());
+      }
+    }
+    return true;
+  };
+  clean(root);
+  EveryNode(root, clean);
+  for (pugi::xml_node node : blank) node.parent().remove_child(node);
+  return removed;
 }
 
 }  // namespace QOR

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Base64.h"
+#include "engine/core/JCXmlText.h"
 #include "engine/core/Plist.h"
 
 namespace QOR::Plist {
@@ -156,6 +157,10 @@ void ReadXml(const char* bytes, std::size_t size, gDict& dictionary) {
   pugi::xml_document document;
   const pugi::xml_parse_result result = document.load_buffer(bytes, size);
   if (!result) throw std::runtime_error(std::string("Plist: XML parsed with error ") + result.description());
+  // Refused like text that does not parse: characters no XML text may hold,
+  // which the reader would keep, drop or turn into others without a word.
+  std::string why;
+  if (!ParseXmlDocument(document, bytes, size, &why)) throw std::runtime_error("Plist: XML parsed with error " + why);
   ReadFromXmlNode(document.child("plist"), dictionary);
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <set>
 #include <sstream>
 
 #include <pugixml.hpp>
 
 #include "engine/core/JCFileSystem.h"
+#include "engine/core/JCXmlText.h"
 #include "engine/platform/JIPlatform.h"
 #include "game/shell/gPlayer_Solitaire.h"
 
@@ -114,16 +116,27 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
   const bool read = ReadRegularFile(path, bytes, &readFault);
   pugi::xml_document document;
   std::string why;
+  // What the file holds that had to be changed to be played with; each is
+  // told, and the file as it was is kept.
+  std::vector<std::string> changes;
   if (!read) {
     why = readFault == PlatformFiles::kFaultIsAFolder ? "it is a folder or something else that is not a file"
                                                       : "it could not be opened";
   } else {
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
-    if (!parsed) {
-      why = parsed.description();
-    } else if (!document.document_element()) {
-      why = "it holds no players";
+    std::string strict;
+    if (!ParseXmlDocument(document, bytes.data(), bytes.size(), &strict)) {
+      // Characters no XML text may hold: the reader would keep them (and the
+      // save would write them back as no reader should take them) or drop or
+      // change them unseen. The file is read leniently and they are left out.
+      const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
+      if (!parsed) {
+        why = parsed.description();
+      } else {
+        RemoveNonXmlCharacters(document);
+        changes.push_back("it holds characters that are no text (" + strict + "); they were left out");
+      }
     }
+    if (why.empty() && !document.document_element()) why = "it holds no players";
   }
   if (!why.empty()) {
     loadState_ = kUnreadable;
@@ -136,23 +149,27 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
       // Without a copy the file must stay as it is: a save would lose it.
       keepBeforeSave_ = path;
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
-    if (notifier_) {
-      notifier_(text);
-    } else {
-      PlatformBackend().ShowMessageBox(nullptr, "Warning", text);
-    }
+    Tell(text);
     return false;
   }
 
   const pugi::xml_node root = document.document_element();
   const std::wstring current = pugi::as_wide(root.attribute("current").as_string());
-  bool damaged = false;
+  // Every name the file gives, so that a name made for a second player of one
+  // name is none that a later player has.
+  std::set<std::wstring> named;
+  for (const pugi::xml_node element : root.children()) {
+    if (element.type() == pugi::node_element) named.insert(pugi::as_wide(element.attribute("name").as_string()));
+  }
+  int renamed = 0;
   for (const pugi::xml_node element : root.children()) {
     if (element.type() != pugi::node_element) continue;
     std::unique_ptr<JCPlayer> player = factory_();
     try {
-      if (!player->LoadXml(element)) damaged = true;
+      if (!player->LoadXml(element)) {
+        changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
+                          "\" could not be read whole");
+      }
     } catch (const std::exception& error) {
       // One bad player must not end the game at every start: that player
       // keeps its defaults under its own name.
@@ -161,14 +178,70 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
       std::unique_ptr<JCPlayer> fresh = factory_();
       fresh->SetName(pugi::as_wide(element.attribute("name").as_string()));
       player = std::move(fresh);
-      damaged = true;
+      changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
+                        "\" could not be read and starts anew");
+    }
+    if (FindPlayer(player->GetName())) {
+      // Two players of one name (by hand, or names that were equal once
+      // characters were left out): the later one plays on under a name of
+      // its own rather than being dropped, and the first save would have
+      // deleted it for good.
+      const std::wstring name = player->GetName();
+      std::wstring unique;
+      for (int n = 2;; ++n) {
+        unique = (name.empty() ? std::wstring() : name + L" ") + L"(" + std::to_wstring(n) + L")";
+        if (!FindPlayer(unique) && !named.count(unique)) break;
+      }
+      player->SetName(unique);
+      named.insert(unique);
+      if (++renamed <= 3) {
+        changes.push_back("two players were named \"" + pugi::as_utf8(name) + "\"; the second is now \"" +
+                          pugi::as_utf8(unique) + "\"");
+      } else if (renamed == 4) {
+        changes.push_back("more players had a name another had; each now has a name of its own");
+      }
     }
     AddPlayer(player.release());
   }
   if (!current.empty()) SetCurrentPlayerByName(current);
-  loadState_ = damaged ? kDamaged : kLoaded;
-  if (damaged) keepBeforeSave_ = path;
+  if (changes.empty()) {
+    loadState_ = kLoaded;
+    return true;
+  }
+  loadState_ = kDamaged;
+  // The file as it was is kept (a copy beside it) before any save replaces it.
+  movedAside_ = KeepCopy(path, bytes);
+  std::string text = "The players file \"" + path + "\"\ncould not be read whole:";
+  constexpr size_t kMostShown = 6;
+  for (size_t i = 0; i < changes.size() && i < kMostShown; ++i) text += "\n- " + changes[i] + ";";
+  if (changes.size() > kMostShown) text += "\n- and " + std::to_string(changes.size() - kMostShown) + " more;";
+  if (!movedAside_.empty()) {
+    text += "\nThe file as it was is kept as \"" + movedAside_ + "\";\nevery player that was read plays on.";
+  } else {
+    text += "\nIt could not be copied and will be kept under a new name at the first save.";
+    keepBeforeSave_ = path;
+  }
+  Tell(text);
   return true;
+}
+
+void JCPlayerManager::Tell(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (notifier_) {
+    notifier_(text);
+  } else {
+    PlatformBackend().ShowMessageBox(nullptr, "Warning", text);
+  }
+}
+
+std::string JCPlayerManager::KeepCopy(const std::string& path, const std::string& bytes) {
+  constexpr int kMostCopies = 10000;
+  for (int n = 1; n < kMostCopies; ++n) {
+    const std::string copy = path + ".unreadable-" + std::to_string(n);
+    if (GetPathKind(copy) != kPathMissing) continue;
+    return WriteFileReplacing(copy, bytes) ? copy : std::string();
+  }
+  return {};
 }
 
 std::string JCPlayerManager::ToXmlText() const {
@@ -176,6 +249,11 @@ std::string JCPlayerManager::ToXmlText() const {
   pugi::xml_node root = document.append_child("Players");
   root.append_attribute("current").set_value(current_ ? current_->GetNameUtf8().c_str() : "");
   for (const auto& player : players_) player->SaveXml(root.append_child("player"));
+  // Nothing read from a file holds such characters any more; whatever else
+  // put one into a name or a counter, the file stays one every reader takes.
+  if (const std::size_t removed = RemoveNonXmlCharacters(document)) {
+    std::fprintf(stderr, "players.xml: %zu characters no XML text may hold were left out of the save\n", removed);
+  }
   std::ostringstream out;
   document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
   return out.str();

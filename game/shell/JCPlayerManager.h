@@ -23,7 +23,9 @@ class JCPlayerManager {
     kLoaded = 1,
     kMissing = 2,     // no players file yet: a first start
     kUnreadable = 3,  // the file did not parse; it was moved aside
-    kDamaged = 4,     // it parsed, but some players could not be read whole
+    kDamaged = 4,     // it parsed, but not every player could be read as it was (a player
+                      // not whole, two of one name, characters that are no text): a copy
+                      // was kept and the player told
   };
 
   // Makes the profile object a loaded "player" element is read into.
@@ -73,7 +75,7 @@ class JCPlayerManager {
   // player is told once). A link is followed. The hash is not used.
   bool Load(const std::string& folder, const std::string& hash = std::string());
   LoadState GetLoadState() const { return loadState_; }
-  // Where an unreadable players file was moved ("" when none was).
+  // Where an unreadable players file was moved, or a damaged one copied ("" when none was).
   const std::string& GetMovedAsidePath() const { return movedAside_; }
 
   // Writes folder + "players.xml" (creating the folder), replacing the old
@@ -91,6 +93,11 @@ class JCPlayerManager {
  private:
   void SetCurrent(JCPlayer* player, bool removed);
   std::string MoveAside(const std::string& path);
+  // Writes the bytes of the players file as it was under a name nothing has
+  // yet; that name, or "" when it could not.
+  std::string KeepCopy(const std::string& path, const std::string& bytes);
+  // Tells the player (once per load) what became of the players file.
+  void Tell(const std::string& text);
 
   JCPlayer* current_ = nullptr;
   std::list<std::unique_ptr<JCPlayer>> players_;

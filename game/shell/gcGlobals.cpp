@@ -13,6 +13,7 @@
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCXmlHandle.h"
+#include "engine/core/JCXmlText.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/core/JCSystem.h"
 #include "engine/media/drawing/G_SPRITE.h"
@@ -213,24 +214,32 @@ void gcGlobals::LoadSettingsFile(const std::string& fileName) {
   // is no length, and the XML reader would try to allocate it.
   std::string bytes;
   FileFault fault = PlatformFiles::kFaultNone;
+  std::string why;
+  gPlist user;
   if (!ReadRegularFile(path, bytes, &fault)) {
     if (fault != PlatformFiles::kFaultIsAFolder) return;
+    why = "it is a folder or something else that is not a file";
+  } else {
+    // A file that does not parse, holds characters no XML text may hold, or
+    // holds no settings is damaged: it is kept, never written over unseen.
+    pugi::xml_document document;
+    try {
+      if (!ParseXmlDocument(document, bytes.data(), bytes.size(), &why)) {
+        if (why.empty()) why = "it is not XML";
+      } else if (!user.LoadFromXml(document.document_element())) {
+        why = "it holds no settings";
+      }
+    } catch (const std::exception& error) {
+      why = error.what();
+    }
+  }
+  if (!why.empty()) {
     const std::string aside = MoveAsideUnreadable(path);
-    std::string text = "The settings file \"" + path +
-                       "\"\ncould not be read (it is a folder or something else that is not a file).";
+    std::string text = "The settings file \"" + path + "\"\ncould not be read (" + why + ").";
     text += aside.empty() ? std::string("\nIt could not be moved aside, so the settings cannot be saved.")
                           : "\nIt was kept as \"" + aside + "\";\nthe settings start anew.";
     std::fprintf(stderr, "%s\n", text.c_str());
     ShowBox("Warning", text);
-    return;
-  }
-  pugi::xml_document document;
-  if (!document.load_buffer(bytes.data(), bytes.size())) return;
-  gPlist user;
-  try {
-    if (!user.LoadFromXml(document.document_element())) return;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s%s: %s\n", folder.c_str(), fileName.c_str(), error.what());
     return;
   }
   // Only these two are the user's; language and edition come from the shipped file.
@@ -255,6 +264,9 @@ bool gcGlobals::SaveSettings(FileFault* fault) {
   for (const char* key : kShippedOnlyKeys) saved.Entries().erase(key);
   pugi::xml_document document;
   saved.SaveToXml(document.append_child("root"));
+  if (const std::size_t removed = RemoveNonXmlCharacters(document)) {
+    std::fprintf(stderr, "settings: %zu characters no XML text may hold were left out of the save\n", removed);
+  }
   std::ostringstream out;
   document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
   if (!WriteFileReplacing(folder + kUserSettingsFile, out.str(), fault)) {

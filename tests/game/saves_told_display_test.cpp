@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -180,6 +181,122 @@ TEST_F(SavesTold, APlayersFileThatIsALinkStaysALink) {
   for (const auto& entry : fs::directory_iterator(SaveFolder())) {
     EXPECT_EQ(entry.path().filename().string().find("players.xml."), std::string::npos) << entry.path();
   }
+}
+
+// A player of the players file as the game writes one: name, money, and the
+// levels open in the first easy pack.
+std::string SavedPlayer(const std::string& name, int money, int openLevels) {
+  std::string levels;
+  for (int i = 0; i < openLevels; ++i) levels += "<level is_open=\"true\" />";
+  return "\t<player name=\"" + name + "\" sound_volume=\"0.5\" music_volume=\"0.5\" passed_tutorial=\"true\" "
+         "game_cursor=\"true\" difficulty=\"0\" inapp_bought=\"false\">\n\t\t<playeritems />\n"
+         "\t\t<plist version=\"1.0\"><dict><key>player_money</key><integer>" + std::to_string(money) +
+         "</integer></dict></plist>\n\t\t<packs><packs_easy><pack name=\"Pack01\" last_level=\"0\">" + levels +
+         "</pack></packs_easy><packs_hard /></packs>\n\t</player>\n";
+}
+
+int OpenLevels(const pugi::xml_node& player) {
+  int open = 0;
+  for (const pugi::xml_node level : player.child("packs").child("packs_easy").child("pack").children("level")) {
+    if (level.attribute("is_open").as_bool()) ++open;
+  }
+  return open;
+}
+
+// What no XML reader should take: the first offset of a byte that begins no
+// UTF-8 character, of a character XML forbids, or of a character reference
+// (the game spells none but for such characters); npos when there is none.
+size_t FirstForbidden(const std::string& text) {
+  if (const size_t reference = text.find("&#"); reference != std::string::npos) return reference;
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return at;
+    uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return at;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool control = code < 0x20 && code != '\t' && code != '\n' && code != '\r';
+    if (overlong || control || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF ||
+        code > 0x10FFFF) {
+      return at;
+    }
+    at += length;
+  }
+  return std::string::npos;
+}
+
+// Two players of one name in the players file: both play on, the later one
+// under a name of its own. The player is told, the file as it was is kept
+// beside it, and the saves (the last at the game's end) keep every player with
+// its money and its open levels.
+TEST_F(SavesTold, TwoPlayersOfOneNameBothPlayOnAndTheFileIsKept) {
+  const std::string players = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Players current=\"keeper\">\n" +
+                              SavedPlayer("keeper", 5, 1) + SavedPlayer("keeper", 777, 2) + "</Players>\n";
+  std::ofstream(SaveFolder() / "players.xml", std::ios::binary) << players;
+  Start();
+  const std::string told = Errors();
+  EXPECT_NE(told.find("[Warning] The players file \"" + (SaveFolder() / "players.xml").string() +
+                      "\"\ncould not be read whole"),
+            std::string::npos)
+      << told;
+  EXPECT_NE(told.find("two players were named \"keeper\"; the second is now \"keeper (2)\""), std::string::npos)
+      << told;
+  const fs::path copy = SaveFolder() / "players.xml.unreadable-1";
+  EXPECT_NE(told.find(copy.string()), std::string::npos) << told;
+  EXPECT_EQ(CloseGame(), 0) << Errors();
+  EXPECT_EQ(ReadAll(copy), players);
+  pugi::xml_document saved;
+  const pugi::xml_node first = PlayerNamed(saved, SaveFolder() / "players.xml", "keeper");
+  const pugi::xml_node second = FindPlayer(saved, "keeper (2)");
+  ASSERT_TRUE(first && second) << ReadAll(SaveFolder() / "players.xml");
+  EXPECT_EQ(PlayerCounter(first, "player_money"), 5);
+  EXPECT_EQ(PlayerCounter(second, "player_money"), 777);
+  EXPECT_EQ(OpenLevels(second), 2);
+  EXPECT_EQ(Count(Errors(), "[Warning] The players file"), 1) << Errors();
+}
+
+// Characters XML forbids in the save files (a byte that is no UTF-8, an
+// overlong "/", a control character, and a control character in the settings
+// file): nothing is dropped unseen. The players file is kept as it was and
+// the player told, every player plays on with those characters left out, and
+// the settings file is kept aside and told; what the game writes holds no such
+// character, in any spelling.
+TEST_F(SavesTold, ForbiddenCharactersInTheSaveFilesAreToldKeptAndNeverWrittenBack) {
+  const std::string players = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Players current=\"b\x01\">\n" +
+                              SavedPlayer("a\xFF", 11, 1) + SavedPlayer("b\x01", 22, 2) +
+                              SavedPlayer("c\xC0\xAF" "d", 33, 3) + "</Players>\n";
+  std::ofstream(SaveFolder() / "players.xml", std::ios::binary) << players;
+  const std::string settings =
+      "<root version=\"1.0\"><dict><key>fullscreen</key><false/><key>player_hash</key><string>\x01</string></dict></root>";
+  std::ofstream(SaveFolder() / "game.plist", std::ios::binary) << settings;
+  Start();
+  const std::string told = Errors();
+  EXPECT_NE(told.find("characters that are no text"), std::string::npos) << told;
+  EXPECT_NE(told.find("[Warning] The settings file \"" + (SaveFolder() / "game.plist").string() +
+                      "\"\ncould not be read"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(CloseGame(), 0) << Errors();
+  EXPECT_EQ(ReadAll(SaveFolder() / "players.xml.unreadable-1"), players);
+  EXPECT_EQ(ReadAll(SaveFolder() / "game.plist.unreadable-1"), settings);
+  for (const char* file : {"players.xml", "game.plist"}) {
+    const std::string written = ReadAll(SaveFolder() / file);
+    EXPECT_EQ(FirstForbidden(written), std::string::npos) << file << ":\n" << written;
+  }
+  pugi::xml_document saved;
+  const pugi::xml_node a = PlayerNamed(saved, SaveFolder() / "players.xml", "a");
+  const pugi::xml_node b = FindPlayer(saved, "b");
+  const pugi::xml_node cd = FindPlayer(saved, "cd");
+  ASSERT_TRUE(a && b && cd) << ReadAll(SaveFolder() / "players.xml");
+  EXPECT_EQ(PlayerCounter(a, "player_money"), 11);
+  EXPECT_EQ(PlayerCounter(b, "player_money"), 22);
+  EXPECT_EQ(OpenLevels(cd), 3);
+  EXPECT_STREQ(saved.document_element().attribute("current").value(), "b");
 }
 
 #else

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <pugixml.hpp>
+
+#include "engine/core/JCXmlText.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
@@ -99,8 +102,9 @@ TEST(JCPlayerManager, LoadTable) {
     std::wstring currentName;
   };
   const Case cases[] = {
-      {"duplicate names keep the first", R"(<player name="A" sound_volume="0.1"/><player name="A" sound_volume="0.9"/><player name="B"/>)",
-       "B", {L"A", L"B"}, L"B"},
+      {"a duplicate name plays on under a name of its own",
+       R"(<player name="A" sound_volume="0.1"/><player name="A" sound_volume="0.9"/><player name="B"/>)", "B",
+       {L"A", L"A (2)", L"B"}, L"B"},
       {"current naming nobody keeps the first", R"(<player name="A"/><player name="B"/>)", "Z", {L"A", L"B"}, L"A"},
       {"empty current keeps the first", R"(<player name="A"/><player name="B"/>)", "", {L"A", L"B"}, L"A"},
       {"no players", "", "A", {}, L""},
@@ -430,6 +434,129 @@ TEST(JCPlayerManager, AFailedSaveSaysWhy) {
     EXPECT_FALSE(manager.Save(folder.Path(c.folder), nullptr, &fault)) << c.folder;
     EXPECT_EQ(fault, c.fault) << c.folder;
   }
+}
+
+// A player of the players file, as the game saves one: its name, its money and
+// the levels open in the first pack.
+std::string PlayerElement(const std::string& name, int money, int openLevels) {
+  std::string levels;
+  for (int i = 0; i < openLevels; ++i) levels += "<level is_open=\"true\"/>";
+  return "<player name=\"" + name + "\" sound_volume=\"0.5\" music_volume=\"0.5\" passed_tutorial=\"true\" "
+         "game_cursor=\"true\" difficulty=\"0\" inapp_bought=\"false\"><playeritems/><plist version=\"1.0\"><dict>"
+         "<key>player_money</key><integer>" + std::to_string(money) + "</integer></dict></plist>"
+         "<packs><packs_easy><pack name=\"Pack01\" last_level=\"0\">" + levels + "</pack></packs_easy><packs_hard/></packs>"
+         "</player>";
+}
+
+// Money and open levels of a loaded player, or -1s when there is none of that name.
+std::pair<int, int> MoneyAndLevels(JCPlayerManager& manager, const std::wstring& name) {
+  auto* player = dynamic_cast<gPlayer_Solitaire*>(manager.FindPlayer(name));
+  if (!player) return {-1, -1};
+  int open = 0;
+  while (player->GetLevelInfo("Pack01", open, 0)) ++open;
+  return {player->GetCounter("player_money"), open};
+}
+
+// Two players of one name, or names that are equal once the characters no XML
+// text may hold are left out: every player plays on, the later one under a
+// name of its own that no other player of the file has; the file as it was is
+// kept beside it, the player is told once, and the saves keep every player.
+TEST(JCPlayerManager, PlayersOfOneNameAllPlayOnUnderNamesOfTheirOwn) {
+  const struct {
+    const char* name;
+    std::string players;
+    std::vector<std::wstring> names;  // in file order, as loaded
+    const char* told;
+  } cases[] = {
+      {"same name",
+       PlayerElement("dup", 5, 1) + PlayerElement("dup", 777, 2) + PlayerElement("dup (2)", 9, 1),
+       {L"dup", L"dup (3)", L"dup (2)"}, "two players were named \"dup\"; the second is now \"dup (3)\""},
+      {"equal once a bad byte is left out", PlayerElement("a\xFF" "b", 5, 1) + PlayerElement("ab", 777, 2),
+       {L"ab", L"ab (2)"}, "two players were named \"ab\"; the second is now \"ab (2)\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string content = "<Players current=\"" + pugi::as_utf8(c.names[0]) + "\">" + c.players + "</Players>";
+    TempFolder::Write(folder.Path("players.xml"), content);
+    JCPlayerManager manager;
+    std::vector<std::string> told;
+    manager.SetNotifier([&](const std::string& text) { told.push_back(text); });
+    ASSERT_TRUE(manager.Load(folder.Path()));
+    EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+    EXPECT_EQ(manager.GetPlayerNames(), c.names);
+    EXPECT_EQ(MoneyAndLevels(manager, c.names[1]), std::make_pair(777, 2));
+    EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), c.names[0]);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    const std::string copy = folder.Path("players.xml.unreadable-1");
+    EXPECT_EQ(manager.GetMovedAsidePath(), copy);
+    EXPECT_NE(told[0].find(copy), std::string::npos) << told[0];
+    EXPECT_EQ(TempFolder::Read(copy), content);
+
+    // Saved and read again: every player is there, and nothing more is said.
+    ASSERT_TRUE(manager.Save(folder.Path()));
+    EXPECT_EQ(TempFolder::Read(copy), content);
+    JCPlayerManager again;
+    again.SetNotifier([&](const std::string& text) { told.push_back(text); });
+    ASSERT_TRUE(again.Load(folder.Path()));
+    EXPECT_EQ(again.GetLoadState(), JCPlayerManager::kLoaded);
+    EXPECT_EQ(again.GetPlayerNames(), c.names);
+    EXPECT_EQ(MoneyAndLevels(again, c.names[1]), std::make_pair(777, 2));
+    EXPECT_EQ(told.size(), 1u);
+  }
+}
+
+// Characters no XML text may hold, as bytes or as references: the reader
+// would drop a bad byte, read an overlong "/" and keep a control character,
+// and the save would write that back as a reference no strict reader takes.
+// They are left out, the file as it was is kept and the player told; the
+// players file written after holds none, and every player is there.
+TEST(JCPlayerManager, ForbiddenCharactersAreLeftOutWithTheFileKeptAndAWord) {
+  TempFolder folder;
+  const std::string content = "<Players current=\"c&#1;d\">" + PlayerElement("c\x01" "d", 7, 1) +
+                              PlayerElement("e\xC0\xAF" "f", 8, 2) + PlayerElement("g\xFF" "h", 9, 1) +
+                              PlayerElement("i&#xD800;j", 10, 1) + "</Players>";
+  TempFolder::Write(folder.Path("players.xml"), content);
+  JCPlayerManager manager;
+  std::vector<std::string> told;
+  manager.SetNotifier([&](const std::string& text) { told.push_back(text); });
+  ASSERT_TRUE(manager.Load(folder.Path()));
+  EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+  EXPECT_EQ(manager.GetPlayerNames(), (std::vector<std::wstring>{L"cd", L"ef", L"gh", L"ij"}));
+  EXPECT_EQ(MoneyAndLevels(manager, L"ef"), std::make_pair(8, 2));
+  EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), L"cd");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("characters that are no text"), std::string::npos) << told[0];
+  EXPECT_EQ(TempFolder::Read(folder.Path("players.xml.unreadable-1")), content);
+
+  ASSERT_TRUE(manager.Save(folder.Path()));
+  const std::string saved = TempFolder::Read(folder.Path("players.xml"));
+  pugi::xml_document strict;
+  std::string why;
+  EXPECT_TRUE(QOR::ParseXmlDocument(strict, saved.data(), saved.size(), &why)) << why << "\n" << saved;
+  EXPECT_EQ(saved.find("&#"), std::string::npos) << saved;
+  JCPlayerManager again;
+  again.SetNotifier([&](const std::string& text) { told.push_back(text); });
+  ASSERT_TRUE(again.Load(folder.Path()));
+  EXPECT_EQ(again.GetLoadState(), JCPlayerManager::kLoaded);
+  EXPECT_EQ(again.GetPlayerCount(), 4);
+  EXPECT_EQ(told.size(), 1u);
+}
+
+// Whatever put such a character into a name or a counter, the writer never
+// puts it out.
+TEST(JCPlayerManager, TheWriterPutsOutNoForbiddenCharacter) {
+  JCPlayerManager manager;
+  gPlayer_Solitaire* player = MakePlayer(std::wstring(L"a\x01" L"b\xFFFE" L"c") + wchar_t(0xD800));
+  player->Items()["x\x02"] = 1;
+  manager.AddPlayer(player);
+  const std::string text = manager.ToXmlText();
+  pugi::xml_document strict;
+  std::string why;
+  ASSERT_TRUE(QOR::ParseXmlDocument(strict, text.data(), text.size(), &why)) << why << "\n" << text;
+  EXPECT_STREQ(strict.child("Players").child("player").attribute("name").value(), "abc");
+  EXPECT_STREQ(strict.child("Players").attribute("current").value(), "abc");
 }
 
 }  // namespace

@@ -132,6 +132,82 @@ TEST(gcGlobals, UserFileGivesBackOnlyFullscreenAndHash) {
   EXPECT_EQ(globals.GetPlayerHash(), "h1");
 }
 
+// The user's settings file holding a character XML forbids (here a control
+// character, which the writer would put back as a reference no strict reader
+// takes), or not reading at all: it is kept aside, never written over unseen,
+// the player is told, and the settings file written anew holds no such
+// character.
+TEST(gcGlobals, ADamagedUserSettingsFileIsKeptAsideAndTold) {
+  const std::string damaged[] = {
+      "<root version=\"1.0\"><dict><key>fullscreen</key><true/><key>player_hash</key><string>\x01</string></dict></root>",
+      "<root version=\"1.0\"><dict><key>player_hash</key><string>&#x1;</string></dict></root>",
+      "<root version=\"1.0\"><dict><key>fullscreen</key><true/></dict>",
+  };
+  for (const std::string& content : damaged) {
+    SCOPED_TRACE(content);
+    GlobalsFolder folder("bowling");
+    const std::string save = folder.Home("Tarnisk/SolitaireBowling/");
+    fs::create_directories(save);
+    TempFolder::Write(save + "game.plist", content);
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, 1920, 1080, call);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(globals.Init("game.plist"));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("[Warning] The settings file \"" + save + "game.plist\"\ncould not be read ("),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find(save + "game.plist.unreadable-1"), std::string::npos) << printed;
+    EXPECT_EQ(TempFolder::Read(save + "game.plist.unreadable-1"), content);
+    EXPECT_FALSE(globals.IsFullscreen());  // the settings start anew
+    const std::string written = TempFolder::Read(save + "game.plist");
+    EXPECT_EQ(written.find("&#"), std::string::npos) << written;
+    EXPECT_EQ(written.find('\x01'), std::string::npos) << written;
+    globals.Shutdown();
+  }
+}
+
+// The shipped settings and the editions are read in the encoding they
+// declare; a character XML forbids in either is a read error that names the
+// file, and the start fails as for a file that does not parse.
+TEST(gcGlobals, ShippedPropertyListsTakeTheirEncodingAndRefuseForbiddenCharacters) {
+  {
+    GlobalsFolder folder("pair");
+    const std::string shipped = TempFolder::Read(folder.Resources() + "/game.plist");
+    const size_t declaration = shipped.find("?>");
+    ASSERT_NE(declaration, std::string::npos) << shipped;
+    std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + shipped.substr(declaration + 2);
+    TempFolder::Write(folder.Resources() + "/game.plist", latin);
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, 1024, 768, call);
+    EXPECT_TRUE(globals.Init("game.plist"));
+    globals.Shutdown();
+  }
+  for (const char* file : {"game.plist", "data/share/main/other/editions.plist"}) {
+    SCOPED_TRACE(file);
+    GlobalsFolder folder("pair");
+    const std::string path = folder.Resources() + "/" + file;
+    std::string content = TempFolder::Read(path);
+    const size_t key = content.find("<key>");
+    ASSERT_NE(key, std::string::npos);
+    content.insert(key, "<key>note</key><string>a&#1;</string>");
+    TempFolder::Write(path, content);
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, 1024, 768, call);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(globals.Init("game.plist"));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find(std::string(file == std::string("game.plist") ? "game.plist" : "editions.plist") +
+                           ": Plist: XML parsed with error a reference to no XML character (&#1;)"),
+              std::string::npos)
+        << printed;
+    globals.Shutdown();
+  }
+}
+
 TEST(gcGlobals, MissingEditionGivesItsMessageAndFalse) {
   GlobalsFolder folder("nosuch");
   gcGlobals globals;
