@@ -345,18 +345,19 @@ TEST_F(GameplayLevel, ChainRemovalScoresAgainstTheCurrentCardAndItsUndoKeepsTheS
   EXPECT_FALSE(card->IsRemoved());
 }
 
-// The help is shared by the editions: what it says of undo holds in each,
-// as the undo of each edition's removal does it.
+// Each edition's help says what undo does with the points of its removal,
+// as the undo of that removal does it.
 TEST_F(GameplayLevel, TheHelpSaysWhatUndoDoesWithThePointsInEveryEdition) {
   struct Case {
     const char* edition;
     gcMove::Kind kind;
-    const char* said;  // what the help's undo line must say of this removal
+    const char* line;  // the edition's help line on undo
+    const char* said;  // what it must say of this removal
   };
   const Case cases[] = {
-      {"pair", gcMove::kPair, "A pair's points go too"},
-      {"bowling", gcMove::kPair, "A pair's points go too"},
-      {"chain", gcMove::kChain, "a chain step's stay"},
+      {"pair", gcMove::kPair, "help_undo_1", "a pair's points go too"},
+      {"bowling", gcMove::kPair, "help_undo_1", "a pair's points go too"},
+      {"chain", gcMove::kChain, "help_undo_chain_1", "a chain step's points stay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edition);
@@ -370,7 +371,7 @@ TEST_F(GameplayLevel, TheHelpSaysWhatUndoDoesWithThePointsInEveryEdition) {
     ASSERT_TRUE(driver->Undo());
     const bool pointsBack = Value("score_earned") == 0;
     EXPECT_EQ(pointsBack, c.kind == gcMove::kPair);
-    const std::wstring help = QOR::gcGlobals::Instance().GetStringTable()->GetWide("help_undo_1");
+    const std::wstring help = QOR::gcGlobals::Instance().GetStringTable()->GetWide(c.line);
     const std::string said = c.said;
     EXPECT_NE(help.find(std::wstring(said.begin(), said.end())), std::wstring::npos);
   }
