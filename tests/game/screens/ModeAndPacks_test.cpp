@@ -44,8 +44,8 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   world.player->GetLevelInfo("Pack01", 0, 1)->progress = {5};
   QOR::JCWindow* mode = Open("mode_select");
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(LabelText(mode->GetGuiTree(), 4), L"Total score: 7");
-  EXPECT_EQ(LabelText(mode->GetGuiTree(), 5), L"Total score: 5");
+  EXPECT_EQ(LabelText(mode->GetGuiTree(), 4), L"Total of the packs: 7");
+  EXPECT_EQ(LabelText(mode->GetGuiTree(), 5), L"Total of the packs: 5");
 
   // A player who has not passed the tutorial starts it at its first step.
   EXPECT_EQ(QOR::gcGlobals::Instance().GetTutorial()->GetCurrentIndex(), 0);
@@ -59,7 +59,7 @@ TEST_F(ModeAndPacks, ModeShowsTotalsAndLeadsToThePacksOrTheTitle) {
   // Opened again, its labels fill their own format again, not the last text.
   world.Windows().CloseWindow("packs", true);
   mode = Open("mode_select");
-  EXPECT_EQ(LabelText(mode->GetGuiTree(), 4), L"Total score: 7");
+  EXPECT_EQ(LabelText(mode->GetGuiTree(), 4), L"Total of the packs: 7");
   ClickWidget(*mode, SG_WINDOW_GAME_MODE::kButtonBack);
   Frames(1.0f);
   EXPECT_FALSE(world.IsOpen("mode_select"));
