@@ -325,6 +325,21 @@ class GameSession {
     return (SaveFolder() / "players.xml").string();
   }
   std::string Players() const { return ReadAll(PlayersFile()); }
+  // Saves a players file of one player, made from the tree's template player
+  // under the given name and past the tutorial, so that no step stands over
+  // a level; the pair edition's save folder, as SaveFolder().
+  void SavePlayerPastTheTutorial(const std::string& name) {
+    pugi::xml_document shipped;
+    ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
+    pugi::xml_document players;
+    pugi::xml_node list = players.append_child("Players");
+    list.append_attribute("current") = name.c_str();
+    pugi::xml_node player = list.append_copy(shipped.document_element());
+    player.attribute("name").set_value(name.c_str());
+    player.attribute("passed_tutorial").set_value("true");
+    std::filesystem::create_directories(SaveFolder());
+    ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+  }
   // The players file read by an XML parser; an empty document when there is
   // none or it does not parse.
   static pugi::xml_node FindPlayer(const pugi::xml_document& players, const std::string& name) {

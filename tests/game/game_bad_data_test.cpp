@@ -278,16 +278,8 @@ TEST_F(GameOnFewScreens, TheTitleStillLeadsToALevel) {
   Spoil(root_ / "Resources/data/share/main/other/scenes.xml", Damage::kLeadOnOnly);
   if (HasFatalFailure()) return;
   // A player past the tutorial, so that no step stands in the way.
-  pugi::xml_document shipped;
-  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
-  pugi::xml_document players;
-  pugi::xml_node list = players.append_child("Players");
-  list.append_attribute("current") = "Mia";
-  pugi::xml_node mia = list.append_copy(shipped.document_element());
-  mia.attribute("name").set_value("Mia");
-  mia.attribute("passed_tutorial").set_value("true");
-  fs::create_directories(SaveFolder());
-  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+  SavePlayerPastTheTutorial("Mia");
+  if (HasFatalFailure()) return;
 
   Start();
   const GameControls& controls = Controls();

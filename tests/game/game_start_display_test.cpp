@@ -190,16 +190,8 @@ INSTANTIATE_TEST_SUITE_P(PathAndFile, GameStartRefusedLevel,
 // question first, and its yes brings the title back.
 TEST_F(GameStart, ARefusedLevelFileLeavesAnOrdinaryGame) {
   // A player past the tutorial, so that no step stands over the level.
-  pugi::xml_document shipped;
-  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
-  pugi::xml_document players;
-  pugi::xml_node list = players.append_child("Players");
-  list.append_attribute("current") = "Mia";
-  pugi::xml_node mia = list.append_copy(shipped.document_element());
-  mia.attribute("name").set_value("Mia");
-  mia.attribute("passed_tutorial").set_value("true");
-  fs::create_directories(SaveFolder());
-  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+  SavePlayerPastTheTutorial("Mia");
+  if (HasFatalFailure()) return;
 
   Start({"-level", "Pack01/Description.xml"});
   ASSERT_NE(Errors().find("could not be started; the title is shown"), std::string::npos) << Errors();

@@ -424,16 +424,8 @@ TEST_F(WinningPlay, ALevelFileWonKeepsItsPointsButNoProgress) {
 
   // Mia, past the tutorial, with the first pack open at its first level (as
   // every new player has it).
-  pugi::xml_document shipped;
-  ASSERT_TRUE(shipped.load_file((root_ / "Resources/data/share/main/other/player.xml").c_str()));
-  pugi::xml_document players;
-  pugi::xml_node list = players.append_child("Players");
-  list.append_attribute("current") = "Mia";
-  pugi::xml_node mia = list.append_copy(shipped.document_element());
-  mia.attribute("name").set_value("Mia");
-  mia.attribute("passed_tutorial").set_value("true");
-  std::filesystem::create_directories(SaveFolder());
-  ASSERT_TRUE(players.save_file((SaveFolder() / "players.xml").c_str()));
+  SavePlayerPastTheTutorial("Mia");
+  if (HasFatalFailure()) return;
 
   SetEdition("pair");
   ASSERT_TRUE(Launch({"-level", "Pack01/level01.xml"}));
