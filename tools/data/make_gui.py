@@ -28,7 +28,8 @@ def grey(img):
 
 def pill(w, h, top, bottom, state, radius=None, icon=None, ring=None):
     """One button cell: a rounded body with a gloss and a soft shadow below.
-    state 0 normal, 1 hovered (brighter, light ring), 2 pressed (darker, pushed down)."""
+    state 0 normal, 1 hovered (brighter, light ring), 2 pressed (darker, pushed down);
+    ring, a colour for a ring round the pressed cell of a button that can be held down."""
     img = C.canvas(w, h)
     size = img.size
     r = radius if radius is not None else (h - 6) / 2
@@ -54,13 +55,15 @@ def pill(w, h, top, bottom, state, radius=None, icon=None, ring=None):
     d.rounded_rectangle(C.s(box), C.s(r), outline=darken(bottom, 0.35) + (255,), width=C.s(1.5))
     if state == 1:
         d.rounded_rectangle(C.s((x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1.5)), C.s(max(1, r - 1.5)), outline=(255, 255, 255, 170), width=C.s(1.5))
+    if ring and state == 2:
+        d.rounded_rectangle(C.s((x0 + 1, y0 + 1, x1 - 1, y1 - 1)), C.s(max(1, r - 1)), outline=ring + (255,), width=C.s(3))
     if icon:
         icon(d, (x0 + x1) / 2, (y0 + y1) / 2)
     return C.down(img)
 
 
-def button_strip(w, h, top, bottom, radius=None, icon=None):
-    cells = [pill(w, h, top, bottom, st, radius, icon) for st in (0, 1, 2)]
+def button_strip(w, h, top, bottom, radius=None, icon=None, ring=None):
+    cells = [pill(w, h, top, bottom, st, radius, icon, ring) for st in (0, 1, 2)]
     cells.append(Image.new('RGBA', (w, h), (0, 0, 0, 0)))  # cell 3 is not used by buttons
     cells.append(grey(cells[0]))
     return C.strip(cells)
@@ -361,7 +364,9 @@ def main():
     C.save_png(button_strip(150, 48, C.TEAL, C.TEAL_DARK), g, 'button_small_teal.png')
     C.save_png(button_strip(84, 88, (66, 140, 196), (34, 92, 150), radius=14), g, 'button_level.png')
     for name, ic in ROUND_ICONS.items():
-        C.save_png(button_strip(64, 68, C.TEAL, C.TEAL_DARK, radius=29, icon=ic), g, name)
+        # The joker stays held down while it is armed: its pressed cell has a gold ring.
+        ring = C.GOLD_LIGHT if name == 'button_joker.png' else None
+        C.save_png(button_strip(64, 68, C.TEAL, C.TEAL_DARK, radius=29, icon=ic, ring=ring), g, name)
     C.save_png(checkbox_strip(), g, 'checkbox.png')
     C.save_png(slider_strip(), g, 'slider.png')
     panel, knob = switch_images()
