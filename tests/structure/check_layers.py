@@ -10,7 +10,8 @@ platform layer, engine/media/testing, which sees up to the media layer, and
 game/testing, which sees every layer), and only the platform
 layer and the test support include SDL, OpenGL or POSIX headers. Tests follow the
 layer they test (tests/core sees up to the core,
-tests/game/shell up to the shell); benchmarks may see everything.
+tests/game/shell up to the shell); benchmarks may see everything, the tests'
+headers too.
 
 Usage: check_layers.py <repository root>   (exit status 1 and one line per fault)
 """
@@ -119,7 +120,8 @@ def check(root):
                 if path.startswith(GAME_TEST_SUPPORT + "/") and rel.startswith(TEST_SUPPORT + "/"):
                     faults.append(where + f'"{path}" is the game\'s test support, above the platform\'s')
                     continue
-                if path.startswith("tests/") and not rel.startswith("tests/"):
+                # Benchmarks may drive the game through the tests' drivers.
+                if path.startswith("tests/") and not rel.startswith(("tests/", "bench/")):
                     faults.append(where + f'"{path}" belongs to the tests')
                     continue
                 target = layer_of_header(path)

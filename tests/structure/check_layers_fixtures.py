@@ -21,6 +21,7 @@ CASES = [
         "engine/media/testing/R.cpp": '#include "engine/media/drawing/D.h"\n#include "engine/platform/testing/T.h"\n',
         "tests/gui/R_test.cpp": '#include "engine/media/testing/R.h"\n',
         "bench/B_bench.cpp": '#include "game/testing/W.h"\n',
+        "bench/S.cpp": '#include "tests/GameProcess.h"\n',
         "fuzz/F_fuzz.cpp": '#include "game/testing/W.h"\n',
     }, True),
     ("core includes media", {"engine/core/A.cpp": '#include "engine/media/drawing/JCRenderer.h"\n'}, False),
@@ -37,6 +38,7 @@ CASES = [
     ("platform test support includes the game's", {"engine/platform/testing/T.cpp": '#include "game/testing/W.h"\n'},
      False),
     ("engine includes a test fixture", {"engine/core/A.cpp": '#include "tests/core/ResourceFixture.h"\n'}, False),
+    ("game test support includes a test fixture", {"game/testing/W.cpp": '#include "tests/GameProcess.h"\n'}, False),
     ("core test includes media", {"tests/core/A_test.cpp": '#include "engine/media/sound/JCSound.h"\n'}, False),
     ("shell test includes gameplay", {"tests/game/shell/S_test.cpp": '#include "game/gameplay/C.h"\n'}, False),
     ("sub-folders of a layer include one way", {
