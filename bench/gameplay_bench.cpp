@@ -128,9 +128,8 @@ struct Level {
   bool loaded = false;
 };
 
-// A frame of a level at rest: every card drawn, nothing flying.
-void BM_LevelFrameAtRest(benchmark::State& state) {
-  Level level("pair");
+// Frames of a loaded level at rest, timed; the draws of one frame counted.
+void FramesAtRest(benchmark::State& state, Level& level) {
   if (!level.loaded) {
     state.SkipWithError(level.world.Ok() ? "level not loaded" : level.world.Error().c_str());
     return;
@@ -141,6 +140,12 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
     benchmark::DoNotOptimize(level.world.Device()->draws.size());
   }
   state.counters["draws"] = static_cast<double>(level.world.Device()->draws.size());
+}
+
+// A frame of a level at rest: every card drawn, nothing flying.
+void BM_LevelFrameAtRest(benchmark::State& state) {
+  Level level("pair");
+  FramesAtRest(state, level);
 }
 BENCHMARK(BM_LevelFrameAtRest)->Unit(benchmark::kMicrosecond);
 
@@ -181,24 +186,20 @@ std::string GeneratedLevel(int32_t count) {
 
 constexpr const char* kGeneratedLevelKey = "BenchLevels generated.xml";
 
+// The time of an iteration divided by the cards.
+benchmark::Counter PerCard(int32_t count) {
+  return benchmark::Counter(static_cast<double>(count),
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // A frame at rest of a generated level of `cards` cards (argument): every card
 // drawn, nothing flying. The counter per_card divides the frame by the cards.
 void BM_GeneratedLevelFrameAtRest(benchmark::State& state) {
   const int32_t count = static_cast<int32_t>(state.range(0));
   Level level("pair", "generated.xml", GeneratedLevel(count));
-  if (!level.world.Ok() || !level.driver->Load(kGeneratedLevelKey, 1)) {
-    state.SkipWithError(level.world.Ok() ? "level not loaded" : level.world.Error().c_str());
-    return;
-  }
-  for (auto _ : state) {
-    level.world.Device()->draws.clear();
-    level.Frame();
-    benchmark::DoNotOptimize(level.world.Device()->draws.size());
-  }
-  state.counters["draws"] = static_cast<double>(level.world.Device()->draws.size());
-  state.counters["per_card"] = benchmark::Counter(static_cast<double>(count),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  level.loaded = level.world.Ok() && level.driver->Load(kGeneratedLevelKey, 1);
+  FramesAtRest(state, level);
+  state.counters["per_card"] = PerCard(count);
 }
 BENCHMARK(BM_GeneratedLevelFrameAtRest)
     ->ArgName("cards")
@@ -226,9 +227,7 @@ void BM_GeneratedLevelLoad(benchmark::State& state) {
       return;
     }
   }
-  state.counters["per_card"] = benchmark::Counter(static_cast<double>(count),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["per_card"] = PerCard(count);
 }
 BENCHMARK(BM_GeneratedLevelLoad)->ArgName("cards")->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
