@@ -60,6 +60,7 @@ gcBoard::gcBoard(gcCardSheet* sheet)
 gcBoard::~gcBoard() {
   // Flights point at this board's groups and at cards the card set owns.
   ForgetAllFlights();
+  for (gcCard* card : deck_->GetCards()) card->SetOrderWatcher(nullptr);
   ReleaseResources();
 }
 
@@ -101,7 +102,6 @@ void gcBoard::ForgetAllFlights() {
 void gcBoard::ForgetLevelCards() {
   deck_->Clear();
   readCards_.clear();
-  readIndex_.clear();
   tableau_.clear();
   specials_.clear();
   raisedZ_.clear();
@@ -164,7 +164,8 @@ void gcBoard::ReadCards(const gcLevelFile& file) {
       specials_.push_back(card);
     }
     card->OffsetPosition(offset);
-    readIndex_[card] = readCards_.size();
+    card->SetFileIndex(readCards_.size());
+    card->SetOrderWatcher(this);
     readCards_.push_back(card);
     tableau_.push_back(card);
   }
@@ -192,16 +193,18 @@ void gcBoard::ChooseBonusCards() {
 void gcBoard::SortTableau() {
   // Cards of one depth keep the order of the level file, so that the drawing
   // order after any moves and their undos is the one the level began with.
-  std::sort(tableau_.begin(), tableau_.end(), [this](const gcCard* a, const gcCard* b) {
+  // Everything compared is kept in the cards: this runs at every flight's
+  // start and end.
+  std::sort(tableau_.begin(), tableau_.end(), [](const gcCard* a, const gcCard* b) {
     if (gcCard::DrawsBefore(a, b)) return true;
     if (gcCard::DrawsBefore(b, a)) return false;
-    return ReadIndex(a) < ReadIndex(b);
+    return a->GetFileIndex() < b->GetFileIndex();
   });
+  orderChanged_ = false;
 }
 
-size_t gcBoard::ReadIndex(const gcCard* card) const {
-  const auto found = readIndex_.find(card);
-  return found == readIndex_.end() ? readCards_.size() : found->second;
+void gcBoard::SortTableauIfChanged() {
+  if (orderChanged_) SortTableau();
 }
 
 std::vector<gcCard*> gcBoard::TableauInPlay() const {
@@ -420,7 +423,10 @@ void gcBoard::OnChainCardRemoved(gcCard* card) {
 void gcBoard::OnChainCardRestored(gcCard* card) {
   if (!card) return;
   group_.QueueCardCallback(this, &gcBoard::SendRestoredLanded);
-  if (std::find(tableau_.begin(), tableau_.end(), card) == tableau_.end()) tableau_.push_back(card);
+  if (std::find(tableau_.begin(), tableau_.end(), card) == tableau_.end()) {
+    tableau_.push_back(card);
+    card->SetOrderWatcher(this);
+  }
   FlyToLevelPlace(card, true);
   SortTableau();
 }
@@ -528,6 +534,7 @@ int32_t gcBoard::OnPointerDown(int32_t button) {
 bool gcBoard::PressCard(int32_t button) {
   (void)button;
   if (inputBlocked_) return false;
+  SortTableauIfChanged();
   for (gcCard* card : std::vector<gcCard*>(tableau_))
     if (card->OnPress()) return true;
   return false;
@@ -536,11 +543,15 @@ bool gcBoard::PressCard(int32_t button) {
 void gcBoard::OnPointerMove() {
   if (!active_) return;
   panel_->OnHover();
+  SortTableauIfChanged();
   for (gcCard* card : tableau_) card->OnHover();
 }
 
 void gcBoard::Draw() {
   if (!active_) return;
+  // A change since the last update (an event handled after it) is drawn now,
+  // not a frame later.
+  SortTableauIfChanged();
   for (gcCard* card : tableau_) card->Draw();
   panel_->Draw();
 }
@@ -549,8 +560,9 @@ void gcBoard::Update() {
   if (!active_) return;
   panel_->Update();
   for (gcCard* card : std::vector<gcCard*>(tableau_)) card->Update();
-  // A card that landed draws among the cards at rest again.
-  SortTableau();
+  // A card that took off draws above the cards at rest, one that landed
+  // among them again; a card whose depth changed where its depth says.
+  SortTableauIfChanged();
   // Once the last card has landed the hover look follows the pointer at rest.
   const bool busy = IsBusy();
   if (wasBusy_ && !busy) OnPointerMove();
