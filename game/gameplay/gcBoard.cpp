@@ -1,5 +1,7 @@
 #include "game/gameplay/gcBoard.h"
 
+#include "game/gameplay/gcEditionRules.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -42,9 +44,9 @@ JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position
 
 }  // namespace
 
-gcBoard::gcBoard(gcCardSheet* sheet)
-    : deck_(std::make_unique<gcDeck>(sheet, gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode
-                                                                                : gcDeck::kPairMode)),
+gcBoard::gcBoard(gcCardSheet* sheet, const gcEditionRules& rules)
+    : rules_(&rules),
+      deck_(std::make_unique<gcDeck>(sheet, rules)),
       panel_(std::make_unique<gcDeckPanel>(deck_.get())) {
   panel_->SetBoard(this);
   SetHandler(kEventPairRemoved, gcPairHandler::Bind<&gcBoard::OnPairRemoved>(this));
@@ -115,7 +117,6 @@ bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* p
   // must never hold a card the card set has destroyed.
   ForgetAllFlights();
   panel_->ClearPiles();
-  deck_->SetMode(gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode : gcDeck::kPairMode);
   ForgetLevelCards();
   savedValues_.clear();
   winPending_ = false;

@@ -182,13 +182,14 @@ std::vector<gcMove> gcLevelDriver::ListMoves() const {
   gcBoard* board = gameplay_.GetBoard();
   gcDeck& deck = board->GetDeck();
   const std::vector<gcCard*> cards = PressableCards();
-  if (Globals().IsChainMode()) {
+  const gcEditionRules& rules = gameplay_.GetRules();
+  if (rules.TakesAgainstCurrentCard()) {
     for (gcCard* card : cards)
-      if (gcDeck::IsChainMatch(deck.GetCurrentCard(), card)) moves.push_back(gcMove{gcMove::kChain, card->GetId()});
+      if (deck.IsMatch(deck.GetCurrentCard(), card)) moves.push_back(gcMove{gcMove::kChain, card->GetId()});
   } else {
     for (size_t i = 0; i < cards.size(); ++i)
       for (size_t j = i + 1; j < cards.size(); ++j)
-        if (gcDeck::IsPairMatch(cards[i], cards[j]))
+        if (deck.IsMatch(cards[i], cards[j]))
           moves.push_back(gcMove{gcMove::kPair, cards[i]->GetId(), cards[j]->GetId()});
   }
   moves.push_back(gcMove{gcMove::kDeal});

@@ -107,7 +107,7 @@ bool sgCommand_JokerUse::Execute() {
   // joker may turn it. Any other removed card is out of play.
   if (card_->IsRemoved()) {
     const gcDeck* deck = card_->GetDeck();
-    if (!deck || deck->GetMode() != gcDeck::kChainMode || deck->GetCurrentCard() != card_) return false;
+    if (!deck || !deck->GetRules().TakesAgainstCurrentCard() || deck->GetCurrentCard() != card_) return false;
   }
   if (player->GetCounter(counter::kJokerAmount) < 1) return false;
   card_->MakeJoker();

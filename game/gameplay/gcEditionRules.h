@@ -1,0 +1,48 @@
+#pragma once
+
+// The rules that differ between the editions of the game (pair, chain,
+// bowling), in one place: the gameplay chooses them once when a level starts
+// and hands them to the card set, the deck panel, the board, the commands and
+// the level's end. They answer from card values and records only, never from
+// cards, so that the card set can ask them without knowing more of a card
+// than its numbers.
+#include <cstdint>
+#include <vector>
+
+namespace QOR {
+
+class gPlist;
+
+class gcEditionRules {
+ public:
+  enum Kind : int32_t { kPair = 0, kChain = 1, kBowling = 2 };
+
+  constexpr explicit gcEditionRules(Kind kind = kPair) : kind_(kind) {}
+  // The rules of an edition's description: "chain" true is the chain, else
+  // "bowling" true is bowling, else pairs.
+  static gcEditionRules ForEdition(const gPlist& edition);
+  // The rules of the edition the game runs (its globals' edition).
+  static gcEditionRules Selected();
+  static const gcEditionRules& Pair();
+  static const gcEditionRules& Chain();
+  static const gcEditionRules& Bowling();
+
+  Kind GetKind() const { return kind_; }
+
+  // --- the match
+  // Pair and bowling: two cards of the same rank are taken together. Chain: a
+  // card is taken against the current card, one rank from it (the highest and
+  // the lowest follow each other). A joker matches anything.
+  bool IsMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB) const;
+  // True when a click is compared with the current card rather than with a
+  // selected one.
+  bool TakesAgainstCurrentCard() const { return kind_ == kChain; }
+  // The rule of the pairs or of the chain, whatever the edition.
+  static bool IsPairMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB);
+  static bool IsChainMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB);
+
+ private:
+  Kind kind_ = kPair;
+};
+
+}  // namespace QOR
