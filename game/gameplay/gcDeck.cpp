@@ -15,7 +15,6 @@
 namespace QOR {
 
 namespace {
-bool IsChainEdition() { return gcGlobals::Instance().GetEdition().GetBool("chain"); }
 }  // namespace
 
 JCRandom& gcDeck::ShuffleRandom() {
@@ -78,26 +77,8 @@ bool gcDeck::RefillValues() {
 }
 
 int32_t gcDeck::NextCardValue() {
-  if (IsChainEdition()) {
-    RefillValues();
-    const int32_t value = values_.front();
-    values_.pop_front();
-    return value;
-  }
-  if (RefillValues()) stride_ = kDealColumns;
-  const std::size_t n = values_.size();
-  std::size_t index = 0;
-  if (n % 4 == 0) {
-    --stride_;
-  } else {
-    index = (4 - n % 4) * static_cast<std::size_t>(std::max(stride_, 0));
-  }
-  // Only a queue that another dealer order has been taking from could put
-  // the step past its end.
-  if (index >= n) index = n - 1;
-  const int32_t value = values_[index];
-  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
-  return value;
+  const bool refilled = RefillValues();
+  return rules_->TakeNextValue(values_, stride_, refilled);
 }
 
 bool gcDeck::TryCard(gcCard* card) {

@@ -108,8 +108,8 @@ class gcDeck : public gOptionsListener {
 
   // The value queue: refilled with 0..51 only when empty (true when it was).
   bool RefillValues();
-  // Chain edition: 0, 1, ..., 51, 0, ...; otherwise the four suits of each
-  // rank in a row: 0, 13, 26, 39, 1, 14, ...
+  // The next value by the rules handed: chain 0, 1, ..., 51, 0, ...;
+  // otherwise the four suits of each rank in a row: 0, 13, 26, 39, 1, 14, ...
   int32_t NextCardValue();
   size_t GetQueuedValueCount() const { return values_.size(); }
 

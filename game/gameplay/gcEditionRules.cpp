@@ -1,5 +1,7 @@
 #include "game/gameplay/gcEditionRules.h"
 
+#include <algorithm>
+#include <cstddef>
 
 #include "engine/core/gPlist.h"
 #include "game/gameplay/gcCardSheet.h"
@@ -51,6 +53,28 @@ bool gcEditionRules::IsChainMatch(int32_t valueA, bool jokerA, int32_t valueB, b
   if (jokerA || jokerB) return true;
   const int32_t d = Distance(valueA, valueB);
   return d == 1 || d == gcCardSheet::kColumns - 1;
+}
+
+int32_t gcEditionRules::TakeNextValue(std::deque<int32_t>& queue, int32_t& stride, bool refilled) const {
+  if (kind_ == kChain) {
+    const int32_t value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+  if (refilled) stride = gcCardSheet::kColumns;
+  const std::size_t n = queue.size();
+  std::size_t index = 0;
+  if (n % 4 == 0) {
+    --stride;
+  } else {
+    index = (4 - n % 4) * static_cast<std::size_t>(std::max(stride, 0));
+  }
+  // Only a queue that another dealer order has been taking from could put
+  // the step past its end.
+  if (index >= n) index = n - 1;
+  const int32_t value = queue[index];
+  queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+  return value;
 }
 
 }  // namespace QOR

@@ -7,6 +7,7 @@
 // cards, so that the card set can ask them without knowing more of a card
 // than its numbers.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace QOR {
@@ -40,6 +41,12 @@ class gcEditionRules {
   // The rule of the pairs or of the chain, whatever the edition.
   static bool IsPairMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB);
   static bool IsChainMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB);
+
+  // --- the value queue
+  // Takes the next value from the queue (refilled by the caller when empty;
+  // `refilled` says it just was). Chain: 0, 1, ..., 51 in order; otherwise
+  // the four suits of each rank in a row, stepping with `stride`.
+  int32_t TakeNextValue(std::deque<int32_t>& queue, int32_t& stride, bool refilled) const;
 
  private:
   Kind kind_ = kPair;
