@@ -33,7 +33,6 @@ constexpr int32_t kPinsPerFrame = 10;
 // to allocate without end.
 constexpr int32_t kMaxStockCards = 1024;
 
-bool IsChainEdition() { return gcGlobals::Instance().GetEdition().GetBool("chain"); }
 bool IsBowlingEdition() { return gcGlobals::Instance().GetEdition().GetBool("bowling"); }
 
 JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position) {
@@ -321,7 +320,7 @@ std::map<const gcCard*, int32_t> gcBoard::CountJokersGivenBack() const {
 }
 
 void gcBoard::FinishRedeal() {
-  const bool chain = IsChainEdition();
+  const bool chain = rules_->ReshufflesTableauOnly();
   const std::vector<gcCard*> inPlay = TableauInPlay();
   const std::vector<gcCard*>* list = chain ? &inPlay : nullptr;
   if (savedValues_.empty()) {

@@ -77,4 +77,8 @@ int32_t gcEditionRules::TakeNextValue(std::deque<int32_t>& queue, int32_t& strid
   return value;
 }
 
+int32_t gcEditionRules::SlotCount(int32_t playerSlots) const {
+  return kind_ == kChain ? 1 : std::max(1, playerSlots);
+}
+
 }  // namespace QOR

@@ -48,6 +48,22 @@ class gcEditionRules {
   // the four suits of each rank in a row, stepping with `stride`.
   int32_t TakeNextValue(std::deque<int32_t>& queue, int32_t& stride, bool refilled) const;
 
+  // --- the deal
+  // The slots a deal fills: one in the chain, else the player's slots (at least one).
+  int32_t SlotCount(int32_t playerSlots) const;
+  // Chain: the first slot's top card is the current card, so a level's load
+  // deals one at once and every gather of the slots deals the next one.
+  bool DealtCardIsCurrent() const { return kind_ == kChain; }
+  // Pair and bowling: an empty stock opens the next reserve pass; the
+  // chain's empty stock is always its last.
+  bool HasReservePasses() const { return kind_ != kChain; }
+  // Pair and bowling: the slots' top cards may be taken like free tableau cards.
+  bool SlotCardsArePlayable() const { return kind_ != kChain; }
+  // Chain: a reshuffle deals the tableau in play anew; otherwise every card.
+  bool ReshufflesTableauOnly() const { return kind_ == kChain; }
+  // Chain: a joker turns the current card; otherwise it is armed for a card of the player's choice.
+  bool JokerTurnsCurrentCard() const { return kind_ == kChain; }
+
  private:
   Kind kind_ = kPair;
 };

@@ -254,7 +254,7 @@ void gcGameplay::SetBackground(const std::string& spriteName) {
 
 void gcGameplay::OnCommand(const std::string& command) {
   if (command == kJokerCommand) {
-    if (IsChain())
+    if (rules_.JokerTurnsCurrentCard())
       UseJokerOnCurrent();
     else
       ArmJoker();

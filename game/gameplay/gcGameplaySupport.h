@@ -33,7 +33,6 @@ inline gcIGame* Game() { return Globals().GetGame(); }
 inline gcITutorial* Tutorial() { return Globals().GetTutorial(); }
 inline JCEventBus* Bus() { return Globals().GetEventBus(); }
 inline bool IsBowling() { return Globals().GetEdition().GetBool("bowling"); }
-inline bool IsChain() { return Globals().IsChainMode(); }
 
 inline void Sound(const char* name) { Globals().PlaySound(name); }
 

@@ -168,7 +168,7 @@ std::vector<gcCard*> gcLevelDriver::PressableCards() const {
   for (gcCard* card : board->GetTableau())
     if (card->IsFree() && !card->IsRemoved()) cards.push_back(card);
   // Pair mode: the slots' top cards can be taken as well.
-  if (!Globals().IsChainMode())
+  if (gameplay_.GetRules().SlotCardsArePlayable())
     for (int32_t i = 0; i < board->GetDeckPanel().GetSlotCount(); ++i)
       if (gcCard* top = board->GetDeckPanel().GetSlot(i).TopCard(); top && !top->IsRemoved()) cards.push_back(top);
   return cards;
@@ -194,7 +194,7 @@ std::vector<gcMove> gcLevelDriver::ListMoves() const {
   }
   moves.push_back(gcMove{gcMove::kDeal});
   if (GetCounter(counter::kJokerAmount) > 0) {
-    if (Globals().IsChainMode()) {
+    if (rules.JokerTurnsCurrentCard()) {
       if (gcCard* current = deck.GetCurrentCard(); current && !current->IsJoker())
         moves.push_back(gcMove{gcMove::kJoker, current->GetId()});
     } else {
@@ -234,7 +234,7 @@ bool gcLevelDriver::Play(const gcMove& move) {
       break;
     case gcMove::kJoker:
       gameplay_.OnCommand("level_use_joker");
-      if (!Globals().IsChainMode() && gameplay_.IsJokerArmed()) {
+      if (!gameplay_.GetRules().JokerTurnsCurrentCard() && gameplay_.IsJokerArmed()) {
         deck.ClearSelection();
         deck.TryCard(FindCard(move.first));
         deck.ClearSelection();
