@@ -33,8 +33,6 @@ constexpr int32_t kPinsPerFrame = 10;
 // to allocate without end.
 constexpr int32_t kMaxStockCards = 1024;
 
-bool IsBowlingEdition() { return gcGlobals::Instance().GetEdition().GetBool("bowling"); }
-
 JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position) {
   JS_TRANSFORM3 moved = transform;
   moved.SetPosition(position);
@@ -469,7 +467,7 @@ int32_t gcBoard::GetThrowTotal() const {
 
 int32_t gcBoard::GetFrameResult() const {
   int32_t total = GetThrowTotal();
-  if (IsBowlingEdition() && levelNumber_ == kBowlingLastFrame) {
+  if (rules_->PlaysFrames() && levelNumber_ == kBowlingLastFrame) {
     if (throws_.size() == 3) return 2;
     int32_t running = 0;
     for (size_t i = 0; i < throws_.size(); ++i) {

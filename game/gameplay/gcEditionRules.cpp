@@ -5,6 +5,7 @@
 
 #include "engine/core/gPlist.h"
 #include "game/gameplay/gcCardSheet.h"
+#include "game/gameplay/gcScoreText.h"
 #include "game/shell/gcGlobals.h"
 
 namespace QOR {
@@ -79,6 +80,25 @@ int32_t gcEditionRules::TakeNextValue(std::deque<int32_t>& queue, int32_t& strid
 
 int32_t gcEditionRules::SlotCount(int32_t playerSlots) const {
   return kind_ == kChain ? 1 : std::max(1, playerSlots);
+}
+
+bool gcEditionRules::IsAnotherThrow(int32_t frame, const std::vector<int32_t>& throws) const {
+  return kind_ == kBowling && IsAnotherBowlingThrow(frame, throws);
+}
+
+bool gcEditionRules::IsAnotherBowlingThrow(int32_t frame, const std::vector<int32_t>& throws) {
+  int64_t sum = 0;
+  for (int32_t pins : throws) sum += pins;
+  const size_t count = throws.size();
+  if (frame != 10) return count < 2 && sum < 10;
+  if (count >= 3) return false;
+  if (count == 2 && sum < 10) return false;
+  return true;
+}
+
+std::wstring gcEditionRules::FormatThrows(const std::vector<uint32_t>& throws, uint32_t max,
+                                          const std::wstring& separator) const {
+  return FormatBowlingScore(throws, max, separator, kind_ == kBowling);
 }
 
 }  // namespace QOR

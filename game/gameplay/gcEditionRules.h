@@ -8,6 +8,7 @@
 // than its numbers.
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace QOR {
@@ -63,6 +64,19 @@ class gcEditionRules {
   bool ReshufflesTableauOnly() const { return kind_ == kChain; }
   // Chain: a joker turns the current card; otherwise it is armed for a card of the player's choice.
   bool JokerTurnsCurrentCard() const { return kind_ == kChain; }
+
+  // --- the end of a level
+  // Bowling: a level is a frame of throws (the tenth frame counts its own way).
+  bool PlaysFrames() const { return kind_ == kBowling; }
+  // Whether another throw follows the throws of this frame (bowling only).
+  bool IsAnotherThrow(int32_t frame, const std::vector<int32_t>& throws) const;
+  static bool IsAnotherBowlingThrow(int32_t frame, const std::vector<int32_t>& throws);
+  // How a level's throws are written: bowling marks joined by a space,
+  // otherwise the sum and the maximum joined by "/".
+  const wchar_t* ThrowSeparator() const { return kind_ == kBowling ? L" " : L"/"; }
+  std::wstring FormatThrows(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator) const;
+  // A closed pack of the chain shows no score: its count is the cleared cards, not points.
+  bool ShowsClosedPackScore() const { return kind_ != kChain; }
 
  private:
   Kind kind_ = kPair;
