@@ -1,5 +1,7 @@
 #include "game/gameplay/gcBoard.h"
 
+#include "game/gameplay/gcEditionRules.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -31,9 +33,6 @@ constexpr int32_t kPinsPerFrame = 10;
 // to allocate without end.
 constexpr int32_t kMaxStockCards = 1024;
 
-bool IsChainEdition() { return gcGlobals::Instance().GetEdition().GetBool("chain"); }
-bool IsBowlingEdition() { return gcGlobals::Instance().GetEdition().GetBool("bowling"); }
-
 JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position) {
   JS_TRANSFORM3 moved = transform;
   moved.SetPosition(position);
@@ -42,9 +41,9 @@ JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position
 
 }  // namespace
 
-gcBoard::gcBoard(gcCardSheet* sheet)
-    : deck_(std::make_unique<gcDeck>(sheet, gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode
-                                                                                : gcDeck::kPairMode)),
+gcBoard::gcBoard(gcCardSheet* sheet, const gcEditionRules& rules)
+    : rules_(&rules),
+      deck_(std::make_unique<gcDeck>(sheet, rules)),
       panel_(std::make_unique<gcDeckPanel>(deck_.get())) {
   panel_->SetBoard(this);
   SetHandler(kEventPairRemoved, gcPairHandler::Bind<&gcBoard::OnPairRemoved>(this));
@@ -115,7 +114,6 @@ bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* p
   // must never hold a card the card set has destroyed.
   ForgetAllFlights();
   panel_->ClearPiles();
-  deck_->SetMode(gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode : gcDeck::kPairMode);
   ForgetLevelCards();
   savedValues_.clear();
   winPending_ = false;
@@ -323,7 +321,7 @@ std::map<const gcCard*, int32_t> gcBoard::CountJokersGivenBack() const {
 }
 
 void gcBoard::FinishRedeal() {
-  const bool chain = IsChainEdition();
+  const bool chain = rules_->ReshufflesTableauOnly();
   const std::vector<gcCard*> inPlay = TableauInPlay();
   const std::vector<gcCard*>* list = chain ? &inPlay : nullptr;
   if (savedValues_.empty()) {
@@ -475,7 +473,7 @@ int32_t gcBoard::GetThrowTotal() const {
 
 int32_t gcBoard::GetFrameResult() const {
   int32_t total = GetThrowTotal();
-  if (IsBowlingEdition() && levelNumber_ == kBowlingLastFrame) {
+  if (rules_->PlaysFrames() && levelNumber_ == kBowlingLastFrame) {
     if (throws_.size() == 3) return 2;
     int32_t running = 0;
     for (size_t i = 0; i < throws_.size(); ++i) {

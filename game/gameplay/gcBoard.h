@@ -24,6 +24,7 @@ class gPlayer_Solitaire;
 class gcCard;
 class gcCardSheet;
 class gcLevelFile;
+class gcEditionRules;
 
 // The playing field of one level: the card set, the deck panel, the tableau
 // in drawing order, the board's card flights, the bonus choice, the win check
@@ -36,8 +37,10 @@ class gcLevelFile;
 // the level holds.
 class gcBoard : public gListener, private gcCardOrderWatcher {
  public:
-  // The sheet every card draws from (not owned; may be null in tests).
-  explicit gcBoard(gcCardSheet* sheet);
+  // The sheet every card draws from (not owned; may be null in tests) and the
+  // edition's rules the board, its card set and its deck panel play by (not
+  // owned: the gameplay's, which it chooses anew when a level starts).
+  gcBoard(gcCardSheet* sheet, const gcEditionRules& rules);
   ~gcBoard();
   gcBoard(const gcBoard&) = delete;
   gcBoard& operator=(const gcBoard&) = delete;
@@ -77,6 +80,7 @@ class gcBoard : public gListener, private gcCardOrderWatcher {
   bool IsFinished() const { return finished_; }
 
   gcDeck& GetDeck() { return *deck_; }
+  const gcEditionRules& GetRules() const { return *rules_; }
   gcDeckPanel& GetDeckPanel() { return *panel_; }
   int32_t GetSpecialCount() const { return specialCount_; }
   int32_t GetThrowTotal() const;
@@ -158,6 +162,7 @@ class gcBoard : public gListener, private gcCardOrderWatcher {
   JS_TRANSFORM3 transform_;
   std::vector<int32_t> throws_;
   int32_t throwSum_ = 0;
+  const gcEditionRules* rules_;  // not owned
   std::unique_ptr<gcDeck> deck_;
   std::unique_ptr<gcDeckPanel> panel_;
   gPlayer_Solitaire* player_ = nullptr;

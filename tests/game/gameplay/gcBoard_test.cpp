@@ -51,7 +51,7 @@ class EventLog : public QOR::gListener {
 
 struct Fixture {
   explicit Fixture(const std::string& edition) : world(edition) {
-    board = std::make_unique<gcBoard>(&world.sheet);
+    board = std::make_unique<gcBoard>(&world.sheet, world.rules);
     EXPECT_TRUE(board->LoadSettings());
     log = std::make_unique<EventLog>();
   }
