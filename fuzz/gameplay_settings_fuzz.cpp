@@ -16,6 +16,7 @@
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcDeckPanel.h"
+#include "game/gameplay/gcEditionRules.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pugi::xml_document level;
   level.load_string(kLevel);
   {
-    QOR::gcBoard board(nullptr);
+    QOR::gcBoard board(nullptr, QOR::gcEditionRules::Pair());
     board.LoadSettingsFrom(settings.document_element());
     board.LoadResources();
     board.LoadLevel(level.child("level"), nullptr);

@@ -10,6 +10,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcDeck.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/gameplay/gcLevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!level.ReadBuffer(text.data(), text.size(), "fuzz.xml")) return 0;
   if (level.cards.size() > 512) return 0;
   QOR::gcCardSheet sheet;
-  QOR::gcDeck deck(&sheet, QOR::gcDeck::kPairMode);
+  QOR::gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   for (const QOR::gcCardRecord& record : level.cards) deck.NewCard()->SetRecord(record);
   for (const int32_t value : level.deck) {
     QOR::gcCardRecord record;
