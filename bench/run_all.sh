@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every benchmark bench/README.md quotes, in one sitting, on one build: each
-# program's JSON results and the one-minute load average (uptime) before and
-# after it, into an output folder outside the repository. bench/run_summary.py
-# then gives each figure's median and its range over the repetitions.
+# program's JSON results and the load averages before and after it (from
+# /proc/loadavg, the figures `uptime` shows), into an output folder outside
+# the repository. bench/run_summary.py then gives each figure's median and its
+# range over the repetitions.
 #
 #   bench/run_all.sh [OUTPUT_FOLDER] [BUILD_FOLDER]
 #
@@ -13,9 +14,12 @@
 # program); the programs that start the game give it new save folders of
 # their own on top of that.
 #
+# A session of play runs 5 times when the build has the session program
+# (bench/session_memory.cpp; SESSIONS=<n> for another count).
 # The renderer's comparison with SDL runs three times, at the start, the middle
 # and the end of the sitting (5 repetitions each, 15 in all), so its figure
-# spans the sitting's load.
+# spans the sitting's load; RENDERER_RUNS=2 leaves out the middle run,
+# RENDERER_RUNS=1 the last too.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-/tmp/qor_bench_run.$(date -u +%Y%m%dT%H%M%S)}
@@ -36,27 +40,53 @@ status=0
 step() {
   local name=$1
   shift
-  printf '%s %s start %s\n' "$(date -u +%H:%M:%S)" "$name" "$(uptime)" >>"$loads"
+  printf '%s %s start load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
   echo "== $name: $*" >&2
   "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.log" 2>&1 || {
     echo "$name failed (see $out/$name.log)" >&2
     status=1
   }
-  printf '%s %s end %s\n' "$(date -u +%H:%M:%S)" "$name" "$(uptime)" >>"$loads"
+  printf '%s %s end load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
+}
+
+# plain NAME COMMAND...: a program that is not a Google Benchmark, its output in NAME.log.
+plain() {
+  local name=$1
+  shift
+  printf '%s %s start load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
+  echo "== $name: $*" >&2
+  "$@" >"$out/$name.log" 2>&1 || {
+    echo "$name failed (see $out/$name.log)" >&2
+    status=1
+  }
+  printf '%s %s end load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
 }
 
 b=$build/bench
 date -u +'sitting started %Y-%m-%d %H:%M:%S UTC' >>"$loads"
-git -C "$root" rev-parse HEAD >"$out/commit"
 step renderer_vs_sdl_1 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
 step renderer_frames "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter='RendererSprites|SdlRenderGeometry' \
   --benchmark_repetitions=5
 step idle "${xvfb[@]}" "$b/idle_bench" --benchmark_filter=IdleGameVsBareWindow
 step memory "${xvfb[@]}" "$b/memory_bench"
-step renderer_vs_sdl_2 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
+# A session of play (3 rounds), SESSIONS times (default 5), spread over the
+# sitting: here, and after the level's frames below.
+sessions=${SESSIONS:-5}
+session() {
+  [ -x "$b/session_memory" ] || return 0
+  local i
+  for i in "$@"; do
+    [ "$i" -le "$sessions" ] && plain "session_$i" "$b/session_memory" --game "$build/game/solitaire" 3
+  done
+  return 0
+}
+session 1 2 3
+renderer_runs=${RENDERER_RUNS:-3}
+[ "$renderer_runs" -ge 3 ] && step renderer_vs_sdl_2 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
 step game_launch "$b/game_launch_bench"
 step game_start "${xvfb[@]}" "$b/game_start_bench"
 step gameplay "${xvfb[@]}" "$b/gameplay_bench" --benchmark_repetitions=5
+session 4 5
 step wake_ups "$b/idle_bench" --benchmark_filter=WakeUpsAlone
 # Where the renderer's thread spends its time, by library (user space only:
 # perf_event_paranoid 2 lets a user sample no kernel time): 2,000 moving sprites.
@@ -67,7 +97,7 @@ if command -v perf >/dev/null; then
   perf report -i "$out/renderer.perf" --comms renderer_bench --sort dso --percentage relative --stdio \
     >"$out/renderer_profile.txt" 2>/dev/null
 fi
-step renderer_vs_sdl_3 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
+[ "$renderer_runs" -ge 2 ] && step renderer_vs_sdl_3 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
 date -u +'sitting ended %Y-%m-%d %H:%M:%S UTC' >>"$loads"
 python3 "$root/bench/run_summary.py" "$out" | tee "$out/summary.txt"
 exit $status

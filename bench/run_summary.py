@@ -20,7 +20,11 @@ SKIP = {"name", "family_index", "per_family_instance_index", "run_name", "run_ty
 
 
 def runs(path):
-    data = json.loads(path.read_text())
+    try:
+        data = json.loads(path.read_text())
+    except json.JSONDecodeError:
+        print(f"## {path.stem}: no complete results (still running, or ended early)")
+        return {}
     groups = defaultdict(list)
     for entry in data.get("benchmarks", []):
         if entry.get("run_type") != "iteration":
@@ -50,17 +54,49 @@ def show(title, groups):
                   f"({min(values):.4g} to {max(values):.4g})")
 
 
+def sessions(out):
+    """The session program's logs: each session's peak and time, and the
+    resident memory after each kind of step over all sessions and rounds."""
+    logs = sorted(out.glob("session_*.log"))
+    if not logs:
+        return
+    print("## sessions of play")
+    peaks, times, steps = [], [], defaultdict(list)
+    for path in logs:
+        text = path.read_text()
+        peak = re.search(r"peak resident memory: ([0-9.]+)", text)
+        took = re.search(r"session: ([0-9.]+) s", text)
+        print(f"    {path.stem}: peak {peak.group(1) if peak else '?'} MB, {took.group(1) if took else '?'} s")
+        if peak:
+            peaks.append(float(peak.group(1)))
+        if took:
+            times.append(float(took.group(1)))
+        for line in text.splitlines():
+            found = re.match(r"^\s*\d+\s+([0-9.]+) s\s+rss\s+([0-9.]+) MB\s+peak\s+([0-9.]+) MB\s+(.*)$", line)
+            if found:
+                steps[found.group(4).strip()].append((float(found.group(2)), float(found.group(3)), path.stem))
+    if peaks:
+        print(f"    peak: median {statistics.median(peaks)} MB ({min(peaks)} to {max(peaks)})")
+    if times:
+        print(f"    time: median {statistics.median(times)} s ({min(times)} to {max(times)})")
+    for label, values in steps.items():
+        rss = [v[0] for v in values]
+        print(f"    rss after '{label}': {min(rss)} to {max(rss)} MB (n={len(rss)}), peak then {min(v[1] for v in values)} to {max(v[1] for v in values)} MB")
+
+
 def main():
     out = Path(sys.argv[1])
     combined = defaultdict(list)
     for path in sorted(out.glob("*.json")):
         groups = runs(path)
-        show(path.stem, groups)
+        if groups:
+            show(path.stem, groups)
         if path.stem.startswith("renderer_vs_sdl_"):
             for name, entries in groups.items():
                 combined[name].extend(entries)
     if combined:
         show("renderer_vs_sdl, all runs", combined)
+    sessions(out)
     log = out / "uptime.log"
     if log.exists():
         print("## load (one-minute average, before and after each program)")
