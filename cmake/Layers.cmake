@@ -1,6 +1,12 @@
-# qor_add_layer(<target> FOLDER <folder> [SUBFOLDERS <names>...] [DEPS <targets>...])
+# qor_add_layer(<target> FOLDER <folder> [SUBFOLDERS <names>...] [DEPS <targets>...]
+#               [PRIVATE_DEPS <targets>...])
 # One static library per source folder, made of every .cpp in that folder and
 # in the sub-folders named (the layer's rooms; their headers are staged with it).
+#
+# DEPS are the layers and libraries the layer's headers include: whoever links
+# the layer sees them too. PRIVATE_DEPS are those only its sources include:
+# they are linked, but their headers stay out of reach of the layers above, so
+# an include that leans on them through this layer fails to compile.
 #
 # A layer sees only its own headers and those of the layers it links to: each
 # layer's folder is staged alone under build/include/<target>/<folder> (a
@@ -12,7 +18,7 @@
 # The list of shipped layers is kept in the global property QOR_LAYERS (lowest
 # first), so the game and benchmarks can link the whole stack.
 function(qor_add_layer target)
-  cmake_parse_arguments(ARG "TEST_SUPPORT" "FOLDER" "SUBFOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TEST_SUPPORT" "FOLDER" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_FOLDER)
     message(FATAL_ERROR "qor_add_layer(${target}): FOLDER is required")
   endif()
@@ -33,7 +39,7 @@ function(qor_add_layer target)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${ARG_FOLDER} ${stage}/${ARG_FOLDER} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${stage})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   if(NOT ARG_TEST_SUPPORT)
     set_property(GLOBAL APPEND PROPERTY QOR_LAYERS ${target})
   endif()

@@ -1,9 +1,9 @@
 #pragma once
 
 // PublishRenderer and PublishSound are declared beside their classes, so that
-// the renderer and the sound system need nothing of this file.
+// the renderer and the sound system need nothing of this file; a user of the
+// sound system includes engine/media/sound/JCSoundSystem.h itself.
 #include "engine/media/drawing/JCRenderer.h"
-#include "engine/media/sound/JCSoundSystem.h"
 
 namespace QOR {
 

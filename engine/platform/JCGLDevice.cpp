@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/platform/JCFrameRepeatDevice.h"
+#include "engine/platform/JCGLCheck.h"
 #include "engine/platform/JIGraphicsDevice.h"
 
 namespace QOR {
@@ -173,16 +174,16 @@ struct GLTexture {
 };
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+  GLuint shader = glCheck(glCreateShader(kind));
+  glCheck(glShaderSource(shader, 1, &source, nullptr));
+  glCheck(glCompileShader(shader));
   GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  glCheck(glGetShaderiv(shader, GL_COMPILE_STATUS, &ok));
   if (ok != GL_TRUE) {
     char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+    glCheck(glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log));
     error = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
+    glCheck(glDeleteShader(shader));
     return 0;
   }
   return shader;
@@ -308,20 +309,20 @@ JCGLDevice::~JCGLDevice() {
   if (!context_) return;
   SDL_GL_MakeCurrent(window_, context_);
   for (auto& entry : textures_) {
-    if (entry.second.name) glDeleteTextures(1, &entry.second.name);
+    if (entry.second.name) glCheck(glDeleteTextures(1, &entry.second.name));
   }
   DeleteReleasedNames();
-  if (sampler_) glDeleteSamplers(1, &sampler_);
-  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-  if (flatVertexArray_) glDeleteVertexArrays(1, &flatVertexArray_);
+  if (sampler_) glCheck(glDeleteSamplers(1, &sampler_));
+  if (indexBuffer_) glCheck(glDeleteBuffers(1, &indexBuffer_));
+  if (vertexBuffer_) glCheck(glDeleteBuffers(1, &vertexBuffer_));
+  if (vertexArray_) glCheck(glDeleteVertexArrays(1, &vertexArray_));
+  if (flatVertexArray_) glCheck(glDeleteVertexArrays(1, &flatVertexArray_));
   for (GLuint program : programs_) {
-    if (program) glDeleteProgram(program);
+    if (program) glCheck(glDeleteProgram(program));
   }
-  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-  if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
+  if (depthBuffer_) glCheck(glDeleteRenderbuffers(1, &depthBuffer_));
+  if (colorBuffer_) glCheck(glDeleteRenderbuffers(1, &colorBuffer_));
+  if (frameBuffer_) glCheck(glDeleteFramebuffers(1, &frameBuffer_));
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
 }
@@ -332,10 +333,10 @@ bool JCGLDevice::Open(std::string& error) {
   // Every program is made now and none later: the compiler's own tables (Mesa
   // keeps its library of built-in functions, some 6 MB, for the context's
   // life) can go. A later compile would make them again.
-  glReleaseShaderCompiler();
+  glCheck(glReleaseShaderCompiler());
   BuildVertexLayouts();
   CreateSampler();
-  return glGetError() == GL_NO_ERROR;
+  return TakeGLError() == GL_NO_ERROR;
 }
 
 bool JCGLDevice::CreateContext(std::string& error) {
@@ -356,6 +357,9 @@ bool JCGLDevice::CreateContext(std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  // A new context has no error yet: one a check kept from an earlier context
+  // on this thread is not this device's.
+  TakeGLError();
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
     return false;
@@ -373,75 +377,77 @@ bool JCGLDevice::BuildPrograms(std::string& error) {
   for (int program = 0; program < kProgramCount; ++program) {
     GLuint fragmentShader = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaders[program], error);
     if (!fragmentShader) {
-      glDeleteShader(vertexShader);
+      glCheck(glDeleteShader(vertexShader));
       return false;
     }
     GLuint& name = programs_[program];
-    name = glCreateProgram();
-    glAttachShader(name, vertexShader);
-    glAttachShader(name, fragmentShader);
-    glLinkProgram(name);
-    glDeleteShader(fragmentShader);
+    name = glCheck(glCreateProgram());
+    glCheck(glAttachShader(name, vertexShader));
+    glCheck(glAttachShader(name, fragmentShader));
+    glCheck(glLinkProgram(name));
+    glCheck(glDeleteShader(fragmentShader));
     GLint linked = GL_FALSE;
-    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    glCheck(glGetProgramiv(name, GL_LINK_STATUS, &linked));
     if (linked != GL_TRUE) {
-      glDeleteShader(vertexShader);
+      glCheck(glDeleteShader(vertexShader));
       error = "shader program does not link";
       return false;
     }
-    glUseProgram(name);
-    transformLocations_[program] = glGetUniformLocation(name, "transform");
-    const GLint image = glGetUniformLocation(name, "image");
-    if (image >= 0) glUniform1i(image, 0);
+    glCheck(glUseProgram(name));
+    transformLocations_[program] = glCheck(glGetUniformLocation(name, "transform"));
+    const GLint image = glCheck(glGetUniformLocation(name, "image"));
+    if (image >= 0) glCheck(glUniform1i(image, 0));
     currentProgram_ = program;
   }
-  glDeleteShader(vertexShader);
+  glCheck(glDeleteShader(vertexShader));
   return true;
 }
 
 void JCGLDevice::BuildVertexLayouts() {
-  glGenVertexArrays(1, &vertexArray_);
-  glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glCheck(glGenVertexArrays(1, &vertexArray_));
+  glCheck(glBindVertexArray(vertexArray_));
+  glCheck(glGenBuffers(1, &vertexBuffer_));
+  glCheck(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
   vertexBufferBytes_ = kStreamVertexBytes;
-  glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW);
-  glGenBuffers(1, &indexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glCheck(glBufferData(GL_ARRAY_BUFFER, vertexBufferBytes_, nullptr, GL_STREAM_DRAW));
+  glCheck(glGenBuffers(1, &indexBuffer_));
+  glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
   indexBufferBytes_ = kStreamIndexBytes;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW);
+  glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBufferBytes_, nullptr, GL_STREAM_DRAW));
   const GLsizei stride = sizeof(GLVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, x)));
-  glEnableVertexAttribArray(1);
+  glCheck(glEnableVertexAttribArray(0));
+  glCheck(
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, x))));
+  glCheck(glEnableVertexAttribArray(1));
   // GL_BGRA as the size reads the bytes blue, green, red, alpha into r, g, b, a.
-  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(GLVertex, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, u)));
+  glCheck(glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<const void*>(offsetof(GLVertex, color))));
+  glCheck(glEnableVertexAttribArray(2));
+  glCheck(
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GLVertex, u))));
   // The flat layout: the shader's vec3 position gets 0 as its z.
-  glGenVertexArrays(1, &flatVertexArray_);
-  glBindVertexArray(flatVertexArray_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glCheck(glGenVertexArrays(1, &flatVertexArray_));
+  glCheck(glBindVertexArray(flatVertexArray_));
+  glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
   const GLsizei flatStride = sizeof(GLFlatVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, flatStride,
-                        reinterpret_cast<const void*>(offsetof(GLFlatVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, flatStride,
-                        reinterpret_cast<const void*>(offsetof(GLFlatVertex, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, flatStride,
-                        reinterpret_cast<const void*>(offsetof(GLFlatVertex, u)));
-  glBindVertexArray(vertexArray_);
+  glCheck(glEnableVertexAttribArray(0));
+  glCheck(glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, flatStride,
+                                reinterpret_cast<const void*>(offsetof(GLFlatVertex, x))));
+  glCheck(glEnableVertexAttribArray(1));
+  glCheck(glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, flatStride,
+                                reinterpret_cast<const void*>(offsetof(GLFlatVertex, color))));
+  glCheck(glEnableVertexAttribArray(2));
+  glCheck(glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, flatStride,
+                                reinterpret_cast<const void*>(offsetof(GLFlatVertex, u))));
+  glCheck(glBindVertexArray(vertexArray_));
 }
 
 void JCGLDevice::CreateSampler() {
-  glGenSamplers(1, &sampler_);
-  glBindSampler(0, sampler_);
+  glCheck(glGenSamplers(1, &sampler_));
+  glCheck(glBindSampler(0, sampler_));
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    glCheck(glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_));
   }
   // A rasteriser on the processor takes the anisotropic sampling path for every
   // textured pixel, even where a sprite's footprint is square and the result is
@@ -449,20 +455,20 @@ void JCGLDevice::CreateSampler() {
   // burnt 3.4 cores instead of 1.1). There the device offers no anisotropic
   // filter, and the renderer's filter 3 falls back to linear, as on a device
   // without the capability.
-  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+  if (const auto* name = reinterpret_cast<const char*>(glCheck(glGetString(GL_RENDERER)))) {
     const std::string renderer = name;
     if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
         renderer.find("SWR") != std::string::npos) {
       maxAnisotropy_ = 1.0f;
     }
   }
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
-  glDisable(GL_CULL_FACE);
-  glDepthFunc(GL_LEQUAL);
-  glActiveTexture(GL_TEXTURE0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glCheck(glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_));
+  glCheck(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_));
+  glCheck(glDisable(GL_CULL_FACE));
+  glCheck(glDepthFunc(GL_LEQUAL));
+  glCheck(glActiveTexture(GL_TEXTURE0));
+  glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
+  glCheck(glPixelStorei(GL_PACK_ALIGNMENT, 4));
   SetStates(JSDeviceStates{});
   ApplySampler();
 }
@@ -482,29 +488,29 @@ bool JCGLDevice::EnsureOffscreen() {
   const bool resized = offscreenWidth_ != backWidth_ || offscreenHeight_ != backHeight_;
   const bool needDepth = depthWanted_ && (depthBuffer_ == 0 || resized);
   if (frameBuffer_ && !resized && !needDepth) return true;
-  if (!frameBuffer_) glGenFramebuffers(1, &frameBuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  if (!frameBuffer_) glCheck(glGenFramebuffers(1, &frameBuffer_));
+  glCheck(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_));
   if (!colorBuffer_ || resized) {
-    if (!colorBuffer_) glGenRenderbuffers(1, &colorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, backWidth_, backHeight_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    if (!colorBuffer_) glCheck(glGenRenderbuffers(1, &colorBuffer_));
+    glCheck(glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_));
+    glCheck(glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, backWidth_, backHeight_));
+    glCheck(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_));
   }
   if (depthWanted_ && (!depthBuffer_ || resized)) {
-    if (!depthBuffer_) glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, backWidth_, backHeight_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (!depthBuffer_) glCheck(glGenRenderbuffers(1, &depthBuffer_));
+    glCheck(glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_));
+    glCheck(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, backWidth_, backHeight_));
+    glCheck(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_));
   } else if (depthBuffer_ && resized) {
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &depthBuffer_);
+    glCheck(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0));
+    glCheck(glDeleteRenderbuffers(1, &depthBuffer_));
     depthBuffer_ = 0;
   }
   offscreenWidth_ = backWidth_;
   offscreenHeight_ = backHeight_;
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = glCheck(glCheckFramebufferStatus(GL_FRAMEBUFFER)) == GL_FRAMEBUFFER_COMPLETE;
   if (!complete) offscreenWidth_ = offscreenHeight_ = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, inScene_ && direct_ ? 0 : frameBuffer_);
+  glCheck(glBindFramebuffer(GL_FRAMEBUFFER, inScene_ && direct_ ? 0 : frameBuffer_));
   return complete;
 }
 
@@ -515,17 +521,18 @@ void JCGLDevice::RequireDepth() {
   if (!EnsureOffscreen()) return;
   if (wasDirect) {
     // What this frame has drawn so far moves with it.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer_);
-    glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, backWidth_, backHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glCheck(glBindFramebuffer(GL_READ_FRAMEBUFFER, 0));
+    glCheck(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameBuffer_));
+    glCheck(glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, backWidth_, backHeight_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST));
     direct_ = false;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  glCheck(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_));
   // Nothing wrote depth yet this frame (no draw before tested it), so the frame's own clear values stand.
-  glClearDepth(clearDepth_);
-  glClearStencil(clearStencil_);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glCheck(glClearDepth(clearDepth_));
+  glCheck(glClearStencil(clearStencil_));
+  glCheck(glDepthMask(GL_TRUE));
+  glCheck(glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
 }
 
 bool JCGLDevice::BackBufferSurvivesSwap() {
@@ -533,18 +540,18 @@ bool JCGLDevice::BackBufferSurvivesSwap() {
   int height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glCheck(glBindFramebuffer(GL_FRAMEBUFFER, 0));
   const uint8_t marks[2][3] = {{1, 2, 3}, {4, 5, 6}};
   bool kept = true;
   for (const auto& mark : marks) {
-    glClearColor(mark[0] / 255.0f, mark[1] / 255.0f, mark[2] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glCheck(glClearColor(mark[0] / 255.0f, mark[1] / 255.0f, mark[2] / 255.0f, 1.0f));
+    glCheck(glClear(GL_COLOR_BUFFER_BIT));
     SDL_GL_SwapWindow(window_);
     uint8_t pixel[4] = {};
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glCheck(glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel));
     if (pixel[0] != mark[0] || pixel[1] != mark[1] || pixel[2] != mark[2]) kept = false;
   }
-  return kept && glGetError() == GL_NO_ERROR;
+  return kept && TakeGLError() == GL_NO_ERROR;
 }
 
 bool JCGLDevice::GetDesktopSize(int& width, int& height) {
@@ -567,26 +574,27 @@ bool JCGLDevice::BeginScene() {
   SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
   direct_ = keepsPicture_ && !depthWanted_ && windowWidth == backWidth_ && windowHeight == backHeight_;
   if (!direct_ && !EnsureOffscreen()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : frameBuffer_);
+  glCheck(glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : frameBuffer_));
   inScene_ = true;
   return true;
 }
 
 bool JCGLDevice::Clear(uint32_t argb, float depth, uint8_t stencil) {
   if (!inScene_) return false;
-  glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+  glCheck(glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                       static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
+                       static_cast<float>(argb >> 24) / 255.0f));
   clearDepth_ = depth;
   clearStencil_ = stencil;
   GLbitfield buffers = GL_COLOR_BUFFER_BIT;
   // Depth and stencil exist (and cost a clear) only where a draw tests depth.
   if (!direct_ && depthBuffer_) {
-    glClearDepth(depth);
-    glClearStencil(stencil);
-    glDepthMask(GL_TRUE);
+    glCheck(glClearDepth(depth));
+    glCheck(glClearStencil(stencil));
+    glCheck(glDepthMask(GL_TRUE));
     buffers |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   }
-  glClear(buffers);
+  glCheck(glClear(buffers));
   return true;
 }
 
@@ -598,11 +606,11 @@ void JCGLDevice::Present() {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &windowWidth, &windowHeight);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      (windowWidth == backWidth_ && windowHeight == backHeight_) ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    glCheck(glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_));
+    glCheck(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+    glCheck(glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                              (windowWidth == backWidth_ && windowHeight == backHeight_) ? GL_NEAREST : GL_LINEAR));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_));
   }
   SDL_GL_SwapWindow(window_);
 }
@@ -644,7 +652,7 @@ void JCGLDevice::ReleaseTexture(JTDeviceTexture texture) {
   if (found == textures_.end()) return;
   if (found->second.name) {
     if (OnMainThread()) {
-      glDeleteTextures(1, &found->second.name);
+      glCheck(glDeleteTextures(1, &found->second.name));
       boundName_ = kUnknownName;
     } else {
       releasedNames_.push_back(found->second.name);
@@ -659,7 +667,7 @@ void JCGLDevice::ReleaseTexture(JTDeviceTexture texture) {
 void JCGLDevice::DeleteReleasedNames() {
   std::lock_guard<std::mutex> guard(texturesLock_);
   if (releasedNames_.empty()) return;
-  glDeleteTextures(static_cast<GLsizei>(releasedNames_.size()), releasedNames_.data());
+  glCheck(glDeleteTextures(static_cast<GLsizei>(releasedNames_.size()), releasedNames_.data()));
   releasedNames_.clear();
   boundName_ = kUnknownName;  // a deleted texture's name may come back for another one
 }
@@ -686,17 +694,18 @@ void JCGLDevice::UploadPendingTextures() {
 
 void JCGLDevice::Upload(GLTexture& record) {
   const bool made = record.name != 0;
-  if (!made) glGenTextures(1, &record.name);
-  glBindTexture(GL_TEXTURE_2D, record.name);
+  if (!made) glCheck(glGenTextures(1, &record.name));
+  glCheck(glBindTexture(GL_TEXTURE_2D, record.name));
   boundName_ = kUnknownName;
   std::vector<uint32_t> zeros;
   if (record.pending.empty()) zeros.assign(static_cast<size_t>(record.width) * static_cast<size_t>(record.height), 0u);
   const uint32_t* pixels = record.pending.empty() ? zeros.data() : record.pending.data();
   if (made) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record.width, record.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glCheck(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, record.width, record.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels));
   } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
+    glCheck(
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, record.width, record.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels));
   }
   std::vector<uint32_t>().swap(record.pending);  // frees the copy
   record.uploadPending = false;
@@ -716,20 +725,20 @@ void JCGLDevice::SetStates(const JSDeviceStates& states) {
   const bool all = !statesApplied_;
   if (all || states.blend != states_.blend) {
     if (states.blend) {
-      glEnable(GL_BLEND);
+      glCheck(glEnable(GL_BLEND));
     } else {
-      glDisable(GL_BLEND);
+      glCheck(glDisable(GL_BLEND));
     }
   }
   if (all || states.additive != states_.additive) {
-    glBlendFunc(GL_SRC_ALPHA, states.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glCheck(glBlendFunc(GL_SRC_ALPHA, states.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA));
   }
   if (states.depthTest) RequireDepth();
   if (all || states.depthTest != states_.depthTest) {
     if (states.depthTest) {
-      glEnable(GL_DEPTH_TEST);
+      glCheck(glEnable(GL_DEPTH_TEST));
     } else {
-      glDisable(GL_DEPTH_TEST);
+      glCheck(glDisable(GL_DEPTH_TEST));
     }
   }
   const bool samplerChanged = all || states.minFilter != states_.minFilter || states.magFilter != states_.magFilter ||
@@ -741,13 +750,13 @@ void JCGLDevice::SetStates(const JSDeviceStates& states) {
 
 void JCGLDevice::ApplySampler() {
   auto filter = [](JEDeviceFilter value) { return value == JEDeviceFilter::Point ? GL_NEAREST : GL_LINEAR; };
-  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, filter(states_.minFilter));
-  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, filter(states_.magFilter));
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, states_.wrapU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, states_.wrapV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  glCheck(glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, filter(states_.minFilter)));
+  glCheck(glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, filter(states_.magFilter)));
+  glCheck(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, states_.wrapU ? GL_REPEAT : GL_CLAMP_TO_EDGE));
+  glCheck(glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, states_.wrapV ? GL_REPEAT : GL_CLAMP_TO_EDGE));
   if (maxAnisotropy_ > 1.0f) {
     const bool anisotropic = states_.minFilter == JEDeviceFilter::Anisotropic;
-    glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropic ? maxAnisotropy_ : 1.0f);
+    glCheck(glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropic ? maxAnisotropy_ : 1.0f));
   }
 }
 
@@ -781,7 +790,7 @@ void JCGLDevice::SetViewport() {
   const int viewport[4] = {-guardX_, -guardY_, backWidth_ + 2 * guardX_, backHeight_ + 2 * guardY_};
   if (std::equal(viewport, viewport + 4, viewport_)) return;
   std::copy(viewport, viewport + 4, viewport_);
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  glCheck(glViewport(viewport[0], viewport[1], viewport[2], viewport[3]));
   ++transformGeneration_;  // the guard band scales the transform
 }
 
@@ -803,7 +812,7 @@ void JCGLDevice::UploadTransform(int program, bool flat, float z) {
     }
   }
   // Row-major data for row vectors is the column-major matrix for column vectors.
-  glUniformMatrix4fv(transformLocations_[program], 1, GL_FALSE, scaled);
+  glCheck(glUniformMatrix4fv(transformLocations_[program], 1, GL_FALSE, scaled));
   programTransforms_[program] = transformGeneration_;
   programFlat_[program] = flat;
   programZ_[program] = z;
@@ -843,7 +852,7 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
     }
   }
   if (program != currentProgram_) {
-    glUseProgram(programs_[program]);
+    glCheck(glUseProgram(programs_[program]));
     currentProgram_ = program;
   }
   const bool flat = traits.oneZ;
@@ -853,7 +862,7 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
     UploadTransform(program, flat, z);
   }
   if (flat != flatBound_) {
-    glBindVertexArray(flat ? flatVertexArray_ : vertexArray_);
+    glCheck(glBindVertexArray(flat ? flatVertexArray_ : vertexArray_));
     flatBound_ = flat;
   }
 
@@ -867,16 +876,16 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
     const GLsizeiptr indexBytes = static_cast<GLsizeiptr>(indexCount) * static_cast<GLsizeiptr>(sizeof(uint16_t));
     const GLsizeiptr indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, indices, indexCount, WriteIndices, indexBytes,
                                           sizeof(uint32_t), indexBufferBytes_, indexBufferUsed_);
-    glDrawRangeElementsBaseVertex(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT,
-                                  reinterpret_cast<const void*>(indexOffset), firstVertex);
+    glCheck(glDrawRangeElementsBaseVertex(mode, 0, static_cast<GLuint>(vertexCount - 1), elements, GL_UNSIGNED_SHORT,
+                                          reinterpret_cast<const void*>(indexOffset), firstVertex));
   } else {
-    glDrawArrays(mode, firstVertex, elements);
+    glCheck(glDrawArrays(mode, firstVertex, elements));
   }
 }
 
 void JCGLDevice::BindTexture(GLuint name) {
   if (name == boundName_) return;
-  glBindTexture(GL_TEXTURE_2D, name);
+  glCheck(glBindTexture(GL_TEXTURE_2D, name));
   boundName_ = name;
 }
 
@@ -886,19 +895,19 @@ GLsizeiptr JCGLDevice::Stream(GLenum target, const void* data, int count, void (
   if (offset + bytes > capacity) {
     // Full: a new store, while draws still queued keep reading the old one.
     if (bytes > capacity) capacity = bytes;
-    glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);
+    glCheck(glBufferData(target, capacity, nullptr, GL_STREAM_DRAW));
     offset = 0;
   }
   // Nothing queued reads this range, so the write need not wait for the rasteriser.
-  void* mapped = glMapBufferRange(target, offset, bytes,
-                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  void* mapped = glCheck(glMapBufferRange(target, offset, bytes,
+                                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT));
   if (mapped) {
     write(mapped, data, count);
-    glUnmapBuffer(target);
+    glCheck(glUnmapBuffer(target));
   } else {
     std::vector<unsigned char> staged(static_cast<size_t>(bytes));
     write(staged.data(), data, count);
-    glBufferSubData(target, offset, bytes, staged.data());
+    glCheck(glBufferSubData(target, offset, bytes, staged.data()));
   }
   used = offset + bytes;
   return offset;
@@ -912,15 +921,15 @@ bool JCGLDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) 
   // The picture drawn last, presented or not: the window's back buffer keeps it
   // where this frame drew straight into the window.
   if (!direct_ && !EnsureOffscreen()) return false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : frameBuffer_);
+  glCheck(glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : frameBuffer_));
   std::vector<uint32_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height));
   // OpenGL counts rows from the bottom; the screen from the top.
-  glReadPixels(x, backHeight_ - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  glCheck(glReadPixels(x, backHeight_ - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data()));
   for (int row = 0; row < height; ++row) {
     std::memcpy(out + static_cast<size_t>(row) * width, rows.data() + static_cast<size_t>(height - 1 - row) * width,
                 static_cast<size_t>(width) * sizeof(uint32_t));
   }
-  return glGetError() == GL_NO_ERROR;
+  return TakeGLError() == GL_NO_ERROR;
 }
 
 }  // namespace

@@ -82,8 +82,6 @@ gcGame::~gcGame() {
   if (JCInAppCatalogue::Instance().GetDelegate() == this) JCInAppCatalogue::Instance().SetDelegate(nullptr);
   if (JCAdManager::Instance().GetDelegate() == this) JCAdManager::Instance().SetDelegate(nullptr);
   if (JCGameCenter::Instance().GetDelegate() == this) JCGameCenter::Instance().SetDelegate(nullptr);
-  gcGlobals& globals = gcGlobals::Instance();
-  if (gPlayer_Solitaire* player = globals.GetPlayer()) player->SetCounterListener(nullptr, nullptr);
   gameplay_.reset();
   tutorialObject_.reset();
 }
@@ -419,27 +417,9 @@ gPlayer_Solitaire* gcGame::CreatePlayer(const std::wstring& name) {
 }
 
 void gcGame::SetCurrentPlayer(gPlayer_Solitaire* player) {
-  gcGlobals& globals = gcGlobals::Instance();
-  gPlayer_Solitaire* old = globals.GetPlayer();
-  if (old && old != player) {
-    old->ReleaseCardFaces();
-    old->SetCounterListener(nullptr, nullptr);
-  }
-  JCPlayerManager* players = globals.GetPlayerManager();
-  // Only a player the manager holds may become current.
-  if (player && players && !players->SetCurrentPlayer(player)) player = nullptr;
-  // A change reaches the tutorial through the manager's listener alone.
-  globals.SetPlayer(player);
-  if (player) {
-    player->LoadCardFaces();
-    player->SetCounterListener(this, &gcGame::OnCounterChanged);
-  }
-  if (JCEventBus* bus = globals.GetEventBus()) {
-    for (int32_t id : {kEventSoundsChanged, kEventMusicChanged, kEventCardBackChanged, kEventCardFacesChanged,
-                       kEventFullscreenChanged, kEventCursorChanged}) {
-      bus->Send(id, false);
-    }
-  }
+  // The shell switches the player (faces, counter announcements, option
+  // events); what follows is the game's own.
+  gcGlobals::Instance().SwitchPlayer(player);
   CheckAchievements();
   if (windows_) windows_->RefreshWindow("title_top");
   SaveAll();

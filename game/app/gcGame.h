@@ -74,6 +74,8 @@ class gcGame : public gOptionsListener,
   int32_t OnPointerMove();
 
   gPlayer_Solitaire* CreatePlayer(const std::wstring& name) override;
+  // The shell's player switch (gcGlobals::SwitchPlayer), then the game's own:
+  // trophies evaluated, the title bar refreshed, everything saved.
   void SetCurrentPlayer(gPlayer_Solitaire* player) override;
   // Saves through the shell (gcGlobals::SaveAll).
   void SaveAll();
@@ -106,8 +108,6 @@ class gcGame : public gOptionsListener,
   void HideBanners() override;
   void NotifyNetwork5();
 
-  // The current player's counter changed.
-  static void OnCounterChanged(void* game, const char* name);
   void PlayPurchaseSuccessSound() override;
 
   // Option events 0 to 5.

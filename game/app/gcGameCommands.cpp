@@ -162,14 +162,6 @@ void gcGame::OnLevelWon() {
   player->OpenPack(next->GetName(), difficulty);
 }
 
-void gcGame::OnCounterChanged(void* game, const char* name) {
-  (void)game;
-  gcGlobals& globals = gcGlobals::Instance();
-  gPlayer_Solitaire* player = globals.GetPlayer();
-  if (!player || !name) return;
-  if (JCEventBus* bus = globals.GetEventBus()) bus->SendWithTwoArgs(kEventValueChanged, name, &player->GetPlist());
-}
-
 // ---- Trophies and leaderboards ----
 
 void gcGame::ReportTrophyProgress(const std::string& trophy, const JS_TROPHY_STAT& stat) {

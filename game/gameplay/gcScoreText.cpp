@@ -55,31 +55,11 @@ uint32_t SumValues(const std::vector<uint32_t>& values) {
   return sum;
 }
 
-bool IsCountFormat(const std::wstring& format) {
-  int numbers = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != L'%') continue;
-    ++i;
-    if (i < format.size() && format[i] == L'%') continue;
-    // An optional "0" flag and a width of at most two digits.
-    size_t digits = 0;
-    while (i < format.size() && format[i] >= L'0' && format[i] <= L'9' && digits < 3) {
-      ++i;
-      ++digits;
-    }
-    if (digits > 2 || i >= format.size()) return false;
-    const wchar_t conversion = format[i];
-    if (conversion != L'd' && conversion != L'i' && conversion != L'u') return false;
-    if (++numbers > 1) return false;
-  }
-  return true;
-}
-
 std::wstring FormatCountText(const std::wstring& format, int32_t value) {
-  if (!IsCountFormat(format)) return format;
-  std::wstring text;
-  FormatWString(text, format.c_str(), value);
-  return text;
+  // As the level's name, cut at 255 characters: no width written in the data
+  // makes a count's text grow without end.
+  constexpr size_t kCountTextCapacity = 256;
+  return FormatWideInt(format, value, kCountTextCapacity);
 }
 
 }  // namespace QOR

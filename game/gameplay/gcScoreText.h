@@ -22,12 +22,10 @@ std::wstring FormatLevelScore(const gLevelInfo& level, const gLevelEntry& entry,
 // The sum of the values; 0 for none.
 uint32_t SumValues(const std::vector<uint32_t>& values);
 
-// A text from the data used with one number: when it is a format with at most
-// one integer placeholder (%d, %i or %u, with an optional 0 flag and width)
-// and otherwise only "%%", the formatted text; anything else is answered as it
-// stands, so that no text from the data drives the formatter.
+// A count's text from the data ("Level %d", "+%d joker") filled with the
+// number by the engine's one-value substitution (FormatWideInt): the first
+// conversion takes it, whatever its letter, so a "%s" shows the number too;
+// a later one stays as written; at most 255 characters.
 std::wstring FormatCountText(const std::wstring& format, int32_t value);
-// True when FormatCountText would format the text.
-bool IsCountFormat(const std::wstring& format);
 
 }  // namespace QOR

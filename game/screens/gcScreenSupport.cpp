@@ -21,116 +21,6 @@
 namespace QOR {
 namespace screens {
 
-namespace {
-
-// The one value a format is filled with: a number or a text.
-struct FillValue {
-  bool isNumber = false;
-  int64_t number = 0;
-  const std::wstring* text = nullptr;
-};
-
-// Collects the output and notices when it reaches its limit.
-class Output {
- public:
-  explicit Output(size_t capacity) : limit_(capacity == 0 ? 0 : capacity - 1) {}
-  bool Put(wchar_t c) {
-    if (text_.size() >= limit_) return false;
-    text_ += c;
-    return true;
-  }
-  bool Repeat(wchar_t c, size_t times) {
-    for (size_t i = 0; i < times; ++i) {
-      if (!Put(c)) return false;
-    }
-    return true;
-  }
-  bool Append(const std::wstring& text) {
-    for (const wchar_t c : text) {
-      if (!Put(c)) return false;
-    }
-    return true;
-  }
-  std::wstring Take() { return std::move(text_); }
-
- private:
-  std::wstring text_;
-  size_t limit_ = 0;
-};
-
-// The value where a conversion stood, padded to `width` as the engine's
-// formatter pads: a number with zeros between its sign and digits when the
-// "0" flag was given, else (and a text always) with blanks before it.
-bool PutValue(Output& out, const FillValue& value, size_t width, bool zeroFlag) {
-  if (!value.isNumber) {
-    const std::wstring& text = *value.text;
-    if (width > text.size() && !out.Repeat(L' ', width - text.size())) return false;
-    return out.Append(text);
-  }
-  const bool negative = value.number < 0;
-  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value.number) : static_cast<uint64_t>(value.number);
-  const std::wstring digits = std::to_wstring(magnitude);
-  const size_t used = digits.size() + (negative ? 1 : 0);
-  const size_t pad = width > used ? width - used : 0;
-  if (!zeroFlag && !out.Repeat(L' ', pad)) return false;
-  if (negative && !out.Put(L'-')) return false;
-  if (zeroFlag && !out.Repeat(L'0', pad)) return false;
-  return out.Append(digits);
-}
-
-std::wstring Substitute(const std::wstring& format, const FillValue& value, size_t capacity) {
-  Output out(capacity);
-  bool filled = false;
-  size_t i = 0;
-  const size_t size = format.size();
-  const auto at = [&](size_t k) { return k < size ? format[k] : L'\0'; };
-  while (i < size) {
-    if (format[i] != L'%') {
-      if (!out.Put(format[i++])) break;
-      continue;
-    }
-    const size_t start = i++;
-    if (at(i) == L'%') {
-      if (!out.Put(L'%')) break;
-      ++i;
-      continue;
-    }
-    const bool zeroFlag = at(i) == L'0';
-    if (zeroFlag) ++i;
-    size_t width = 0;
-    while (at(i) >= L'0' && at(i) <= L'9') {
-      // Widths past what any screen shows are kept from overflowing.
-      if (width < 100000) width = width * 10 + static_cast<size_t>(at(i) - L'0');
-      ++i;
-    }
-    if (at(i) == L'.') {
-      ++i;
-      while (at(i) >= L'0' && at(i) <= L'9') ++i;
-    }
-    if (at(i) == L'l') ++i;
-    const wchar_t conversion = at(i);
-    if (conversion == L'\0') break;  // a conversion cut off by the end writes nothing
-    ++i;
-    bool fits = true;
-    switch (conversion) {
-      case L's': case L'd': case L'i': case L'u': case L'f':
-        if (filled) {
-          // There is no second value to read: the conversion stays as written.
-          fits = out.Append(format.substr(start, i - start));
-        } else {
-          fits = PutValue(out, value, width, zeroFlag && value.isNumber && conversion != L's');
-          filled = true;
-        }
-        break;
-      default: fits = out.Put(conversion); break;
-    }
-    if (!fits) break;
-  }
-  return out.Take();
-}
-
-}  // namespace
-
 JCWindowManager* Windows() { return gcGlobals::Instance().GetWindowManager(); }
 gcIGame* Game() { return gcGlobals::Instance().GetGame(); }
 gcITutorial* Tutorial() { return gcGlobals::Instance().GetTutorial(); }
@@ -181,19 +71,6 @@ std::wstring Text(const std::string& key) {
 }
 
 std::wstring Decimal(int64_t value) { return std::to_wstring(value); }
-
-std::wstring FormatInt(const std::wstring& format, int64_t value, size_t capacity) {
-  FillValue fill;
-  fill.isNumber = true;
-  fill.number = value;
-  return Substitute(format, fill, capacity);
-}
-
-std::wstring FormatText(const std::wstring& format, const std::wstring& value, size_t capacity) {
-  FillValue fill;
-  fill.text = &value;
-  return Substitute(format, fill, capacity);
-}
 
 void ReadPairs(const pugi::xml_node& settings, std::map<std::string, std::string>& pairs) {
   for (const pugi::xml_node child : settings.children()) {

@@ -7,13 +7,13 @@
 // widget lists.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/JCEventBus.h"
+#include "engine/core/JCFormatWide.h"
 
 namespace pugi {
 class xml_node;
@@ -67,19 +67,17 @@ void ReadPairs(const pugi::xml_node& settings, std::map<std::string, std::string
 // The value of a key, empty when absent.
 std::string PairValue(const std::map<std::string, std::string>& pairs, const std::string& key);
 
-// A text of the data ("Level %d", "Delete player %ls?") filled with one value.
-// The format is read as the engine's formatter reads it (an optional "0" flag
-// and width, a precision and an "l" skipped; "%%" gives "%"; an unknown
-// conversion writes only its letter), but nothing is ever read from an
-// argument list: the first of %s, %d, %i, %u and %f takes the value, whatever
-// its kind, and any later one stays as it is written. So a "%s" where a number
-// was meant, or a second conversion, shows as text and reads no memory. A
-// number is padded like %d (zeros after the sign with the "0" flag), a text
-// with blanks. The result holds at most `capacity` - 1 characters. What a
-// player typed is only ever the value, never the format.
-constexpr size_t kNoCapacityLimit = std::numeric_limits<size_t>::max();
-std::wstring FormatInt(const std::wstring& format, int64_t value, size_t capacity = kNoCapacityLimit);
-std::wstring FormatText(const std::wstring& format, const std::wstring& value, size_t capacity = kNoCapacityLimit);
+// A text of the data ("Level %d", "Delete player %ls?") filled with one
+// value, by the engine's one-value substitution (FormatWideInt and
+// FormatWideText): it reads nothing but the value.
+constexpr size_t kNoCapacityLimit = kNoWideLimit;
+inline std::wstring FormatInt(const std::wstring& format, int64_t value, size_t capacity = kNoCapacityLimit) {
+  return FormatWideInt(format, value, capacity);
+}
+inline std::wstring FormatText(const std::wstring& format, const std::wstring& value,
+                               size_t capacity = kNoCapacityLimit) {
+  return FormatWideText(format, value, capacity);
+}
 
 JC_GUI_WLABEL* Label(const JCGuiTree& tree, int32_t id);
 JC_GUI_BUTTON5* Button(const JCGuiTree& tree, int32_t id);

@@ -31,6 +31,7 @@
 #include "game/shell/gCounterNames.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPlayer_Solitaire.h"
+#include "game/shell/gcGameEvents.h"
 
 namespace QOR {
 
@@ -78,6 +79,35 @@ gPlayer_Solitaire* gcGlobals::GetPlayer() const {
 
 void gcGlobals::SetPlayer(gPlayer_Solitaire* player) {
   if (playerManager_) playerManager_->SetCurrentProfile(player);
+}
+
+gPlayer_Solitaire* gcGlobals::Switch(gPlayer_Solitaire* player, bool anyProfile) {
+  gPlayer_Solitaire* old = GetPlayer();
+  if (old && old != player) {
+    old->ReleaseCardFaces();
+    old->SetCounterListener(nullptr, nullptr);
+  }
+  if (!anyProfile && player && playerManager_ && !playerManager_->SetCurrentPlayer(player)) player = nullptr;
+  // A change reaches the tutorial through the manager's listener alone.
+  SetPlayer(player);
+  if (player) {
+    player->LoadCardFaces();
+    player->SetCounterListener(this, &gcGlobals::AnnounceCounter);
+  }
+  if (eventBus_) {
+    for (int32_t id : {kEventSoundsChanged, kEventMusicChanged, kEventCardBackChanged, kEventCardFacesChanged,
+                       kEventFullscreenChanged, kEventCursorChanged}) {
+      eventBus_->Send(id, false);
+    }
+  }
+  return GetPlayer();
+}
+
+void gcGlobals::AnnounceCounter(void* globals, const char* name) {
+  const gcGlobals& self = globals ? *static_cast<const gcGlobals*>(globals) : Instance();
+  gPlayer_Solitaire* player = self.GetPlayer();
+  if (!player || !name) return;
+  if (JCEventBus* bus = self.GetEventBus()) bus->SendWithTwoArgs(kEventValueChanged, name, &player->GetPlist());
 }
 
 void gcGlobals::CreateManagers() {

@@ -69,9 +69,21 @@ class gcGlobals {
   gPlayer_Solitaire* GetPlayer() const;
   // Makes exactly this profile the player manager's current one
   // (JCPlayerManager::SetCurrentProfile); only the manager's listener hears
-  // of it (counter observer, tutorial). The game's player switch
-  // (gcIGame::SetCurrentPlayer) is what tells the rest of the game.
+  // of it (counter observer, tutorial). The player switch (SwitchPlayer,
+  // under the game's gcIGame::SetCurrentPlayer) is what tells the rest.
   void SetPlayer(gPlayer_Solitaire* player);
+  // The player switch, all of it that is the shell's: the player that was
+  // current lets its card faces and its counter observer go, the player
+  // becomes current, its card faces are read, every change of its counters is
+  // announced on the event bus (kEventValueChanged, payload the counter's name
+  // and the player's counters), and each option event is sent so that their
+  // listeners take up the new player's options. Only a player the manager
+  // holds may become current; another (or null) leaves nobody current.
+  // Returns the current player after it.
+  gPlayer_Solitaire* SwitchPlayer(gPlayer_Solitaire* player) { return Switch(player, false); }
+  // The same switch to a profile the manager need not hold (a level played by
+  // a profile of its own: tests, benchmarks).
+  gPlayer_Solitaire* SwitchProfile(gPlayer_Solitaire* profile) { return Switch(profile, true); }
   gcIGame* GetGame() const { return game_.get(); }
   const gPlist& GetEdition() const { return edition_; }
   bool IsChainMode() const { return chainMode_ != 0; }
@@ -155,6 +167,9 @@ class gcGlobals {
 
  private:
   void CreateManagers();
+  gPlayer_Solitaire* Switch(gPlayer_Solitaire* player, bool anyProfile);
+  // The current player's counter observer: owner is the globals.
+  static void AnnounceCounter(void* globals, const char* name);
 
   int chainMode_ = 0;
   gcLetterbox letterbox_;

@@ -5,7 +5,6 @@
 
 #include "engine/core/JCCallback.h"
 #include "engine/core/JCEngineGlobals.h"
-#include "engine/core/JCEventBus.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCStringTable.h"
 #include "engine/gui/JCGuiLoader.h"
@@ -17,7 +16,6 @@
 #include "game/screens/gcGameWindows.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPackList.h"
-#include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
 #include "game/testing/gcTestEdition.h"
 
@@ -108,13 +106,8 @@ void gcTestWorld::Start(const gcTestWorldOptions& options) {
   }
   if (options.player) {
     ownPlayer_ = true;
-    globals.SetPlayer(&player_);
-    // As the game controller does: every change of a counter is event 18.
-    player_.SetCounterListener(&player_, [](void* owner, const char* key) {
-      if (JCEventBus* bus = gcGlobals::Instance().GetEventBus())
-        bus->SendWithTwoArgs(kEventValueChanged, key, &static_cast<gPlayer_Solitaire*>(owner)->GetPlist());
-    });
-    player_.LoadCardFaces();
+    // The game's own player switch: faces read, every counter change event 18.
+    globals.SwitchProfile(&player_);
     sheet_.SetTexture(player_.GetCardFaces());
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 
@@ -129,6 +130,61 @@ TEST(FormatWideTest, CrtFormatterIsBounded) {
   EXPECT_EQ(FormatWideCrt(buffer, 6, L"%.2f", 1.5), 4);
   EXPECT_EQ(std::wstring(buffer), L"1.50");
   EXPECT_EQ(FormatWideCrt(buffer, 6, L"%.2f", 12345.5), -1);
+}
+
+// A text from outside filled with one value: read as the formatter reads a
+// format, but the one value is all it ever takes, so no text can make it
+// read anything else or write past its capacity.
+TEST(FormatWideTest, OneValueFillsTheFirstConversionAndReadsNothingElse) {
+  // The value is the text, or the number when there is no text.
+  struct Case {
+    const wchar_t* format;
+    int64_t number;
+    const wchar_t* text;
+    size_t capacity;
+    std::wstring shown;
+  };
+  constexpr size_t kAny = kNoWideLimit;
+  const Case cases[] = {
+      {L"%s pins", 7, nullptr, kAny, L"7 pins"},            // a text's conversion takes a number
+      {L"%s", 15, nullptr, kAny, L"15"},
+      {L"Level %d", 0, L"two", kAny, L"Level two"},         // and a number's a text
+      {L"%f", 15, nullptr, kAny, L"15"},                    // %f too: no floating point is read
+      {L"%f", 0, L"x", kAny, L"x"},
+      {L"%d/%d", 5, nullptr, kAny, L"5/%d"},                // nothing to fill a second one
+      {L"%d and %d", 15, nullptr, kAny, L"15 and %d"},
+      {L"%ls and %ls", 0, L"a", kAny, L"a and %ls"},
+      {L"%s", 0, L"100%s %d", kAny, L"100%s %d"},           // the value is never a format
+      {L"+%d", 15, nullptr, kAny, L"+15"},
+      {L"%i points", 15, nullptr, kAny, L"15 points"},
+      {L"%u", 15, nullptr, kAny, L"15"},
+      {L"%04d", 15, nullptr, kAny, L"0015"},
+      {L"%05d", -42, nullptr, kAny, L"-0042"},              // zeros after the sign
+      {L"%5d", -42, nullptr, kAny, L"  -42"},
+      {L"%05s", 0, L"ab", kAny, L"   ab"},                  // texts are padded with blanks
+      {L"%05s", 7, nullptr, kAny, L"    7"},                // and so is a number in a text's place
+      {L"%123d", 15, nullptr, kAny, std::wstring(121, L' ') + L"15"},
+      {L"%.3ld!", 12, nullptr, kAny, L"12!"},               // precision and "l" skipped
+      {L"%ld", 15, nullptr, kAny, L"15"},
+      {L"%x%d", 3, nullptr, kAny, L"x3"},                   // an unknown conversion writes its letter
+      {L"100%%", 1, nullptr, kAny, L"100%"},
+      {L"100%% +%d", 15, nullptr, kAny, L"100% +15"},
+      {L"end%", 1, nullptr, kAny, L"end"},                  // a conversion cut off writes nothing
+      {L"50%", 15, nullptr, kAny, L"50"},
+      {L"%", 15, nullptr, kAny, L""},
+      {L"no number", 15, nullptr, kAny, L"no number"},
+      {L"%d", 12345, nullptr, 4, L"123"},                   // at most capacity - 1 characters
+      {L"%s", 0, L"abcdef", 4, L"abc"},
+      {L"abc", 1, nullptr, 0, L""},
+      {L"%d", INT64_MIN, nullptr, kAny, L"-9223372036854775808"},
+      {L"%99999999999d", 1, nullptr, 8, L"       "},        // a huge width is cut at the capacity
+      {L"", 1, nullptr, kAny, L""},
+  };
+  for (const Case& c : cases) {
+    const std::wstring shown =
+        c.text ? FormatWideText(c.format, c.text, c.capacity) : FormatWideInt(c.format, c.number, c.capacity);
+    EXPECT_EQ(shown, c.shown) << c.format;
+  }
 }
 
 }  // namespace

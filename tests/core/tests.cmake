@@ -14,3 +14,6 @@ add_executable(keyboard_probe ${CMAKE_CURRENT_LIST_DIR}/keyboard_probe.cpp)
 target_link_libraries(keyboard_probe PRIVATE qor_core)
 target_compile_definitions(core_JCSdlPlatform_display_test PRIVATE QOR_KEYBOARD_PROBE="$<TARGET_FILE:keyboard_probe>")
 add_dependencies(core_JCSdlPlatform_display_test keyboard_probe)
+
+# This test writes archives of its own with zlib, which the core keeps private.
+target_link_libraries(core_JCFileSystemArchiveSize_test PRIVATE ZLIB::ZLIB)

@@ -122,7 +122,7 @@ class LoopbackSound {
   // Renders frames (stereo) of what is playing now, without any refill pass.
   Frames Render(int frameCount) {
     Frames out(static_cast<size_t>(frameCount) * 2, 0.0f);
-    alcRenderSamplesSOFT(system.GetDevice(), out.data(), frameCount);
+    alcRenderSamplesSOFT(static_cast<ALCdevice*>(system.GetDevice()), out.data(), frameCount);
     return out;
   }
 

@@ -8,7 +8,11 @@ other both ways, so each sub-folder can be read on its own. Shipped code never
 includes the test-support folders (engine/platform/testing, which sees only the
 platform layer, engine/media/testing, which sees up to the media layer, and
 game/testing, which sees every layer), and only the platform
-layer and the test support include SDL, OpenGL or POSIX headers. Tests follow the
+layer and the test support include SDL, OpenGL or POSIX headers. A library a
+layer keeps to itself (its build links it privately: OpenAL and vorbisfile in
+the media layer, zlib, minizip and lzo in the core, SDL, OpenGL, X11 and the
+image decoders in the platform) is included by that layer's source files only,
+never by a header, so no layer above reaches it. Tests follow the
 layer they test (tests/core sees up to the core,
 tests/game/shell up to the shell); benchmarks may see everything.
 
@@ -39,6 +43,13 @@ TOP = len(LAYERS)  # game/main.cpp and anything else in game/ sees every layer
 PLATFORM_HEADER = re.compile(
     r"^(SDL[^/]*\.h|SDL2/|GL/|epoxy/|X11/|unistd\.h|sys/|pthread\.h|dirent\.h|fcntl\.h|"
     r"dlfcn\.h|spawn\.h|pwd\.h|signal\.h|poll\.h|termios\.h)")
+# Libraries a layer links privately, and that layer (with its test support).
+PRIVATE_LIBRARIES = [
+    (re.compile(r"^(AL/|vorbis/|ogg/)"), "engine/media"),
+    (re.compile(r"^(zlib\.h|minizip/|lzo/)"), "engine/core"),
+    (re.compile(r"^(SDL[^/]*\.h|SDL2/|GL/|epoxy/|X11/|png\.h|jpeglib\.h)"), "engine/platform"),
+]
+HEADER_SUFFIXES = {".h", ".hpp", ".inl"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inl"}
 
@@ -112,6 +123,15 @@ def check(root):
                 if bracket == "<":
                     if not platform_ok and PLATFORM_HEADER.match(path):
                         faults.append(where + f"<{path}> is a platform header; only engine/platform may include it")
+                        continue
+                    if rel.startswith(("engine/", "game/")):
+                        for library, owner in PRIVATE_LIBRARIES:
+                            if not library.match(path):
+                                continue
+                            if not rel.startswith(owner + "/"):
+                                faults.append(where + f"<{path}> is private to {owner}; only its sources include it")
+                            elif file.suffix in HEADER_SUFFIXES:
+                                faults.append(where + f"<{path}> is private to {owner}; no header of it includes it")
                     continue
                 if any(path.startswith(folder + "/") for folder in ALL_TEST_SUPPORT) and not test_support_ok:
                     faults.append(where + f'"{path}" is test support; shipped code never includes it')

@@ -1,9 +1,12 @@
 #include "engine/media/sound/JCSoundSystem.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <AL/efx.h>
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/JCStatus.h"
@@ -11,6 +14,15 @@
 #include "engine/platform/JIPlatform.h"
 
 namespace QOR {
+namespace {
+
+// The header holds the attributes as the type ALCint stands for.
+static_assert(std::is_same_v<ALCint, int>, "ALCint is an int");
+
+ALCdevice* AsDevice(void* device) { return static_cast<ALCdevice*>(device); }
+ALCcontext* AsContext(void* context) { return static_cast<ALCcontext*>(context); }
+
+}  // namespace
 
 JCSoundSystem* Sound = nullptr;
 
@@ -39,26 +51,28 @@ int JCSoundSystem::Init() {
   return InitOnDevice(device, attributes);
 }
 
-int JCSoundSystem::InitOnDevice(ALCdevice* device, const ALCint* contextAttributes) {
+int JCSoundSystem::InitOnDevice(void* device, const int* contextAttributes) {
   if (!device) return kStatusFailed;
   JCSoundLock lock;
   if (device_) {
-    alcCloseDevice(device);
+    alcCloseDevice(AsDevice(device));
     return kStatusFailed;
   }
   device_ = device;
   return SetUpContext(contextAttributes);
 }
 
-int JCSoundSystem::SetUpContext(const ALCint* contextAttributes) {
+int JCSoundSystem::SetUpContext(const int* contextAttributes) {
   JCSoundLock lock;
-  context_ = alcCreateContext(device_, contextAttributes);
-  lastContextError_ = alcGetError(device_);
-  if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
+  ALCdevice* device = AsDevice(device_);
+  ALCcontext* context = alcCreateContext(device, contextAttributes);
+  context_ = context;
+  lastContextError_ = alcGetError(device);
+  if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     // Leaves things as they were: no device, no context.
-    if (context_) alcDestroyContext(context_);
+    if (context) alcDestroyContext(context);
     context_ = nullptr;
-    alcCloseDevice(device_);
+    alcCloseDevice(device);
     device_ = nullptr;
     return kStatusFailed;
   }
@@ -73,7 +87,7 @@ int JCSoundSystem::SetUpContext(const ALCint* contextAttributes) {
   alListenerfv(AL_VELOCITY, listenerVelocity_);
   alListenerfv(AL_ORIENTATION, listenerOrientation_);
   alGetError();
-  lastContextError_ = alcGetError(device_);
+  lastContextError_ = alcGetError(device);
   return kStatusOk;
 }
 
@@ -83,11 +97,11 @@ void JCSoundSystem::Shutdown() {
   sounds_.clear();
   if (context_) {
     alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
+    alcDestroyContext(AsContext(context_));
     context_ = nullptr;
   }
   if (device_) {
-    alcCloseDevice(device_);
+    alcCloseDevice(AsDevice(device_));
     device_ = nullptr;
   }
   sounds_.shrink_to_fit();

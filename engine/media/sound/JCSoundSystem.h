@@ -1,8 +1,5 @@
 #pragma once
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +15,9 @@ namespace QOR {
 // Plays Ogg Vorbis sounds through OpenAL. One instance exists; the application
 // creates it, calls Init, and its sound thread calls UpdateStreams every 10 ms.
 // With no sound device Init fails, sounds are still made, and nothing is heard.
+// The OpenAL device and context are held as opaque pointers, and a context's
+// attributes as plain ints, so that users of the sound system need no OpenAL
+// header.
 class JCSoundSystem : public JIAppSound, public JISoundLoader {
  public:
   // Publishes nothing: the application makes it the engine's (PublishSound).
@@ -30,9 +30,11 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
   // Opens the default device and makes a context current on it, then sets the
   // listener. 1, or -1 when no device can be opened or no context made.
   int Init() override;
-  // The same on a device opened by the caller (for instance an OpenAL loopback
-  // device that renders into memory); the system owns it from now on, also on failure.
-  int InitOnDevice(ALCdevice* device, const ALCint* contextAttributes);
+  // The same on an OpenAL device opened by the caller (for instance a loopback
+  // device that renders into memory) with the context's attribute list (pairs
+  // of ints ending in 0, or null); the system owns the device from now on, also
+  // on failure.
+  int InitOnDevice(void* device, const int* contextAttributes);
   // Deletes every sound left, clears the current context, destroys it and closes the device.
   void Shutdown();
 
@@ -55,15 +57,16 @@ class JCSoundSystem : public JIAppSound, public JISoundLoader {
   void SetTimeSource(TimeSourceMs nowMs);
 
   bool HasDevice() const { return device_ != nullptr; }
-  ALCdevice* GetDevice() const { return device_; }
+  // The OpenAL device; null without one.
+  void* GetDevice() const { return device_; }
   size_t GetSoundCount() const;
   int GetLastContextError() const { return lastContextError_; }
 
  private:
-  int SetUpContext(const ALCint* contextAttributes);
+  int SetUpContext(const int* contextAttributes);
 
-  ALCdevice* device_ = nullptr;
-  ALCcontext* context_ = nullptr;
+  void* device_ = nullptr;   // the OpenAL device
+  void* context_ = nullptr;  // the OpenAL context on it
   float listenerPosition_[3] = {0.0f, 0.0f, 0.0f};
   float listenerVelocity_[3] = {0.0f, 0.0f, 0.0f};
   float listenerOrientation_[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};  // "at", then "up"

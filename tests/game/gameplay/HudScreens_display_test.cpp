@@ -219,13 +219,8 @@ TEST_F(HudScreens, ALevelOfEachEditionPlayedThroughTheDriver) {
     player_.SetCounter("player_shuffle_amount", 1);
     player_.SetCounter("player_undo_amount", 3);
     player_.SetCounter("player_money", 120);
-    player_.LoadCardFaces();
-    // As the game controller does: every change of a counter is announced.
-    player_.SetCounterListener(&player_, [](void* owner, const char* key) {
-      if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) {
-        bus->SendWithTwoArgs(kEventValueChanged, key, &static_cast<gPlayer_Solitaire*>(owner)->GetPlist());
-      }
-    });
+    // The game's player switch: faces read, every change of a counter announced.
+    gcGlobals::Instance().SwitchProfile(&player_);
     {
       gcCardSheet sheet;
       sheet.SetTexture(player_.GetCardFaces());
@@ -278,7 +273,6 @@ TEST_F(HudScreens, ALevelOfEachEditionPlayedThroughTheDriver) {
       EXPECT_NE(frame[36 * kWidth + 964], frame[300 * kWidth + 964]);
       gameplay.Unload();
     }
-    player_.SetCounterListener(nullptr, nullptr);
     EndWorld();
   }
 }

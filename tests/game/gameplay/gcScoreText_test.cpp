@@ -52,29 +52,25 @@ TEST(gcScoreText, LevelScoreUsesTheThrowsAndTheSpecialCount) {
   EXPECT_EQ(FormatLevelScore(gLevelInfo(), gLevelEntry("x.xml", 0), L"/"), L"0/0");
 }
 
-TEST(gcScoreText, CountTextsFromTheDataAreFormatsOnlyWithOneIntegerPlaceholder) {
+// The count texts the game ships (the level's name, the bonus texts, the
+// points flying off the HUD) show the number where their "%d" stands; the
+// rules for any other text are the engine's one-value substitution's
+// (tests/core). However wide a text asks to be, it stops at 255 characters.
+TEST(gcScoreText, CountTextsShowTheirNumber) {
   struct Case {
-    const wchar_t* format;
-    const wchar_t* expected;
+    std::wstring format;
+    std::wstring expected;
   };
   const Case cases[] = {
+      {L"Level %d", L"Level 15"},
+      {L"+%d joker", L"+15 joker"},
       {L"+%d", L"+15"},
-      {L"%i points", L"15 points"},
-      {L"%u", L"15"},
-      {L"%04d", L"0015"},
-      {L"100%% +%d", L"100% +15"},
-      {L"no number", L"no number"},
-      {L"", L""},
-      // Anything that would read another argument is drawn as it stands.
-      {L"%d and %d", L"%d and %d"},
-      {L"%s", L"%s"},
-      {L"%f", L"%f"},
-      {L"%ld", L"%ld"},
-      {L"%123d", L"%123d"},
-      {L"50%", L"50%"},
-      {L"%", L"%"},
+      {L"All special cards cleared", L"All special cards cleared"},
+      {L"%s", L"15"},
+      {L"%99999d", std::wstring(255, L' ')},
+      {std::wstring(300, L'w'), std::wstring(255, L'w')},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatCountText(c.format, 15), c.expected) << c.format;
+  for (const Case& c : cases) EXPECT_EQ(FormatCountText(c.format, 15), c.expected) << c.format.substr(0, 20);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The one way the screens fill a text of the data with a value: every shipped
-// format renders as the engine's formatter renders it, and no format, shipped
-// or modded, can make it read an argument that was not passed.
+// format renders as the engine's formatter renders it. The rules for any
+// other format are the engine's one-value substitution's (tests/core).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,39 +88,6 @@ TEST(ScreenFormatsTest, EveryShippedFormatRendersAsTheEngineFormatterRendersIt) 
         }
       }
     }
-  }
-}
-
-TEST(ScreenFormatsTest, FormatsFillOneValueAndReadNothingElse) {
-  struct Case {
-    const wchar_t* format;
-    bool number;
-    int64_t value;
-    const wchar_t* text;
-    size_t capacity;
-    const wchar_t* shown;
-  };
-  constexpr size_t kAny = QOR::screens::kNoCapacityLimit;
-  const Case cases[] = {
-      {L"%s pins", true, 7, nullptr, kAny, L"7 pins"},        // a text's conversion takes a number
-      {L"Level %d", false, 0, L"two", kAny, L"Level two"},    // and a number's a text
-      {L"%d/%d", true, 5, nullptr, kAny, L"5/%d"},            // nothing to fill a second one
-      {L"%ls and %ls", false, 0, L"a", kAny, L"a and %ls"},
-      {L"%05d", true, -42, nullptr, kAny, L"-0042"},          // zeros after the sign
-      {L"%5d", true, -42, nullptr, kAny, L"  -42"},
-      {L"%05s", false, 0, L"ab", kAny, L"   ab"},            // texts are padded with blanks
-      {L"%.3ld!", true, 12, nullptr, kAny, L"12!"},           // precision and "l" skipped
-      {L"%x%d", true, 3, nullptr, kAny, L"x3"},               // an unknown conversion writes its letter
-      {L"100%%", true, 1, nullptr, kAny, L"100%"},
-      {L"end%", true, 1, nullptr, kAny, L"end"},             // a conversion cut off writes nothing
-      {L"%d", true, 12345, nullptr, 4, L"123"},               // at most capacity - 1 characters
-      {L"%d", true, INT64_MIN, nullptr, kAny, L"-9223372036854775808"},
-      {L"%99999999999d", true, 1, nullptr, 8, L"       "},   // a huge width is cut at the capacity
-      {L"", true, 1, nullptr, kAny, L""},
-  };
-  for (const Case& c : cases) {
-    const std::wstring shown = c.number ? FormatInt(c.format, c.value, c.capacity) : FormatText(c.format, c.text, c.capacity);
-    EXPECT_EQ(shown, c.shown) << c.format;
   }
 }
 

@@ -2,13 +2,19 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "engine/core/JCEventBus.h"
+#include "engine/core/gListener.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/JCTutorial.h"
 #include "game/shell/gPlayer_Solitaire.h"
+#include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
+#include "game/testing/gcTestWorld.h"
 #include "tests/game/shell/GlobalsFolder.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
@@ -16,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using QOR::gcGlobals;
+using QOR::gListener;
+using QOR::gPlist;
 using QOR::gPlayer_Solitaire;
 using QOR::JCPlayerManager;
 using QOR::JCTutorial;
@@ -115,6 +123,94 @@ TEST(gcGlobalsPlayer, SaveAllWritesThePlayersAndTheSettings) {
   globals.Shutdown();
   globals.SaveAll();  // the saver is forgotten: only the settings remain to be written
   EXPECT_EQ(saves, 1);
+}
+
+// The player switch is the shell's, whole: the old player lets its faces and
+// its counters go, the new one's faces are read and its counters announced,
+// and every option event is heard with the new player already current. A
+// player the manager does not hold leaves nobody current, unless it is
+// switched to as a profile of its own.
+TEST(gcGlobalsPlayer, TheSwitchHandsTheFacesTheCountersAndTheOptionsToTheNewPlayer) {
+  QOR::gcTestWorld world([](QOR::gcTestWorldOptions& o) {
+    o.player = false;
+    o.recordingGame = false;
+  });
+  ASSERT_TRUE(world.Ok()) << world.Error();
+  gcGlobals& globals = gcGlobals::Instance();
+  gPlayer_Solitaire* ann = world.AddPlayer(L"Ann");
+  gPlayer_Solitaire* bob = world.AddPlayer(L"Bob", false);
+  ASSERT_NE(ann, nullptr);
+  ASSERT_NE(bob, nullptr);
+  const QOR::JCTexture* none = gPlayer_Solitaire().GetCardFaces();
+
+  struct Heard : gListener {
+    std::vector<std::pair<int32_t, gPlayer_Solitaire*>> options;
+    std::vector<std::pair<std::string, const gPlist*>> values;
+    void Note(int32_t id) { options.emplace_back(id, gcGlobals::Instance().GetPlayer()); }
+    void Sounds() { Note(QOR::kEventSoundsChanged); }
+    void Music() { Note(QOR::kEventMusicChanged); }
+    void Fullscreen() { Note(QOR::kEventFullscreenChanged); }
+    void Cursor() { Note(QOR::kEventCursorChanged); }
+    void CardBack() { Note(QOR::kEventCardBackChanged); }
+    void CardFaces() { Note(QOR::kEventCardFacesChanged); }
+    void Value(const char* key, const gPlist* values_) { values.emplace_back(key, values_); }
+  } heard;
+  using QOR::Closure;
+  heard.SetHandler(QOR::kEventSoundsChanged, Closure<void()>::Bind<&Heard::Sounds>(&heard));
+  heard.SetHandler(QOR::kEventMusicChanged, Closure<void()>::Bind<&Heard::Music>(&heard));
+  heard.SetHandler(QOR::kEventFullscreenChanged, Closure<void()>::Bind<&Heard::Fullscreen>(&heard));
+  heard.SetHandler(QOR::kEventCursorChanged, Closure<void()>::Bind<&Heard::Cursor>(&heard));
+  heard.SetHandler(QOR::kEventCardBackChanged, Closure<void()>::Bind<&Heard::CardBack>(&heard));
+  heard.SetHandler(QOR::kEventCardFacesChanged, Closure<void()>::Bind<&Heard::CardFaces>(&heard));
+  heard.SetHandler(QOR::kEventValueChanged, Closure<void(const char*, const gPlist*)>::Bind<&Heard::Value>(&heard));
+  globals.GetEventBus()->AddListener(&heard);
+  auto optionsFor = [](gPlayer_Solitaire* current) {
+    return std::vector<std::pair<int32_t, gPlayer_Solitaire*>>{
+        {QOR::kEventSoundsChanged, current},    {QOR::kEventMusicChanged, current},
+        {QOR::kEventCardBackChanged, current},  {QOR::kEventCardFacesChanged, current},
+        {QOR::kEventFullscreenChanged, current}, {QOR::kEventCursorChanged, current}};
+  };
+
+  EXPECT_EQ(globals.SwitchPlayer(ann), ann);
+  EXPECT_EQ(heard.options, optionsFor(ann));
+  EXPECT_NE(ann->GetCardFaces(), none);
+  ann->AddCounter("player_joker_amount", 1);
+  EXPECT_EQ(heard.values, (std::vector<std::pair<std::string, const gPlist*>>{{"player_joker_amount", &ann->GetPlist()}}));
+
+  heard.options.clear();
+  heard.values.clear();
+  EXPECT_EQ(globals.SwitchPlayer(bob), bob);
+  EXPECT_EQ(globals.GetPlayerManager()->GetCurrentPlayer(), bob);
+  EXPECT_EQ(heard.options, optionsFor(bob));
+  EXPECT_EQ(ann->GetCardFaces(), none);
+  EXPECT_NE(bob->GetCardFaces(), none);
+  ann->AddCounter("player_joker_amount", 1);
+  bob->AddCounter("player_undo_amount", 2);
+  EXPECT_EQ(heard.values, (std::vector<std::pair<std::string, const gPlist*>>{{"player_undo_amount", &bob->GetPlist()}}));
+
+  // A profile the manager does not hold: nobody is current, and nobody's counters are heard.
+  gPlayer_Solitaire loose;
+  heard.options.clear();
+  heard.values.clear();
+  EXPECT_EQ(globals.SwitchPlayer(&loose), nullptr);
+  EXPECT_EQ(globals.GetPlayer(), nullptr);
+  EXPECT_EQ(heard.options, optionsFor(nullptr));
+  EXPECT_EQ(bob->GetCardFaces(), none);
+  EXPECT_EQ(loose.GetCardFaces(), none);
+  bob->AddCounter("player_undo_amount", 1);
+  loose.AddCounter("player_undo_amount", 1);
+  EXPECT_TRUE(heard.values.empty());
+
+  // As a profile of its own it plays like any player.
+  EXPECT_EQ(globals.SwitchProfile(&loose), &loose);
+  EXPECT_NE(loose.GetCardFaces(), none);
+  loose.AddCounter("player_money", 3);
+  ASSERT_FALSE(heard.values.empty());
+  EXPECT_EQ(heard.values.back(), (std::pair<std::string, const gPlist*>{"player_money", &loose.GetPlist()}));
+
+  EXPECT_EQ(globals.SwitchProfile(nullptr), nullptr);
+  EXPECT_EQ(loose.GetCardFaces(), none);
+  globals.GetEventBus()->RemoveListener(&heard);
 }
 
 }  // namespace
