@@ -69,8 +69,8 @@ step renderer_frames "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter='Render
   --benchmark_repetitions=5
 step idle "${xvfb[@]}" "$b/idle_bench" --benchmark_filter=IdleGameVsBareWindow
 step memory "${xvfb[@]}" "$b/memory_bench"
-# A session of play (3 rounds), SESSIONS times (default 5), spread over the
-# sitting: here, and after the level's frames below.
+# A session of play (3 rounds), SESSIONS times (default 5), at the end of the
+# sitting: the longest part, and the one least moved by the load (memory).
 sessions=${SESSIONS:-5}
 session() {
   [ -x "$b/session_memory" ] || return 0
@@ -80,13 +80,11 @@ session() {
   done
   return 0
 }
-session 1 2 3
 renderer_runs=${RENDERER_RUNS:-3}
 [ "$renderer_runs" -ge 3 ] && step renderer_vs_sdl_2 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
 step game_launch "$b/game_launch_bench"
 step game_start "${xvfb[@]}" "$b/game_start_bench"
 step gameplay "${xvfb[@]}" "$b/gameplay_bench" --benchmark_repetitions=5
-session 4 5
 step wake_ups "$b/idle_bench" --benchmark_filter=WakeUpsAlone
 # Where the renderer's thread spends its time, by library (user space only:
 # perf_event_paranoid 2 lets a user sample no kernel time): 2,000 moving sprites.
@@ -98,6 +96,7 @@ if command -v perf >/dev/null; then
     >"$out/renderer_profile.txt" 2>/dev/null
 fi
 [ "$renderer_runs" -ge 2 ] && step renderer_vs_sdl_3 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=RendererVsSdl
+session 1 2 3 4 5
 date -u +'sitting ended %Y-%m-%d %H:%M:%S UTC' >>"$loads"
 python3 "$root/bench/run_summary.py" "$out" | tee "$out/summary.txt"
 exit $status
