@@ -32,21 +32,30 @@ export HOME="$out/home" XDG_CACHE_HOME="$out/home/.cache" XDG_CONFIG_HOME="$out/
 export XDG_DATA_HOME="$out/home/.local/share" XDG_RUNTIME_DIR="$out/run"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy QOR_MESSAGE_BOX=print
 cd "$root"  # idle_bench and memory_bench run the game beside its Resources/
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+# Displays from 150 up: away from the numbers other xvfb-run calls start at.
+xvfb=(xvfb-run -a -n 150 -s "-screen 0 1280x1024x24 -noreset")
 loads="$out/uptime.log"
 status=0
 
-# step NAME COMMAND...: runs one program, its output in NAME.log, its JSON in NAME.json.
+# step NAME COMMAND...: runs one program, its output in NAME.log, its JSON in
+# NAME.json. A program that fails (on a machine shared with other X servers an
+# Xvfb now and then goes away under it) runs once more; its first log stays as
+# NAME.failed.log.
 step() {
-  local name=$1
+  local name=$1 attempt
   shift
-  printf '%s %s start load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
-  echo "== $name: $*" >&2
-  "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.log" 2>&1 || {
+  for attempt in 1 2; do
+    printf '%s %s start load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
+    echo "== $name: $*" >&2
+    if "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.log" 2>&1; then
+      printf '%s %s end load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
+      return 0
+    fi
+    printf '%s %s failed load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
     echo "$name failed (see $out/$name.log)" >&2
-    status=1
-  }
-  printf '%s %s end load average: %s\n' "$(date -u +%H:%M:%S)" "$name" "$(cat /proc/loadavg)" >>"$loads"
+    [ "$attempt" = 1 ] && mv "$out/$name.log" "$out/$name.failed.log"
+  done
+  status=1
 }
 
 # plain NAME COMMAND...: a program that is not a Google Benchmark, its output in NAME.log.
