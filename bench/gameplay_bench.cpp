@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/JCCallback.h"
+#include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
+#include "engine/core/JCResourceRepository.h"
 #include "engine/media/JCMediaRegistration.h"
 #include "engine/media/drawing/JCRenderer.h"
 #include "engine/platform/testing/JCHiddenGLWindow.h"
@@ -20,6 +25,7 @@
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGlobals.h"
+#include "game/testing/gcTestTree.h"
 #include "game/testing/gcTestWorld.h"
 
 namespace {
@@ -32,7 +38,10 @@ using namespace QOR;
 class BenchWorld {
  public:
   // False from Ok() when any part of the set-up failed; Error() says which.
-  BenchWorld(const std::string& edition, bool glDevice) {
+  // `editTree` adds files of the benchmark's own to the world's temporary data
+  // tree and `groups` the groups that hold them.
+  BenchWorld(const std::string& edition, bool glDevice, std::function<void(gcTestTree&)> editTree = {},
+             const std::vector<std::string>& groups = {}) {
     if (glDevice) {
       if (!window_.Create(1024, 768, error_)) return;
       glRenderer_ = std::make_unique<JCRenderer>();
@@ -47,6 +56,8 @@ class BenchWorld {
       o.fixturePacks = false;
       o.recording = !glDevice;
       o.recordingGame = false;
+      o.editTree = editTree;
+      o.groups.insert(o.groups.end(), groups.begin(), groups.end());
     });
     if (!world_->Ok()) error_ = world_->Error();
   }
@@ -90,6 +101,15 @@ struct Level {
     driver = std::make_unique<gcLevelDriver>(*gameplay);
     loaded = driver->Load(file.key, 1, file.packIndex, 0);
   }
+  // A world whose data tree holds one more level, `name` in the group
+  // "BenchLevels", with the bytes given; nothing loaded yet.
+  Level(const char* edition, const std::string& name, const std::string& bytes)
+      : world(edition, false, [&](gcTestTree& tree) { tree.Write("BenchLevels/" + name, bytes); }, {"BenchLevels"}) {
+    if (!world.Ok()) return;
+    gameplay = std::make_unique<gcGameplay>(&world.Sheet());
+    gameplay->Prepare();
+    driver = std::make_unique<gcLevelDriver>(*gameplay);
+  }
   ~Level() {
     driver.reset();
     gameplay.reset();
@@ -108,9 +128,8 @@ struct Level {
   bool loaded = false;
 };
 
-// A frame of a level at rest: every card drawn, nothing flying.
-void BM_LevelFrameAtRest(benchmark::State& state) {
-  Level level("pair");
+// Frames of a loaded level at rest, timed; the draws of one frame counted.
+void FramesAtRest(benchmark::State& state, Level& level) {
   if (!level.loaded) {
     state.SkipWithError(level.world.Ok() ? "level not loaded" : level.world.Error().c_str());
     return;
@@ -122,7 +141,95 @@ void BM_LevelFrameAtRest(benchmark::State& state) {
   }
   state.counters["draws"] = static_cast<double>(level.world.Device()->draws.size());
 }
+
+// A frame of a level at rest: every card drawn, nothing flying.
+void BM_LevelFrameAtRest(benchmark::State& state) {
+  Level level("pair");
+  FramesAtRest(state, level);
+}
 BENCHMARK(BM_LevelFrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// A level file of `count` cards in four layers laid as the shipped levels lay
+// theirs: each card above the bottom layer lies on two neighbours of the layer
+// under it, so that the layers, the cover lists and the free cards are those
+// of a real level at any size. Every eighth card of the bottom layer is special;
+// a stock of 24 with three passes and three bonus cards, as Pack03 level01.
+std::string GeneratedLevel(int32_t count) {
+  constexpr int32_t kLayers = 4;
+  const int32_t perLayer = count / kLayers;
+  const int32_t perRow = 16;
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<level levelNumber=\"1\" numberOfBonusCards=\"3\" "
+         "numberOfCardsInStockPile=\"24\" numberOfReservePiles=\"3\" deck=\"\">\n";
+  for (int32_t z = 0; z < kLayers; ++z) {
+    for (int32_t i = 0; i < perLayer; ++i) {
+      const int32_t id = z * perLayer + i;
+      const float x = 120.0f + 50.0f * static_cast<float>(i % perRow) + 25.0f * static_cast<float>(z);
+      const float y = 150.0f + 30.0f * static_cast<float>((i / perRow) % 16) + 10.0f * static_cast<float>(z);
+      out << "<card id=\"" << id << "\" zLayer=\"" << z << "\" x=\"" << x << "\" y=\"" << y
+          << "\" angle=\"0\" assignedValue=\"-1\" isSpecial=\"" << (z == 0 && i % 8 == 0 ? "true" : "false")
+          << "\">";
+      if (z > 0) {
+        out << "<under>" << id - perLayer << "</under>";
+        if (i + 1 < perLayer) out << "<under>" << id - perLayer + 1 << "</under>";
+      }
+      if (z + 1 < kLayers) {
+        if (i > 0) out << "<over>" << id + perLayer - 1 << "</over>";
+        out << "<over>" << id + perLayer << "</over>";
+      }
+      out << "</card>\n";
+    }
+  }
+  out << "</level>\n";
+  return out.str();
+}
+
+constexpr const char* kGeneratedLevelKey = "BenchLevels generated.xml";
+
+// The time of an iteration divided by the cards.
+benchmark::Counter PerCard(int32_t count) {
+  return benchmark::Counter(static_cast<double>(count),
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A frame at rest of a generated level of `cards` cards (argument): every card
+// drawn, nothing flying. The counter per_card divides the frame by the cards.
+void BM_GeneratedLevelFrameAtRest(benchmark::State& state) {
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  Level level("pair", "generated.xml", GeneratedLevel(count));
+  level.loaded = level.world.Ok() && level.driver->Load(kGeneratedLevelKey, 1);
+  FramesAtRest(state, level);
+  state.counters["per_card"] = PerCard(count);
+}
+BENCHMARK(BM_GeneratedLevelFrameAtRest)
+    ->ArgName("cards")
+    ->Arg(32)
+    ->Arg(128)
+    ->Arg(512)
+    ->Arg(2048)
+    ->Unit(benchmark::kMicrosecond);
+
+// The load of the same generated level: the level file read, dealt and flown in
+// until every card has landed (the frames of the flight run headless, not
+// drawn), as the level driver starts it.
+void BM_GeneratedLevelLoad(benchmark::State& state) {
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  Level level("pair", "generated.xml", GeneratedLevel(count));
+  if (!level.world.Ok()) {
+    state.SkipWithError(level.world.Error().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    // The level file is read and parsed again each time, as a new level is.
+    Repository->ReleaseUnused();
+    if (!level.driver->Load(kGeneratedLevelKey, 1)) {
+      state.SkipWithError("level not loaded");
+      return;
+    }
+  }
+  state.counters["per_card"] = PerCard(count);
+}
+BENCHMARK(BM_GeneratedLevelLoad)->ArgName("cards")->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 // Plays the level to its end with a simple solver (a removal when there is
 // one, else a deal), `frame` run 30 times after each move; answers the frames.

@@ -2,7 +2,7 @@
 # The desktop's solitaire game (`sol`, Debian's aisleriot, when installed) over
 # a few minutes of play, driven by X input, and its peak resident memory over
 # the session (VmHWM of /proc/<pid>/status, read just before it is asked to
-# end): the figure bench/session_memory.sh's is set against.
+# end): the figure the game's session (bench/session_memory.cpp) is set against.
 #
 #   bench/peer_session_memory.sh [ROUNDS]
 #

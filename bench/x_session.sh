@@ -1,5 +1,5 @@
-# What the session scripts share (sourced, not run): a work folder and an X
-# server of their own that go with the script, screen grabs and their
+# The desktop game's session script's parts (sourced, not run): a work folder
+# and an X server of their own that go with the script, screen grabs and their
 # comparison, and the memory of the program played, noted after each step.
 #
 # The sourcing script sets `name` (for its messages) and `root` (the source

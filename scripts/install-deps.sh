@@ -13,7 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri xdotool x11-xkb-utils
   # the kill test shows a stuck game's threads through the debugger
   gdb
-  # the benchmark scripts (bench/session_memory.sh)
+  # the benchmark scripts (bench/x_session.sh)
   bc
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev

@@ -1,5 +1,7 @@
 #include "game/gameplay/gcBoard.h"
 
+#include "game/gameplay/gcEditionRules.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -31,9 +33,6 @@ constexpr int32_t kPinsPerFrame = 10;
 // to allocate without end.
 constexpr int32_t kMaxStockCards = 1024;
 
-bool IsChainEdition() { return gcGlobals::Instance().GetEdition().GetBool("chain"); }
-bool IsBowlingEdition() { return gcGlobals::Instance().GetEdition().GetBool("bowling"); }
-
 JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position) {
   JS_TRANSFORM3 moved = transform;
   moved.SetPosition(position);
@@ -42,9 +41,9 @@ JS_TRANSFORM3 MovedTo(const JS_TRANSFORM3& transform, const JS_VECTOR2& position
 
 }  // namespace
 
-gcBoard::gcBoard(gcCardSheet* sheet)
-    : deck_(std::make_unique<gcDeck>(sheet, gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode
-                                                                                : gcDeck::kPairMode)),
+gcBoard::gcBoard(gcCardSheet* sheet, const gcEditionRules& rules)
+    : rules_(&rules),
+      deck_(std::make_unique<gcDeck>(sheet, rules)),
       panel_(std::make_unique<gcDeckPanel>(deck_.get())) {
   panel_->SetBoard(this);
   SetHandler(kEventPairRemoved, gcPairHandler::Bind<&gcBoard::OnPairRemoved>(this));
@@ -60,6 +59,7 @@ gcBoard::gcBoard(gcCardSheet* sheet)
 gcBoard::~gcBoard() {
   // Flights point at this board's groups and at cards the card set owns.
   ForgetAllFlights();
+  for (gcCard* card : deck_->GetCards()) card->SetOrderWatcher(nullptr);
   ReleaseResources();
 }
 
@@ -101,7 +101,6 @@ void gcBoard::ForgetAllFlights() {
 void gcBoard::ForgetLevelCards() {
   deck_->Clear();
   readCards_.clear();
-  readIndex_.clear();
   tableau_.clear();
   specials_.clear();
   raisedZ_.clear();
@@ -115,7 +114,6 @@ bool gcBoard::LoadLevel(const pugi::xml_node& levelElement, gPlayer_Solitaire* p
   // must never hold a card the card set has destroyed.
   ForgetAllFlights();
   panel_->ClearPiles();
-  deck_->SetMode(gcGlobals::Instance().IsChainMode() ? gcDeck::kChainMode : gcDeck::kPairMode);
   ForgetLevelCards();
   savedValues_.clear();
   winPending_ = false;
@@ -164,7 +162,8 @@ void gcBoard::ReadCards(const gcLevelFile& file) {
       specials_.push_back(card);
     }
     card->OffsetPosition(offset);
-    readIndex_[card] = readCards_.size();
+    card->SetFileIndex(readCards_.size());
+    card->SetOrderWatcher(this);
     readCards_.push_back(card);
     tableau_.push_back(card);
   }
@@ -192,16 +191,18 @@ void gcBoard::ChooseBonusCards() {
 void gcBoard::SortTableau() {
   // Cards of one depth keep the order of the level file, so that the drawing
   // order after any moves and their undos is the one the level began with.
-  std::sort(tableau_.begin(), tableau_.end(), [this](const gcCard* a, const gcCard* b) {
+  // Everything compared is kept in the cards: this runs at every flight's
+  // start and end.
+  std::sort(tableau_.begin(), tableau_.end(), [](const gcCard* a, const gcCard* b) {
     if (gcCard::DrawsBefore(a, b)) return true;
     if (gcCard::DrawsBefore(b, a)) return false;
-    return ReadIndex(a) < ReadIndex(b);
+    return a->GetFileIndex() < b->GetFileIndex();
   });
+  orderChanged_ = false;
 }
 
-size_t gcBoard::ReadIndex(const gcCard* card) const {
-  const auto found = readIndex_.find(card);
-  return found == readIndex_.end() ? readCards_.size() : found->second;
+void gcBoard::SortTableauIfChanged() {
+  if (orderChanged_) SortTableau();
 }
 
 std::vector<gcCard*> gcBoard::TableauInPlay() const {
@@ -320,7 +321,7 @@ std::map<const gcCard*, int32_t> gcBoard::CountJokersGivenBack() const {
 }
 
 void gcBoard::FinishRedeal() {
-  const bool chain = IsChainEdition();
+  const bool chain = rules_->ReshufflesTableauOnly();
   const std::vector<gcCard*> inPlay = TableauInPlay();
   const std::vector<gcCard*>* list = chain ? &inPlay : nullptr;
   if (savedValues_.empty()) {
@@ -420,7 +421,10 @@ void gcBoard::OnChainCardRemoved(gcCard* card) {
 void gcBoard::OnChainCardRestored(gcCard* card) {
   if (!card) return;
   group_.QueueCardCallback(this, &gcBoard::SendRestoredLanded);
-  if (std::find(tableau_.begin(), tableau_.end(), card) == tableau_.end()) tableau_.push_back(card);
+  if (std::find(tableau_.begin(), tableau_.end(), card) == tableau_.end()) {
+    tableau_.push_back(card);
+    card->SetOrderWatcher(this);
+  }
   FlyToLevelPlace(card, true);
   SortTableau();
 }
@@ -469,7 +473,7 @@ int32_t gcBoard::GetThrowTotal() const {
 
 int32_t gcBoard::GetFrameResult() const {
   int32_t total = GetThrowTotal();
-  if (IsBowlingEdition() && levelNumber_ == kBowlingLastFrame) {
+  if (rules_->PlaysFrames() && levelNumber_ == kBowlingLastFrame) {
     if (throws_.size() == 3) return 2;
     int32_t running = 0;
     for (size_t i = 0; i < throws_.size(); ++i) {
@@ -528,6 +532,7 @@ int32_t gcBoard::OnPointerDown(int32_t button) {
 bool gcBoard::PressCard(int32_t button) {
   (void)button;
   if (inputBlocked_) return false;
+  SortTableauIfChanged();
   for (gcCard* card : std::vector<gcCard*>(tableau_))
     if (card->OnPress()) return true;
   return false;
@@ -536,11 +541,15 @@ bool gcBoard::PressCard(int32_t button) {
 void gcBoard::OnPointerMove() {
   if (!active_) return;
   panel_->OnHover();
+  SortTableauIfChanged();
   for (gcCard* card : tableau_) card->OnHover();
 }
 
 void gcBoard::Draw() {
   if (!active_) return;
+  // A change since the last update (an event handled after it) is drawn now,
+  // not a frame later.
+  SortTableauIfChanged();
   for (gcCard* card : tableau_) card->Draw();
   panel_->Draw();
 }
@@ -549,8 +558,9 @@ void gcBoard::Update() {
   if (!active_) return;
   panel_->Update();
   for (gcCard* card : std::vector<gcCard*>(tableau_)) card->Update();
-  // A card that landed draws among the cards at rest again.
-  SortTableau();
+  // A card that took off draws above the cards at rest, one that landed
+  // among them again; a card whose depth changed where its depth says.
+  SortTableauIfChanged();
   // Once the last card has landed the hover look follows the pointer at rest.
   const bool busy = IsBusy();
   if (wasBusy_ && !busy) OnPointerMove();

@@ -8,6 +8,7 @@
 
 #include "engine/core/JS_TRANSFORM3.h"
 #include "engine/core/gListener.h"
+#include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcDeckPanel.h"
 #include "game/gameplay/gcFlightGroup.h"
@@ -23,14 +24,23 @@ class gPlayer_Solitaire;
 class gcCard;
 class gcCardSheet;
 class gcLevelFile;
+class gcEditionRules;
 
 // The playing field of one level: the card set, the deck panel, the tableau
 // in drawing order, the board's card flights, the bonus choice, the win check
 // and the throws of the bowling variant.
-class gcBoard : public gListener {
+//
+// The tableau is sorted again only when its order can have changed: a card
+// joined it, or one of its cards changed its zLayer or started or ended a
+// flight (the cards tell the board, gcCardOrderWatcher). The sort runs before
+// the order is next read; a frame at rest so costs no sort, however many cards
+// the level holds.
+class gcBoard : public gListener, private gcCardOrderWatcher {
  public:
-  // The sheet every card draws from (not owned; may be null in tests).
-  explicit gcBoard(gcCardSheet* sheet);
+  // The sheet every card draws from (not owned; may be null in tests) and the
+  // edition's rules the board, its card set and its deck panel play by (not
+  // owned: the gameplay's, which it chooses anew when a level starts).
+  gcBoard(gcCardSheet* sheet, const gcEditionRules& rules);
   ~gcBoard();
   gcBoard(const gcBoard&) = delete;
   gcBoard& operator=(const gcBoard&) = delete;
@@ -70,6 +80,7 @@ class gcBoard : public gListener {
   bool IsFinished() const { return finished_; }
 
   gcDeck& GetDeck() { return *deck_; }
+  const gcEditionRules& GetRules() const { return *rules_; }
   gcDeckPanel& GetDeckPanel() { return *panel_; }
   int32_t GetSpecialCount() const { return specialCount_; }
   int32_t GetThrowTotal() const;
@@ -117,14 +128,15 @@ class gcBoard : public gListener {
   bool PressCard(int32_t button);
   void ChooseBonusCards();
   void SortTableau();
+  // Every reader of the drawing order (update, draw, hover, press) asks first.
+  void SortTableauIfChanged();
+  void OnCardOrderChanged() override { orderChanged_ = true; }
   // A restored card flies from where it is to its place in the level (back:
   // along the flight back of an undone chain removal).
   void FlyToLevelPlace(gcCard* card, bool back);
   // The tableau in play in the order of the level file: the list that values
   // are collected from and given back to, whatever the drawing order is meanwhile.
   std::vector<gcCard*> TableauInPlay() const;
-  // The card's place in the level file (past the end for a stock card).
-  size_t ReadIndex(const gcCard* card) const;
   void Redeal();
   void FinishRedeal();
   void SendCheckWinWhenIdle();
@@ -150,6 +162,7 @@ class gcBoard : public gListener {
   JS_TRANSFORM3 transform_;
   std::vector<int32_t> throws_;
   int32_t throwSum_ = 0;
+  const gcEditionRules* rules_;  // not owned
   std::unique_ptr<gcDeck> deck_;
   std::unique_ptr<gcDeckPanel> panel_;
   gPlayer_Solitaire* player_ = nullptr;
@@ -167,8 +180,9 @@ class gcBoard : public gListener {
   gcFlightParams flyPair_;
   gcFlightParams flyAll_;
   std::vector<gcCard*> readCards_;  // not owned: the card set owns them
-  std::map<const gcCard*, size_t> readIndex_;
   std::vector<gcCard*> tableau_;
+  // A card's zLayer or flight changed since the tableau was last sorted.
+  bool orderChanged_ = false;
   std::vector<gcCard*> specials_;
   gcFlightGroup group_;
   std::vector<int32_t> savedValues_;

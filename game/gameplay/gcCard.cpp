@@ -121,6 +121,7 @@ bool gcCard::SetRecord(const gcCardRecord& record) {
   fresh.CopyInto(current_);
   RefreshQuads();
   PlaceTransform();
+  OrderChanged();
   return true;
 }
 
@@ -183,7 +184,7 @@ void gcCard::ClearJoker() {
 }
 
 void gcCard::ResetToLevel() {
-  current_.zLayer = level_.zLayer;
+  SetZLayer(level_.zLayer);
   current_.under = level_.under;
   current_.over = level_.over;
   current_.removed = false;
@@ -319,14 +320,26 @@ void gcCard::ClearFlights() {
   // A flight cut off in the air never reaches its end hook: the card (and
   // the game's input) would stay blocked as moving.
   if (current_.moving) {
-    current_.moving = false;
+    SetMoving(false);
     gcGlobals::Instance().SetCardAnimating(false);
   }
 }
 
+void gcCard::SetZLayer(int32_t zLayer) {
+  if (current_.zLayer == zLayer) return;
+  current_.zLayer = zLayer;
+  OrderChanged();
+}
+
+void gcCard::SetMoving(bool moving) {
+  if (current_.moving == moving) return;
+  current_.moving = moving;
+  OrderChanged();
+}
+
 void gcCard::OnFlightStart() {
   gcGlobals::Instance().SetCardAnimating(true);
-  current_.moving = true;
+  SetMoving(true);
   if (startCallbacks_.empty()) return;
   const FlightCallback callback = startCallbacks_.front();
   startCallbacks_.pop_front();
@@ -335,7 +348,7 @@ void gcCard::OnFlightStart() {
 
 void gcCard::OnFlightEnd() {
   gcGlobals::Instance().SetCardAnimating(false);
-  current_.moving = false;
+  SetMoving(false);
   if (endCallbacks_.empty()) return;
   const FlightCallback callback = endCallbacks_.front();
   endCallbacks_.pop_front();

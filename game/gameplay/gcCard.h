@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -22,6 +23,17 @@ namespace QOR {
 class gcCardSheet;
 class gcDeck;
 class gcFlightParams;
+
+// Told when what the tableau's drawing order reads of a card changes: its
+// current zLayer, or whether it is moving. The board keeps its cards sorted
+// only when one of these has changed, instead of sorting every frame.
+class gcCardOrderWatcher {
+ public:
+  virtual void OnCardOrderChanged() = 0;
+
+ protected:
+  ~gcCardOrderWatcher() = default;
+};
 
 // One playing card on the board: its level entry and current state, seven
 // quads from the card sheet hung on one transform, and a queue of flights.
@@ -104,7 +116,7 @@ class gcCard {
   // transform's angle follows) and zLayer.
   void SetPosition(const JS_VECTOR2& position);
   void SetAngle(float angle);
-  void SetZLayer(int32_t zLayer) { current_.zLayer = zLayer; }
+  void SetZLayer(int32_t zLayer);
   // Shifts the level position and the transform by the board's offset.
   void OffsetPosition(const JS_VECTOR2& offset);
 
@@ -143,6 +155,14 @@ class gcCard {
   // current zLayer ascending. A strict weak order for std::stable_sort.
   static bool DrawsBefore(const gcCard* a, const gcCard* b);
 
+  // The one watcher told of every change DrawsBefore would see (null: none).
+  void SetOrderWatcher(gcCardOrderWatcher* watcher) { orderWatcher_ = watcher; }
+  // The card's place in its level file, which orders cards of one depth; a
+  // card that is not in the file (a stock card) has kNotInFile.
+  static constexpr size_t kNotInFile = static_cast<size_t>(-1);
+  void SetFileIndex(size_t index) { fileIndex_ = index; }
+  size_t GetFileIndex() const { return fileIndex_; }
+
   // State.
   int32_t GetId() const { return current_.id; }
   int32_t GetZLayer() const { return current_.zLayer; }
@@ -180,6 +200,10 @@ class gcCard {
  private:
   void PlaceTransform();
   void RefreshValueFace();
+  void SetMoving(bool moving);
+  void OrderChanged() {
+    if (orderWatcher_) orderWatcher_->OnCardOrderChanged();
+  }
 
   gcCardRecord level_;
   gcCardRecord current_;
@@ -196,6 +220,8 @@ class gcCard {
   std::array<JS_TRANSFORM3, kQuadCount> quadTransforms_;
   bool visible_ = true;
   int32_t updating_ = 0;  // nesting of Update
+  gcCardOrderWatcher* orderWatcher_ = nullptr;  // not owned
+  size_t fileIndex_ = kNotInFile;
 };
 
 }  // namespace QOR

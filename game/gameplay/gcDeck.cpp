@@ -15,13 +15,6 @@
 namespace QOR {
 
 namespace {
-bool IsChainEdition() { return gcGlobals::Instance().GetEdition().GetBool("chain"); }
-
-int32_t Distance(const gcCard* a, const gcCard* b) {
-  int32_t d = a->GetValue() - b->GetValue();
-  if (d < 0) d = -d;
-  return d % gcCardSheet::kColumns;
-}
 }  // namespace
 
 JCRandom& gcDeck::ShuffleRandom() {
@@ -29,7 +22,7 @@ JCRandom& gcDeck::ShuffleRandom() {
   return random;
 }
 
-gcDeck::gcDeck(gcCardSheet* sheet, int32_t mode) : mode_(mode), sheet_(sheet) {
+gcDeck::gcDeck(gcCardSheet* sheet, const gcEditionRules& rules) : rules_(&rules), sheet_(sheet) {
   SetHandler(kEventRestoredCardLanded, gcCardHandler::Bind<&gcDeck::OnCardRestored>(this));
   SetHandler(kEventDealBegins, Closure<void()>::Bind<&gcDeck::OnCardDealt>(this));
   if (JCEventBus* bus = gcGlobals::Instance().GetEventBus()) bus->AddListener(this);
@@ -84,45 +77,27 @@ bool gcDeck::RefillValues() {
 }
 
 int32_t gcDeck::NextCardValue() {
-  if (IsChainEdition()) {
-    RefillValues();
-    const int32_t value = values_.front();
-    values_.pop_front();
-    return value;
-  }
-  if (RefillValues()) stride_ = kDealColumns;
-  const std::size_t n = values_.size();
-  std::size_t index = 0;
-  if (n % 4 == 0) {
-    --stride_;
-  } else {
-    index = (4 - n % 4) * static_cast<std::size_t>(std::max(stride_, 0));
-  }
-  // Only a queue that another dealer order has been taking from could put
-  // the step past its end.
-  if (index >= n) index = n - 1;
-  const int32_t value = values_[index];
-  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
-  return value;
+  const bool refilled = RefillValues();
+  return rules_->TakeNextValue(values_, stride_, refilled);
 }
 
-bool gcDeck::TryCard(gcCard* card) { return mode_ == kChainMode ? TryChainCard(card) : TryPairCard(card); }
+bool gcDeck::TryCard(gcCard* card) {
+  return rules_->TakesAgainstCurrentCard() ? TryChainCard(card) : TryPairCard(card);
+}
 
 bool gcDeck::IsMatch(const gcCard* a, const gcCard* b) const {
-  return mode_ == kChainMode ? IsChainMatch(a, b) : IsPairMatch(a, b);
+  if (!a || !b || a == b) return false;
+  return rules_->IsMatch(a->GetValue(), a->IsJoker(), b->GetValue(), b->IsJoker());
 }
 
 bool gcDeck::IsPairMatch(const gcCard* a, const gcCard* b) {
   if (!a || !b || a == b) return false;
-  if (a->IsJoker() || b->IsJoker()) return true;
-  return Distance(a, b) == 0;
+  return gcEditionRules::IsPairMatch(a->GetValue(), a->IsJoker(), b->GetValue(), b->IsJoker());
 }
 
 bool gcDeck::IsChainMatch(const gcCard* a, const gcCard* b) {
   if (!a || !b || a == b) return false;
-  if (a->IsJoker() || b->IsJoker()) return true;
-  const int32_t d = Distance(a, b);
-  return d == 1 || d == gcCardSheet::kColumns - 1;
+  return gcEditionRules::IsChainMatch(a->GetValue(), a->IsJoker(), b->GetValue(), b->IsJoker());
 }
 
 bool gcDeck::IsAllowed(const gcCard* card) const {
@@ -281,7 +256,7 @@ void gcDeck::OnCardRestored(gcCard* card) {
 void gcDeck::OnCardDealt() { ClearSelection(); }
 
 void gcDeck::OnFlightDone() {
-  if (IsChainEdition()) SendGameEvent(kEventChainCardMarkedRemoved, true);
+  if (rules_->TakesAgainstCurrentCard()) SendGameEvent(kEventChainCardMarkedRemoved, true);
 }
 
 void gcDeck::CollectValues(std::vector<int32_t>& out, const std::vector<gcCard*>* list) const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/JCRandom.h"
 #include "game/gameplay/gcCard.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/shell/gOptionsListener.h"
 
 namespace QOR {
@@ -15,18 +16,18 @@ class gcCard;
 class gcCardSheet;
 
 // The card set of one level: creates and owns every card (tableau and
-// stock), deals their values, holds the rule of the variant (pairs of equal
-// rank, or a chain of neighbouring ranks), the pair selection and the chain's
+// stock), deals their values, plays by the edition's rules it is handed
+// (pairs of equal rank, or a chain of neighbouring ranks), the pair selection and the chain's
 // current card, removes and restores cards for the undoable commands, and
 // reshuffles values. Hears the card-face and card-back options.
 class gcDeck : public gOptionsListener {
  public:
-  enum Mode : int32_t { kPairMode = 0, kChainMode = 1 };
   static constexpr int32_t kDealColumns = 13;
 
   // Joins the game's event bus (when there is one) for events 22 (a restored
-  // card has landed) and 25 (a deal into the slots begins).
-  gcDeck(gcCardSheet* sheet, int32_t mode);
+  // card has landed) and 25 (a deal into the slots begins). The rules are
+  // not owned and must outlive the deck.
+  gcDeck(gcCardSheet* sheet, const gcEditionRules& rules);
   ~gcDeck() override;
   gcDeck(const gcDeck&) = delete;
   gcDeck& operator=(const gcDeck&) = delete;
@@ -40,7 +41,7 @@ class gcDeck : public gOptionsListener {
   // under the running callback.
   void Clear();
 
-  // The rule of the mode.
+  // The rule of the edition's rules.
   bool TryCard(gcCard* card);
   bool IsMatch(const gcCard* a, const gcCard* b) const;
   // Pair: same rank, or either a joker. Chain: ranks one apart (the highest
@@ -107,8 +108,8 @@ class gcDeck : public gOptionsListener {
 
   // The value queue: refilled with 0..51 only when empty (true when it was).
   bool RefillValues();
-  // Chain edition: 0, 1, ..., 51, 0, ...; otherwise the four suits of each
-  // rank in a row: 0, 13, 26, 39, 1, 14, ...
+  // The next value by the rules handed: chain 0, 1, ..., 51, 0, ...;
+  // otherwise the four suits of each rank in a row: 0, 13, 26, 39, 1, 14, ...
   int32_t NextCardValue();
   size_t GetQueuedValueCount() const { return values_.size(); }
 
@@ -120,15 +121,15 @@ class gcDeck : public gOptionsListener {
   const std::vector<gcCard*>& GetCards() const { return cards_; }
   // The first card with the id, or null (ids that name no card are ignored).
   gcCard* FindCard(int32_t id) const;
-  int32_t GetMode() const { return mode_; }
-  void SetMode(int32_t mode) { mode_ = mode; }
+  const gcEditionRules& GetRules() const { return *rules_; }
+  void SetRules(const gcEditionRules& rules) { rules_ = &rules; }
   gcCardSheet* GetSheet() const { return sheet_; }
 
   void OnCardFacesChanged() override;
   void OnCardBackChanged() override;
 
  private:
-  int32_t mode_ = kPairMode;
+  const gcEditionRules* rules_;  // not owned
   gcCardSheet* sheet_ = nullptr;  // not owned
   std::deque<int32_t> values_;
   std::vector<std::unique_ptr<gcCard>> owned_;

@@ -17,6 +17,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcDeck.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
@@ -31,7 +32,6 @@ constexpr float kGatherStepSeconds = 0.05f;
 constexpr int32_t kLeftButton = 1;
 constexpr int32_t kFirstStockId = 10000;
 
-bool IsChainEdition() { return gcGlobals::Instance().GetEdition().GetBool("chain"); }
 
 // One widget from the first element child of the node (or the node itself).
 std::unique_ptr<JC_GUI_OBJECT> MakeWidget(const pugi::xml_node& node) {
@@ -149,15 +149,14 @@ void gcDeckPanel::Deal(int32_t stockCount, const std::vector<int32_t>& values, i
   RenewLabel();
   RenewDrawOrder();
   // The chain's first current card; an empty stock is no throw at a load.
-  if (IsChainEdition() && stock_.Count() > 0) TakeFromAddDeck();
+  if (Rules().DealtCardIsCurrent() && stock_.Count() > 0) TakeFromAddDeck();
 }
 
+const gcEditionRules& gcDeckPanel::Rules() const { return deck_ ? deck_->GetRules() : gcEditionRules::Pair(); }
+
 void gcDeckPanel::SetupSlots() {
-  int32_t count = 1;
-  if (!IsChainEdition()) {
-    const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
-    count = std::max(1, player ? player->GetCounter(counter::kSlotsAmount) : 1);
-  }
+  const gPlayer_Solitaire* player = gcGlobals::Instance().GetPlayer();
+  const int32_t count = Rules().SlotCount(player ? player->GetCounter(counter::kSlotsAmount) : 1);
   if (count == GetSlotCount()) return;
   while (GetSlotCount() < count) {
     slots_.push_back(std::make_unique<gcCardPile>(slotTemplate_));
@@ -211,13 +210,13 @@ void gcDeckPanel::UndoTake(const std::vector<gcCard*>& moved) {
     gcCardPile* pile = FindPileOf(*it);
     if (pile && pile != &stock_) pile->ReturnTo(*it, stock_);
   }
-  if (IsChainEdition() && deck_) deck_->SetCurrentCard(GetFirstSlotTopCard());
+  if (Rules().DealtCardIsCurrent() && deck_) deck_->SetCurrentCard(GetFirstSlotTopCard());
   RenewDrawOrder();
   RenewLabel();
 }
 
 bool gcDeckPanel::NextReservePile() {
-  if (IsChainEdition() || currentReservePile_ >= reservePileCount_) return false;
+  if (!Rules().HasReservePasses() || currentReservePile_ >= reservePileCount_) return false;
   ++currentReservePile_;
   passes_.push_back(PlanGather());
   RenewLabel();
@@ -262,7 +261,7 @@ bool gcDeckPanel::GatherSlots() {
     RenewLabel();
     return true;
   }
-  if (IsChainEdition()) TakeFromAddDeck();
+  if (Rules().DealtCardIsCurrent()) TakeFromAddDeck();
   return false;
 }
 
@@ -272,7 +271,7 @@ void gcDeckPanel::ResetPiles() {
   currentReservePile_ = 1;
   passes_.clear();
   RenewLabel();
-  if (IsChainEdition() && !slots_.empty()) slots_.front()->DropDealtFromTableau();
+  if (Rules().DealtCardIsCurrent() && !slots_.empty()) slots_.front()->DropDealtFromTableau();
   abyss_.MoveAllInstantly(stock_);
   // The cards that stayed in the stock were set back to their level record,
   // which leaves them free (face up): the stock shows backs only.
@@ -301,7 +300,7 @@ void gcDeckPanel::Draw() {
   for (auto& slot : slots_) slot->DrawBack();
   if (stock_.Count() == 0) {
     // The chain edition opens no pass: its empty stock is always the last one.
-    const bool last = IsChainEdition() || currentReservePile_ >= reservePileCount_;
+    const bool last = !Rules().HasReservePasses() || currentReservePile_ >= reservePileCount_;
     JC_GUI_OBJECT* hint = last ? finish_ : shuffle_;
     if (hint) hint->DrawTree();
   }
@@ -325,7 +324,7 @@ void gcDeckPanel::RenewDrawOrder() {
 }
 
 std::wstring gcDeckPanel::GetLabelText() const {
-  const int32_t n = IsChainEdition() ? stock_.Count() : reservePileCount_ - currentReservePile_;
+  const int32_t n = Rules().HasReservePasses() ? reservePileCount_ - currentReservePile_ : stock_.Count();
   return std::to_wstring(std::max(n, 0));
 }
 

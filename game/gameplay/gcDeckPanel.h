@@ -22,6 +22,7 @@ class gPlist;
 class gcBoard;
 class gcCard;
 class gcDeck;
+class gcEditionRules;
 
 // The piles below the tableau: the stock ("deck") the player deals from, the
 // slots cards are dealt into (copies of the "add" template), the abyss that
@@ -112,6 +113,8 @@ class gcDeckPanel : public gListener {
   void ReleaseResources();
 
  private:
+  // The rules of the card set's edition (pairs without a card set).
+  const gcEditionRules& Rules() const;
   void OnPairRemoved(gcCard* a, gcCard* b);
   void OnPairRestored(gcCard* a, gcCard* b);
   void OnChainCardRemoved(gcCard* card);

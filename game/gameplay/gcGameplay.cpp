@@ -49,7 +49,8 @@ class gcGameplay::StackDelegate : public JICommandDelegate {
 gcGameplay::gcGameplay(gcCardSheet* sheet)
     : multiplier_(std::make_unique<gcScoreMultiplier>()),
       stackDelegate_(std::make_unique<StackDelegate>(this)),
-      board_(std::make_unique<gcBoard>(sheet)),
+      rules_(gcEditionRules::Selected()),
+      board_(std::make_unique<gcBoard>(sheet, rules_)),
       hud_(std::make_unique<gcHUDManager>(Globals().GetStringTable())),
       levelEnd_(std::make_unique<gcGameplayLevelEnd>(board_.get())),
       score_(std::make_unique<gcGameplayScore>(levelValues_, multiplier_.get(), board_.get(), levelEnd_.get())),
@@ -149,6 +150,8 @@ bool gcGameplay::StartLevel(const std::string& key) {
   // empty board whose stock never ends: it is refused like a missing one.
   const pugi::xml_node levelElement = document->child("level");
   if (!levelElement) return false;
+  // The one place a level asks which edition is played.
+  rules_ = gcEditionRules::Selected();
   commands_->DisarmJoker();
   score_->Reset();
   levelEnd_->Reset();
@@ -251,7 +254,7 @@ void gcGameplay::SetBackground(const std::string& spriteName) {
 
 void gcGameplay::OnCommand(const std::string& command) {
   if (command == kJokerCommand) {
-    if (IsChain())
+    if (rules_.JokerTurnsCurrentCard())
       UseJokerOnCurrent();
     else
       ArmJoker();

@@ -21,6 +21,7 @@
 #include "engine/core/gListener.h"
 #include "engine/core/gPlist.h"
 #include "game/gameplay/JCCommandStack.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/gameplay/JCRandomTypeTable.h"
 #include "game/gameplay/gcGameplayCommands.h"
 #include "game/gameplay/gcGameplayLevelEnd.h"
@@ -102,6 +103,7 @@ class gcGameplay : public gListener {
 
   // Queries (the level driver, the HUD, tests).
   gcBoard* GetBoard() const { return board_.get(); }
+  const gcEditionRules& GetRules() const { return rules_; }
   JCCommandStack* GetCommandStack() const { return commands_->GetCommandStack(); }
   gcScoreMultiplier* GetMultiplier() const { return multiplier_.get(); }
   gcHUDManager* GetHUDManager() const { return hud_.get(); }
@@ -157,6 +159,9 @@ class gcGameplay : public gListener {
   gPlist levelValues_;
   std::unique_ptr<gcScoreMultiplier> multiplier_;
   std::unique_ptr<StackDelegate> stackDelegate_;
+  // The edition's rules, chosen when a level starts; the board, its card set
+  // and the parts below play by them.
+  gcEditionRules rules_;
   std::unique_ptr<gcBoard> board_;
   std::unique_ptr<gcHUDManager> hud_;
   // The parts that score, run the commands and end the level; they borrow the

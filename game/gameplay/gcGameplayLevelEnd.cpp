@@ -7,6 +7,7 @@
 #include "engine/gui/JCWindowManager.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcDeckPanel.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/gameplay/gcGameplaySupport.h"
 #include "game/gameplay/gcLevelEndWindows.h"
 #include "game/gameplay/gcScoreText.h"
@@ -49,24 +50,17 @@ void gcGameplayLevelEnd::Reset() {
 }
 
 bool gcGameplayLevelEnd::IsAnotherThrow(int32_t frame, const std::vector<int32_t>& throws) {
-  int64_t sum = 0;
-  for (int32_t pins : throws) sum += pins;
-  const size_t count = throws.size();
-  if (frame != 10) return count < 2 && sum < 10;
-  if (count >= 3) return false;
-  if (count == 2 && sum < 10) return false;
-  return true;
+  return gcEditionRules::IsAnotherBowlingThrow(frame, throws);
 }
 
 bool gcGameplayLevelEnd::IsAnotherThrow() const {
-  if (!IsBowling()) return false;
-  return IsAnotherThrow(CurrentLevelIndex() + 1, board_->GetThrows());
+  return board_->GetRules().IsAnotherThrow(CurrentLevelIndex() + 1, board_->GetThrows());
 }
 
 void gcGameplayLevelEnd::OnAddDeckEmpty() {
   if (levelEnded_) return;
   gcDeckPanel& panel = board_->GetDeckPanel();
-  if (!IsBowling()) {
+  if (!board_->GetRules().PlaysFrames()) {
     if (panel.NextReservePile())
       ShowScoreWindow(nullptr, nullptr);
     else
@@ -166,14 +160,15 @@ void gcGameplayLevelEnd::ShowFinish() {
   if (!panel) return;
   // The level's result (its word and sound) stands without a stored record too.
   panel->ShowThrowWord(board_->GetFrameResult(), board_->GetRemovedSpecialCount());
-  const std::wstring separator = IsBowling() ? L" " : L"/";
+  const gcEditionRules& rules = board_->GetRules();
+  const std::wstring separator = rules.ThrowSeparator();
   const uint32_t specials = static_cast<uint32_t>(std::max(0, board_->GetSpecialCount()));
   std::vector<uint32_t> throws;
   for (int32_t pins : board_->GetThrows()) throws.push_back(static_cast<uint32_t>(std::max(0, pins)));
-  const std::wstring thisTime = FormatBowlingScore(throws, specials, separator);
+  const std::wstring thisTime = rules.FormatThrows(throws, specials, separator);
   // A level with no stored record (one opened from a file) has this play as
   // its best: the panel's formats are filled either way, never shown raw.
-  panel->SetResults(record ? FormatBowlingScore(record->progress, specials, separator) : thisTime, thisTime);
+  panel->SetResults(record ? rules.FormatThrows(record->progress, specials, separator) : thisTime, thisTime);
 }
 
 void gcGameplayLevelEnd::ReportPackTrophies() {

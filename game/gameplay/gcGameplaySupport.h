@@ -1,8 +1,8 @@
 #pragma once
 
 // What the gameplay controller and its parts (scoring, commands, level end)
-// reach the same way: the game's globals, the current player, the edition's
-// rules, and a few rules for amounts from the data. Only for the files of the
+// reach the same way: the game's globals, the current player and a few rules
+// for amounts from the data. Only for the files of the
 // gameplay controller.
 #include <algorithm>
 #include <climits>
@@ -32,8 +32,6 @@ inline gPlayer_Solitaire* Player() { return Globals().GetPlayer(); }
 inline gcIGame* Game() { return Globals().GetGame(); }
 inline gcITutorial* Tutorial() { return Globals().GetTutorial(); }
 inline JCEventBus* Bus() { return Globals().GetEventBus(); }
-inline bool IsBowling() { return Globals().GetEdition().GetBool("bowling"); }
-inline bool IsChain() { return Globals().IsChainMode(); }
 
 inline void Sound(const char* name) { Globals().PlaySound(name); }
 

@@ -168,7 +168,7 @@ std::vector<gcCard*> gcLevelDriver::PressableCards() const {
   for (gcCard* card : board->GetTableau())
     if (card->IsFree() && !card->IsRemoved()) cards.push_back(card);
   // Pair mode: the slots' top cards can be taken as well.
-  if (!Globals().IsChainMode())
+  if (gameplay_.GetRules().SlotCardsArePlayable())
     for (int32_t i = 0; i < board->GetDeckPanel().GetSlotCount(); ++i)
       if (gcCard* top = board->GetDeckPanel().GetSlot(i).TopCard(); top && !top->IsRemoved()) cards.push_back(top);
   return cards;
@@ -182,18 +182,19 @@ std::vector<gcMove> gcLevelDriver::ListMoves() const {
   gcBoard* board = gameplay_.GetBoard();
   gcDeck& deck = board->GetDeck();
   const std::vector<gcCard*> cards = PressableCards();
-  if (Globals().IsChainMode()) {
+  const gcEditionRules& rules = gameplay_.GetRules();
+  if (rules.TakesAgainstCurrentCard()) {
     for (gcCard* card : cards)
-      if (gcDeck::IsChainMatch(deck.GetCurrentCard(), card)) moves.push_back(gcMove{gcMove::kChain, card->GetId()});
+      if (deck.IsMatch(deck.GetCurrentCard(), card)) moves.push_back(gcMove{gcMove::kChain, card->GetId()});
   } else {
     for (size_t i = 0; i < cards.size(); ++i)
       for (size_t j = i + 1; j < cards.size(); ++j)
-        if (gcDeck::IsPairMatch(cards[i], cards[j]))
+        if (deck.IsMatch(cards[i], cards[j]))
           moves.push_back(gcMove{gcMove::kPair, cards[i]->GetId(), cards[j]->GetId()});
   }
   moves.push_back(gcMove{gcMove::kDeal});
   if (GetCounter(counter::kJokerAmount) > 0) {
-    if (Globals().IsChainMode()) {
+    if (rules.JokerTurnsCurrentCard()) {
       if (gcCard* current = deck.GetCurrentCard(); current && !current->IsJoker())
         moves.push_back(gcMove{gcMove::kJoker, current->GetId()});
     } else {
@@ -233,7 +234,7 @@ bool gcLevelDriver::Play(const gcMove& move) {
       break;
     case gcMove::kJoker:
       gameplay_.OnCommand("level_use_joker");
-      if (!Globals().IsChainMode() && gameplay_.IsJokerArmed()) {
+      if (!gameplay_.GetRules().JokerTurnsCurrentCard() && gameplay_.IsJokerArmed()) {
         deck.ClearSelection();
         deck.TryCard(FindCard(move.first));
         deck.ClearSelection();

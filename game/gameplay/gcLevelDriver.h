@@ -43,7 +43,11 @@ class gcLevelDriver {
 
   // Runs frames of `frameSeconds` until no card flies and no event waits
   // (at most `maxFrames`); answers the frames run.
-  int32_t Settle(float frameSeconds = 1.0f / 60.0f, int32_t maxFrames = 20000);
+  int32_t Settle(float frameSeconds, int32_t maxFrames = 20000);
+  int32_t Settle() { return Settle(frameSeconds_); }
+  // The frame length Load and Play settle with (1/60 s unless set): a coarser
+  // one plays the same moves in fewer frames.
+  void SetFrameSeconds(float frameSeconds) { frameSeconds_ = frameSeconds; }
 
   // The moves a player could make now, in a fixed order: pairs (or chain
   // cards), deal, jokers, reshuffle, undo. Empty once the level has ended.
@@ -80,6 +84,7 @@ class gcLevelDriver {
   std::vector<std::string> log_;
   std::vector<int32_t> lastValues_;
   bool logging_ = false;
+  float frameSeconds_ = 1.0f / 60.0f;
 };
 
 }  // namespace QOR

@@ -5,12 +5,12 @@
 #include "engine/core/JCFormatWide.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
-#include "game/shell/gcGlobals.h"
+#include "game/gameplay/gcEditionRules.h"
 
 namespace QOR {
 
 std::wstring FormatBowlingScore(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator) {
-  return FormatBowlingScore(throws, max, separator, gcGlobals::Instance().GetEdition().GetBool("bowling"));
+  return gcEditionRules::Selected().FormatThrows(throws, max, separator);
 }
 
 std::wstring FormatBowlingScore(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator,

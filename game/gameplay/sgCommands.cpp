@@ -107,7 +107,7 @@ bool sgCommand_JokerUse::Execute() {
   // joker may turn it. Any other removed card is out of play.
   if (card_->IsRemoved()) {
     const gcDeck* deck = card_->GetDeck();
-    if (!deck || deck->GetMode() != gcDeck::kChainMode || deck->GetCurrentCard() != card_) return false;
+    if (!deck || !deck->GetRules().JokerTurnsCurrentCard() || deck->GetCurrentCard() != card_) return false;
   }
   if (player->GetCounter(counter::kJokerAmount) < 1) return false;
   card_->MakeJoker();
@@ -141,7 +141,7 @@ bool sgCommand_ShuffleUse::Execute() {
   player->AddCounter(counter::kShuffleAmount, -1);
   player->AddCounter(counter::kShuffleCounter, 1);
   std::vector<int32_t> values;
-  if (gcGlobals::Instance().GetEdition().GetBool("chain")) {
+  if (board_->GetRules().ReshufflesTableauOnly()) {
     board_->CollectTableauValues(values);
   } else {
     board_->GetDeck().CollectValues(values, nullptr);

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/gui/JCWindowManager.h"
-#include "game/gameplay/gcScoreText.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gPlayer_Solitaire.h"
@@ -19,8 +19,6 @@ std::wstring Widen(const char* text) {
   std::string narrow(text);
   return std::wstring(narrow.begin(), narrow.end());
 }
-
-bool BowlingEdition() { return gcGlobals::Instance().GetEdition().GetBool("bowling"); }
 
 gPackProgress* ProgressOf(const gPackInfo* pack) {
   gPackList* packs = screens::Packs();
@@ -52,7 +50,8 @@ void gLevel_Item::Refresh() {
   const gPackProgress* progress = ProgressOf(pack_);
   if (progress) {
     const gLevelInfo* record = progress->GetLevelInfo(index_);
-    if (record) scoreText_ = FormatBowlingScore(record->progress, SpecialCards(pack_, index_), separator_);
+    if (record)
+      scoreText_ = gcEditionRules::Selected().FormatThrows(record->progress, SpecialCards(pack_, index_), separator_);
     open_ = record != nullptr;
     gPlayer_Solitaire* player = screens::Player();
     if (player && player->GetDifficulty() == kHard && index_ != 0 && progress->last_level != -1) {
@@ -75,19 +74,20 @@ void gLevel_Score_Item::Refresh(const gPackProgress* progress, const gPackInfo* 
   if (!progress || !tree_) return;
   screens::SetLabel(*tree_, kLabelLevel, std::to_wstring(level_));
   const gLevelInfo* record = progress->GetLevelInfo(level_ - 1);
+  const gcEditionRules rules = gcEditionRules::Selected();
   std::wstring throws;
-  if (record) throws = FormatBowlingScore(record->progress, SpecialCards(pack, level_ - 1), separator_);
+  if (record) throws = rules.FormatThrows(record->progress, SpecialCards(pack, level_ - 1), separator_);
   // Between the bowling marks the separator "/" stands in every second place;
   // on this line it reads better as a gap, except as the last mark (a spare).
   // Elsewhere the text is a count of its maximum ("7/10"), whose "/" stays.
-  if (BowlingEdition()) {
+  if (rules.PlaysFrames()) {
     for (size_t i = 1; i + 1 < throws.size(); i += 2) {
       if (throws[i] == L'/') throws[i] = L' ';
     }
   }
   screens::SetLabel(*tree_, kLabelThrows, throws);
   std::wstring score;
-  if (BowlingEdition()) {
+  if (rules.PlaysFrames()) {
     score = std::to_wstring(throws.empty() ? 0 : progress->GetScore(level_ - 1));
   } else if (record) {
     uint64_t sum = 0;

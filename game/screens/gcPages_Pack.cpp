@@ -4,10 +4,10 @@
 #include <pugixml.hpp>
 
 #include "engine/gui/JC_GUI_IMAGE.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
-#include "game/shell/gcGlobals.h"
 
 namespace QOR {
 
@@ -49,8 +49,8 @@ void gcPagesItem_Pack::Refresh() {
     }
   }
   scoreText_ = screens::Decimal(total) + L"/" + screens::Decimal(pack_->GetScoreToWin());
-  const bool chain = gcGlobals::Instance().GetEdition().GetBool("chain");
-  screens::SetLabel(*pack_, kLabelScore, chain && !open_ ? std::wstring() : scoreText_);
+  const bool shown = open_ || gcEditionRules::Selected().ShowsClosedPackScore();
+  screens::SetLabel(*pack_, kLabelScore, shown ? scoreText_ : std::wstring());
   pack_->SetEnabled(open_);
   ShowLock(!open_);
 }

@@ -14,7 +14,8 @@ the media layer, zlib, minizip and lzo in the core, SDL, OpenGL, X11 and the
 image decoders in the platform) is included by that layer's source files only,
 never by a header, so no layer above reaches it. Tests follow the
 layer they test (tests/core sees up to the core,
-tests/game/shell up to the shell); benchmarks may see everything.
+tests/game/shell up to the shell); benchmarks may see everything, the tests'
+headers too.
 
 Usage: check_layers.py <repository root>   (exit status 1 and one line per fault)
 """
@@ -139,7 +140,8 @@ def check(root):
                 if path.startswith(GAME_TEST_SUPPORT + "/") and rel.startswith(TEST_SUPPORT + "/"):
                     faults.append(where + f'"{path}" is the game\'s test support, above the platform\'s')
                     continue
-                if path.startswith("tests/") and not rel.startswith("tests/"):
+                # Benchmarks may drive the game through the tests' drivers.
+                if path.startswith("tests/") and not rel.startswith(("tests/", "bench/")):
                     faults.append(where + f'"{path}" belongs to the tests')
                     continue
                 target = layer_of_header(path)

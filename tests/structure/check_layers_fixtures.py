@@ -21,6 +21,7 @@ CASES = [
         "engine/media/testing/R.cpp": '#include "engine/media/drawing/D.h"\n#include "engine/platform/testing/T.h"\n',
         "tests/gui/R_test.cpp": '#include "engine/media/testing/R.h"\n',
         "bench/B_bench.cpp": '#include "game/testing/W.h"\n',
+        "bench/S.cpp": '#include "tests/GameProcess.h"\n',
         "fuzz/F_fuzz.cpp": '#include "game/testing/W.h"\n',
         "engine/media/sound/S.cpp": "#include <AL/al.h>\n#include <vorbis/vorbisfile.h>\n",
         "engine/core/Z.cpp": "#include <zlib.h>\n#include <minizip/unzip.h>\n#include <lzo/lzo1x.h>\n",
@@ -46,6 +47,7 @@ CASES = [
     ("platform test support includes the game's", {"engine/platform/testing/T.cpp": '#include "game/testing/W.h"\n'},
      False),
     ("engine includes a test fixture", {"engine/core/A.cpp": '#include "tests/core/ResourceFixture.h"\n'}, False),
+    ("game test support includes a test fixture", {"game/testing/W.cpp": '#include "tests/GameProcess.h"\n'}, False),
     ("core test includes media", {"tests/core/A_test.cpp": '#include "engine/media/sound/JCSound.h"\n'}, False),
     ("shell test includes gameplay", {"tests/game/shell/S_test.cpp": '#include "game/gameplay/C.h"\n'}, False),
     ("sub-folders of a layer include one way", {

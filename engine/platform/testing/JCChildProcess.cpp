@@ -254,15 +254,20 @@ double JCChildProcess::CpuSeconds() const {
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double JCChildProcess::PeakMemoryMB() const {
-  if (pid_ <= 0) return -1.0;
-  std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+// A memory line of the process's status ("VmHWM:", in kB there) in MB.
+static double StatusMemoryMB(long pid, const std::string& field) {
+  if (pid <= 0) return -1.0;
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(file, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024.0;
   }
   return -1.0;
 }
+
+double JCChildProcess::PeakMemoryMB() const { return StatusMemoryMB(pid_, "VmHWM:"); }
+
+double JCChildProcess::ResidentMemoryMB() const { return StatusMemoryMB(pid_, "VmRSS:"); }
 
 int JCChildProcess::Run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                         std::chrono::milliseconds limit, std::string* output, std::string& error) {

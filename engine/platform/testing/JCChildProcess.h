@@ -67,6 +67,8 @@ class JCChildProcess {
   double CpuSeconds() const;
   // Its peak resident memory so far; negative when it cannot be read.
   double PeakMemoryMB() const;
+  // Its resident memory now; negative when it cannot be read.
+  double ResidentMemoryMB() const;
 
   // Runs a program to its end with the environment; its exit code, or -1
   // when it did not start (the reason in error), died of a signal or

@@ -25,6 +25,7 @@
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcDeckPanel.h"
+#include "game/gameplay/gcEditionRules.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -52,6 +53,7 @@ class BoardTestWorld {
           o.packs = false;
         }) {
     EXPECT_TRUE(world_.Ok()) << world_.Error();
+    rules = QOR::gcEditionRules::Selected();
     device = world_.Device();
     game = world_.Game();
     player = &world_.Player();
@@ -92,6 +94,8 @@ class BoardTestWorld {
   }
 
   QOR::JCTestPlatform platform;
+  // The rules of the world's edition, as the gameplay would choose them.
+  QOR::gcEditionRules rules;
 
  private:
   QOR::gcTestWorld world_;  // the card sheet's faces are its player's (the classic ones)

@@ -55,7 +55,7 @@ class BoardDisplayTest : public GLDisplayTest {
 };
 
 TEST_F(BoardDisplayTest, ShippedLevelWithADeal) {
-  gcBoard board(&world->sheet);
+  gcBoard board(&world->sheet, world->rules);
   ASSERT_TRUE(board.LoadSettings());
   board.LoadResources();
   pugi::xml_document* document = Repository->AcquireXml("Pack01 level01.xml");
@@ -104,7 +104,7 @@ TEST_F(BoardDisplayTest, EmptyStockHints) {
   for (const char* edition : {"pair", "chain"}) {
     SCOPED_TRACE(edition);
     Reset(edition);
-    gcBoard board(&world->sheet);
+    gcBoard board(&world->sheet, world->rules);
     ASSERT_TRUE(board.LoadSettings());
     board.LoadResources();
     pugi::xml_document level;

@@ -73,7 +73,7 @@ TEST_F(CardsLevelDisplayTest, APyramidLevelDrawsBacksFacesAndHighlight) {
   gcLevelFile level;
   ASSERT_TRUE(level.ReadDocument(document, "level01.xml")) << level.GetError();
 
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   for (const gcCardRecord& record : level.cards) deck.NewCard()->SetRecord(record);
   // Known faces: the pyramid's top (card 5) an ace of the first row, the
   // two under it a king and a five (uncovered below by taking card 5).

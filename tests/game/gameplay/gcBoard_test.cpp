@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ class EventLog : public QOR::gListener {
 
 struct Fixture {
   explicit Fixture(const std::string& edition) : world(edition) {
-    board = std::make_unique<gcBoard>(&world.sheet);
+    board = std::make_unique<gcBoard>(&world.sheet, world.rules);
     EXPECT_TRUE(board->LoadSettings());
     log = std::make_unique<EventLog>();
   }
@@ -380,6 +381,84 @@ TEST(gcBoard, PointerFindsCardsAndTellsWhenItHitsNothing) {
   EXPECT_EQ(f.log->Count(QOR::kEventClickHitNothing), 1);
   f.board->SetActive(false);
   EXPECT_EQ(f.board->OnPointerDown(1), 0);
+}
+
+// The drawing order the cards' state gives: cards at rest before moving ones,
+// then by depth, cards of one depth in the order of the level file.
+std::vector<int> OrderOfState(const gcBoard& board) {
+  std::vector<const gcCard*> cards(board.GetTableau().begin(), board.GetTableau().end());
+  const std::vector<gcCard*>& file = board.GetReadCards();
+  const auto place = [&](const gcCard* card) { return std::find(file.begin(), file.end(), card) - file.begin(); };
+  std::sort(cards.begin(), cards.end(), [&](const gcCard* a, const gcCard* b) {
+    if (gcCard::DrawsBefore(a, b)) return true;
+    if (gcCard::DrawsBefore(b, a)) return false;
+    return place(a) < place(b);
+  });
+  std::vector<int> ids;
+  for (const gcCard* card : cards) ids.push_back(card->GetId());
+  return ids;
+}
+
+std::vector<int> DrawnOrder(const gcBoard& board) {
+  std::vector<int> ids;
+  for (const gcCard* card : board.GetTableau()) ids.push_back(card->GetId());
+  return ids;
+}
+
+// The board sorts its tableau only when a card's depth or flight changed: a
+// card that takes off is drawn over the cards at rest in the frame it takes
+// off, and among them again in the frame it lands.
+TEST(gcBoard, EveryFrameOfAFlightDrawsTheCardsInTheOrderOfTheirState) {
+  Fixture f("pair");
+  ASSERT_TRUE(f.Load(Pins(3, 0)));
+  f.RemovePair(2, 3);
+  // The undo lays the pair back at its depth; its flight home starts at a
+  // later frame, after its delay.
+  ASSERT_TRUE(f.board->GetDeck().RestorePair(f.Card(2), f.Card(3)));
+  f.world.Bus().FlushQueued();
+  EXPECT_EQ(DrawnOrder(*f.board), OrderOfState(*f.board));
+  int framesInFlight = 0;
+  for (int frame = 0; frame < 200 && (f.board->IsBusy() || frame == 0); ++frame) {
+    QOR::FrameTime = 0.02f;
+    f.board->Update();
+    f.world.Bus().FlushQueued();
+    ASSERT_EQ(DrawnOrder(*f.board), OrderOfState(*f.board)) << "frame " << frame;
+    if (f.Card(2)->IsMoving() || f.Card(3)->IsMoving()) {
+      ++framesInFlight;
+      EXPECT_TRUE(f.board->GetTableau().back()->IsMoving()) << "a flying card is drawn over the cards at rest";
+    }
+  }
+  QOR::FrameTime = 0.0f;
+  EXPECT_GT(framesInFlight, 0);
+  EXPECT_FALSE(f.board->IsBusy());
+  EXPECT_EQ(DrawnOrder(*f.board), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+}
+
+// A depth changed between two frames (by an event handled after the update)
+// is drawn and pointed at in its new order at once, not a frame later.
+TEST(gcBoard, ANewDepthIsDrawnAndHoveredInOrderAtOnce) {
+  struct Case {
+    const char* reader;
+    void (*read)(gcBoard&);
+  };
+  const Case cases[] = {
+      {"draw", [](gcBoard& board) { board.Draw(); }},
+      {"pointer move", [](gcBoard& board) { board.OnPointerMove(); }},
+      {"press", [](gcBoard& board) { board.OnPointerDown(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reader);
+    Fixture f("pair");
+    // Card 1 lies on card 0, half over it.
+    ASSERT_TRUE(f.Load(LevelXml({{0, 0, 400, 300, 1, true, {}, {1}}, {1, 1, 440, 300, 14, true, {0}, {}}}, 0, 0, 0, "")));
+    ASSERT_EQ(DrawnOrder(*f.board), (std::vector<int>{0, 1}));
+    f.Card(0)->SetZLayer(2);
+    c.read(*f.board);
+    EXPECT_EQ(DrawnOrder(*f.board), (std::vector<int>{1, 0}));
+    f.Card(0)->SetZLayer(0);
+    c.read(*f.board);
+    EXPECT_EQ(DrawnOrder(*f.board), (std::vector<int>{0, 1}));
+  }
 }
 
 TEST(gcBoard, FindMatchForLooksAtFreeCardsInPlayOnly) {

@@ -46,7 +46,7 @@ pugi::xml_node Parse(pugi::xml_document& document, const char* text) {
 TEST(gcCard, ReadEntryKeepsAFixedValueAndPlacesTheTransform) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   pugi::xml_document document;
   gcCard* fixed = deck.NewCard();  // dealt 0
   ASSERT_TRUE(fixed->ReadEntry(Parse(document, "<card id='4' zLayer='2' x='100' y='200' angle='90' "
@@ -128,7 +128,7 @@ TEST(gcCard, PressingWhileAnyCardFliesDoesNothing) {
   QOR::JCTexture texture(nullptr, 0, 1300, 600);
   gcCardSheet sheet;
   sheet.SetTexture(&texture);
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   gcCard* card = deck.NewCard();
   QOR::gcCardRecord record = Record(0);
   record.position.Set(300.0f, 200.0f);

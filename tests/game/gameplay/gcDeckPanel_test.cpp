@@ -47,7 +47,7 @@ const std::vector<TestCard> kTwoCards = {{0, 0, 400, 300, 7, true, {}, {}}, {1, 
 
 struct Fixture {
   explicit Fixture(const std::string& edition, const std::string& level) : world(edition) {
-    board = std::make_unique<gcBoard>(&world.sheet);
+    board = std::make_unique<gcBoard>(&world.sheet, world.rules);
     EXPECT_TRUE(board->LoadSettings());
     board->LoadResources();
     log = std::make_unique<EventLog>();

@@ -61,7 +61,7 @@ std::vector<int32_t> Deal(gcDeck& deck, int count) {
 TEST(gcDeck, PairDealerGivesTheFourSuitsOfEachRankInARowAndStartsAgainAfter52) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   std::vector<int32_t> expected;
   for (int rank = 0; rank < 13; ++rank) {
     for (int suit = 0; suit < 4; ++suit) expected.push_back(rank + 13 * suit);
@@ -79,7 +79,7 @@ TEST(gcDeck, PairDealerGivesTheFourSuitsOfEachRankInARowAndStartsAgainAfter52) {
 TEST(gcDeck, ChainDealerGivesTheValuesInOrderRepeating) {
   EditionGlobals globals("chain");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kChainMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Chain());
   std::vector<int32_t> expected;
   for (int round = 0; round < 2; ++round) {
     for (int v = 0; v < 52; ++v) expected.push_back(v);
@@ -90,7 +90,7 @@ TEST(gcDeck, ChainDealerGivesTheValuesInOrderRepeating) {
 TEST(gcDeck, EveryCreatedCardTakesOneValueAlsoAFixedOne) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   gcCard* first = deck.NewCard();
   first->SetRecord(Record(0, {}, {}, 7));
   gcCard* second = deck.NewCard();
@@ -101,7 +101,7 @@ TEST(gcDeck, EveryCreatedCardTakesOneValueAlsoAFixedOne) {
 
 TEST(gcDeck, PairAndChainRulesForEveryPairOfValues) {
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   std::vector<int32_t> all(52);
   for (int v = 0; v < 52; ++v) all[v] = v;
   const std::vector<gcCard*> a = AddCards(deck, all);
@@ -137,7 +137,7 @@ TEST(gcDeck, PairAndChainRulesForEveryPairOfValues) {
   EXPECT_FALSE(gcDeck::IsPairMatch(a[20], a[20]));
   // The deck's own test follows its mode.
   EXPECT_TRUE(deck.IsMatch(a[5], b[18]));
-  deck.SetMode(gcDeck::kChainMode);
+  deck.SetRules(QOR::gcEditionRules::Chain());
   EXPECT_FALSE(deck.IsMatch(a[5], b[18]));
   EXPECT_TRUE(deck.IsMatch(a[5], b[6]));
 }
@@ -145,7 +145,7 @@ TEST(gcDeck, PairAndChainRulesForEveryPairOfValues) {
 TEST(gcDeck, FixedValueSurvivesShuffles) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   for (int i = 0; i < 20; ++i) deck.NewCard()->SetRecord(Record(i, {}, {}, i == 3 ? 7 : -1));
   std::vector<int32_t> before;
   deck.CollectValues(before, nullptr);
@@ -163,7 +163,7 @@ TEST(gcDeck, FixedValueSurvivesShuffles) {
 TEST(gcDeck, SeededShuffleDealsTheSameTwiceAndOnlyTheListedCardsMove) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   std::vector<int32_t> values;
   for (int v = 0; v < 30; ++v) values.push_back(v);
   AddCards(deck, values);
@@ -195,7 +195,7 @@ TEST(gcDeck, AssignValuesNeedsEqualCountsAndGivesJokersBack) {
   const int amount = player.GetCounter("player_joker_amount");
   const int counter = player.GetCounter("player_joker_counter");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   const std::vector<gcCard*> cards = AddCards(deck, {1, 2, 3});
   deck.AssignValues({9, 9}, nullptr);  // too few
   deck.AssignValues({}, nullptr);
@@ -220,7 +220,7 @@ TEST(gcDeck, PairSelectionSendsSelectedAndPairEvents) {
   EditionGlobals globals("pair");
   CardEventLog log(globals.Bus());
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   const std::vector<gcCard*> c = AddCards(deck, {5, 6, 19, 32});
   EXPECT_TRUE(deck.TryCard(c[0]));
   EXPECT_TRUE(deck.TryCard(c[1]));  // no match: the second becomes the selection
@@ -245,7 +245,7 @@ TEST(gcDeck, AllowedIdsRefuseOtherCardsSilently) {
   EditionGlobals globals("pair");
   CardEventLog log(globals.Bus());
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   const std::vector<gcCard*> c = AddCards(deck, {5, 6, 18});
   EXPECT_EQ(deck.AllowCard(2), c[2]);
   EXPECT_EQ(deck.AllowCard(99), nullptr);  // an id that names no card
@@ -262,7 +262,7 @@ TEST(gcDeck, ChainStepComparesWithTheCurrentCard) {
   EditionGlobals globals("chain");
   CardEventLog log(globals.Bus());
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kChainMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Chain());
   const std::vector<gcCard*> c = AddCards(deck, {12, 0, 18, 25});
   EXPECT_FALSE(deck.TryCard(c[1]));  // no current card
   EXPECT_EQ(log.Text(), "");
@@ -287,7 +287,7 @@ TEST(gcDeck, ChainStepComparesWithTheCurrentCard) {
 TEST(gcDeck, ChainJokerWithNoCurrentCardIsRefused) {
   EditionGlobals globals("chain");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kChainMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Chain());
   const std::vector<gcCard*> c = AddCards(deck, {3, 4});
   ASSERT_EQ(deck.GetCurrentCard(), nullptr);
   EXPECT_FALSE(deck.MakeJoker(deck.GetCurrentCard()));
@@ -303,7 +303,7 @@ TEST(gcDeck, RemovingACardTwiceIsRefused) {
   EditionGlobals globals("pair");
   CardEventLog log(globals.Bus());
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   const std::vector<gcCard*> c = AddCards(deck, {5, 18, 31});
   EXPECT_TRUE(deck.RemovePair(c[0], c[1]));
   EXPECT_FALSE(deck.RemovePair(c[0], c[1]));
@@ -317,7 +317,7 @@ TEST(gcDeck, RemovingACardTwiceIsRefused) {
   EXPECT_EQ(log.Text(), "29:0,1 30:0,1");
   EXPECT_TRUE(deck.RemovePair(c[0], c[1]));  // back on the board: it can go again
 
-  deck.SetMode(gcDeck::kChainMode);
+  deck.SetRules(QOR::gcEditionRules::Chain());
   deck.SetCurrentCard(c[0]);
   EXPECT_TRUE(deck.RemoveChainCard(c[2]));
   EXPECT_FALSE(deck.RemoveChainCard(c[2]));
@@ -326,7 +326,7 @@ TEST(gcDeck, RemovingACardTwiceIsRefused) {
 TEST(gcDeck, RemovalClearsMarksAndAllowedIds) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   const std::vector<gcCard*> c = AddCards(deck, {5, 18});
   deck.AllowCard(0);
   deck.AllowCard(1);
@@ -360,7 +360,7 @@ void ExpectFreeExactlyWhenUncovered(const gcDeck& deck) {
 TEST(gcDeck, ACardIsTakeableExactlyWhenEveryCardOverItIsRemoved) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   const std::vector<gcCard*> c = AddLevel(deck, "tests/game/fixtures/packs/Pack01/level01.xml");  // FixturePacks.h
   ASSERT_EQ(c.size(), 6u);
   ExpectFreeExactlyWhenUncovered(deck);
@@ -383,7 +383,7 @@ TEST(gcDeck, ACardIsTakeableExactlyWhenEveryCardOverItIsRemoved) {
     ExpectFreeExactlyWhenUncovered(deck);
   }
   // Removing card 5 alone frees exactly 3 and 4 (their only cover).
-  deck.SetMode(gcDeck::kChainMode);
+  deck.SetRules(QOR::gcEditionRules::Chain());
   deck.SetCurrentCard(c[0]);
   ASSERT_TRUE(deck.RemoveChainCard(c[5]));
   EXPECT_TRUE(c[3]->IsFree());
@@ -403,7 +403,7 @@ TEST(gcDeck, OptionEventsSetTheQuadsAgainFromTheSheet) {
   sheet.SetTexture(&texture);
   EXPECT_FLOAT_EQ(sheet.GetCellSize().x, 100.0f);
   EXPECT_FLOAT_EQ(sheet.GetCellSize().y, 100.0f);
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   gcCard* card = AddCards(deck, {14})[0];
   const auto cellOf = [](const gcCard* c, gcCard::Quad quad) {
     const QOR::JS_VERTEX* v = c->GetQuad(quad).GetVertices();
@@ -440,7 +440,7 @@ TEST(gcDeck, OptionEventsSetTheQuadsAgainFromTheSheet) {
 TEST(gcDeck, ClearForgetsTheCardsItDestroys) {
   EditionGlobals globals("chain");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kChainMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Chain());
   const std::vector<gcCard*> c = AddCards(deck, {1, 2});
   deck.SetCurrentCard(c[0]);
   deck.AllowCard(1);
@@ -457,7 +457,7 @@ TEST(gcDeck, ADestroyedDeckLeavesTheBus) {
   const std::size_t before = globals.Bus().ListenerCount();
   {
     gcCardSheet sheet;
-    gcDeck deck(&sheet, gcDeck::kPairMode);
+    gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
     EXPECT_EQ(globals.Bus().ListenerCount(), before + 1);
   }
   EXPECT_EQ(globals.Bus().ListenerCount(), before);
@@ -485,7 +485,7 @@ struct ClearingCallback {
 TEST(gcDeck, ClearingFromAFlightCallbackDestroysNoRunningCard) {
   EditionGlobals globals("pair");
   gcCardSheet sheet;
-  gcDeck deck(&sheet, gcDeck::kPairMode);
+  gcDeck deck(&sheet, QOR::gcEditionRules::Pair());
   gcCard* card = AddCards(deck, {1, 2})[0];
   ClearingCallback callback{&deck};
   QOR::gcFlightParams params;

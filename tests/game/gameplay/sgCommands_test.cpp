@@ -56,7 +56,7 @@ gcCard* SlotTop(gcBoard& board, int slot) { return board.GetDeckPanel().GetSlot(
 
 struct Fixture {
   explicit Fixture(const std::string& edition, const std::string& level = kLevel) : world(edition) {
-    board = std::make_unique<gcBoard>(&world.sheet);
+    board = std::make_unique<gcBoard>(&world.sheet, world.rules);
     EXPECT_TRUE(board->LoadSettings());
     opener = std::make_unique<PassOpener>(*board);
     EXPECT_TRUE(qor_test::LoadLevelText(*board, level, world.player));
