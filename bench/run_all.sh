@@ -85,7 +85,7 @@ session() {
   [ -x "$b/session_memory" ] || return 0
   local i
   for i in "$@"; do
-    [ "$i" -le "$sessions" ] && plain "session_$i" "$b/session_memory" --game "$build/game/solitaire" 3
+    [ "$i" -le "$sessions" ] && plain "session_$i" "${xvfb[@]}" "$b/session_memory" --game "$build/game/solitaire" 3
   done
   return 0
 }
