@@ -13,18 +13,23 @@
 // with a screen larger than 1024 by 768 (-s "-screen 0 1280x1024x24"), from
 // the repository root (the game reads Resources/ there), with xdotool
 // installed. The median of the repetitions is the figure to quote.
+// The game's cores are also given per thread: its main thread, its two
+// busiest other threads and the rest. BM_WakeUpsAlone measures the same way a
+// process that only wakes up at a period, the floor under such periods.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -54,6 +59,10 @@ enum class Screen { Title, LevelLeftAlone, PausedLevel };
 struct Measured {
   double cores = 0.0;
   double mainCores = 0.0;  // the process's first thread: the game's loop
+  // The other threads, the busiest first: at rest the game's sound thread and
+  // OpenAL's mixer, both waking about 100 times a second (neither is named,
+  // so they are told apart only by a profiler), then the idle rest.
+  std::vector<double> otherCores;
   double peakMB = 0.0;
 };
 
@@ -71,17 +80,24 @@ std::map<long, unsigned long long> ThreadNanoseconds(long pid) {
   return times;
 }
 
-// Cores in use between two readings: every thread alive at both, and the main thread alone.
+// Cores in use between two readings: every thread alive at both, the main
+// thread alone, and the others each (the busiest first).
 void Cores(long pid, const std::map<long, unsigned long long>& before,
            const std::map<long, unsigned long long>& after, double seconds, Measured& out) {
   unsigned long long all = 0;
   unsigned long long main = 0;
+  out.otherCores.clear();
   for (const auto& [tid, ns] : after) {
     const auto found = before.find(tid);
     if (found == before.end() || ns < found->second) continue;
     all += ns - found->second;
-    if (tid == pid) main = ns - found->second;
+    if (tid == pid) {
+      main = ns - found->second;
+    } else {
+      out.otherCores.push_back(static_cast<double>(ns - found->second) * 1e-9 / seconds);
+    }
   }
+  std::sort(out.otherCores.begin(), out.otherCores.end(), std::greater<double>());
   out.cores = static_cast<double>(all) * 1e-9 / seconds;
   out.mainCores = static_cast<double>(main) * 1e-9 / seconds;
 }
@@ -264,6 +280,12 @@ void BM_IdleGameVsBareWindow(benchmark::State& state) {
   }
   state.counters["game_cores"] = game.cores;
   state.counters["game_main_cores"] = game.mainCores;
+  game.otherCores.resize(std::max<size_t>(game.otherCores.size(), 2), 0.0);
+  state.counters["game_busiest_other_cores"] = game.otherCores[0];
+  state.counters["game_second_other_cores"] = game.otherCores[1];
+  double rest = 0.0;
+  for (size_t i = 2; i < game.otherCores.size(); ++i) rest += game.otherCores[i];
+  state.counters["game_rest_cores"] = rest;
   state.counters["bare_cores"] = bare.cores;
   state.counters["idle_ratio"] = bare.cores > 0 ? game.cores / bare.cores : 0.0;
   state.counters["game_peak_MB"] = game.peakMB;
@@ -286,6 +308,43 @@ BENCHMARK(BM_IdleGameVsBareWindow)
     ->Repetitions(5)
     ->Unit(benchmark::kSecond);
 
+// What waking up alone costs on this machine: a process whose one thread only
+// sleeps to the next of `rate` ticks a second, as the game's periods do (its
+// 60 Hz ticks, its sound thread's 100 passes a second), measured from outside
+// as the screens are. The floor under any program that keeps such a period.
+void BM_WakeUpsAlone(benchmark::State& state) {
+  const int rate = static_cast<int>(state.range(0));
+  constexpr double kSleeperMeasureSeconds = 10.0;
+  Measured sleeper;
+  const double loadBefore = LoadAverage();
+  for (auto _ : state) {
+    std::string error;
+    QOR::JCChildProcess child;
+    if (!child.Start({selfPath, "--sleeper", std::to_string(rate), std::to_string(kSleeperMeasureSeconds + 3.0)},
+                     error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto before = ThreadNanoseconds(child.Pid());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSleeperMeasureSeconds));
+    const auto after = ThreadNanoseconds(child.Pid());
+    Cores(child.Pid(), before, after, std::chrono::duration<double>(Clock::now() - start).count(), sleeper);
+    child.Stop();
+  }
+  state.counters["cores"] = sleeper.cores;
+  state.counters["load"] = (loadBefore + LoadAverage()) / 2.0;
+}
+BENCHMARK(BM_WakeUpsAlone)->ArgName("rate")->Arg(60)->Arg(100)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
+
+int RunSleeper(int rate, double seconds) {
+  const auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  for (auto next = Clock::now() + tick; next < end; next += tick) std::this_thread::sleep_until(next);
+  return 0;
+}
+
 // The bare window asks for what the game's window asks for: no depth, no
 // stencil (SDL keeps attributes set before its video is started again).
 int RunBareWindowLikeTheGame(double seconds) {
@@ -299,6 +358,7 @@ int RunBareWindowLikeTheGame(double seconds) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return RunBareWindowLikeTheGame(std::atof(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "--sleeper") == 0) return RunSleeper(std::atoi(argv[2]), std::atof(argv[3]));
   selfPath = argv[0];
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

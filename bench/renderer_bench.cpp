@@ -15,7 +15,8 @@
 // frame equals the one before: the engine's device leaves out frames equal to
 // the one shown, and this is the cost of drawing. It is also the dearest case
 // for that check, which finds the difference only at the frame's last draw.
-// BM_RendererSprites/still times a frame that repeats the one shown.
+// With no sprites the clear colour changes instead, so the empty frame is
+// drawn too. BM_RendererSprites/still times a frame that repeats the one shown.
 //
 // BM_RendererVsSdl draws both in turn, blocks of frames A B A B in one run, and
 // reports the renderer's thread CPU, process CPU and wall time per frame each
@@ -88,11 +89,15 @@ class EngineScene {
     sprites_.clear();
     QOR::PublishRenderer(nullptr);
   }
-  // One frame; answers its draw calls. move: the last sprite moves by a pixel.
+  // One frame; answers its draw calls. move: the last sprite moves by a pixel;
+  // with no sprites the clear colour changes in its lowest bit instead, so an
+  // empty frame is still drawn and presented, not left out as a repeat.
   uint32_t DrawFrame(bool move = true) {
     if (move && !sprites_.empty()) {
       const int last = static_cast<int>(sprites_.size()) - 1;
       sprites_.back()->GetTransform()->SetPosition(SpriteX(last) + static_cast<float>(++frames_ % 2), SpriteY(last), 0);
+    } else if (move) {
+      renderer_.SetClearColor(0xFF000000u | static_cast<uint32_t>(++frames_ % 2));
     }
     renderer_.BeginFrame();
     for (const auto& sprite : sprites_) sprite->Draw();
