@@ -23,6 +23,17 @@ using QOR::PlatformFiles;
 using qor_test::GlobalsFolder;
 using qor_test::TempFolder;
 
+// Globals on a 1024 by 768 desktop that change no screen mode and write each
+// notice they would show into `shown`.
+void PrepareGlobals(gcGlobals& globals, std::vector<std::string>& shown) {
+  globals.SetDesktopSize([](int32_t& w, int32_t& h) {
+    w = 1024;
+    h = 768;
+  });
+  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
+  globals.GetSaveNotice().SetShower([&shown](const std::string&, const std::string& text) { shown.push_back(text); });
+}
+
 // The player is told at the first failed save, not again while the saves keep
 // failing the same way, and again at the first failure after a save that
 // worked or when the cause changes.
@@ -95,13 +106,8 @@ TEST(gcSaveNotice, AStartThatCannotSaveIsToldOnce) {
   fs::create_directories(folder.Home());
   TempFolder::Write(folder.Home("Tarnisk"), "a file where the company's folder should be");
   gcGlobals globals;
-  globals.SetDesktopSize([](int32_t& w, int32_t& h) {
-    w = 1024;
-    h = 768;
-  });
-  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
   std::vector<std::string> shown;
-  globals.GetSaveNotice().SetShower([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  PrepareGlobals(globals, shown);
   ASSERT_TRUE(globals.Init("game.plist"));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(globals.GetSaveFolder()), std::string::npos) << shown[0];
@@ -118,13 +124,8 @@ TEST(gcSaveNotice, ASettingsFileThatIsAFolderIsMovedAsideAndTold) {
   fs::create_directories(save + "game.plist/inside");
   TempFolder::Write(save + "game.plist/inside/note", "kept");
   gcGlobals globals;
-  globals.SetDesktopSize([](int32_t& w, int32_t& h) {
-    w = 1024;
-    h = 768;
-  });
-  globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
   std::vector<std::string> saveFailures;
-  globals.GetSaveNotice().SetShower([&](const std::string&, const std::string& text) { saveFailures.push_back(text); });
+  PrepareGlobals(globals, saveFailures);
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(globals.Init("game.plist"));
   const std::string printed = ::testing::internal::GetCapturedStderr();
@@ -207,13 +208,8 @@ TEST(gcSaveNotice, ALinkedPlayersFileNamesTheFolderWhereTheWriteFailed) {
         break;
     }
     gcGlobals globals;
-    globals.SetDesktopSize([](int32_t& w, int32_t& h) {
-      w = 1024;
-      h = 768;
-    });
-    globals.SetScreenModeSetter([](int32_t, int32_t, bool, bool) {});
     std::vector<std::string> shown;
-    globals.GetSaveNotice().SetShower([&](const std::string&, const std::string& text) { shown.push_back(text); });
+    PrepareGlobals(globals, shown);
     ASSERT_TRUE(globals.Init("game.plist"));
     ASSERT_TRUE(shown.empty()) << shown[0];
     {
