@@ -61,6 +61,27 @@ std::vector<std::set<int>> ItemIds(const pugi::xml_node& layout) {
   return items;
 }
 
+// The scene lists the editions name.
+std::set<std::string> EditionSceneLists(const pugi::xml_document& editions) {
+  std::set<std::string> lists;
+  for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='scenes']")) {
+    lists.insert(key.node().next_sibling("string").text().as_string());
+  }
+  return lists;
+}
+
+// The window files a scene list names, in its order; empty when the list does not load.
+std::vector<std::string> WindowKeysOf(const std::string& list) {
+  std::vector<std::string> keys;
+  pugi::xml_document document;
+  if (!document.load_file(FileOfKey(list).c_str())) return keys;
+  for (pugi::xml_node entry : document.document_element().children()) {
+    const std::string key = entry.attribute("file").as_string();
+    if (!key.empty()) keys.push_back(key);
+  }
+  return keys;
+}
+
 struct Window {
   std::string file;
   std::string type;
@@ -73,19 +94,15 @@ class ShippedWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     // The engine's list and every edition's scenes.
-    std::set<std::string> lists = {"data/share/main/other windows.xml"};
     pugi::xml_document editions;
     ASSERT_TRUE(editions.load_file((kResources / "data/share/main/other/editions.plist").c_str()));
-    for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='scenes']")) {
-      lists.insert(key.node().next_sibling("string").text().as_string());
-    }
+    std::set<std::string> lists = EditionSceneLists(editions);
+    lists.insert("data/share/main/other windows.xml");
     ASSERT_GE(lists.size(), 2u) << "no edition names its scenes";
     for (const std::string& list : lists) {
-      pugi::xml_document document;
-      ASSERT_TRUE(document.load_file(FileOfKey(list).c_str())) << list;
-      for (pugi::xml_node entry : document.document_element().children()) {
-        const std::string key = entry.attribute("file").as_string();
-        if (key.empty()) continue;
+      const std::vector<std::string> keys = WindowKeysOf(list);
+      ASSERT_FALSE(keys.empty()) << list;
+      for (const std::string& key : keys) {
         auto window = std::make_unique<Window>();
         window->file = key;
         ASSERT_TRUE(window->document.load_file(FileOfKey(key).c_str())) << key;
@@ -250,10 +267,7 @@ TEST(MissingScreenWindows, NamesOnlyTheScreensThatLeadOn) {
 TEST(ShippedEditions, SellNoPacksAndShowNoOfferWallFreeCoinsOrRestore) {
   pugi::xml_document editions;
   ASSERT_TRUE(editions.load_file((kResources / "data/share/main/other/editions.plist").c_str()));
-  std::set<std::string> lists;
-  for (const pugi::xpath_node& key : editions.select_nodes("//key[text()='scenes']")) {
-    lists.insert(key.node().next_sibling("string").text().as_string());
-  }
+  const std::set<std::string> lists = EditionSceneLists(editions);
   ASSERT_EQ(lists.size(), 3u);
   for (const char* flag : {"free", "f2p"}) {
     const pugi::xpath_node_set keys = editions.select_nodes(("//key[text()='" + std::string(flag) + "']").c_str());
@@ -267,11 +281,9 @@ TEST(ShippedEditions, SellNoPacksAndShowNoOfferWallFreeCoinsOrRestore) {
         << item.attribute("product_id").as_string();
   }
   for (const std::string& list : lists) {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_file(FileOfKey(list).c_str())) << list;
-    for (pugi::xml_node entry : document.document_element().children()) {
-      const std::string key = entry.attribute("file").as_string();
-      if (key.empty()) continue;
+    const std::vector<std::string> keys = WindowKeysOf(list);
+    ASSERT_FALSE(keys.empty()) << list;
+    for (const std::string& key : keys) {
       pugi::xml_document window;
       ASSERT_TRUE(window.load_file(FileOfKey(key).c_str())) << key;
       const pugi::xml_node root = window.document_element();
