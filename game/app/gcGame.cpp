@@ -98,6 +98,11 @@ bool gcGame::LoadData() {
   // The window was closed while loading: stop between steps.
   auto stopped = [] { return JCThread::StopRequested(); };
 
+  // Every card of every level is drawn from one of these pictures: one that
+  // cannot be loaded ends the start here, naming it, rather than leave the
+  // cards undrawn once a level begins.
+  if (const std::string unusable = globals.FindUnusableCardFaces(); !unusable.empty()) return fail(unusable);
+
   // 1. Players; a missing or unreadable file does not stop the loading.
   if (JCPlayerManager* players = globals.GetPlayerManager()) {
     const std::string folder = globals.GetSaveFolder();

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -46,7 +48,15 @@ class JCPlayer {
   std::map<std::string, int>& Items() { return items_; }
   const std::map<std::string, int>& Items() const { return items_; }
 
+  // What the last LoadXml had to change in the profile so that it can be
+  // played (one line each, for the player); handed over once.
+  std::vector<std::string> TakeLoadChanges();
+
+ protected:
+  void NoteLoadChange(std::string change) { loadChanges_.push_back(std::move(change)); }
+
  private:
+  std::vector<std::string> loadChanges_;
   std::map<std::string, int> items_;
   std::wstring name_;
   // Gains from 0 to 1: a new player starts at half volume.

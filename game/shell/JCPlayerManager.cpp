@@ -4,6 +4,7 @@
 #include <exception>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -181,6 +182,7 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
       changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
                         "\" could not be read and starts anew");
     }
+    for (std::string& change : player->TakeLoadChanges()) changes.push_back(std::move(change));
     if (FindPlayer(player->GetName())) {
       // Two players of one name (by hand, or names that were equal once
       // characters were left out): the later one plays on under a name of

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "engine/core/JCBinaryStream.h"
 #include "engine/core/JCEngineGlobals.h"
@@ -73,7 +74,17 @@ gPlayer_Solitaire::~gPlayer_Solitaire() {
 
 void gPlayer_Solitaire::LoadCardFaces() {
   ReleaseCardFaces();
-  const std::string key = gcGlobals::Instance().GetCardFacesFile(counters_.GetInt(counter::kFacesId));
+  const gcGlobals& globals = gcGlobals::Instance();
+  const int chosen = counters_.GetInt(counter::kFacesId);
+  const int shown = globals.GetUsableCardFaces(chosen);
+  if (shown != chosen) {
+    // A set the list lacks has no picture: the cards would not be drawn at
+    // all. The player is shown the classic faces and keeps them.
+    std::fprintf(stderr, "player \"%s\": no card faces of id %d; the classic faces are used\n", GetNameUtf8().c_str(),
+                 chosen);
+    counters_.SetInt(counter::kFacesId, shown);
+  }
+  const std::string key = globals.GetCardFacesFile(shown);
   if (key.empty() || !Repository) return;
   JCTexture* texture = Repository->AcquireTexture(key);
   if (!texture || texture == DefaultTexture()) return;
@@ -206,6 +217,14 @@ bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
                    GetNameUtf8().c_str(), error.what());
       whole = false;
     }
+  }
+  // A face set the list lacks (one damaged digit) would leave every card
+  // undrawn: the player gets the classic faces, and is told.
+  const int faces = counters_.GetInt(counter::kFacesId);
+  if (const int shown = gcGlobals::Instance().GetUsableCardFaces(faces); shown != faces) {
+    counters_.SetInt(counter::kFacesId, shown);
+    NoteLoadChange("the player \"" + GetNameUtf8() + "\" had the card faces " + std::to_string(faces) +
+                   ", which the game does not have; the classic faces are used");
   }
   SetDifficulty(node.attribute("difficulty").as_int(0));
   inapp_bought_ = node.attribute("inapp_bought").as_bool(false);

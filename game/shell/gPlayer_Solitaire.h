@@ -26,6 +26,8 @@ class gPlayer_Solitaire : public JCPlayer {
 
   // False when the profile could not be read whole (a malformed counters
   // dictionary: the counters keep their defaults, everything else is read).
+  // A card-face set the globals' list lacks becomes the classic one, noted
+  // among the load changes.
   bool LoadXml(const pugi::xml_node& node) override;
   bool SaveXml(pugi::xml_node node) const override;
   bool LoadBinary(JCBinaryStream& stream) override;
@@ -74,7 +76,8 @@ class gPlayer_Solitaire : public JCPlayer {
 
   // The texture of the face set "player_faces_id" names (through the globals'
   // card-face list), held from the repository; a texture held before is
-  // released first. Without one the renderer's default texture stands in.
+  // released first. A set the list lacks becomes the classic one (the counter
+  // too). Without a texture the renderer's default texture stands in.
   void LoadCardFaces();
   void ReleaseCardFaces();
   JCTexture* GetCardFaces() const;

@@ -11,6 +11,7 @@
 #include "engine/core/JCEngineGlobals.h"
 #include "engine/core/JCEventBus.h"
 #include "engine/core/JCFileSystem.h"
+#include "engine/core/JIResourceMedia.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCXmlHandle.h"
 #include "engine/core/JCXmlText.h"
@@ -194,7 +195,7 @@ bool gcGlobals::Init(const std::string& settingsFile) {
   LoadLetterbox();
   LoadSettingsFile(kUserSettingsFile);
   ApplyScreenMode();
-  LoadCardFaces();
+  if (!LoadCardFaces()) return false;
   if (JCGameCenter::Instance().SignIn()) JCGameCenter::Instance().SetAvailable(false);
   FileFault fault = PlatformFiles::kFaultNone;
   if (SaveSettings(&fault)) {
@@ -215,6 +216,27 @@ bool gcGlobals::IsMobilePlatform() const {
 std::string gcGlobals::GetCardFacesFile(int id) const {
   const auto found = cardFaces_.find(id);
   return found == cardFaces_.end() ? std::string() : found->second;
+}
+
+int gcGlobals::GetUsableCardFaces(int id) const {
+  if (cardFaces_.count(id) || !cardFaces_.count(kClassicCardFaces)) return id;
+  return kClassicCardFaces;
+}
+
+std::string gcGlobals::FindUnusableCardFaces() const {
+  JITextureStore* store = GetTextureStore();
+  if (!Repository || !store) return {};
+  for (const auto& [id, file] : cardFaces_) {
+    JCTexture* texture = Repository->AcquireTexture(file);
+    if (!texture || texture == store->GetDefaultTexture()) {
+      return std::string(kCardFacesKey) + ": the card faces of id " + std::to_string(id) + ", \"" + file +
+             "\", cannot be loaded (not found, or not a picture)";
+    }
+    // Kept by the repository until its unused entries go: the player's set
+    // is taken from there.
+    Repository->ReleaseTexture(texture);
+  }
+  return {};
 }
 
 std::string gcGlobals::GetSaveFolder() const {
@@ -400,9 +422,9 @@ void gcGlobals::DrawLetterbox() {
   }
 }
 
-void gcGlobals::LoadCardFaces() {
+bool gcGlobals::LoadCardFaces() {
   cardFaces_.clear();
-  if (!Repository) return;
+  if (!Repository) return true;
   // Without this list no level has card faces to draw: a missing or damaged
   // file ends the start with its name, as the other configuration files do.
   const JCXmlHandle document = AcquireConfigXml(Repository, kCardFacesKey);
@@ -410,6 +432,13 @@ void gcGlobals::LoadCardFaces() {
     if (faces.type() != pugi::node_element) continue;
     cardFaces_[faces.attribute("id").as_int(0)] = faces.attribute("file").as_string();
   }
+  if (cardFaces_.count(kClassicCardFaces)) return true;
+  // A player whose set is not listed is shown the classic faces: without
+  // them no level of that player could show a card.
+  ShowBox("Error", std::string(kCardFacesKey) + ": lists no classic card faces (a \"faces\" element with id=\"" +
+                       std::to_string(kClassicCardFaces) + "\")");
+  cardFaces_.clear();
+  return false;
 }
 
 bool gcGlobals::LoadResourceList(const std::string& key) {

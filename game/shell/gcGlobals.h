@@ -101,6 +101,15 @@ class gcGlobals {
   JCTutorial* GetTutorial() const { return tutorial_.get(); }
   JCWindowManager* GetWindowManager() const { return windowManager_.get(); }
   std::string GetCardFacesFile(int id) const;
+  // The face set every player falls back on; the list always has it.
+  static constexpr int kClassicCardFaces = 0;
+  // The face set a player who chose `id` is shown: that one when the list
+  // has it, else the classic faces (`id` itself while no list is read).
+  int GetUsableCardFaces(int id) const;
+  // What is wrong with the first set of the list whose picture cannot be
+  // made into a texture, naming the list and the picture; empty when every
+  // one can, or when no texture store is installed to make them.
+  std::string FindUnusableCardFaces() const;
   const gcLetterbox& GetLetterbox() const { return letterbox_; }
   const std::string& GetLanguageFolder() const { return languageFolder_; }
   const gPlist& GetSettings() const { return settings_; }
@@ -118,14 +127,18 @@ class gcGlobals {
   // Creates the managers, reads the shipped settings (`settingsFile` in the
   // data tree) and the user's copy, selects the edition, sets the screen mode,
   // reads the card faces and saves the settings. False when the shipped file
-  // is missing or the edition does not exist (after its box).
+  // is missing, the edition does not exist or the card faces list has no
+  // classic faces (after its box).
   bool Init(const std::string& settingsFile);
   bool LoadResourceList(const std::string& key);
   void RemoveResourceList();
   void ApplyScreenMode();
   void DrawLetterbox();
   void LoadLetterbox();
-  void LoadCardFaces();
+  // Reads "cards_faces.xml". False, after a box naming the file, when it
+  // lists no classic faces: a player without a set of their own would see no
+  // card. A file that is missing or does not parse ends the process (XML guard).
+  bool LoadCardFaces();
   // Reads only "fullscreen" and "player_hash" from the user's copy. A folder
   // (or anything else that is not a file) standing in its place is moved
   // aside under a new name and the player is told.

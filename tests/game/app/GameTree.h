@@ -75,6 +75,9 @@ class GameTree {
   void Edit(const std::string& rel, const std::string& from, const std::string& to) {
     ASSERT_TRUE(tree_.Edit(rel, from, to)) << rel << ": " << from;
   }
+  // Makes Resources/<rel> a file (or folder) of the tree's own, never the
+  // shipped one, and answers its path.
+  std::string Own(const std::string& rel, bool folder = false) { return tree_.Own(rel, folder).string(); }
   // Makes the tree play that edition ("pair", "chain", "bowling").
   void SetEdition(const std::string& edition) { ASSERT_TRUE(tree_.SetEdition(edition)) << tree_.Error(); }
   void SetEditionKey(const std::string& key, const std::string& valueXml) {

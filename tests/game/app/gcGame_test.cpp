@@ -229,6 +229,44 @@ TEST(gcGame, ANegativePriceInTheShopIsRefusedWhenTheListLoads) {
   EXPECT_NE(printed.find(told), std::string::npos) << printed;
 }
 
+// Every card of every level is drawn from one of the listed card-face
+// pictures: one that cannot be loaded ends the start, naming it and the list,
+// before the title is ever shown.
+TEST(gcGame, ACardFacePictureThatCannotBeLoadedEndsTheStartNamingIt) {
+  const struct {
+    const char* picture;
+    bool remove;  // else its bytes are no picture
+    const char* told;
+  } cases[] = {
+      {"cards_bright.png", true, "id 1, \"data/share/image/cards cards_bright.png\""},
+      {"cards_classic.png", false, "id 0, \"data/share/image/cards cards_classic.png\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    GameTree tree;
+    // The tree's own copies: the shipped pictures stay as they are.
+    const std::string path = tree.Own(std::string("data/share/image/cards/") + c.picture);
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    if (c.remove) {
+      fs::remove(path);
+    } else {
+      WriteFile(path, "\x89PNG not really");
+    }
+    tree.StartEngine();
+    gcGame* game = GetGameController();
+    ASSERT_NE(game, nullptr);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(game->LoadData());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string told = std::string("data/share/main/other cards_faces.xml: the card faces of ") + c.told +
+                             ", cannot be loaded";
+    EXPECT_NE(game->GetLoadError().find(told), std::string::npos) << game->GetLoadError();
+    EXPECT_NE(printed.find(told), std::string::npos) << printed;
+    // Nothing else was read: no player was made.
+    EXPECT_EQ(gcGlobals::Instance().GetPlayerManager()->GetPlayerCount(), 0);
+  }
+}
+
 TEST(gcGame, LevelWonTable) {
   struct Case {
     const char* name;

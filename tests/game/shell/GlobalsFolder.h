@@ -49,6 +49,8 @@ class GlobalsFolder {
   ~GlobalsFolder() { QOR::Repository = nullptr; }
   std::string Home(const std::string& rel = "") const { return home_ + "/" + rel; }
   std::string Resources() const { return tree_.Resources().string(); }
+  // Writes a file of the tree's own (the shipped one stays as it is).
+  void Write(const std::string& rel, const std::string& bytes) { tree_.Write(rel, bytes); }
 
  private:
   QOR::gcTestTree tree_;

@@ -220,6 +220,36 @@ TEST(gcGlobals, MissingEditionGivesItsMessageAndFalse) {
   EXPECT_FALSE(fs::exists(folder.Home()));
 }
 
+// Every player whose set the list lacks is shown the classic faces: a list
+// without them ends the start, naming the file.
+TEST(gcGlobals, ACardFaceListWithoutTheClassicFacesEndsTheStartNamingIt) {
+  const struct {
+    const char* list;
+    bool starts;
+  } cases[] = {
+      {R"(<cards_faces><faces id="1" file="data/share/image/cards cards_bright.png"/></cards_faces>)", false},
+      {R"(<cards_faces/>)", false},
+      {R"(<cards_faces><faces id="01" file="data/share/image/cards cards_classic.png"/></cards_faces>)", false},
+      {R"(<cards_faces><faces id="1" file="data/share/image/cards cards_bright.png"/>)"
+       R"(<faces id="0" file="data/share/image/cards cards_classic.png"/></cards_faces>)",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    GlobalsFolder folder("pair");
+    folder.Write("data/share/main/other/cards_faces.xml", c.list);
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, 1024, 768, call);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(globals.Init("game.plist"), c.starts);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string told = "[Error] data/share/main/other cards_faces.xml: lists no classic card faces";
+    EXPECT_EQ(printed.find(told) != std::string::npos, !c.starts) << printed;
+    globals.Shutdown();
+  }
+}
+
 TEST(gcGlobals, MissingShippedSettingsIsFalse) {
   GlobalsFolder folder("pair");
   gcGlobals globals;
