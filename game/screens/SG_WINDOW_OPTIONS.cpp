@@ -90,6 +90,9 @@ JS_GUI_EVENT* SG_WINDOW_OPTIONS::OnPointerUp(int32_t code) {
     if (faces_->WasItemClicked() && player) {
       player->SetCounter(counter::kFacesId, faces_->GetSelectedIndex());
       player->LoadCardFaces();
+      // A choice the card-face list lacks is shown as the classic faces: the
+      // tick goes where the faces in use are.
+      faces_->SelectIndex(player->GetCounter(counter::kFacesId));
       SendOptionEvent(kEventCardFacesChanged);
     }
   }

@@ -61,8 +61,13 @@ void gOptionsPages::OnItemClicked(JCPagesItem* item) {
 int32_t gOptionsPages::GetSelectedIndex() const { return selected_ ? selected_->GetIndex() : kNoSelection; }
 
 void gOptionsPages::SelectIndex(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= GetItems().size()) return;
-  if (auto* choice = dynamic_cast<gOptionsPagesItem*>(GetItems()[static_cast<size_t>(index)].get())) Choose(choice);
+  gOptionsPagesItem* choice = nullptr;
+  if (index >= 0 && static_cast<size_t>(index) < GetItems().size()) {
+    choice = dynamic_cast<gOptionsPagesItem*>(GetItems()[static_cast<size_t>(index)].get());
+  }
+  // A value no item stands for ticks none: a tick left where it was would
+  // show a choice that is not in use.
+  Choose(choice);
 }
 
 void gOptionsPages::Choose(gOptionsPagesItem* item) {
@@ -70,7 +75,7 @@ void gOptionsPages::Choose(gOptionsPagesItem* item) {
     auto* choice = dynamic_cast<gOptionsPagesItem*>(each.get());
     if (JC_GUI_CHECKBOX5* box = choice ? choice->GetCheckbox() : nullptr) box->SetChecked(false, true);
   }
-  if (JC_GUI_CHECKBOX5* box = item->GetCheckbox()) box->SetChecked(true, true);
+  if (JC_GUI_CHECKBOX5* box = item ? item->GetCheckbox() : nullptr) box->SetChecked(true, true);
   selected_ = item;
 }
 

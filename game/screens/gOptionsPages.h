@@ -40,7 +40,7 @@ class gOptionsPages : public JCPages {
 
   // 100500 when nothing is chosen.
   int32_t GetSelectedIndex() const;
-  // Nothing for an index outside the items.
+  // Ticks that item alone; an index outside the items ticks none.
   void SelectIndex(int32_t index);
   gOptionsPagesItem* GetSelected() const { return selected_; }
   // True when the last release chose an item; cleared by the next press.
@@ -48,6 +48,7 @@ class gOptionsPages : public JCPages {
   int32_t OnPointerDown(int32_t button) override;
 
  private:
+  // Ticks the item alone (none for null).
   void Choose(gOptionsPagesItem* item);
 
   gOptionsPagesItem* selected_ = nullptr;  // one of the items

@@ -25,6 +25,7 @@
 #include "game/screens/SG_WINDOW_PLAYERS.h"
 #include "game/screens/gOptionsPages.h"
 #include "game/screens/gcGameWindows.h"
+#include "game/testing/gcTestTree.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -117,9 +118,10 @@ TEST(gOptionsPages, ChoicesAreExclusiveAndNothingChosenAnswers100500) {
   pages.LoadLayout(layout.document_element(), nullptr);
   ASSERT_EQ(pages.GetItems().size(), 3u);
   EXPECT_EQ(pages.GetSelectedIndex(), 100500);
-  for (int32_t index : {2, 0, -1, 3, 1}) {
+  // An index no item stands for ticks none.
+  for (int32_t index : {2, 0, -1, 1, 3, 1}) {
     pages.SelectIndex(index);
-    const int32_t expected = index < 0 || index > 2 ? pages.GetSelectedIndex() : index;
+    const int32_t expected = index < 0 || index > 2 ? 100500 : index;
     EXPECT_EQ(pages.GetSelectedIndex(), expected) << index;
     for (int32_t i = 0; i < 3; ++i) {
       auto* item = static_cast<gOptionsPagesItem*>(pages.GetItems()[static_cast<size_t>(i)].get());
@@ -193,6 +195,51 @@ TEST_F(ScreensTest, OptionChangesApplyAtOnceAndAreAnnounced) {
   EXPECT_EQ(globals->Game().saves, 1);
   EXPECT_FALSE(driver->IsOpen("options"));
   EXPECT_EQ(player->GetCounter("player_back_id"), 3);
+}
+
+// The options tick the faces the cards are drawn with: a set the card-face
+// list lacks is shown as the classic faces and ticked as them, and a set that
+// no choice stands for is ticked as nothing.
+TEST_F(ScreensTest, OptionsTickTheFacesInUse) {
+  options.reset();
+  globals.reset();
+  globals = std::make_unique<ScreensGlobals>(*repository, "data/share/main/other scenes.xml", [](gcTestTree& tree) {
+    EXPECT_TRUE(tree.Edit("data/share/main/other/cards_faces.xml", "<faces id=\"1\"", "<faces id=\"5\""));
+  });
+  options = std::make_unique<RecordingOptions>();
+  gPlayer_Solitaire* player = globals->AddPlayer(L"Ann", true);
+  auto ticked = [](SG_WINDOW_OPTIONS* window) {
+    std::vector<int32_t> boxes;
+    const auto& items = window->GetFaces()->GetItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (static_cast<gOptionsPagesItem*>(items[i].get())->GetCheckbox()->IsChecked()) {
+        boxes.push_back(static_cast<int32_t>(i));
+      }
+    }
+    return boxes;
+  };
+
+  // The four-colour choice (the second box): the list has no such set.
+  auto* window = Open<SG_WINDOW_OPTIONS>("options");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->GetFaces()->GetItems().size(), 2u);
+  driver->Click(512 + 120 + 60, 384 + 58);
+  EXPECT_EQ(options->events, std::vector<int>{5});
+  EXPECT_EQ(player->GetCounter("player_faces_id"), 0);
+  EXPECT_NE(player->GetCardFaces(), renderer->GetDefaultTexture());
+  EXPECT_EQ(window->GetFaces()->GetSelectedIndex(), 0);
+  EXPECT_EQ(ticked(window), std::vector<int32_t>{0});
+  window->OnButton(SG_WINDOW_OPTIONS::kSave);
+  driver->Run();
+
+  // A set of the list that no choice stands for.
+  player->SetCounter("player_faces_id", 5);
+  player->LoadCardFaces();
+  ASSERT_EQ(player->GetCounter("player_faces_id"), 5);
+  window = Open<SG_WINDOW_OPTIONS>("options");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetFaces()->GetSelectedIndex(), 100500);
+  EXPECT_EQ(ticked(window), std::vector<int32_t>{});
 }
 
 TEST_F(ScreensTest, CancelPutsBackWhatThePlayerHadWhenTheOptionsOpened) {

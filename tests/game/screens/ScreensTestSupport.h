@@ -8,6 +8,7 @@
 // GL).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +45,15 @@ class RecordingOptions : public QOR::gOptionsListener {
 // the game's test world: the screens, the effects, the string table and a 1280
 // by 1024 desktop, with the recording game controller. `repository` must be
 // the engine's published repository; the groups the screens need are added.
+// `editTree` changes the tree's copy before anything reads it.
 class ScreensGlobals {
  public:
   // `scenes`: the window list (the pair edition's by default).
   explicit ScreensGlobals(QOR::JCResourceRepository& repository,
-                          const std::string& scenes = "data/share/main/other scenes.xml")
+                          const std::string& scenes = "data/share/main/other scenes.xml",
+                          const std::function<void(QOR::gcTestTree&)>& editTree = {})
       : world_([&](QOR::gcTestWorldOptions& o) {
+          o.editTree = editTree;
           o.fixturePacks = false;
           o.recording = false;
           o.repository = &repository;
