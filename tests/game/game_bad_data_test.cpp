@@ -46,6 +46,7 @@ enum class Damage {
   kFlipped,   // one flipped bit: the first byte of its last attribute value is no UTF-8 any more
   kRenamed,   // well-formed, its window's "_name" one byte off
   kLeadOnOnly,  // a window list that keeps only the screens that lead on (none of the others)
+  kNoClassic,   // a card-face list whose classic faces (id="0") have another id
 };
 
 enum class Outcome {
@@ -121,6 +122,14 @@ void Spoil(const fs::path& file, Damage damage) {
       WriteAll(file.string(), bytes);
       break;
     }
+    case Damage::kNoClassic: {
+      std::string bytes = ReadAll(file.string());
+      const size_t id = bytes.find("id=\"0\"");
+      ASSERT_NE(id, std::string::npos) << file;
+      bytes[id + 4] = '2';
+      WriteAll(file.string(), bytes);
+      break;
+    }
     case Damage::kRenamed: {
       std::string bytes = ReadAll(file.string());
       const size_t name = bytes.find("_name=\"");
@@ -187,6 +196,7 @@ constexpr Damage kForeign = Damage::kForeign;
 constexpr Damage kFlipped = Damage::kFlipped;
 constexpr Damage kRenamed = Damage::kRenamed;
 constexpr Damage kLeadOnOnly = Damage::kLeadOnOnly;
+constexpr Damage kNoClassic = Damage::kNoClassic;
 constexpr Outcome kEnds = Outcome::kEnds;
 constexpr Outcome kGoesOn = Outcome::kGoesOn;
 
@@ -211,6 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
         QOR_EVERY_DAMAGE("CardFaceList", "Resources/data/share/main/other/cards_faces.xml", "cards_faces.xml"),
         BadFile{"CardFaceListFlipped", "Resources/data/share/main/other/cards_faces.xml", kFlipped, kEnds,
                 "cards_faces.xml"},
+        BadFile{"CardFaceListWithoutClassic", "Resources/data/share/main/other/cards_faces.xml", kNoClassic, kEnds,
+                "cards_faces.xml: lists no classic card faces"},
+        // Nor without a picture of the list.
+        BadFile{"CardSheetCutShort", "Resources/data/share/image/cards/cards_classic.png", kCut, kEnds,
+                "cards_faces.xml: the card faces of id 0, \"data/share/image/cards cards_classic.png\""},
+        BadFile{"CardSheetMissing", "Resources/data/share/image/cards/cards_bright.png", kMissing, kEnds,
+                "cards_faces.xml: the card faces of id 1, \"data/share/image/cards cards_bright.png\""},
+        BadFile{"CardSheetGarbage", "Resources/data/share/image/cards/cards_bright.png", kGarbage, kEnds,
+                "cards_faces.xml: the card faces of id 1, \"data/share/image/cards cards_bright.png\""},
         // What the loader thread reads.
         QOR_EVERY_DAMAGE("Strings", "Resources/data/en/strings.xml", "strings.xml"),
         // Without its language folder the desktop game has no language folder, so no texts.
@@ -251,7 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"PackFolderGap", "Resources/Pack03", kMissing, kGoesOn, ""},
         BadFile{"ButtonPictureGarbage", "Resources/data/share/image/gui/button_orange.png", kGarbage, kGoesOn, ""},
         BadFile{"FontPictureMissing", "Resources/data/share/font/font_small.png", kMissing, kGoesOn, ""},
-        BadFile{"CardSheetCutShort", "Resources/data/share/image/cards/cards_classic.png", kCut, kGoesOn, ""},
         BadFile{"SplashMissing", "Resources/data/share/image/title/splash_studio.png", kMissing, kGoesOn, ""},
         BadFile{"UserSettingsGarbage", "home/Tarnisk/SolitairePairs/game.plist", kGarbage, kGoesOn, ""},
         BadFile{"UserSettingsCutShort", "home/Tarnisk/SolitairePairs/game.plist", kCut, kGoesOn, ""},
