@@ -47,6 +47,7 @@ void JCWindow_Editbox::LoadSettings(const pugi::xml_node& settings) {
 }
 
 void JCWindow_Editbox::OnOpen() {
+  notice_ = nullptr;
   if (undrawable_) undrawable_->SetVisible(false);
   if (refused_) refused_->SetVisible(false);
   if (!lineBox_) return;
@@ -83,12 +84,21 @@ JS_GUI_EVENT* JCWindow_Editbox::OnPointerDown(int32_t code) {
 JS_GUI_EVENT* JCWindow_Editbox::OnPointerUp(int32_t code) {
   JS_GUI_EVENT* event = JCWindow::OnPointerUp(code);
   if (!lineBox_) return event;
-  // Said as the player types: a character that would show as "?" was not taken.
-  if (undrawable_) undrawable_->SetVisible(lineBox_->RefusedUndrawable());
-  // Likewise a character a name may not hold (a blank, a hyphen): it is not
-  // dropped without a word.
-  if (refused_) refused_->SetVisible(lineBox_->RefusedCharacter());
   const std::wstring& text = lineBox_->GetText();
+  // A key the line box did not take is said, and the saying stays: a player
+  // typing at a normal pace looks at the name once it is typed, and "Ana Lee"
+  // that became "AnaLee" must still be explained then. A character that would
+  // show as "?" and one a name may not hold (a blank, a hyphen) have a notice
+  // each in one place; the later refusal is the one shown. Emptying the text
+  // takes the notice away (nothing typed is left to explain), as does closing.
+  if (lineBox_->RefusedCharacter())
+    notice_ = refused_;
+  else if (lineBox_->RefusedUndrawable())
+    notice_ = undrawable_;
+  else if (text.empty())
+    notice_ = nullptr;
+  if (undrawable_) undrawable_->SetVisible(notice_ && notice_ == undrawable_);
+  if (refused_) refused_->SetVisible(notice_ && notice_ == refused_);
   if (text.empty()) {
     SetOkState(false);
     return event;
@@ -107,6 +117,14 @@ void JCWindow_Editbox::SetOkState(bool accepted) {
     ok_->ShowNormalFrame();
     return;
   }
+  // Refused, OK keeps its enabled flag but takes no press: the button's state
+  // machine enters hover, and so a press, only from its normal state, and the
+  // disabled look is not that state. That is kept on purpose rather than
+  // letting a press report a refused text (for a name, an empty or a taken
+  // one that makes nobody): what the line box dropped is said by its notice
+  // and why the text is refused by the error label, so a press that does
+  // nothing is never left unexplained, and Cancel still closes. OnButton,
+  // called directly, still reports whatever the text.
   ok_->ShowDisabledFrame();
   if (error_ && lineBox_ && !lineBox_->GetText().empty()) error_->SetVisible(true);
 }

@@ -14,11 +14,13 @@ class JC_GUI_WLABEL;
 // A one-line text entry: the line box (widget 2) takes what is typed, OK (3)
 // and cancel (4) report the text and close the window, the error label (5)
 // shows when the validator refuses the text, and the refusal label (7), when
-// the description has one, shows while the last key typed a character that
-// the line box's font cannot draw (the line box refuses it), and the refused
-// label (8), when there is one, while the last key typed one of the refused
-// characters. The line box is the window's only text field: it keeps the
-// typing whatever else in the window is pressed.
+// the description has one, shows once a key typed a character that the line
+// box's font cannot draw (the line box refuses it), and the refused label (8),
+// when there is one, once a key typed one of the refused characters. A notice
+// stays until a later refusal replaces it, the text is emptied or the window
+// opens again. OK in its refused look takes no press. The line box is the
+// window's only text field: it keeps the typing whatever else in the window
+// is pressed.
 class JCWindow_Editbox : public JCWindow {
  public:
   using ResultCallback = void (*)(void* context, bool ok, const std::wstring& text);
@@ -74,6 +76,7 @@ class JCWindow_Editbox : public JCWindow {
   JC_GUI_WLABEL* error_ = nullptr;
   JC_GUI_WLABEL* undrawable_ = nullptr;
   JC_GUI_WLABEL* refused_ = nullptr;
+  JC_GUI_WLABEL* notice_ = nullptr;  // the notice shown: undrawable_, refused_ or none
   uint32_t textColor_ = 0xFFFFFFFFu;
   uint32_t errorColor_ = 0xFFFF0000u;
   void* resultContext_ = nullptr;

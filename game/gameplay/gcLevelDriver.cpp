@@ -134,6 +134,7 @@ bool gcLevelDriver::Load(const std::string& levelKey, uint32_t seed, int32_t pac
   }
   log_.clear();
   lastValues_.clear();
+  time_ = 0.0f;
   gameplay_.TakeDrawnBonuses();
   if (!gameplay_.StartLevel(levelKey)) return false;
   Settle();
@@ -155,9 +156,22 @@ int32_t gcLevelDriver::Settle(float frameSeconds, int32_t maxFrames) {
     }
     FrameTime = frameSeconds;
     gameplay_.Update();
+    time_ += frameSeconds;
     if (bus) bus->FlushQueued();
   }
   return frames;
+}
+
+void gcLevelDriver::Wait(float seconds) {
+  JCEventBus* bus = Globals().GetEventBus();
+  const float end = time_ + seconds;
+  // Half a frame of slack, so that a wait of whole frames runs no extra one.
+  while (time_ + frameSeconds_ * 0.5f < end) {
+    FrameTime = frameSeconds_;
+    gameplay_.Update();
+    time_ += frameSeconds_;
+    if (bus) bus->FlushQueued();
+  }
 }
 
 gcCard* gcLevelDriver::FindCard(int32_t id) const { return gameplay_.GetBoard()->GetDeck().FindCard(id); }

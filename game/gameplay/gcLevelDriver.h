@@ -48,6 +48,12 @@ class gcLevelDriver {
   // The frame length Load and Play settle with (1/60 s unless set): a coarser
   // one plays the same moves in fewer frames.
   void SetFrameSeconds(float frameSeconds) { frameSeconds_ = frameSeconds; }
+  // Runs frames of that length for about this long, whatever moves: a
+  // player's pause between two moves, in which the multiplier runs down.
+  void Wait(float seconds);
+  // The seconds of frames run since the level was loaded (its settling
+  // included): the clock of a player's pace.
+  float GetTime() const { return time_; }
 
   // The moves a player could make now, in a fixed order: pairs (or chain
   // cards), deal, jokers, reshuffle, undo. Empty once the level has ended.
@@ -85,6 +91,7 @@ class gcLevelDriver {
   std::vector<int32_t> lastValues_;
   bool logging_ = false;
   float frameSeconds_ = 1.0f / 60.0f;
+  float time_ = 0.0f;
 };
 
 }  // namespace QOR

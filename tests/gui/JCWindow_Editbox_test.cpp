@@ -146,8 +146,9 @@ TEST_F(EditboxTest, RefusedCharactersAndTheLengthLimitTypeNothing) {
 }
 
 // A character the line box's font cannot draw is not taken, and the dialog
-// says so at once; the next character it can draw takes the notice away.
-TEST_F(EditboxTest, ACharacterTheFontCannotDrawIsRefusedAndSaidAsTyped) {
+// says so at once; the notice stays while more is typed, until the text is
+// emptied or the dialog opens again.
+TEST_F(EditboxTest, ACharacterTheFontCannotDrawIsRefusedAndSaidUntilTheTextIsEmptied) {
   JC_GUI_WLABEL* notice = editbox->GetUndrawableLabel();
   ASSERT_NE(notice, nullptr);
   Open();
@@ -156,6 +157,12 @@ TEST_F(EditboxTest, ACharacterTheFontCannotDrawIsRefusedAndSaidAsTyped) {
   Type(kOtherCharacter, U'\u65e5');
   EXPECT_EQ(editbox->GetText(), L"");
   EXPECT_TRUE(notice->IsVisible());
+  TypeText("mi");
+  EXPECT_TRUE(notice->IsVisible());
+  Type(8, 0);  // backspace, backspace: the text is empty
+  Type(8, 0);
+  EXPECT_EQ(editbox->GetText(), L"");
+  EXPECT_FALSE(notice->IsVisible());
   TypeText("mi");
   EXPECT_FALSE(notice->IsVisible());
   Type(kOtherCharacter, U'\u00e9');
@@ -203,32 +210,104 @@ TEST_F(EditboxTest, APressElsewhereInTheDialogLeavesTheTypingWithTheLineBox) {
 }
 
 // A blank or a sign that a name may not hold is not taken, and the dialog
-// says so as the next one it may hold takes the notice away.
-TEST_F(EditboxTest, ABlankOrASignIsRefusedAndSaidAsTyped) {
-  JC_GUI_WLABEL* notice = editbox->GetRefusedLabel();
-  ASSERT_NE(notice, nullptr);
+// says so; the notice stays while the rest of the name is typed (a player
+// looks at the name once it is typed), until the text is emptied or the
+// dialog opens again. The two notices stand in one place: the later refusal
+// is the one shown.
+TEST_F(EditboxTest, ABlankOrASignIsRefusedAndSaidUntilTheTextIsEmptiedOrTheDialogCloses) {
+  JC_GUI_WLABEL* refused = editbox->GetRefusedLabel();
+  JC_GUI_WLABEL* undrawable = editbox->GetUndrawableLabel();
+  ASSERT_NE(refused, nullptr);
+  ASSERT_NE(undrawable, nullptr);
   constexpr int32_t kMinusKey = 189;
+  constexpr int32_t kOtherCharacter = 223;
+  constexpr int32_t kBackspace = 8;
+  struct Key {
+    int32_t key;
+    char32_t character;
+    const wchar_t* text;  // afterwards
+    bool refusedShown;
+    bool undrawableShown;
+  };
+  const Key keys[] = {
+      {'A', U'A', L"A", false, false},
+      {'N', U'n', L"An", false, false},
+      {'A', U'a', L"Ana", false, false},
+      {' ', U' ', L"Ana", true, false},
+      {'L', U'L', L"AnaL", true, false},
+      {'E', U'e', L"AnaLe", true, false},
+      {'E', U'e', L"AnaLee", true, false},
+      {kMinusKey, U'-', L"AnaLee", true, false},
+      {kOtherCharacter, U'\u65e5', L"AnaLee", false, true},
+      {'2', U'2', L"AnaLee2", false, true},
+      {kMinusKey, U'-', L"AnaLee2", true, false},
+      {kBackspace, 0, L"AnaLee", true, false},
+  };
   Open();
-  EXPECT_FALSE(notice->IsVisible());
-  TypeText("Ana");
-  EXPECT_FALSE(notice->IsVisible());
+  EXPECT_FALSE(refused->IsVisible());
+  for (const Key& k : keys) {
+    Type(k.key, k.character);
+    SCOPED_TRACE(testing::Message() << "after key " << k.key << ", text " << testing::PrintToString(std::wstring(k.text)));
+    EXPECT_EQ(editbox->GetText(), k.text);
+    EXPECT_EQ(refused->IsVisible(), k.refusedShown);
+    EXPECT_EQ(undrawable->IsVisible(), k.undrawableShown);
+  }
+  // Emptied, nothing typed is left to explain.
+  for (int i = 0; i < 6; ++i) Type(kBackspace, 0);
+  EXPECT_EQ(editbox->GetText(), L"");
+  EXPECT_FALSE(refused->IsVisible());
+  // A blank as the first key is said though the text stays empty, and a
+  // pointer release does not take the notice away.
   Type(' ', U' ');
-  EXPECT_TRUE(notice->IsVisible());
-  EXPECT_FALSE(editbox->GetUndrawableLabel()->IsVisible());
-  TypeText("Lee");
-  EXPECT_FALSE(notice->IsVisible());
-  Type(kMinusKey, U'-');
-  EXPECT_TRUE(notice->IsVisible());
-  TypeText("2");
-  EXPECT_FALSE(notice->IsVisible());
-  EXPECT_EQ(editbox->GetText(), L"AnaLee2");
-  Type(kMinusKey, U'-');
-  EXPECT_TRUE(notice->IsVisible());
+  EXPECT_TRUE(refused->IsVisible());
+  Click(512 - 200, 384 + 20);
+  EXPECT_TRUE(refused->IsVisible());
+  TypeText("Bo");
+  EXPECT_TRUE(refused->IsVisible());
   // A new opening starts without it.
   editbox->OnButton(JCWindow_Editbox::kCancelId);
   Run(0.5f);
   Open();
-  EXPECT_FALSE(notice->IsVisible());
+  EXPECT_FALSE(refused->IsVisible());
+}
+
+// OK in its refused look takes no press: a pointer press on it reports nothing
+// and the dialog stays, with the text; Cancel, pressed the same way, closes it.
+// A press on OK once the text is accepted reports it.
+TEST_F(EditboxTest, OkInItsRefusedLookTakesNoPressAndCancelCloses) {
+  editbox->SetValidator(nullptr, [](void*, const std::wstring& text) { return text != L"Ann"; });
+  struct Case {
+    const char* typed;
+    bool accepted;
+  };
+  const Case cases[] = {{"", false}, {"Ann", false}, {"Anne", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    results.clear();
+    Open();
+    TypeText(c.typed);
+    const std::string typedText = c.typed;
+    const std::wstring text(typedText.begin(), typedText.end());
+    EXPECT_EQ(editbox->GetOkButton()->GetState(),
+              c.accepted ? JC_GUI_BUTTON5::kNormal : JC_GUI_BUTTON5::kDisabled);
+    EXPECT_TRUE(editbox->GetOkButton()->IsEnabled());
+    Click(kOkX, kButtonsY);
+    Run(0.5f);
+    if (c.accepted) {
+      EXPECT_EQ(results, (std::vector<Result>{{true, text}}));
+      EXPECT_FALSE(editbox->IsOpen());
+      continue;
+    }
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(editbox->IsOpen());
+    EXPECT_FALSE(editbox->IsInTransition());
+    EXPECT_EQ(editbox->GetText(), text);
+    EXPECT_EQ(editbox->GetOkButton()->GetState(), JC_GUI_BUTTON5::kDisabled);
+    Click(kCancelX, kButtonsY);
+    Run(0.5f);
+    EXPECT_EQ(results, (std::vector<Result>{{false, text}}));
+    EXPECT_FALSE(editbox->IsOpen());
+  }
 }
 
 }  // namespace

@@ -508,4 +508,59 @@ TEST_F(ScreensTest, CreditsClose) {
   EXPECT_FALSE(driver->IsOpen("credits"));
 }
 
+// The players screen's name entry, driven as a player drives it: a blank
+// typed in a name is dropped and the notice that says so stays while the rest
+// is typed; OK in its refused look (a taken name) is pressed and makes nobody,
+// the entry staying open; Cancel closes it; OK on an accepted name makes the
+// player.
+TEST_F(ScreensTest, TheNameEntrySaysWhatItDroppedAndItsGreyedOkMakesNobody) {
+  globals->AddPlayer(L"Ann", true);
+  auto* window = Open<SG_WINDOW_PLAYERS>("player_list");
+  ASSERT_NE(window, nullptr);
+  constexpr int32_t kOkX = 512 - 120;
+  constexpr int32_t kCancelX = 512 + 120;
+  constexpr int32_t kButtonsY = 384 + 110;
+
+  window->OnButton(SG_WINDOW_PLAYERS::kNew);
+  driver->Run();
+  auto* entry = dynamic_cast<JCWindow_Editbox*>(globals->Manager().FindOpenWindow("player_enter_name"));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->GetRefusedLabel(), nullptr);
+  driver->Type("Ana Lee");
+  driver->Run();
+  EXPECT_EQ(entry->GetText(), L"AnaLee");
+  EXPECT_TRUE(entry->GetRefusedLabel()->IsVisible());
+
+  // Emptied, then a taken name: OK greyed, pressed anyway.
+  driver->Type("\b\b\b\b\b\b");
+  EXPECT_EQ(entry->GetText(), L"");
+  EXPECT_FALSE(entry->GetRefusedLabel()->IsVisible());
+  driver->Type("Ann");
+  EXPECT_EQ(entry->GetOkButton()->GetState(), JC_GUI_BUTTON5::kDisabled);
+  EXPECT_TRUE(entry->GetErrorLabel()->IsVisible());
+  driver->Click(kOkX, kButtonsY);
+  driver->Run();
+  EXPECT_TRUE(driver->IsOpen("player_enter_name"));
+  EXPECT_EQ(entry->GetText(), L"Ann");
+  EXPECT_EQ(globals->Players().GetPlayerCount(), 1);
+  EXPECT_EQ(globals->Game().saves, 0);
+  driver->Click(kCancelX, kButtonsY);
+  driver->Run();
+  EXPECT_FALSE(driver->IsOpen("player_enter_name"));
+  EXPECT_TRUE(driver->IsOpen("player_list"));
+  EXPECT_EQ(globals->Players().GetPlayerCount(), 1);
+
+  // Again, and OK on the name with its blank dropped.
+  window->OnButton(SG_WINDOW_PLAYERS::kNew);
+  driver->Run();
+  EXPECT_FALSE(entry->GetRefusedLabel()->IsVisible());
+  driver->Type("Ana Lee");
+  EXPECT_TRUE(entry->GetRefusedLabel()->IsVisible());
+  driver->Click(kOkX, kButtonsY);
+  driver->Run();
+  EXPECT_FALSE(driver->IsOpen("player_enter_name"));
+  EXPECT_NE(globals->Players().FindPlayer(L"AnaLee"), nullptr);
+  EXPECT_EQ(globals->Players().GetPlayerCount(), 2);
+}
+
 }  // namespace

@@ -181,7 +181,8 @@ TEST_F(InGame, APlayerIsMadeChosenAndAnotherDeleted) {
 // The name entry keeps its keyboard: a press anywhere in its window off the
 // text box (OK in its refused look, the window's title) leaves the typing
 // there; a blank or a hyphen is not taken, and the entry says so under the
-// box as the player types it.
+// box as the player types it and while the rest of the name is typed, until
+// the line is emptied.
 TEST_F(InGame, TheNameEntryKeepsItsKeyboardAndSaysWhatANameCannotHold) {
   Start();
   Click(Controls().Widget("title", 6));
@@ -200,11 +201,17 @@ TEST_F(InGame, TheNameEntryKeepsItsKeyboardAndSaysWhatANameCannotHold) {
   Shot("name_entry_blank_refused");
   QuickClick(Controls().Widget("player_enter_name", 6), 0ms);
   Type("Lee");
-  ASSERT_TRUE(WaitFor([&] { return !noticeShown(empty); }, 10s)) << "the word stays after a letter";
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(noticeShown(empty)) << "the word went at the next letter";
   Type("-");
-  ASSERT_TRUE(WaitFor([&] { return noticeShown(empty); }, 10s)) << "no word of the hyphen not taken";
   Type("2");
-  ASSERT_TRUE(WaitFor([&] { return !noticeShown(empty); }, 10s)) << "the word stays after a digit";
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(noticeShown(empty)) << "the word of the hyphen went at the next digit";
+  // Emptied, the line has nothing left to explain.
+  ASSERT_TRUE(Xdotool({"key", "--window", WindowId(), "--delay", "80", "BackSpace", "BackSpace", "BackSpace",
+                       "BackSpace", "BackSpace", "BackSpace", "BackSpace"}));
+  ASSERT_TRUE(WaitFor([&] { return !noticeShown(empty); }, 10s)) << "the word stays on an empty line";
+  Type("AnaLee2");
   Click(Controls().Widget("player_enter_name", 3));
   ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, 20s)) << Players();
   EXPECT_EQ(Names().back(), "AnaLee2");

@@ -117,16 +117,16 @@ class ScreenDriver {
     Button(QOR::JS_PLATFORM_EVENT::Kind::ButtonUp);
     input_.Update();
   }
-  // Types lower-case letters, one key press each, as the game hands keys to
-  // the windows (a key press reaches them as a press).
+  // Types letters, blanks and backspaces ('\b'), one key press each, as the
+  // game hands keys to the windows (a key press reaches them as a press).
   void Type(const std::string& letters) {
     QOR::JCWindowManager* manager = QOR::gcGlobals::Instance().GetWindowManager();
     for (const char c : letters) {
       input_.Update();
       QOR::JS_PLATFORM_EVENT event;
       event.kind = QOR::JS_PLATFORM_EVENT::Kind::KeyDown;
-      event.key = c - 'a' + 'A';
-      event.text[0] = static_cast<char32_t>(c);
+      event.key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+      event.text[0] = c == '\b' ? 0 : static_cast<char32_t>(c);
       input_.HandleEvent(event, nullptr);
       manager->OnPointerDown(0);
       event.kind = QOR::JS_PLATFORM_EVENT::Kind::KeyUp;
