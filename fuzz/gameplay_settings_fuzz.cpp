@@ -16,7 +16,7 @@
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcDeckPanel.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcDeck.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/gameplay/gcLevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 #include "game/gameplay/gcBoard.h"
 
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,8 +14,8 @@
 
 namespace QOR {
 
-namespace {
-}  // namespace
+// The rules take a value's rank as the sheet takes its column.
+static_assert(gcCardSheet::kColumns == gcEditionRules::kRanks);
 
 JCRandom& gcDeck::ShuffleRandom() {
   static JCRandom random(kShuffleStartState);

@@ -7,7 +7,7 @@
 
 #include "engine/core/JCRandom.h"
 #include "game/gameplay/gcCard.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/shell/gOptionsListener.h"
 
 namespace QOR {

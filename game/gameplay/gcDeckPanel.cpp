@@ -17,7 +17,7 @@
 #include "game/gameplay/gcCard.h"
 #include "game/gameplay/gcCardEvents.h"
 #include "game/gameplay/gcDeck.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/shell/gCounterNames.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"

@@ -49,7 +49,7 @@ class gcGameplay::StackDelegate : public JICommandDelegate {
 gcGameplay::gcGameplay(gcCardSheet* sheet)
     : multiplier_(std::make_unique<gcScoreMultiplier>()),
       stackDelegate_(std::make_unique<StackDelegate>(this)),
-      rules_(gcEditionRules::Selected()),
+      rules_(Globals().GetRules()),
       board_(std::make_unique<gcBoard>(sheet, rules_)),
       hud_(std::make_unique<gcHUDManager>(Globals().GetStringTable())),
       levelEnd_(std::make_unique<gcGameplayLevelEnd>(board_.get())),
@@ -151,7 +151,7 @@ bool gcGameplay::StartLevel(const std::string& key) {
   const pugi::xml_node levelElement = document->child("level");
   if (!levelElement) return false;
   // The one place a level asks which edition is played.
-  rules_ = gcEditionRules::Selected();
+  rules_ = Globals().GetRules();
   commands_->DisarmJoker();
   score_->Reset();
   levelEnd_->Reset();

@@ -21,7 +21,7 @@
 #include "engine/core/gListener.h"
 #include "engine/core/gPlist.h"
 #include "game/gameplay/JCCommandStack.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/gameplay/JCRandomTypeTable.h"
 #include "game/gameplay/gcGameplayCommands.h"
 #include "game/gameplay/gcGameplayLevelEnd.h"

@@ -7,7 +7,7 @@
 #include "engine/gui/JCWindowManager.h"
 #include "game/gameplay/gcBoard.h"
 #include "game/gameplay/gcDeckPanel.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/gameplay/gcGameplaySupport.h"
 #include "game/gameplay/gcLevelEndWindows.h"
 #include "game/gameplay/gcScoreText.h"

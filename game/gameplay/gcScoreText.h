@@ -13,7 +13,7 @@ class gLevelEntry;
 // "X" for ten pins with the frame's first throw, "/" for a throw that makes
 // the frame ten, else the pins of that throw; marks are joined by the
 // separator. Otherwise: the sum of the throws, the separator and max. This
-// one writes by the rules of the edition the game runs (gcEditionRules::Selected).
+// one writes by the rules of the edition the game runs (gcGlobals::GetRules).
 std::wstring FormatBowlingScore(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator);
 // The same, for the rules given rather than the selected edition's.
 std::wstring FormatBowlingScore(const std::vector<uint32_t>& throws, uint32_t max, const std::wstring& separator,

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/gui/JCWindowManager.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackProgress.h"
 #include "game/shell/gPlayer_Solitaire.h"
@@ -50,8 +50,10 @@ void gLevel_Item::Refresh() {
   const gPackProgress* progress = ProgressOf(pack_);
   if (progress) {
     const gLevelInfo* record = progress->GetLevelInfo(index_);
-    if (record)
-      scoreText_ = gcEditionRules::Selected().FormatThrows(record->progress, SpecialCards(pack_, index_), separator_);
+    if (record) {
+      const gcEditionRules& rules = gcGlobals::Instance().GetRules();
+      scoreText_ = rules.FormatThrows(record->progress, SpecialCards(pack_, index_), separator_);
+    }
     open_ = record != nullptr;
     gPlayer_Solitaire* player = screens::Player();
     if (player && player->GetDifficulty() == kHard && index_ != 0 && progress->last_level != -1) {
@@ -74,7 +76,7 @@ void gLevel_Score_Item::Refresh(const gPackProgress* progress, const gPackInfo* 
   if (!progress || !tree_) return;
   screens::SetLabel(*tree_, kLabelLevel, std::to_wstring(level_));
   const gLevelInfo* record = progress->GetLevelInfo(level_ - 1);
-  const gcEditionRules rules = gcEditionRules::Selected();
+  const gcEditionRules& rules = gcGlobals::Instance().GetRules();
   std::wstring throws;
   if (record) throws = rules.FormatThrows(record->progress, SpecialCards(pack, level_ - 1), separator_);
   // Between the bowling marks the separator "/" stands in every second place;
@@ -87,7 +89,7 @@ void gLevel_Score_Item::Refresh(const gPackProgress* progress, const gPackInfo* 
   }
   screens::SetLabel(*tree_, kLabelThrows, throws);
   std::wstring score;
-  if (rules.PlaysFrames()) {
+  if (rules.TotalsPackInFrames()) {
     score = std::to_wstring(throws.empty() ? 0 : progress->GetScore(level_ - 1));
   } else if (record) {
     uint64_t sum = 0;

@@ -4,10 +4,11 @@
 #include <pugixml.hpp>
 
 #include "engine/gui/JC_GUI_IMAGE.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/screens/gcScreenSupport.h"
 #include "game/shell/gPackList.h"
 #include "game/shell/gPackProgress.h"
+#include "game/shell/gcGlobals.h"
 
 namespace QOR {
 
@@ -49,7 +50,7 @@ void gcPagesItem_Pack::Refresh() {
     }
   }
   scoreText_ = screens::Decimal(total) + L"/" + screens::Decimal(pack_->GetScoreToWin());
-  const bool shown = open_ || gcEditionRules::Selected().ShowsClosedPackScore();
+  const bool shown = open_ || gcGlobals::Instance().GetRules().ShowsClosedPackScore();
   screens::SetLabel(*pack_, kLabelScore, shown ? scoreText_ : std::wstring());
   pack_->SetEnabled(open_);
   ShowLock(!open_);

@@ -1,15 +1,14 @@
 #include "game/shell/gPackProgress.h"
 
-#include <atomic>
 #include <numeric>
 
 #include "engine/core/JCBinaryStream.h"
+#include "game/shell/gcEditionRules.h"
+#include "game/shell/gcGlobals.h"
 
 namespace QOR {
 
 namespace {
-std::atomic<bool> bowlingRules{false};
-
 // Sums in 64 bits so that hand-edited values cannot overflow; the total is held
 // to the int range callers use.
 int64_t Sum(const gLevelInfo& level) {
@@ -21,9 +20,6 @@ int ToInt(int64_t value) {
   return static_cast<int>(value);
 }
 }  // namespace
-
-void gPackProgress::SetBowlingRules(bool bowling) { bowlingRules = bowling; }
-bool gPackProgress::IsBowlingRules() { return bowlingRules; }
 
 uint32_t gLevelInfo::GetProgress(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= progress.size()) return 0;
@@ -63,12 +59,14 @@ void gLevelInfo::SaveBinary(JCBinaryStream& stream) const {
   for (const uint32_t value : progress) stream.WriteInt32(static_cast<int32_t>(value));
 }
 
-int gPackProgress::GetScore(int lastLevel) const {
+int gPackProgress::GetScore(int lastLevel) const { return GetScore(lastLevel, gcGlobals::Instance().GetRules()); }
+
+int gPackProgress::GetScore(int lastLevel, const gcEditionRules& rules) const {
   if (levels.empty()) return 0;
   const size_t count = levels.size();
   const size_t last = (lastLevel < 0 || static_cast<size_t>(lastLevel) >= count) ? count - 1 : static_cast<size_t>(lastLevel);
   int64_t total = 0;
-  if (!IsBowlingRules()) {
+  if (!rules.TotalsPackInFrames()) {
     for (size_t i = 0; i <= last; ++i) total += Sum(levels[i]);
     return ToInt(total);
   }

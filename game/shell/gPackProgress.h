@@ -9,6 +9,7 @@
 namespace QOR {
 
 class JCBinaryStream;
+class gcEditionRules;
 
 // One level's progress: whether it is open and, per throw, the count of special
 // cards the throw removed (the best throws the gameplay kept).
@@ -30,11 +31,14 @@ class gLevelInfo {
 // One pack's progress in one difficulty.
 class gPackProgress {
  public:
-  // The pack total over levels 0..last (-1 or past the end: every level). With
-  // the bowling rules a level of 10 earns the next throws as a bonus: a spare
+  // The pack total over levels 0..last (-1 or past the end: every level), by
+  // the rules of the edition the game runs (gcGlobals::GetRules). With the
+  // bowling rules a level of 10 earns the next throws as a bonus: a spare
   // (two values) the next level's first, a strike (one value) the next two.
   int GetScore(int lastLevel) const;
   int GetTotalScore() const { return GetScore(-1); }
+  // The same by the rules given.
+  int GetScore(int lastLevel, const gcEditionRules& rules) const;
   gLevelInfo* GetLevelInfo(int index);
   const gLevelInfo* GetLevelInfo(int index) const;
   void OpenNextLevel();
@@ -46,10 +50,6 @@ class gPackProgress {
   bool SaveXml(pugi::xml_node node) const;
   bool LoadBinary(JCBinaryStream& stream);
   void SaveBinary(JCBinaryStream& stream) const;
-
-  // The edition's "bowling" flag; the globals set it from the edition.
-  static void SetBowlingRules(bool bowling);
-  static bool IsBowlingRules();
 
   std::string name;
   int last_level = 0;

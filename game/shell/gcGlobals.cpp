@@ -186,8 +186,7 @@ bool gcGlobals::Init(const std::string& settingsFile) {
     return false;
   }
   edition_ = editions_.GetSelected();
-  if (edition_.Has("chain")) chainMode_ = edition_.GetBool("chain") ? 1 : 0;
-  gPackProgress::SetBowlingRules(edition_.GetBool("bowling"));
+  rules_ = gcEditionRules::ForEdition(edition_);
   gPackInfo::SetInAppEdition(HasInApp());
 
   designWidth_ = kDesignWidth;

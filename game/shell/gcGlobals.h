@@ -10,6 +10,7 @@
 #include "engine/core/JCEditionStore.h"
 #include "engine/core/gPlist.h"
 #include "engine/gui/JCWindowManager.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/shell/gcManagers.h"
 #include "game/shell/gcSaveNotice.h"
 
@@ -86,7 +87,10 @@ class gcGlobals {
   gPlayer_Solitaire* SwitchProfile(gPlayer_Solitaire* profile) { return Switch(profile, true); }
   gcIGame* GetGame() const { return game_.get(); }
   const gPlist& GetEdition() const { return edition_; }
-  bool IsChainMode() const { return chainMode_ != 0; }
+  // The rules of the selected edition (its "chain" and "bowling"): the one
+  // place every part of the game asks which rules are played.
+  const gcEditionRules& GetRules() const { return rules_; }
+  bool IsChainMode() const { return rules_.IsChain(); }
   bool IsCardAnimating() const { return cardAnimating_; }
   void SetCardAnimating(bool animating) { cardAnimating_ = animating; }
   JCEventBus* GetEventBus() const { return eventBus_.get(); }
@@ -184,7 +188,6 @@ class gcGlobals {
   // The current player's counter observer: owner is the globals.
   static void AnnounceCounter(void* globals, const char* name);
 
-  int chainMode_ = 0;
   gcLetterbox letterbox_;
   bool cardAnimating_ = false;
   std::unique_ptr<G_SPRITE> barTile_;
@@ -206,6 +209,7 @@ class gcGlobals {
   int designHeight_ = kDesignHeight;
   JCEditionStore editions_;
   gPlist edition_;
+  gcEditionRules rules_;
   gPlist settings_;
   std::vector<std::string> extraRepositories_;
   std::string languageFolder_;

@@ -25,7 +25,7 @@
 #include "game/gameplay/gcCardSheet.h"
 #include "game/gameplay/gcDeck.h"
 #include "game/gameplay/gcDeckPanel.h"
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "game/shell/gcGameEvents.h"
 #include "game/shell/gcGlobals.h"
@@ -53,7 +53,7 @@ class BoardTestWorld {
           o.packs = false;
         }) {
     EXPECT_TRUE(world_.Ok()) << world_.Error();
-    rules = QOR::gcEditionRules::Selected();
+    rules = QOR::gcGlobals::Instance().GetRules();
     device = world_.Device();
     game = world_.Game();
     player = &world_.Player();

@@ -26,6 +26,7 @@
 #include "game/gameplay/gcLevelDriver.h"
 #include "game/gameplay/gcScoreMultiplier.h"
 #include "game/gameplay/sgCommands.h"
+#include "game/gameplay/gcScoreText.h"
 #include "game/shell/gcGameEvents.h"
 #include "engine/core/JCFileSystem.h"
 #include "engine/gui/JCWindowManager.h"
@@ -118,11 +119,15 @@ class GameplayLevel : public ::testing::Test {
   // `withGame`: a recording game controller stands in for the real one.
   void Start(const std::string& edition, const std::function<void(QOR::gcGlobals&)>& beforeInit = {},
              bool withGame = false) {
-    world = std::make_unique<QOR::gcTestWorld>([&](QOR::gcTestWorldOptions& o) {
+    StartWith([&](QOR::gcTestWorldOptions& o) {
       o.edition = edition;
       o.recordingGame = withGame;
       o.beforeInit = beforeInit;
     });
+  }
+  // The same over the world's options as `choose` sets them.
+  void StartWith(const std::function<void(QOR::gcTestWorldOptions&)>& choose) {
+    world = std::make_unique<QOR::gcTestWorld>(choose);
     ASSERT_TRUE(world->Ok()) << world->Error();
     gameplay = std::make_unique<gcGameplay>(&world->Sheet());
     gameplay->Prepare();
@@ -193,12 +198,12 @@ class GameplayLevel : public ::testing::Test {
   }
   // Loads the level with the first seed from `seed` on whose deal a move of
   // this kind comes before the level's end.
-  gcMove LoadWith(gcMove::Kind kind, const std::string& key, uint32_t seed) {
+  gcMove LoadWith(gcMove::Kind kind, const std::string& key, uint32_t seed, int pack = 0, int level = 0) {
     gcMove found;
     for (uint32_t s = seed; s < seed + 40; ++s) {
       Player().SetCounter("player_money", 0);
       Player().SetCounter("player_money_counter", 0);
-      EXPECT_TRUE(Load(key, s));
+      EXPECT_TRUE(Load(key, s, pack, level));
       if (DealUntil(kind, found)) return found;
     }
     ADD_FAILURE() << "no seed gives a " << QOR::MoveKindName(kind);
@@ -1018,6 +1023,110 @@ TEST_F(GameplayLevel, BowlingFrameGetsItsSecondThrowThenEnds) {
 }  // namespace
 
 namespace {
+
+// The shipped bowling edition with "chain" set too, as the edition
+// "chain_bowling" of the tree's editions.plist.
+void AddChainBowlingEdition(QOR::gcTestTree& tree) {
+  const std::string rel = "data/share/main/other/editions.plist";
+  std::string plist = tree.Read(rel);
+  const std::string head = "<key>bowling</key>\n\t<dict>";
+  const size_t begin = plist.find(head);
+  ASSERT_NE(begin, std::string::npos);
+  const size_t end = plist.find("</dict>", begin) + 7;
+  std::string edition = plist.substr(begin, end - begin);
+  const std::string plainChain = "<key>chain</key>\n\t\t<false/>";
+  const size_t chain = edition.find(plainChain);
+  ASSERT_NE(chain, std::string::npos);
+  edition.replace(chain, plainChain.size(), "<key>chain</key>\n\t\t<true/>");
+  edition.replace(0, head.size(), "<key>chain_bowling</key>\n\t<dict>");
+  plist.insert(end, "\n\t" + edition);
+  tree.Write(rel, plist);
+}
+
+// An edition may set both "chain" and "bowling", each deciding its own part:
+// the levels are played by the chain's steps onto one slot, and each level is
+// a bowling frame of throws, written in bowling marks and totalled in the
+// pack as a bowling score.
+TEST_F(GameplayLevel, AnEditionWithChainAndBowlingPlaysChainStepsInBowlingFrames) {
+  StartWith([](QOR::gcTestWorldOptions& o) {
+    o.edition = "chain_bowling";
+    o.fixturePacks = false;
+    o.editTree = AddChainBowlingEdition;
+  });
+  EXPECT_TRUE(gameplay->GetRules().TakesAgainstCurrentCard());
+  EXPECT_TRUE(gameplay->GetRules().PlaysFrames());
+  Player().SetPassedTutorial(true);
+  Player().OpenPack("Pack01", 0);
+  for (int level = 1; level <= 6; ++level) Player().OpenNextLevel("Pack01", 0);
+  const QOR::gPackProgress* pack = Player().FindPackProgress("Pack01", 0);
+  ASSERT_NE(pack, nullptr);
+  JCRandomTypeTable& table = gameplay->GetBonusTable();
+  const auto scoreTexts = [&](const std::vector<uint32_t>& throws) {
+    // The finish panel's text (the gameplay's rules) and the levels screen's (the globals').
+    const QOR::gcEditionRules& rules = gameplay->GetRules();
+    return std::make_pair(rules.FormatThrows(throws, 10, rules.ThrowSeparator()),
+                          QOR::FormatBowlingScore(throws, 10, L" "));
+  };
+
+  // Frame 6: a chain step onto a bonus card that takes every pin left (the
+  // level has plain cards to pair the last pin with), with the first throw:
+  // a strike.
+  table.Clear();
+  table.Add("player_joker_amount", 1.0f);
+  const gcMove step = LoadWith(gcMove::kChain, "Pack01 level06.xml", 1, 0, 5);
+  ASSERT_GE(step.first, 0);
+  EXPECT_EQ(Board().GetDeckPanel().GetSlotCount(), 1) << "a chain deal fills one slot";
+  for (const gcMove& m : driver->ListMoves()) EXPECT_NE(m.kind, gcMove::kPair);
+  table.Clear();
+  table.Add("clear_specials", 1.0f);
+  driver->FindCard(step.first)->MarkBonus();
+  ASSERT_TRUE(driver->Play(step));
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_EQ(Board().GetThrows(), (std::vector<int32_t>{10}));
+  EXPECT_EQ(gameplay->GetEndResult(), 0) << "every pin with the first throw is a strike";
+  ASSERT_NE(pack->GetLevelInfo(5), nullptr);
+  EXPECT_EQ(pack->GetLevelInfo(5)->progress, (std::vector<uint32_t>{10}));
+  EXPECT_EQ(scoreTexts({10}), std::make_pair(std::wstring(L"X"), std::wstring(L"X")));
+
+  // Frame 7: deals alone until the stock first runs out are a first throw
+  // of no pin; the frame is dealt again for the second, of chain steps,
+  // after which it ends.
+  table.Clear();
+  table.Add("player_joker_amount", 1.0f);
+  ASSERT_TRUE(Load("Pack01 level07.xml", 3, 0, 6));
+  int steps = 0;
+  const auto playThrow = [&](size_t throws, bool takeSteps) {
+    for (int guard = 0; guard < 500 && !driver->IsEnded() && Board().GetThrows().size() < throws; ++guard) {
+      const std::vector<gcMove> moves = driver->ListMoves();
+      const auto chain =
+          std::find_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kChain; });
+      EXPECT_EQ(std::count_if(moves.begin(), moves.end(), [](const gcMove& m) { return m.kind == gcMove::kPair; }), 0);
+      const bool step = takeSteps && chain != moves.end();
+      steps += step;
+      driver->Play(step ? *chain : gcMove{gcMove::kDeal});
+    }
+  };
+  playThrow(1, false);
+  ASSERT_EQ(Board().GetThrows(), (std::vector<int32_t>{0}));
+  EXPECT_FALSE(driver->IsEnded()) << "the first throw ended the frame";
+  EXPECT_EQ(Board().GetDeckPanel().GetStock().Count(), Board().GetStockCount() - 1)
+      << "the frame was not dealt again (with one card on the chain's slot) for its second throw";
+  playThrow(2, true);
+  ASSERT_TRUE(driver->IsEnded());
+  EXPECT_GT(steps, 0);
+  const std::vector<int32_t>& throws = Board().GetThrows();
+  ASSERT_EQ(throws.size(), 2u);
+  const uint32_t first = static_cast<uint32_t>(throws[0]);
+  const uint32_t second = static_cast<uint32_t>(throws[1]);
+  ASSERT_GT(second, 0u) << "choose a seed whose second throw takes a pin";
+  ASSERT_NE(pack->GetLevelInfo(6), nullptr);
+  EXPECT_EQ(pack->GetLevelInfo(6)->progress, (std::vector<uint32_t>{first, second}));
+  const std::wstring marks = std::to_wstring(first) + L" " + (first + second == 10 ? L"/" : std::to_wstring(second));
+  EXPECT_EQ(scoreTexts({first, second}), std::make_pair(marks, marks));
+
+  // The pack's total is the bowling score: the strike earns frame 7's two throws.
+  EXPECT_EQ(pack->GetTotalScore(), static_cast<int>(10 + 2 * (first + second)));
+}
 
 class GameplayWithGame : public GameplayLevel {
  protected:

@@ -271,7 +271,7 @@ TEST_F(InLevelTest, FinishPanelWordsAndResultsKeepTheirFormats) {
     int32_t kind, value;
     const wchar_t* text;
   };
-  for (const Word& w : {Word{0, 10, L"Strike!"}, Word{1, 4, L"Spare!"}, Word{2, 7, L"7 pins"}, Word{9, 3, L""}}) {
+  for (const Word& w : {Word{0, 10, L"Strike!"}, Word{1, 4, L"Spare!"}, Word{2, 7, L"Pins down: 7"}, Word{9, 3, L""}}) {
     finish->ShowThrowWord(w.kind, w.value);
     EXPECT_EQ(LabelText(finish, 4), w.text) << w.kind;
   }
@@ -322,8 +322,8 @@ TEST_F(InLevelTest, ScoreBannerWordsSoundsAndInput) {
   const Case cases[] = {
       {0, 10, L"Strike!", "strike"},
       {1, 3, L"Spare!", "spare"},
-      {2, 7, L"7 pins", "throw"},  // formatted although "word_other" need not hold a "%"
-      {7, 1, L"", "throw"},        // an unknown kind keeps the sound before it
+      {2, 7, L"Pins down: 7", "throw"},  // formatted although "word_other" need not hold a "%"
+      {7, 1, L"", "throw"},              // an unknown kind keeps the sound before it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -217,26 +217,31 @@ std::wstring LabelText(JCWindow* window, int32_t id) {
 
 // Each edition's banner and finish panel speak its own words of a won and a
 // lost level (the gameplay hands them the throw kind: 0 all special cards with
-// the first stock, 1 with a later one, 2 not all of them).
+// the first stock, 1 with a later one, 2 not all of them, with the count of
+// special cards taken); a bowling frame's count of pins reads right for one
+// pin as for any other count.
 TEST_F(LevelEndScreens, EachEditionShowsItsOwnWordsForAWonAndALostLevel) {
   struct Case {
     const char* edition;
     int32_t kind;
+    int32_t taken;
     const wchar_t* banner;
     const wchar_t* panel;
   };
   const Case cases[] = {
-      {"pair", 0, L"Level complete!", L"Level complete!"},
-      {"pair", 1, L"Level complete!", L"Level complete!"},
-      {"pair", 2, L"Out of cards", L"Out of cards"},
-      {"chain", 0, L"Level complete!", L"Level complete!"},
-      {"chain", 2, L"Out of cards", L"Out of cards"},
-      {"bowling", 0, L"Strike!", L"Strike!"},
-      {"bowling", 1, L"Spare!", L"Spare!"},
-      {"bowling", 2, L"7 pins", L"7 pins"},
+      {"pair", 0, 10, L"Level complete!", L"Level complete!"},
+      {"pair", 1, 10, L"Level complete!", L"Level complete!"},
+      {"pair", 2, 7, L"Out of cards", L"Out of cards"},
+      {"chain", 0, 10, L"Level complete!", L"Level complete!"},
+      {"chain", 2, 7, L"Out of cards", L"Out of cards"},
+      {"bowling", 0, 10, L"Strike!", L"Strike!"},
+      {"bowling", 1, 10, L"Spare!", L"Spare!"},
+      {"bowling", 2, 7, L"Pins down: 7", L"Pins down: 7"},
+      {"bowling", 2, 1, L"Pins down: 1", L"Pins down: 1"},
+      {"bowling", 2, 0, L"Pins down: 0", L"Pins down: 0"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.edition) + " " + std::to_string(c.kind));
+    SCOPED_TRACE(std::string(c.edition) + " " + std::to_string(c.kind) + " " + std::to_string(c.taken));
     TearDown();
     Start(c.edition);
     auto* banner = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(Manager().FindWindow("gameplay_score"));
@@ -244,10 +249,10 @@ TEST_F(LevelEndScreens, EachEditionShowsItsOwnWordsForAWonAndALostLevel) {
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(panel, nullptr);
     // As the gameplay does at a level's end: the word, then the window.
-    banner->ShowThrowWord(c.kind, 7);
+    banner->ShowThrowWord(c.kind, c.taken);
     ASSERT_TRUE(Manager().OpenWindow("gameplay_score", true));
     ASSERT_TRUE(Manager().OpenWindow("gameplay_finish", true));
-    panel->ShowThrowWord(c.kind, 7);
+    panel->ShowThrowWord(c.kind, c.taken);
     EXPECT_EQ(LabelText(banner, 1), c.banner);
     EXPECT_EQ(LabelText(panel, 4), c.panel);
   }

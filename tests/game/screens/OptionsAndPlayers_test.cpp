@@ -396,11 +396,15 @@ TEST_F(ScreensTest, HelpTurnsItsTwoPages) {
 TEST_F(ScreensTest, ConfirmMessageIsFilledFromItsFirstText) {
   auto* confirm = dynamic_cast<SG_WINDOW_CONFIRM_EX*>(globals->Manager().FindWindow("player_confirm_delete"));
   ASSERT_NE(confirm, nullptr);
+  // The name stands in quotation marks, so that a name like "player" reads
+  // as a name.
   confirm->SetMessage(L"Ann");
-  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player Ann?");
+  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player \"Ann\"?");
+  confirm->SetMessage(L"player");
+  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player \"player\"?");
   // A typed name is only ever the argument: its own "%" stays as typed.
   confirm->SetMessage(L"100%s");
-  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player 100%s?");
+  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player \"100%s\"?");
 }
 
 TEST_F(ScreensTest, ConfirmMessageOfAModdedTextReadsNoArgumentList) {
@@ -459,7 +463,7 @@ TEST_F(ScreensTest, PlayersAreMadeChosenAndDeleted) {
   driver->Run();
   auto* confirm = dynamic_cast<SG_WINDOW_CONFIRM_EX*>(globals->Manager().FindOpenWindow("player_confirm_delete"));
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player Ann?");
+  EXPECT_EQ(confirm->GetMessageLabel()->GetText(), L"Delete player \"Ann\"?");
   confirm->OnButton(JCWindow_Confirm::kYesId);
   driver->Run();
   EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Bob", L"cleo"}));

@@ -489,3 +489,31 @@ TEST(ShippedEditionWindows, EachEditionSaysWhatItsPackTotalsCountAndHowAPackOpen
         << EnglishText(c.helpShuffle);
   }
 }
+
+// Each edition's help tells where a deal from the deck goes as its board has
+// it: one card into each of the slots in the pair and bowling editions, the
+// next card onto the chain's one pile (the word its help uses for the slot) in
+// the chain edition, which has a line of its own for it.
+TEST(ShippedEditionWindows, EachEditionsHelpSaysWhereADealGoes) {
+  struct Case {
+    const char* edition;
+    const char* deckLine;
+    const char* said;  // words the line must hold
+    const char* notSaid;
+  };
+  const Case cases[] = {
+      {"pair", "help_deck_1", "each slot", "pile"},
+      {"bowling", "help_deck_1", "each slot", "pile"},
+      {"chain", "help_deck_chain_1", "onto the pile", "slot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    const std::multiset<std::string> help = LabelTexts(c.edition, "help");
+    EXPECT_EQ(help.count(c.deckLine), 1u) << "the help shows another line on the deck";
+    const std::string text = Lower(EnglishText(c.deckLine));
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.notSaid), std::string::npos) << text;
+  }
+  // The chain's own line, like its line on undo.
+  EXPECT_EQ(LabelTexts("chain", "help").count("help_deck_1"), 0u);
+}

@@ -64,7 +64,8 @@ std::wstring Engine(const std::wstring& format, size_t capacity, const std::wstr
 TEST(ScreenFormatsTest, EveryShippedFormatRendersAsTheEngineFormatterRendersIt) {
   const std::vector<std::wstring> formats = ShippedFormats();
   // The texts the screens fill are among them.
-  for (const wchar_t* known : {L"Delete player %ls?", L"Level %d", L"Best: %ls", L"This time: %ls", L"%d pins",
+  for (const wchar_t* known : {L"Delete player \"%ls\"?", L"Level %d", L"Best: %ls", L"This time: %ls",
+                               L"Pins down: %d",
                                L"Hello, %s!", L"Unlock %ls", L"Total of the packs: %d", L"Bonus +%d",
                                L"%d coins to spend in the shop.",
                                L"Score %d more points in this pack to open the next one."}) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/JCBinaryStream.h"
+#include "game/shell/gcEditionRules.h"
 #include "tests/game/shell/ShellTestFolder.h"
 
 namespace {
@@ -27,12 +28,6 @@ gPackProgress Pack(const std::vector<std::pair<bool, std::vector<uint32_t>>>& fr
   }
   return pack;
 }
-
-class RulesGuard {
- public:
-  explicit RulesGuard(bool bowling) { gPackProgress::SetBowlingRules(bowling); }
-  ~RulesGuard() { gPackProgress::SetBowlingRules(false); }
-};
 
 TEST(gPackProgress, BowlingScoreTable) {
   struct Case {
@@ -61,11 +56,9 @@ TEST(gPackProgress, BowlingScoreTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const gPackProgress pack = Pack(c.frames);
-    {
-      RulesGuard bowling(true);
-      EXPECT_EQ(pack.GetScore(c.last), c.bowling);
-    }
-    EXPECT_EQ(pack.GetScore(c.last), c.plain);
+    EXPECT_EQ(pack.GetScore(c.last, QOR::gcEditionRules::Bowling()), c.bowling);
+    EXPECT_EQ(pack.GetScore(c.last, QOR::gcEditionRules::Chain()), c.plain);
+    EXPECT_EQ(pack.GetScore(c.last), c.plain);  // the globals' rules before an edition is chosen
   }
 }
 

@@ -1,12 +1,9 @@
-#include "game/gameplay/gcEditionRules.h"
+#include "game/shell/gcEditionRules.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/core/gPlist.h"
-#include "game/gameplay/gcCardSheet.h"
-#include "game/gameplay/gcScoreText.h"
-#include "game/shell/gcGlobals.h"
 
 namespace QOR {
 
@@ -14,35 +11,31 @@ namespace {
 int32_t Distance(int32_t a, int32_t b) {
   int32_t d = a - b;
   if (d < 0) d = -d;
-  return d % gcCardSheet::kColumns;
+  return d % gcEditionRules::kRanks;
 }
 }  // namespace
 
 gcEditionRules gcEditionRules::ForEdition(const gPlist& edition) {
-  if (edition.GetBool("chain")) return Chain();
-  if (edition.GetBool("bowling")) return Bowling();
-  return Pair();
+  return gcEditionRules(edition.GetBool("chain"), edition.GetBool("bowling"));
 }
 
-gcEditionRules gcEditionRules::Selected() { return ForEdition(gcGlobals::Instance().GetEdition()); }
-
 const gcEditionRules& gcEditionRules::Pair() {
-  static const gcEditionRules rules(kPair);
+  static const gcEditionRules rules(false, false);
   return rules;
 }
 
 const gcEditionRules& gcEditionRules::Chain() {
-  static const gcEditionRules rules(kChain);
+  static const gcEditionRules rules(true, false);
   return rules;
 }
 
 const gcEditionRules& gcEditionRules::Bowling() {
-  static const gcEditionRules rules(kBowling);
+  static const gcEditionRules rules(false, true);
   return rules;
 }
 
 bool gcEditionRules::IsMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB) const {
-  return kind_ == kChain ? IsChainMatch(valueA, jokerA, valueB, jokerB) : IsPairMatch(valueA, jokerA, valueB, jokerB);
+  return chain_ ? IsChainMatch(valueA, jokerA, valueB, jokerB) : IsPairMatch(valueA, jokerA, valueB, jokerB);
 }
 
 bool gcEditionRules::IsPairMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB) {
@@ -53,16 +46,16 @@ bool gcEditionRules::IsPairMatch(int32_t valueA, bool jokerA, int32_t valueB, bo
 bool gcEditionRules::IsChainMatch(int32_t valueA, bool jokerA, int32_t valueB, bool jokerB) {
   if (jokerA || jokerB) return true;
   const int32_t d = Distance(valueA, valueB);
-  return d == 1 || d == gcCardSheet::kColumns - 1;
+  return d == 1 || d == kRanks - 1;
 }
 
 int32_t gcEditionRules::TakeNextValue(std::deque<int32_t>& queue, int32_t& stride, bool refilled) const {
-  if (kind_ == kChain) {
+  if (chain_) {
     const int32_t value = queue.front();
     queue.pop_front();
     return value;
   }
-  if (refilled) stride = gcCardSheet::kColumns;
+  if (refilled) stride = kRanks;
   const std::size_t n = queue.size();
   std::size_t index = 0;
   if (n % 4 == 0) {
@@ -78,12 +71,10 @@ int32_t gcEditionRules::TakeNextValue(std::deque<int32_t>& queue, int32_t& strid
   return value;
 }
 
-int32_t gcEditionRules::SlotCount(int32_t playerSlots) const {
-  return kind_ == kChain ? 1 : std::max(1, playerSlots);
-}
+int32_t gcEditionRules::SlotCount(int32_t playerSlots) const { return chain_ ? 1 : std::max(1, playerSlots); }
 
 bool gcEditionRules::IsAnotherThrow(int32_t frame, const std::vector<int32_t>& throws) const {
-  return kind_ == kBowling && IsAnotherBowlingThrow(frame, throws);
+  return bowling_ && IsAnotherBowlingThrow(frame, throws);
 }
 
 bool gcEditionRules::IsAnotherBowlingThrow(int32_t frame, const std::vector<int32_t>& throws) {
@@ -98,7 +89,33 @@ bool gcEditionRules::IsAnotherBowlingThrow(int32_t frame, const std::vector<int3
 
 std::wstring gcEditionRules::FormatThrows(const std::vector<uint32_t>& throws, uint32_t max,
                                           const std::wstring& separator) const {
-  return FormatBowlingScore(throws, max, separator, kind_ == kBowling);
+  std::wstring text;
+  if (!bowling_) {
+    // Counted wide: values read from a players file may be anything.
+    uint64_t sum = 0;
+    for (const uint32_t value : throws) sum += value;
+    text = std::to_wstring(sum);
+    text += separator;
+    text += std::to_wstring(max);
+    return text;
+  }
+  // The frame's pins so far and its throw count; a ten closes the frame.
+  uint64_t frame = 0;
+  uint32_t count = 0;
+  for (size_t i = 0; i < throws.size(); ++i) {
+    const uint32_t pins = throws[i];
+    ++count;
+    if (frame + pins == 10) {
+      text += count == 1 ? L"X" : L"/";
+      frame = 0;
+      count = 0;
+    } else {
+      frame = count > 1 ? pins : frame + pins;
+      text += std::to_wstring(frame);
+    }
+    if (i + 1 < throws.size()) text += separator;
+  }
+  return text;
 }
 
 }  // namespace QOR
