@@ -25,8 +25,10 @@ void ReadFromBytes(const void* bytes, std::size_t size, gDict& dictionary);
 void ReadBinary(const uint8_t* bytes, std::size_t size, gDict& dictionary);
 void ReadXml(const char* bytes, std::size_t size, gDict& dictionary);
 
-// Reads the first child element of an already parsed "plist" element.
-void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary);
+// Reads the first child element of an already parsed "plist" element. An
+// integer past what its type holds (32 bits) is kept at the nearest end of the
+// range; `clamped`, when given, tells whether one was.
+void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary, bool* clamped = nullptr);
 
 // The binary form of a value (the callers pass a dictionary).
 std::vector<uint8_t> WriteBinaryDocument(const gAny& value);

@@ -200,7 +200,15 @@ bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
     // their defaults, the rest of the profile is still read, and the caller
     // hears that the profile was not read whole.
     try {
-      counters_.LoadFromXml(plist);
+      bool clamped = false;
+      counters_.LoadFromXml(plist, &clamped);
+      if (clamped) {
+        // Kept at the counter's end rather than wrapped round; the file no
+        // longer holds what will be saved.
+        std::fprintf(stderr, "player \"%s\": a counter past what a counter holds was kept at its end\n",
+                     GetNameUtf8().c_str());
+        whole = false;
+      }
     } catch (const std::exception& error) {
       std::fprintf(stderr, "player \"%s\": counters could not be read (%s); they keep their defaults\n",
                    GetNameUtf8().c_str(), error.what());
