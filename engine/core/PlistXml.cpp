@@ -87,30 +87,32 @@ pugi::xml_node NextElement(const pugi::xml_node& node) {
 }
 
 // Leading digits of a signed decimal number; none give 0. A number past what
-// 32 bits hold stops at the nearest end of the range (rather than keeping its
-// low bits, which turn a large amount into a negative one or none), and
-// `clamped` is set.
-int32_t IntegerFromText(const char* text, bool& clamped) {
+// 32 bits hold keeps its low 32 bits, or, with `clamped` given (a counter, for
+// which a large amount must not turn into a debt or into none), stops at the
+// nearest end of the range and sets `*clamped`.
+int32_t IntegerFromText(const char* text, bool* clamped) {
   errno = 0;
   const long long value = std::strtoll(text, nullptr, 10);
+  if (!clamped) return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
   if (errno == ERANGE || value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
-    clamped = true;
+    *clamped = true;
     return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
   }
   return static_cast<int32_t>(value);
 }
 
-// The same for an unsigned number: one past 32 bits stops at the largest, a
-// negative one (which the C reader would wrap round) at 0.
-uint32_t UIntegerFromText(const char* text, bool& clamped) {
+// The same for an unsigned number; clamped, a negative one (which the C reader
+// wraps round) stops at 0.
+uint32_t UIntegerFromText(const char* text, bool* clamped) {
+  if (!clamped) return static_cast<uint32_t>(std::strtoull(text, nullptr, 10));
   errno = 0;
   const long long value = std::strtoll(text, nullptr, 10);
   if (value < 0) {
-    clamped = true;
+    *clamped = true;
     return 0;
   }
   if (errno == ERANGE || static_cast<unsigned long long>(value) > std::numeric_limits<uint32_t>::max()) {
-    clamped = true;
+    *clamped = true;
     return std::numeric_limits<uint32_t>::max();
   }
   return static_cast<uint32_t>(value);
@@ -118,9 +120,9 @@ uint32_t UIntegerFromText(const char* text, bool& clamped) {
 
 bool BooleanFromText(const char* text) { return std::strchr("1tTyY", text[0]) != nullptr && text[0] != '\0'; }
 
-gAny ReadElement(const pugi::xml_node& node, int depth, bool& clamped);
+gAny ReadElement(const pugi::xml_node& node, int depth, bool* clamped);
 
-gAny ReadDictionary(const pugi::xml_node& node, int depth, bool& clamped) {
+gAny ReadDictionary(const pugi::xml_node& node, int depth, bool* clamped) {
   gDict dictionary;
   for (pugi::xml_node child = FirstElement(node); child;) {
     if (std::strcmp(child.name(), "key") != 0) throw std::runtime_error("Plist: XML dictionary key expected but not found");
@@ -136,14 +138,16 @@ gAny ReadDictionary(const pugi::xml_node& node, int depth, bool& clamped) {
   return gAny(std::move(dictionary));
 }
 
-gAny ReadElement(const pugi::xml_node& node, int depth, bool& clamped) {
+gAny ReadElement(const pugi::xml_node& node, int depth, bool* clamped) {
   if (depth > kMaxDepth) throw std::runtime_error("Plist: objects nested too deeply");
   const char* name = node.name();
   const char* text = node.child_value();
   if (std::strcmp(name, "dict") == 0) return ReadDictionary(node, depth, clamped);
   if (std::strcmp(name, "array") == 0) {
     gArray array;
-    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child)) array.push_back(ReadElement(child, depth + 1, clamped));
+    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child)) {
+      array.push_back(ReadElement(child, depth + 1, clamped));
+    }
     return gAny(std::move(array));
   }
   if (std::strcmp(name, "string") == 0) return gAny(std::string(text), TextOfString);
@@ -169,9 +173,8 @@ std::string StreamText(T value) {
 
 void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary, bool* clamped) {
   const pugi::xml_node top = FirstElement(node);
-  bool anyClamped = false;
-  gAny value = top ? ReadElement(top, 0, anyClamped) : gAny();
-  if (clamped) *clamped = anyClamped;
+  if (clamped) *clamped = false;
+  gAny value = top ? ReadElement(top, 0, clamped) : gAny();
   gDict* parsed = value.As<gDict>();
   if (!parsed) throw std::runtime_error("Plist: top object is not a dictionary");
   dictionary.swap(*parsed);
