@@ -18,6 +18,7 @@ void JCPlayer::SetMusicVolume(float volume) { music_volume_ = ClampVolume(volume
 std::string JCPlayer::GetNameUtf8() const { return pugi::as_utf8(name_); }
 
 bool JCPlayer::LoadXml(const pugi::xml_node& node) {
+  loadNote_.clear();
   if (!node) return false;
   name_ = pugi::as_wide(node.attribute("name").as_string());
   sound_volume_ = ClampVolume(node.attribute("sound_volume").as_float(0.0f));

@@ -24,6 +24,9 @@ class JCPlayer {
   virtual bool LoadXml(const pugi::xml_node& node);
   // Writes the attributes and always a "playeritems" child.
   virtual bool SaveXml(pugi::xml_node node) const;
+  // What the last LoadXml had to change to read the element (for the player's
+  // notice, e.g. "its counters could not be read"); "" when nothing.
+  const std::string& GetLoadNote() const { return loadNote_; }
   virtual bool LoadBinary(JCBinaryStream& stream);
   virtual bool SaveBinary(JCBinaryStream& stream) const;
 
@@ -45,6 +48,9 @@ class JCPlayer {
 
   std::map<std::string, int>& Items() { return items_; }
   const std::map<std::string, int>& Items() const { return items_; }
+
+ protected:
+  std::string loadNote_;
 
  private:
   std::map<std::string, int> items_;

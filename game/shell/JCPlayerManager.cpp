@@ -168,15 +168,18 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
     std::wstring name;         // as read, before any renaming
     bool cleanName = true;
     bool keepsName = false;
+    std::string problem;
   };
   std::vector<Read> readPlayers;
   for (const pugi::xml_node element : root.children()) {
     if (element.type() != pugi::node_element) continue;
     std::unique_ptr<JCPlayer> player = factory_();
+    // What had to change in this player, told under the name it plays on with.
+    std::string problem;
     try {
       if (!player->LoadXml(element)) {
-        changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
-                          "\" could not be read whole");
+        problem = "could not be read whole";
+        if (!player->GetLoadNote().empty()) problem += " (" + player->GetLoadNote() + ")";
       }
     } catch (const std::exception& error) {
       // One bad player must not end the game at every start: that player
@@ -186,10 +189,10 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
       std::unique_ptr<JCPlayer> fresh = factory_();
       fresh->SetName(pugi::as_wide(element.attribute("name").as_string()));
       player = std::move(fresh);
-      changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
-                        "\" could not be read and starts anew");
+      problem = "could not be read and starts anew";
     }
     Read entry;
+    entry.problem = problem;
     entry.name = player->GetName();
     entry.cleanName = wasCleaned.count(element.attribute("name")) == 0;
     entry.player = std::move(player);
@@ -241,6 +244,12 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
                         pugi::as_utf8(unique) + "\"");
     } else if (renamed == 4) {
       changes.push_back("more players had a name another had; each now has a name of its own");
+    }
+  }
+
+  for (const Read& entry : readPlayers) {
+    if (!entry.problem.empty()) {
+      changes.push_back("the player \"" + entry.player->GetNameUtf8() + "\" " + entry.problem);
     }
   }
 

@@ -205,13 +205,13 @@ bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
       if (clamped) {
         // Kept at the counter's end rather than wrapped round; the file no
         // longer holds what will be saved.
-        std::fprintf(stderr, "player \"%s\": a counter past what a counter holds was kept at its end\n",
-                     GetNameUtf8().c_str());
+        loadNote_ = "a counter past what a counter holds now stands at its end";
         whole = false;
       }
     } catch (const std::exception& error) {
       std::fprintf(stderr, "player \"%s\": counters could not be read (%s); they keep their defaults\n",
                    GetNameUtf8().c_str(), error.what());
+      loadNote_ = "its counters could not be read and start anew";
       whole = false;
     }
   }

@@ -758,6 +758,10 @@ TEST(JCPlayerManager, ACounterPastItsRangeStopsAtItsEndWithTheFileKeptAndAWord) 
     EXPECT_EQ(player->GetCounter("player_money"), c.read);
     EXPECT_EQ(player->GetCounter("player_joker_amount"), 3);
     ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("the player \"A\" could not be read whole (a counter past what a counter holds now "
+                           "stands at its end)"),
+              std::string::npos)
+        << told[0];
     EXPECT_EQ(TempFolder::Read(manager.GetMovedAsidePath()), content);
   }
   // At the ends themselves nothing changes.
