@@ -428,10 +428,9 @@ std::string EscapedAttribute(const char* text) {
 }
 
 // A text as the XML writer spells one, but with a carriage return (read back
-// as a line feed) and every character of a blank text (read back as none) as
-// references.
-std::string EscapedText(const char* text) {
-  const bool blank = IsBlank(text);
+// as a line feed) and, for a `blank` text (read back as none), every
+// character as references.
+std::string EscapedText(const char* text, bool blank) {
   std::string out;
   for (; *text; ++text) {
     const unsigned char c = static_cast<unsigned char>(*text);
@@ -504,7 +503,21 @@ std::string XmlDocumentText(const pugi::xml_document& document) {
   pugi::xml_document spelled;
   spelled.reset(document);
   EveryNode(spelled, [](pugi::xml_node node) {
-    if (node.type() == pugi::node_pcdata) node.set_value(EscapedText(node.value()).c_str());
+    if (node.type() == pugi::node_pcdata && node.previous_sibling().type() != pugi::node_pcdata) {
+      // Texts side by side are written as one and read back as one: blanks
+      // are lost only when the whole run is blank.
+      bool blank = false;
+      for (pugi::xml_node text = node; text.type() == pugi::node_pcdata; text = text.next_sibling()) {
+        if (!*text.value()) continue;
+        blank = IsBlank(text.value());
+        if (!blank) break;
+      }
+      for (pugi::xml_node text = node; text.type() == pugi::node_pcdata;) {
+        const pugi::xml_node next = text.next_sibling();
+        text.set_value(EscapedText(text.value(), blank).c_str());
+        text = next;
+      }
+    }
     for (pugi::xml_attribute attribute : node.attributes()) {
       attribute.set_value(EscapedAttribute(attribute.value()).c_str());
     }
