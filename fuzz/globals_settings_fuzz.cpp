@@ -4,8 +4,8 @@
 // face list or the letterbox sprites), the others stay as shipped. Then the
 // start runs as the game runs it: the settings, the edition, the letterbox,
 // the user's settings, the screen mode, the card faces, the resource list and
-// its language folder, a save of the settings, a frame of the bars, and the
-// shutdown.
+// its language folder, a save of the settings (which must read back as it
+// was), a frame of the bars, and the shutdown.
 //
 // The harness keeps a data root of its own (copies, not the shipped tree
 // itself, since the inputs are written over its files).
@@ -139,7 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       globals.GetCardFacesFile(0);
       globals.GetCardFacesFile(1);
       globals.SetFullscreenSetting(true);
-      globals.SaveSettings();
+      // What the settings file holds reads back as it was saved.
+      const std::string hash = globals.GetPlayerHash();
+      if (globals.SaveSettings()) {
+        globals.SetPlayerHash(hash + "?");
+        globals.SetFullscreenSetting(false);
+        globals.LoadSettingsFile("game.plist");
+        if (globals.GetPlayerHash() != hash || !globals.IsFullscreen()) __builtin_trap();
+      }
       qorfuzz::Recording().Frame([&] { globals.DrawLetterbox(); });
       globals.RemoveResourceList();
     }

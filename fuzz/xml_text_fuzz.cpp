@@ -2,7 +2,8 @@
 // (QOR::ParseXmlDocument), from bytes in any encoding: what it takes holds no
 // character XML forbids in any name, attribute value or text, and is the very
 // document the reader gives; what it refuses, read leniently and cleaned as a
-// damaged save is, writes out as a document it takes.
+// damaged save is, writes out as a document it takes. Either, written as the
+// saves are, reads back as the same document.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (QOR::ParseXmlDocument(checked, data, size, &why)) {
     // Taken: the reader's own document, with nothing in it XML forbids.
     if (!parses || !AllClean(checked) || Written(checked) != Written(lenient)) __builtin_trap();
+    // Written as the saves are, it reads back as the same document.
+    const std::string saved = QOR::XmlDocumentText(checked);
+    pugi::xml_document reread;
+    if (!QOR::ParseXmlDocument(reread, saved.data(), saved.size()) || QOR::XmlDocumentText(reread) != saved) {
+      __builtin_trap();
+    }
     return 0;
   }
   if (why.empty() || checked.first_child()) __builtin_trap();
@@ -64,5 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = Written(lenient);
   pugi::xml_document again;
   if (!QOR::ParseXmlDocument(again, text.data(), text.size(), &why)) __builtin_trap();
+  // Read as a damaged players file now is (each bad character left out
+  // alone) and written as a save is: the check takes it, and it reads back
+  // as the same document.
+  pugi::xml_document mended;
+  if (!QOR::ParseXmlDocumentLeniently(mended, data, size) || !AllClean(mended)) __builtin_trap();
+  const std::string saved = QOR::XmlDocumentText(mended);
+  pugi::xml_document reread;
+  if (!QOR::ParseXmlDocument(reread, saved.data(), saved.size()) || QOR::XmlDocumentText(reread) != saved) {
+    __builtin_trap();
+  }
   return 0;
 }

@@ -126,7 +126,13 @@ open(sys.argv[2], "wb").write(b"qorlzo" + struct.pack("<I", len(data)) + lzo.com
           Resources/data/share/main/other/ears.xml; do
         { printf "\\$(printf '%03o' "$i")"; cat "$f"; } >"$dir/made_${i}_$(basename "$f")"
         i=$((i + 1))
-      done ;;
+      done
+      # The user's settings (byte 2) with texts a reader would change if they
+      # were written back as they are: a carriage return, blanks alone.
+      printf '\002<root version="1.0"><dict><key>fullscreen</key><true/><key>player_hash</key><string>&#13;</string></dict></root>' \
+        >"$dir/made_user_cr"
+      printf '\002<root version="1.0"><dict><key>player_hash</key><string>&#32;&#9;&#10;</string><key>&#32;</key><string>a&#13;&#10;b</string></dict></root>' \
+        >"$dir/made_user_blanks" ;;
     choice_windows)
       # The first byte picks the screen's type (the harness's list, in its
       # order); a shipped description of that type follows, so every type is

@@ -1,7 +1,9 @@
 #include "engine/core/JCXmlText.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -309,6 +311,222 @@ std::size_t RemoveNonXmlCharacters(pugi::xml_node root) {
   EveryNode(root, clean);
   for (pugi::xml_node node : blank) node.parent().remove_child(node);
   return removed;
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// A text read with its references as written, decoded as the reader decodes
+// one (the five named references, "&#" digits ";" and "&#x" hex digits ";";
+// anything else beginning with "&" stays as written), except that a reference
+// to no XML character is left out instead of cutting or wrapping. Counts the
+// references left out in `dropped`.
+std::string DecodeReferences(const char* text, std::size_t& dropped) {
+  static constexpr struct {
+    const char* name;
+    char character;
+  } kNamed[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string out;
+  out.reserve(std::strlen(text));
+  const char* at = text;
+  while (*at) {
+    if (*at != '&') {
+      out += *at++;
+      continue;
+    }
+    bool named = false;
+    for (const auto& entity : kNamed) {
+      const std::size_t length = std::strlen(entity.name);
+      if (std::strncmp(at, entity.name, length) == 0) {
+        out += entity.character;
+        at += length;
+        named = true;
+        break;
+      }
+    }
+    if (named) continue;
+    if (at[1] == '#') {
+      const bool hex = at[2] == 'x';
+      const char* digit = at + (hex ? 3 : 2);
+      const char* end = digit;
+      uint64_t value = 0;
+      while (hex ? IsHexDigit(*end) : (*end >= '0' && *end <= '9')) {
+        const char c = *end;
+        const uint32_t d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        value = value * (hex ? 16 : 10) + d;
+        if (value > 0x110000) value = 0x110000;  // past every character; no wrap
+        ++end;
+      }
+      if (end != digit && *end == ';') {
+        if (IsXmlCharacter(static_cast<uint32_t>(value))) {
+          AppendUtf8(out, static_cast<uint32_t>(value));
+        } else {
+          ++dropped;
+        }
+        at = end + 1;
+        continue;
+      }
+    }
+    out += *at++;
+  }
+  return out;
+}
+
+// A text of blanks alone (space, tab, line feed, carriage return): the reader
+// makes no text of one written as it is.
+bool IsBlank(const char* text) {
+  if (!*text) return false;
+  for (; *text; ++text) {
+    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+  }
+  return true;
+}
+
+void AppendReference(std::string& out, unsigned char c) {
+  char reference[8];
+  std::snprintf(reference, sizeof reference, "&#%02u;", static_cast<unsigned>(c));
+  out += reference;
+}
+
+// An attribute's value as the XML writer spells one, which reads back as it
+// is: the reader turns a tab, line feed or carriage return written as it is
+// into a space.
+std::string EscapedAttribute(const char* text) {
+  std::string out;
+  for (; *text; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else if (c < 0x20) {
+      AppendReference(out, c);
+    } else {
+      out += *text;
+    }
+  }
+  return out;
+}
+
+// A text as the XML writer spells one, but with a carriage return (read back
+// as a line feed) and, for a `blank` text (read back as none), every
+// character as references.
+std::string EscapedText(const char* text, bool blank) {
+  std::string out;
+  for (; *text; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (blank || c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) {
+      AppendReference(out, c);
+    } else {
+      out += *text;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ParseXmlDocumentLeniently(pugi::xml_document& document, const void* bytes, std::size_t size, std::string* error,
+                               std::vector<pugi::xml_attribute>* cleaned) {
+  // Read with the references as written, and decoded here, so that a bad one
+  // goes alone.
+  constexpr unsigned kAsWritten = pugi::parse_default & ~pugi::parse_escapes;
+  const pugi::xml_parse_result parsed = document.load_buffer(bytes, size, kAsWritten, pugi::encoding_auto);
+  if (!parsed) {
+    if (error) *error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+    document.reset();
+    return false;
+  }
+  auto decode = [](const char* text, bool& changed) {
+    std::size_t dropped = 0;
+    const std::string decoded = DecodeReferences(text, dropped);
+    std::size_t removed = 0;
+    std::string kept = WithoutNonXmlCharacters(decoded.c_str(), removed);
+    changed = dropped + removed > 0;
+    return kept;
+  };
+  std::vector<pugi::xml_node> emptied;
+  EveryNode(document, [&](pugi::xml_node node) {
+    if (node.type() == pugi::node_pcdata) {
+      bool changed = false;
+      const std::string value = decode(node.value(), changed);
+      // Nothing left of a text: no text at all, as the reader makes none of
+      // an empty one.
+      if (value.empty()) {
+        emptied.push_back(node);
+      } else {
+        node.set_value(value.c_str());
+      }
+    }
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      bool changed = false;
+      const std::string value = decode(attribute.value(), changed);
+      attribute.set_value(value.c_str());
+      if (changed && cleaned) cleaned->push_back(attribute);
+    }
+    return true;
+  });
+  for (pugi::xml_node node : emptied) node.parent().remove_child(node);
+  // Names, and the texts of comments and other nodes, hold no references.
+  RemoveNonXmlCharacters(document);
+  return true;
+}
+
+std::string XmlDocumentText(const pugi::xml_document& document) {
+  // The writer's own spelling cannot be told to write a reference where a
+  // character would do, so every text is spelled here and written as it is.
+  pugi::xml_document spelled;
+  spelled.reset(document);
+  EveryNode(spelled, [](pugi::xml_node node) {
+    if (node.type() == pugi::node_pcdata && node.previous_sibling().type() != pugi::node_pcdata) {
+      // Texts side by side are written as one and read back as one: blanks
+      // are lost only when the whole run is blank.
+      bool blank = false;
+      for (pugi::xml_node text = node; text.type() == pugi::node_pcdata; text = text.next_sibling()) {
+        if (!*text.value()) continue;
+        blank = IsBlank(text.value());
+        if (!blank) break;
+      }
+      for (pugi::xml_node text = node; text.type() == pugi::node_pcdata;) {
+        const pugi::xml_node next = text.next_sibling();
+        text.set_value(EscapedText(text.value(), blank).c_str());
+        text = next;
+      }
+    }
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      attribute.set_value(EscapedAttribute(attribute.value()).c_str());
+    }
+    return true;
+  });
+  std::ostringstream out;
+  spelled.save(out, "\t", pugi::format_default | pugi::format_write_bom | pugi::format_no_escapes,
+               pugi::encoding_utf8);
+  return out.str();
 }
 
 }  // namespace QOR

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pugi {
+class xml_attribute;
 class xml_document;
 class xml_node;
 }  // namespace pugi
@@ -38,5 +40,21 @@ std::size_t FindNonXmlCharacter(const unsigned char* bytes, std::size_t size);
 // XML writer would spell a control character as a reference that no reader
 // should take). Answers how many characters were taken out.
 std::size_t RemoveNonXmlCharacters(pugi::xml_node node);
+
+// Reads XML bytes that are to be used even though they hold characters no XML
+// text may hold: each such character, as a byte or as a reference, is left out
+// alone and every other character is kept (the reader's own decoding would cut
+// a text at "&#0;" and wrap a reference past the last character round to some
+// other character). False with `error` when the bytes do not parse; the
+// document is then emptied. `cleaned`, when given, receives every attribute
+// whose value lost a character.
+bool ParseXmlDocumentLeniently(pugi::xml_document& document, const void* bytes, std::size_t size,
+                               std::string* error = nullptr, std::vector<pugi::xml_attribute>* cleaned = nullptr);
+
+// The document as the save files are written (UTF-8 with a byte-order mark,
+// indented by tabs), every text spelled so that a reader gives it back as it
+// was: a carriage return in a text, and a text of blanks alone, which a reader
+// would turn into a line feed or drop, are written as character references.
+std::string XmlDocumentText(const pugi::xml_document& document);
 
 }  // namespace QOR

@@ -25,8 +25,11 @@ void ReadFromBytes(const void* bytes, std::size_t size, gDict& dictionary);
 void ReadBinary(const uint8_t* bytes, std::size_t size, gDict& dictionary);
 void ReadXml(const char* bytes, std::size_t size, gDict& dictionary);
 
-// Reads the first child element of an already parsed "plist" element.
-void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary);
+// Reads the first child element of an already parsed "plist" element. An
+// integer past what 32 bits hold keeps its low 32 bits; with `clamped` given
+// (counters) it stops at the nearest end of its range instead, and `*clamped`
+// tells whether one did.
+void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary, bool* clamped = nullptr);
 
 // The binary form of a value (the callers pass a dictionary).
 std::vector<uint8_t> WriteBinaryDocument(const gAny& value);

@@ -1,6 +1,7 @@
 // The XML property-list form: the published element set plus "uinteger" for
 // unsigned integers and "boolean" for a truth value held as text.
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,20 +86,43 @@ pugi::xml_node NextElement(const pugi::xml_node& node) {
   return next;
 }
 
-// Leading digits of a signed decimal number; none give 0. Kept as a 32-bit
-// int: the low 32 bits of the number read.
-int32_t IntegerFromText(const char* text) {
+// Leading digits of a signed decimal number; none give 0. A number past what
+// 32 bits hold keeps its low 32 bits, or, with `clamped` given (a counter, for
+// which a large amount must not turn into a debt or into none), stops at the
+// nearest end of the range and sets `*clamped`.
+int32_t IntegerFromText(const char* text, bool* clamped) {
+  errno = 0;
   const long long value = std::strtoll(text, nullptr, 10);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
+  if (!clamped) return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
+  if (errno == ERANGE || value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+    *clamped = true;
+    return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(value);
 }
 
-uint32_t UIntegerFromText(const char* text) { return static_cast<uint32_t>(std::strtoull(text, nullptr, 10)); }
+// The same for an unsigned number; clamped, a negative one (which the C reader
+// wraps round) stops at 0.
+uint32_t UIntegerFromText(const char* text, bool* clamped) {
+  if (!clamped) return static_cast<uint32_t>(std::strtoull(text, nullptr, 10));
+  errno = 0;
+  const long long value = std::strtoll(text, nullptr, 10);
+  if (value < 0) {
+    *clamped = true;
+    return 0;
+  }
+  if (errno == ERANGE || static_cast<unsigned long long>(value) > std::numeric_limits<uint32_t>::max()) {
+    *clamped = true;
+    return std::numeric_limits<uint32_t>::max();
+  }
+  return static_cast<uint32_t>(value);
+}
 
 bool BooleanFromText(const char* text) { return std::strchr("1tTyY", text[0]) != nullptr && text[0] != '\0'; }
 
-gAny ReadElement(const pugi::xml_node& node, int depth);
+gAny ReadElement(const pugi::xml_node& node, int depth, bool* clamped);
 
-gAny ReadDictionary(const pugi::xml_node& node, int depth) {
+gAny ReadDictionary(const pugi::xml_node& node, int depth, bool* clamped) {
   gDict dictionary;
   for (pugi::xml_node child = FirstElement(node); child;) {
     if (std::strcmp(child.name(), "key") != 0) throw std::runtime_error("Plist: XML dictionary key expected but not found");
@@ -108,25 +132,27 @@ gAny ReadDictionary(const pugi::xml_node& node, int depth) {
       throw std::runtime_error("Plist: XML dictionary value expected for key " + key + "but not found");
     if (std::strcmp(valueNode.name(), "key") == 0)
       throw std::runtime_error("Plist: XML dictionary value expected for key " + key + "but found another key node");
-    dictionary.insert_or_assign(std::move(key), ReadElement(valueNode, depth + 1));
+    dictionary.insert_or_assign(std::move(key), ReadElement(valueNode, depth + 1, clamped));
     child = NextElement(valueNode);
   }
   return gAny(std::move(dictionary));
 }
 
-gAny ReadElement(const pugi::xml_node& node, int depth) {
+gAny ReadElement(const pugi::xml_node& node, int depth, bool* clamped) {
   if (depth > kMaxDepth) throw std::runtime_error("Plist: objects nested too deeply");
   const char* name = node.name();
   const char* text = node.child_value();
-  if (std::strcmp(name, "dict") == 0) return ReadDictionary(node, depth);
+  if (std::strcmp(name, "dict") == 0) return ReadDictionary(node, depth, clamped);
   if (std::strcmp(name, "array") == 0) {
     gArray array;
-    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child)) array.push_back(ReadElement(child, depth + 1));
+    for (pugi::xml_node child = FirstElement(node); child; child = NextElement(child)) {
+      array.push_back(ReadElement(child, depth + 1, clamped));
+    }
     return gAny(std::move(array));
   }
   if (std::strcmp(name, "string") == 0) return gAny(std::string(text), TextOfString);
-  if (std::strcmp(name, "integer") == 0) return gAny(IntegerFromText(text), TextOfInt);
-  if (std::strcmp(name, "uinteger") == 0) return gAny(UIntegerFromText(text), TextOfUInt);
+  if (std::strcmp(name, "integer") == 0) return gAny(IntegerFromText(text, clamped), TextOfInt);
+  if (std::strcmp(name, "uinteger") == 0) return gAny(UIntegerFromText(text, clamped), TextOfUInt);
   if (std::strcmp(name, "real") == 0) return gAny(std::strtod(text, nullptr));
   if (std::strcmp(name, "true") == 0) return gAny(true);
   if (std::strcmp(name, "false") == 0) return gAny(false);
@@ -145,9 +171,10 @@ std::string StreamText(T value) {
 
 }  // namespace
 
-void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary) {
+void ReadFromXmlNode(const pugi::xml_node& node, gDict& dictionary, bool* clamped) {
   const pugi::xml_node top = FirstElement(node);
-  gAny value = top ? ReadElement(top, 0) : gAny();
+  if (clamped) *clamped = false;
+  gAny value = top ? ReadElement(top, 0, clamped) : gAny();
   gDict* parsed = value.As<gDict>();
   if (!parsed) throw std::runtime_error("Plist: top object is not a dictionary");
   dictionary.swap(*parsed);

@@ -55,10 +55,11 @@ bool gPlist::LoadFromBuffer(const void* bytes, std::size_t size) {
   return true;
 }
 
-bool gPlist::LoadFromXml(const pugi::xml_node& node) {
+bool gPlist::LoadFromXml(const pugi::xml_node& node, bool* clamped) {
+  if (clamped) *clamped = false;
   if (!node) return false;
   gDict parsed;
-  Plist::ReadFromXmlNode(node, parsed);
+  Plist::ReadFromXmlNode(node, parsed, clamped);
   entries_.swap(parsed);
   return true;
 }

@@ -66,8 +66,10 @@ class gPlist {
   // A property list in memory, binary or XML; replaces the entries. True.
   bool LoadFromBuffer(const void* bytes, std::size_t size);
   // False for an empty node; else reads the node as a "plist" element whose
-  // first child is the top value. True.
-  bool LoadFromXml(const pugi::xml_node& node);
+  // first child is the top value. True. With `clamped` given, an integer past
+  // what 32 bits hold stops at the end of its range (see Plist::ReadFromXmlNode)
+  // and `*clamped` tells whether one did.
+  bool LoadFromXml(const pugi::xml_node& node, bool* clamped = nullptr);
   // A 32-bit byte count, then that many bytes of a property list. True.
   bool LoadFromStream(JCBinaryStream& stream);
   // The entries as one binary property list, preceded by its byte count. True.

@@ -25,6 +25,7 @@ std::vector<std::string> JCPlayer::TakeLoadChanges() {
 
 bool JCPlayer::LoadXml(const pugi::xml_node& node) {
   loadChanges_.clear();
+  loadNote_.clear();
   if (!node) return false;
   name_ = pugi::as_wide(node.attribute("name").as_string());
   sound_volume_ = ClampVolume(node.attribute("sound_volume").as_float(0.0f));

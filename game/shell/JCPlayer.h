@@ -26,6 +26,9 @@ class JCPlayer {
   virtual bool LoadXml(const pugi::xml_node& node);
   // Writes the attributes and always a "playeritems" child.
   virtual bool SaveXml(pugi::xml_node node) const;
+  // What the last LoadXml had to change to read the element (for the player's
+  // notice, e.g. "its counters could not be read"); "" when nothing.
+  const std::string& GetLoadNote() const { return loadNote_; }
   virtual bool LoadBinary(JCBinaryStream& stream);
   virtual bool SaveBinary(JCBinaryStream& stream) const;
 
@@ -49,11 +52,13 @@ class JCPlayer {
   const std::map<std::string, int>& Items() const { return items_; }
 
   // What the last LoadXml had to change in the profile so that it can be
-  // played (one line each, for the player); handed over once.
+  // played, though it was read whole (one phrase each, told after the
+  // player's name, e.g. "had the card faces 7, ..."); handed over once.
   std::vector<std::string> TakeLoadChanges();
 
  protected:
   void NoteLoadChange(std::string change) { loadChanges_.push_back(std::move(change)); }
+  std::string loadNote_;
 
  private:
   std::vector<std::string> loadChanges_;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <pugixml.hpp>
@@ -120,6 +120,8 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
   // What the file holds that had to be changed to be played with; each is
   // told, and the file as it was is kept.
   std::vector<std::string> changes;
+  // The attributes that lost characters on the way in (names among them).
+  std::vector<pugi::xml_attribute> cleaned;
   if (!read) {
     why = readFault == PlatformFiles::kFaultIsAFolder ? "it is a folder or something else that is not a file"
                                                       : "it could not be opened";
@@ -128,12 +130,11 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
     if (!ParseXmlDocument(document, bytes.data(), bytes.size(), &strict)) {
       // Characters no XML text may hold: the reader would keep them (and the
       // save would write them back as no reader should take them) or drop or
-      // change them unseen. The file is read leniently and they are left out.
-      const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
-      if (!parsed) {
-        why = parsed.description();
+      // change them unseen. The file is read leniently and each is left out
+      // alone.
+      if (!ParseXmlDocumentLeniently(document, bytes.data(), bytes.size(), &why, &cleaned)) {
+        if (why.empty()) why = "it is not XML";
       } else {
-        RemoveNonXmlCharacters(document);
         changes.push_back("it holds characters that are no text (" + strict + "); they were left out");
       }
     }
@@ -153,23 +154,34 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
     Tell(text);
     return false;
   }
+  const std::set<pugi::xml_attribute> wasCleaned(cleaned.begin(), cleaned.end());
 
   const pugi::xml_node root = document.document_element();
-  const std::wstring current = pugi::as_wide(root.attribute("current").as_string());
-  // Every name the file gives, so that a name made for a second player of one
-  // name is none that a later player has.
-  std::set<std::wstring> named;
-  for (const pugi::xml_node element : root.children()) {
-    if (element.type() == pugi::node_element) named.insert(pugi::as_wide(element.attribute("name").as_string()));
-  }
-  int renamed = 0;
+  const pugi::xml_attribute currentAttribute = root.attribute("current");
+  const std::wstring current = pugi::as_wide(currentAttribute.as_string());
+  // A current name that lost characters still names a player, even when
+  // nothing is left of it.
+  const bool currentNamed = !current.empty() || wasCleaned.count(currentAttribute) > 0;
+
+  struct Read {
+    std::unique_ptr<JCPlayer> player;
+    JCPlayer* held = nullptr;  // the player, once the list holds it
+    std::wstring name;         // as read, before any renaming
+    bool cleanName = true;
+    bool keepsName = false;
+    std::string problem;
+    std::vector<std::string> notes;  // what was changed in a player read whole
+  };
+  std::vector<Read> readPlayers;
   for (const pugi::xml_node element : root.children()) {
     if (element.type() != pugi::node_element) continue;
     std::unique_ptr<JCPlayer> player = factory_();
+    // What had to change in this player, told under the name it plays on with.
+    std::string problem;
     try {
       if (!player->LoadXml(element)) {
-        changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
-                          "\" could not be read whole");
+        problem = "could not be read whole";
+        if (!player->GetLoadNote().empty()) problem += " (" + player->GetLoadNote() + ")";
       }
     } catch (const std::exception& error) {
       // One bad player must not end the game at every start: that player
@@ -179,33 +191,92 @@ bool JCPlayerManager::Load(const std::string& folder, const std::string& /*hash*
       std::unique_ptr<JCPlayer> fresh = factory_();
       fresh->SetName(pugi::as_wide(element.attribute("name").as_string()));
       player = std::move(fresh);
-      changes.push_back("the player \"" + std::string(element.attribute("name").as_string()) +
-                        "\" could not be read and starts anew");
+      problem = "could not be read and starts anew";
     }
-    for (std::string& change : player->TakeLoadChanges()) changes.push_back(std::move(change));
-    if (FindPlayer(player->GetName())) {
+    Read entry;
+    entry.problem = problem;
+    entry.notes = player->TakeLoadChanges();
+    entry.name = player->GetName();
+    entry.cleanName = wasCleaned.count(element.attribute("name")) == 0;
+    entry.player = std::move(player);
+    readPlayers.push_back(std::move(entry));
+  }
+
+  // Names already held, and every name the file gives, so that a name made
+  // for a player is none that another player has.
+  std::set<std::wstring> taken;
+  for (const auto& held : players_) taken.insert(held->GetName());
+  std::set<std::wstring> named(taken);
+  for (const Read& entry : readPlayers) named.insert(entry.name);
+  // Of two players of one name the first keeps it, but a name written as it
+  // is goes before one that had characters left out (the player really of
+  // that name keeps it). An empty name is no name to show.
+  for (const bool clean : {true, false}) {
+    for (Read& entry : readPlayers) {
+      if (entry.cleanName == clean && !entry.name.empty()) entry.keepsName = taken.insert(entry.name).second;
+    }
+  }
+  // The next number to try after each name, so that many players of one
+  // name are each named in one step rather than by counting from 2 again.
+  std::map<std::wstring, int> nextNumber;
+  int renamed = 0;
+  for (Read& entry : readPlayers) {
+    if (entry.keepsName) continue;
+    const bool empty = entry.name.empty();
+    const std::wstring base = empty ? std::wstring(kUnnamed) : entry.name;
+    std::wstring unique = base;
+    if (!empty || taken.count(unique) || named.count(unique)) {
+      int& n = nextNumber.try_emplace(base, 2).first->second;
+      do {
+        unique = base + L" (" + std::to_wstring(n++) + L")";
+      } while (taken.count(unique) || named.count(unique));
+    }
+    taken.insert(unique);
+    entry.player->SetName(unique);
+    if (empty) {
+      // Nothing was left of the name (or the file gave none): the row would
+      // show nothing to pick.
+      changes.push_back("a player had no name that can be shown; it is now \"" + pugi::as_utf8(unique) + "\"");
+    } else if (++renamed <= 3) {
       // Two players of one name (by hand, or names that were equal once
       // characters were left out): the later one plays on under a name of
       // its own rather than being dropped, and the first save would have
       // deleted it for good.
-      const std::wstring name = player->GetName();
-      std::wstring unique;
-      for (int n = 2;; ++n) {
-        unique = (name.empty() ? std::wstring() : name + L" ") + L"(" + std::to_wstring(n) + L")";
-        if (!FindPlayer(unique) && !named.count(unique)) break;
-      }
-      player->SetName(unique);
-      named.insert(unique);
-      if (++renamed <= 3) {
-        changes.push_back("two players were named \"" + pugi::as_utf8(name) + "\"; the second is now \"" +
-                          pugi::as_utf8(unique) + "\"");
-      } else if (renamed == 4) {
-        changes.push_back("more players had a name another had; each now has a name of its own");
-      }
+      changes.push_back("two players were named \"" + pugi::as_utf8(entry.name) + "\"; the " +
+                        (entry.cleanName ? "second" : "one with characters left out") + " is now \"" +
+                        pugi::as_utf8(unique) + "\"");
+    } else if (renamed == 4) {
+      changes.push_back("more players had a name another had; each now has a name of its own");
     }
-    AddPlayer(player.release());
   }
-  if (!current.empty()) SetCurrentPlayerByName(current);
+
+  for (const Read& entry : readPlayers) {
+    if (!entry.problem.empty()) {
+      changes.push_back("the player \"" + entry.player->GetNameUtf8() + "\" " + entry.problem);
+    }
+    for (const std::string& note : entry.notes) {
+      changes.push_back("the player \"" + entry.player->GetNameUtf8() + "\" " + note);
+    }
+  }
+
+  const bool wasEmpty = players_.empty();
+  JCPlayer* chosen = nullptr;
+  for (Read& entry : readPlayers) {
+    JCPlayer* player = entry.held = entry.player.get();
+    players_.push_back(std::move(entry.player));
+    if (wasEmpty && players_.size() == 1) chosen = player;  // the first player of an empty manager
+  }
+  if (currentNamed) {
+    // The player that holds the current name now; else the one renamed from
+    // it (a current name that was empty once characters were left out).
+    JCPlayer* namedCurrent = FindPlayer(current);
+    for (const Read& entry : readPlayers) {
+      if (namedCurrent) break;
+      if (!entry.keepsName && entry.name == current) namedCurrent = entry.held;
+    }
+    if (namedCurrent) chosen = namedCurrent;
+  }
+  if (chosen) SetCurrent(chosen, false);
   if (changes.empty()) {
     loadState_ = kLoaded;
     return true;
@@ -256,9 +327,7 @@ std::string JCPlayerManager::ToXmlText() const {
   if (const std::size_t removed = RemoveNonXmlCharacters(document)) {
     std::fprintf(stderr, "players.xml: %zu characters no XML text may hold were left out of the save\n", removed);
   }
-  std::ostringstream out;
-  document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
-  return out.str();
+  return XmlDocumentText(document);
 }
 
 bool JCPlayerManager::Save(const std::string& folder, std::string* hash, FileFault* fault) {

@@ -89,6 +89,10 @@ class JCPlayerManager {
   std::string ToXmlText() const;
 
   static constexpr const char* kFileName = "players.xml";
+  // The name given on loading to a player whose name is empty (or was made
+  // only of characters that are no text): the name the game gives its
+  // default player.
+  static constexpr const wchar_t* kUnnamed = L"player";
 
  private:
   void SetCurrent(JCPlayer* player, bool removed);

@@ -211,10 +211,18 @@ bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
     // their defaults, the rest of the profile is still read, and the caller
     // hears that the profile was not read whole.
     try {
-      counters_.LoadFromXml(plist);
+      bool clamped = false;
+      counters_.LoadFromXml(plist, &clamped);
+      if (clamped) {
+        // Kept at the counter's end rather than wrapped round; the file no
+        // longer holds what will be saved.
+        loadNote_ = "a counter past what a counter holds now stands at its end";
+        whole = false;
+      }
     } catch (const std::exception& error) {
       std::fprintf(stderr, "player \"%s\": counters could not be read (%s); they keep their defaults\n",
                    GetNameUtf8().c_str(), error.what());
+      loadNote_ = "its counters could not be read and start anew";
       whole = false;
     }
   }
@@ -223,7 +231,7 @@ bool gPlayer_Solitaire::LoadXml(const pugi::xml_node& node) {
   const int faces = counters_.GetInt(counter::kFacesId);
   if (const int shown = gcGlobals::Instance().GetUsableCardFaces(faces); shown != faces) {
     counters_.SetInt(counter::kFacesId, shown);
-    NoteLoadChange("the player \"" + GetNameUtf8() + "\" had the card faces " + std::to_string(faces) +
+    NoteLoadChange("had the card faces " + std::to_string(faces) +
                    ", which the game does not have; the classic faces are used");
   }
   SetDifficulty(node.attribute("difficulty").as_int(0));

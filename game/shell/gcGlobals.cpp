@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -268,8 +267,11 @@ void gcGlobals::LoadSettingsFile(const std::string& fileName) {
   std::string why;
   gPlist user;
   if (!ReadRegularFile(path, bytes, &fault)) {
-    if (fault != PlatformFiles::kFaultIsAFolder) return;
-    why = "it is a folder or something else that is not a file";
+    // Whatever keeps the file from being read (a folder in its place, a mode
+    // that forbids reading, a loop of links), the settings it holds would be
+    // written over by the first save: it is kept aside like a damaged one.
+    why = fault == PlatformFiles::kFaultIsAFolder ? "it is a folder or something else that is not a file"
+                                                  : "it could not be opened";
   } else {
     // A file that does not parse, holds characters no XML text may hold, or
     // holds no settings is damaged: it is kept, never written over unseen.
@@ -318,9 +320,7 @@ bool gcGlobals::SaveSettings(FileFault* fault) {
   if (const std::size_t removed = RemoveNonXmlCharacters(document)) {
     std::fprintf(stderr, "settings: %zu characters no XML text may hold were left out of the save\n", removed);
   }
-  std::ostringstream out;
-  document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
-  if (!WriteFileReplacing(folder + kUserSettingsFile, out.str(), fault)) {
+  if (!WriteFileReplacing(folder + kUserSettingsFile, XmlDocumentText(document), fault)) {
     std::fprintf(stderr, "settings: \"%s%s\" could not be written; the old file is kept\n", folder.c_str(),
                  kUserSettingsFile);
     return false;

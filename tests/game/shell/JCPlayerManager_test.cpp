@@ -471,8 +471,9 @@ TEST(JCPlayerManager, PlayersOfOneNameAllPlayOnUnderNamesOfTheirOwn) {
       {"same name",
        PlayerElement("dup", 5, 1) + PlayerElement("dup", 777, 2) + PlayerElement("dup (2)", 9, 1),
        {L"dup", L"dup (3)", L"dup (2)"}, "two players were named \"dup\"; the second is now \"dup (3)\""},
-      {"equal once a bad byte is left out", PlayerElement("a\xFF" "b", 5, 1) + PlayerElement("ab", 777, 2),
-       {L"ab", L"ab (2)"}, "two players were named \"ab\"; the second is now \"ab (2)\""},
+      {"equal once a bad byte is left out: the name written as it is keeps it",
+       PlayerElement("ab", 5, 1) + PlayerElement("a\xFF" "b", 777, 2),
+       {L"ab", L"ab (2)"}, "two players were named \"ab\"; the one with characters left out is now \"ab (2)\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -559,4 +560,220 @@ TEST(JCPlayerManager, TheWriterPutsOutNoForbiddenCharacter) {
   EXPECT_STREQ(strict.child("Players").attribute("current").value(), "abc");
 }
 
+// A players file of the given player elements, with that current name.
+std::string PlayersFile(const std::string& current, const std::string& players) {
+  return "<Players current=\"" + current + "\">" + players + "</Players>";
+}
+
+// Loads `content` as the players file of `folder`; what the player was told.
+std::vector<std::string> LoadTold(JCPlayerManager& manager, const TempFolder& folder, const std::string& content) {
+  TempFolder::Write(folder.Path("players.xml"), content);
+  std::vector<std::string> told;
+  manager.SetNotifier([&told](const std::string& text) { told.push_back(text); });
+  EXPECT_TRUE(manager.Load(folder.Path()));
+  manager.SetNotifier([](const std::string&) {});
+  return told;
+}
+
+// The text of the first <string> under the player's counters, and its first key, in a saved file.
+std::pair<std::string, std::string> StringAndKey(const std::string& saved) {
+  pugi::xml_document strict;
+  std::string why;
+  EXPECT_TRUE(QOR::ParseXmlDocument(strict, saved.data(), saved.size(), &why)) << why << "\n" << saved;
+  const pugi::xml_node dict = strict.child("Players").child("player").child("plist").child("dict");
+  return {dict.child_value("string"), dict.child_value("key")};
+}
+
+// Texts a reader would change if they were written as they are (a carriage
+// return becomes a line feed, a text of blanks alone becomes none, a tab in
+// an attribute a space): read whole, they are saved so that they read back
+// the same, at every save, with nothing to tell.
+TEST(JCPlayerManager, EveryTextReadsBackAsItWasWritten) {
+  const struct {
+    const char* written;  // as the file spells the text
+    std::string text;     // what it is
+  } cases[] = {
+      {"&#13;", "\r"},           {"&#32;", " "},         {"&#9;", "\t"},        {"&#10;", "\n"},
+      {"&#32;&#9;&#13;&#10;", " \t\r\n"}, {"a&#13;&#10;b", "a\r\nb"}, {" a&#9;b ", " a\tb "}, {"&#13;x", "\rx"},
+      {"&lt;&amp;&gt;", "<&>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    TempFolder folder;
+    const std::string player =
+        std::string("<player name=\"N") + c.written + "\"><plist version=\"1.0\"><dict><key>" + c.written +
+        "</key><string>" + c.written + "</string></dict></plist></player>";
+    JCPlayerManager manager;
+    EXPECT_TRUE(LoadTold(manager, folder, PlayersFile(std::string("N") + c.written, player)).empty());
+    EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kLoaded);
+    ASSERT_EQ(manager.GetPlayerNames(), (std::vector<std::wstring>{pugi::as_wide("N" + c.text)}));
+    ASSERT_TRUE(manager.Save(folder.Path()));
+    const std::string saved = TempFolder::Read(folder.Path("players.xml"));
+    EXPECT_EQ(StringAndKey(saved), std::make_pair(c.text, c.text));
+    for (int save = 0; save < 2; ++save) {
+      JCPlayerManager again;
+      std::vector<std::string> told;
+      again.SetNotifier([&told](const std::string& text) { told.push_back(text); });
+      ASSERT_TRUE(again.Load(folder.Path()));
+      EXPECT_TRUE(told.empty());
+      EXPECT_EQ(again.GetLoadState(), JCPlayerManager::kLoaded);
+      EXPECT_EQ(again.GetPlayerNames(), manager.GetPlayerNames());
+      EXPECT_EQ(again.GetCurrentPlayer()->GetName(), pugi::as_wide("N" + c.text));
+      EXPECT_EQ(again.ToXmlText(), saved);
+      ASSERT_TRUE(again.Save(folder.Path()));
+    }
+  }
+}
+
+// Many players of one name (a hand-edited file): each plays on under a name
+// of its own, in the order of the file. The time it takes is measured by
+// bench/players_load_bench.cpp.
+TEST(JCPlayerManager, ThousandsOfPlayersOfOneNameEachGetANameOfTheirOwn) {
+  constexpr int kPlayers = 4000;
+  std::string players;
+  for (int i = 0; i < kPlayers; ++i) players += "<player name=\"Ann\"/>";
+  TempFolder folder;
+  JCPlayerManager manager;
+  const std::vector<std::string> told = LoadTold(manager, folder, PlayersFile("Ann", players));
+  EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+  ASSERT_EQ(told.size(), 1u);
+  std::vector<std::wstring> expected{L"Ann"};
+  for (int n = 2; n <= kPlayers; ++n) expected.push_back(L"Ann (" + std::to_wstring(n) + L")");
+  EXPECT_EQ(manager.GetPlayerNames(), expected);
+  EXPECT_EQ(manager.GetCurrentPlayer(), manager.FindPlayer(L"Ann"));
+}
+
+// A name that had characters left out, against one written as it is: the
+// player really of that name keeps it (and stays current), wherever it stands
+// in the file; the other plays on under a name of its own.
+TEST(JCPlayerManager, ANameWrittenAsItIsKeepsItBeforeOneThatWasCleaned) {
+  const struct {
+    const char* what;
+    std::string players;
+  } cases[] = {
+      {"a control byte first", PlayerElement("Ann\x01", 1, 1) + PlayerElement("Ann", 777, 2)},
+      {"a bad reference first", PlayerElement("Ann&#1;", 1, 1) + PlayerElement("Ann", 777, 2)},
+      {"the clean one first", PlayerElement("Ann", 777, 2) + PlayerElement("A\xFFnn", 1, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    JCPlayerManager manager;
+    const std::vector<std::string> told = LoadTold(manager, folder, PlayersFile("Ann", c.players));
+    EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+    EXPECT_EQ(MoneyAndLevels(manager, L"Ann"), std::make_pair(777, 2));
+    EXPECT_EQ(MoneyAndLevels(manager, L"Ann (2)"), std::make_pair(1, 1));
+    ASSERT_NE(manager.GetCurrentPlayer(), nullptr);
+    EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), L"Ann");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("\"Ann (2)\""), std::string::npos) << told[0];
+  }
+}
+
+// A name with nothing left once the characters that are no text are left out
+// (or none at all): that player is still the current one, under a name that
+// shows, and the player is told.
+TEST(JCPlayerManager, APlayerWhoseNameIsEmptyGetsOneThatShowsAndStaysCurrent) {
+  const struct {
+    const char* what;
+    std::string content;
+    std::vector<std::wstring> names;
+  } cases[] = {
+      {"a byte that is no text", PlayersFile("\xFF", PlayerElement("B", 9, 1) + PlayerElement("\xFF", 5, 2)),
+       {L"B", L"player"}},
+      {"a reference to no character", PlayersFile("&#1;", PlayerElement("B", 9, 1) + PlayerElement("&#1;", 5, 2)),
+       {L"B", L"player"}},
+      {"\"player\" taken further on",
+       PlayersFile("\xFF\xFE", PlayerElement("\xFF\xFE", 5, 2) + PlayerElement("player", 9, 1)),
+       {L"player (2)", L"player"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    JCPlayerManager manager;
+    const std::vector<std::string> told = LoadTold(manager, folder, c.content);
+    EXPECT_EQ(manager.GetPlayerNames(), c.names);
+    ASSERT_NE(manager.GetCurrentPlayer(), nullptr);
+    EXPECT_EQ(MoneyAndLevels(manager, manager.GetCurrentPlayer()->GetName()), std::make_pair(5, 2));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("it is now \"" + pugi::as_utf8(manager.GetCurrentPlayer()->GetName()) + "\""),
+              std::string::npos)
+        << told[0];
+  }
+}
+
+// A reference to no character leaves out only itself, as a bad byte does: the
+// reader's own decoding would cut the text at "&#0;" and wrap a reference past
+// the last character round to another character.
+TEST(JCPlayerManager, ABadReferenceIsLeftOutAloneAndTheRestIsKept) {
+  const struct {
+    const char* name;
+    const char* money;
+    std::wstring nameRead;
+    int moneyRead;
+  } cases[] = {
+      {"Sec&#0;ond", "7&#0;77", L"Second", 777},
+      {"B&#4294967361;", "1&#x110041;2", L"B", 12},
+      {"&#1;C&amp;D&#xFFFE;", "&#xD800;5", L"C&D", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string content = PlayersFile(
+        c.name, std::string("<player name=\"") + c.name + "\"><plist version=\"1.0\"><dict><key>player_money</key>" +
+                    "<integer>" + c.money + "</integer></dict></plist></player>");
+    JCPlayerManager manager;
+    const std::vector<std::string> told = LoadTold(manager, folder, content);
+    EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+    EXPECT_EQ(manager.GetPlayerNames(), (std::vector<std::wstring>{c.nameRead}));
+    EXPECT_EQ(MoneyAndLevels(manager, c.nameRead).first, c.moneyRead);
+    EXPECT_EQ(manager.GetCurrentPlayer()->GetName(), c.nameRead);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(TempFolder::Read(manager.GetMovedAsidePath()), content);
+  }
+}
+
+// A counter past what 32 bits hold stops at the end of the counter's range
+// (its low bits would make a fortune a debt, or nothing); the file no longer
+// holds what will be saved, so it is kept and the player told.
+TEST(JCPlayerManager, ACounterPastItsRangeStopsAtItsEndWithTheFileKeptAndAWord) {
+  const struct {
+    const char* written;
+    int read;
+  } cases[] = {
+      {"2147483648", 2147483647},          {"4294967296", 2147483647},
+      {"99999999999999999999999", 2147483647}, {"-2147483649", -2147483647 - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    TempFolder folder;
+    const std::string content = PlayersFile(
+        "A", std::string("<player name=\"A\"><plist version=\"1.0\"><dict><key>player_money</key><integer>") +
+                 c.written + "</integer><key>player_joker_amount</key><integer>3</integer></dict></plist></player>");
+    JCPlayerManager manager;
+    const std::vector<std::string> told = LoadTold(manager, folder, content);
+    EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kDamaged);
+    auto* player = dynamic_cast<gPlayer_Solitaire*>(manager.FindPlayer(L"A"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetCounter("player_money"), c.read);
+    EXPECT_EQ(player->GetCounter("player_joker_amount"), 3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("the player \"A\" could not be read whole (a counter past what a counter holds now "
+                           "stands at its end)"),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(TempFolder::Read(manager.GetMovedAsidePath()), content);
+  }
+  // At the ends themselves nothing changes.
+  TempFolder folder;
+  JCPlayerManager manager;
+  EXPECT_TRUE(LoadTold(manager, folder,
+                       PlayersFile("A", "<player name=\"A\"><plist version=\"1.0\"><dict><key>player_money</key>"
+                                        "<integer>2147483647</integer><key>player_joker_amount</key>"
+                                        "<integer>-2147483648</integer></dict></plist></player>"))
+                  .empty());
+  EXPECT_EQ(manager.GetLoadState(), JCPlayerManager::kLoaded);
+}
+
 }  // namespace
+

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <regex>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "engine/core/JCFileSystem.h"
 #include "engine/core/JCResourceRepository.h"
 #include "engine/core/JCEngineGlobals.h"
+#include "engine/core/JCXmlText.h"
 #include "game/shell/JCPlayerManager.h"
 #include "game/shell/gPlayer_Solitaire.h"
 #include "tests/game/shell/GlobalsFolder.h"
@@ -164,6 +167,92 @@ TEST(gcGlobals, ADamagedUserSettingsFileIsKeptAsideAndTold) {
     const std::string written = TempFolder::Read(save + "game.plist");
     EXPECT_EQ(written.find("&#"), std::string::npos) << written;
     EXPECT_EQ(written.find('\x01'), std::string::npos) << written;
+    globals.Shutdown();
+  }
+}
+
+// While it lives, this process obeys the mode bits of files even when it runs
+// as root (which otherwise reads a file whatever its mode): the powers to pass
+// them are taken out of its effective set and put back afterwards.
+class ObeyingFileModes {
+ public:
+  ObeyingFileModes() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ObeyingFileModes() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  ObeyingFileModes(const ObeyingFileModes&) = delete;
+  ObeyingFileModes& operator=(const ObeyingFileModes&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
+
+// A settings file there that the game may not read (mode 000 in a folder it
+// may write): the settings it holds would be lost to the first save, so it is
+// kept aside and the player told, as for a damaged one.
+TEST(gcGlobals, AUserSettingsFileThatMayNotBeReadIsKeptAsideAndTold) {
+  GlobalsFolder folder("bowling");
+  const std::string save = folder.Home("Tarnisk/SolitaireBowling/");
+  fs::create_directories(save);
+  const std::string content =
+      "<root version=\"1.0\"><dict><key>fullscreen</key><true/><key>player_hash</key><string>h</string></dict></root>";
+  TempFolder::Write(save + "game.plist", content);
+  fs::permissions(save + "game.plist", fs::perms::none);
+  gcGlobals globals;
+  ScreenCall call;
+  Wire(globals, 1920, 1080, call);
+  std::string printed;
+  {
+    ObeyingFileModes obeying;
+    ASSERT_EQ(TempFolder::Read(save + "game.plist"), "");  // the mode is obeyed
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(globals.Init("game.plist"));
+    printed = ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_NE(printed.find("[Warning] The settings file \"" + save + "game.plist\"\ncould not be read ("),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find(save + "game.plist.unreadable-1"), std::string::npos) << printed;
+  EXPECT_EQ(TempFolder::Read(save + "game.plist.unreadable-1"), content);
+  // The start's save writes a new file beside the one kept.
+  EXPECT_TRUE(globals.SaveSettings());
+  const std::string written = TempFolder::Read(save + "game.plist");
+  EXPECT_NE(written.find("<key>player_hash</key>"), std::string::npos) << written;
+  globals.Shutdown();
+}
+
+// The name of the player last chosen, whatever it holds, reads back as it was
+// saved: a carriage return, or a text of blanks alone, would not if written as
+// they are.
+TEST(gcGlobals, TheSavedPlayerNameReadsBackAsItWas) {
+  for (const std::string hash : {"\r", " ", "\t\n", "a\r\nb", " x "}) {
+    SCOPED_TRACE(hash);
+    GlobalsFolder folder("bowling");
+    gcGlobals globals;
+    ScreenCall call;
+    Wire(globals, 1920, 1080, call);
+    ASSERT_TRUE(globals.Init("game.plist"));
+    globals.SetPlayerHash(hash);
+    ASSERT_TRUE(globals.SaveSettings());
+    const std::string saved = TempFolder::Read(folder.Home("Tarnisk/SolitaireBowling/game.plist"));
+    pugi::xml_document strict;
+    std::string why;
+    EXPECT_TRUE(QOR::ParseXmlDocument(strict, saved.data(), saved.size(), &why)) << why << "\n" << saved;
+    globals.SetPlayerHash("other");
+    ::testing::internal::CaptureStderr();
+    globals.LoadSettingsFile("game.plist");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(globals.GetPlayerHash(), hash) << saved;
+    ASSERT_TRUE(globals.SaveSettings());
+    EXPECT_EQ(TempFolder::Read(folder.Home("Tarnisk/SolitaireBowling/game.plist")), saved);
     globals.Shutdown();
   }
 }
