@@ -226,8 +226,8 @@ void JCApplication::LogicTick() {
   if (!WaitForLogicSlot()) return;
   ++updatesThisSecond_;
   if (logicAccumulator_ >= 1.0f) {
-    logicAccumulator_ = settings.logicRate > 0 ? PhaseInPeriod(updatesThisSecond_, settings.logicRate, logicAccumulator_)
-                                               : 0.0f;
+    logicAccumulator_ =
+        settings.logicRate > 0 ? PhaseInPeriod(updatesThisSecond_, settings.logicRate, logicAccumulator_) : 0.0f;
     updatesThisSecond_ = 0;
   }
   if (clock_) clock_->Tick();
