@@ -77,6 +77,8 @@ step renderer_vs_sdl_1 "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter=Rende
 step renderer_frames "${xvfb[@]}" "$b/renderer_bench" --benchmark_filter='RendererSprites|SdlRenderGeometry' \
   --benchmark_repetitions=5
 step idle "${xvfb[@]}" "$b/idle_bench" --benchmark_filter=IdleGameVsBareWindow
+# Frame pacing and click to screen: its own X server, the game beside a bare GL window.
+step frame_pacing "$b/frame_pacing_bench"
 step memory "${xvfb[@]}" "$b/memory_bench"
 # A session of play (3 rounds), SESSIONS times (default 5), at the end of the
 # sitting: the longest part, and the one least moved by the load (memory).

@@ -11,6 +11,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
   xvfb xauth libgl1-mesa-dri xdotool x11-xkb-utils
+  # the frame pacing benchmark watches the screen (X damage) and clicks (XTest)
+  libxdamage-dev libxtst-dev
   # the kill test shows a stuck game's threads through the debugger
   gdb
   # the benchmark scripts (bench/x_session.sh)

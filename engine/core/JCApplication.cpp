@@ -1,5 +1,6 @@
 #include "engine/core/JCApplication.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,34 @@ constexpr float kFarPlaneComputed = 0.0f;  // the renderer computes it
 constexpr uint32_t kSoundPeriodMs = 10;
 
 int32_t RunOneFrameProc(uint32_t) { return JCApplication::Instance().RunOneFrame(); }
+
+// The limiters count whole milliseconds in float seconds; a slot they reach to
+// within this is reached, so the two limiters agree on a slot they share.
+constexpr float kSlotSlackSeconds = 1e-5f;
+
+// Seconds from the time counted to the slot of the next tick (the ticks done
+// in the counted window, at the rate); 0 or less when it is due.
+float SecondsToSlot(int32_t done, int32_t rate, float counted) {
+  const float left = static_cast<float>(done + 1) / static_cast<float>(rate) - counted;
+  return left > kSlotSlackSeconds ? left : 0.0f;
+}
+
+// A sleep that covers the seconds left (more than the slack): whole
+// milliseconds, rounded up, never 0.
+uint32_t SleepMsFor(float seconds) {
+  return static_cast<uint32_t>(std::ceil((seconds - kSlotSlackSeconds) * 1000.0f));
+}
+
+// Where a window of counting starts again: the time since the slot of the tick
+// just done, less the whole periods in it. The slots then keep their place
+// from window to window (both limiters on one grid), while a long pause is
+// still forgotten at the end of its window, not caught up.
+float PhaseInPeriod(int32_t done, int32_t rate, float counted) {
+  const float period = 1.0f / static_cast<float>(rate);
+  const float late = std::max(0.0f, counted - static_cast<float>(done) * period);
+  return late - std::floor(late / period) * period;
+}
+
 
 // A thread that died of an exception ends the run as a malformed data file does:
 // a box that names the file (or, when no file is known, gives the error), then
@@ -91,8 +120,9 @@ int32_t JCApplication::Init(const std::string& title) {
   settings.title = title;
 
   // The limiters start counting now, on the platform in use.
+  // One start for both, so that at equal rates each draw slot is a logic slot.
   logicClock_ = JCClock();
-  drawClock_ = JCClock();
+  drawClock_ = logicClock_;
   drawAccumulator_ = 0.0f;
   logicAccumulator_ = 0.0f;
   framesThisSecond_ = 0;
@@ -167,15 +197,28 @@ void JCApplication::Run() {
 bool JCApplication::WaitForLogicSlot() {
   logicAccumulator_ += logicClock_.Tick();
   if (settings.logicRate == 0) return true;
-  const float due = static_cast<float>(updatesThisSecond_ + 1) / static_cast<float>(settings.logicRate);
-  if (due > logicAccumulator_) {
-    // The rest of the period is slept away in one call, in whole milliseconds,
-    // rounded up: truncated, the last fraction of a millisecond would become a
-    // sleep of 0 that returns at once, and the loop would spin on the clock.
-    SleepMs(static_cast<uint32_t>(std::ceil((due - logicAccumulator_) * 1000.0f)));
-    return false;
+  const float logicLeft = SecondsToSlot(updatesThisSecond_, settings.logicRate, logicAccumulator_);
+  if (logicLeft <= 0.0f) return true;
+  // The rest of the period is slept away in one call, in whole milliseconds,
+  // rounded up: truncated, the last fraction of a millisecond would become a
+  // sleep of 0 that returns at once, and the loop would spin on the clock.
+  const uint32_t logicSleepMs = SleepMsFor(logicLeft);
+  // A draw slot that comes before the logic's is not held back until the
+  // logic slot (it would wait most of a period, then the next frame would
+  // follow at once): the loop sleeps only until it, and this pass draws.
+  const float drawLeft = SecondsToDrawSlot();
+  if (drawLeft > 0.0f) {
+    const uint32_t drawSleepMs = SleepMsFor(drawLeft);
+    if (drawSleepMs < logicSleepMs) {
+      SleepMs(drawSleepMs);
+      return false;
+    }
   }
-  return true;
+  // Woken at its slot, the logic tick runs in this pass, so the input it
+  // takes is drawn by the draw tick that follows it at once.
+  SleepMs(logicSleepMs);
+  logicAccumulator_ += logicClock_.Tick();
+  return SecondsToSlot(updatesThisSecond_, settings.logicRate, logicAccumulator_) <= 0.0f;
 }
 
 void JCApplication::LogicTick() {
@@ -183,7 +226,8 @@ void JCApplication::LogicTick() {
   if (!WaitForLogicSlot()) return;
   ++updatesThisSecond_;
   if (logicAccumulator_ >= 1.0f) {
-    logicAccumulator_ = 0.0f;
+    logicAccumulator_ =
+        settings.logicRate > 0 ? PhaseInPeriod(updatesThisSecond_, settings.logicRate, logicAccumulator_) : 0.0f;
     updatesThisSecond_ = 0;
   }
   if (clock_) clock_->Tick();
@@ -194,23 +238,33 @@ void JCApplication::LogicTick() {
   }
 }
 
-bool JCApplication::DrawSlotDue() {
-  // The real time since the last draw tick, so the count of frames follows the
+float JCApplication::SecondsToDrawSlot() {
+  // The real time since the last look, so the count of frames follows the
   // clock whatever the number of loop passes (a display that does not block on
   // vertical sync makes many more passes than frames).
   drawAccumulator_ += drawClock_.Tick();
-  if (settings.drawRate == 0) return true;
-  const float due = static_cast<float>(framesThisSecond_ + 1) / static_cast<float>(settings.drawRate);
-  return due <= drawAccumulator_;
+  if (settings.drawRate == 0) return 0.0f;
+  return SecondsToSlot(framesThisSecond_, settings.drawRate, drawAccumulator_);
 }
+
+bool JCApplication::DrawSlotDue() { return SecondsToDrawSlot() <= 0.0f; }
 
 void JCApplication::DrawTick() {
   if (!DrawSlotDue() || !renderer_) return;
   // A lost or just reset device skips the frame; it does not count.
   if (renderer_->BeginFrame() != kStatusOk) return;
   ++framesThisSecond_;
+  if (settings.drawRate > 0) {
+    // Slots missed whole (a long update, a stalled process) are let go, not
+    // drawn afterwards one right after the other: the time they held leaves the
+    // count, whole periods of it, so the next slot keeps its place.
+    const float period = 1.0f / static_cast<float>(settings.drawRate);
+    const float late = drawAccumulator_ - static_cast<float>(framesThisSecond_) * period;
+    if (late >= period) drawAccumulator_ -= std::floor(late / period) * period;
+  }
   if (drawAccumulator_ >= 1.0f) {
-    drawAccumulator_ = 0.0f;
+    drawAccumulator_ =
+        settings.drawRate > 0 ? PhaseInPeriod(framesThisSecond_, settings.drawRate, drawAccumulator_) : 0.0f;
     framesThisSecond_ = 0;
   }
   JCCallback::Invoke(DrawCallback, 0);

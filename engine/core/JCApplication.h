@@ -54,7 +54,9 @@ class JCApplication {
   void Run();
 
   // One logic tick: waits for its slot, ticks the game clock, runs the update
-  // callback, ages the input and pumps the window messages. First, when an
+  // callback, ages the input and pumps the window messages. When a draw slot
+  // comes before the logic's, it waits only for that one and does nothing
+  // more, so the draw tick after it is on time. First, when an
   // engine thread died of an exception, tells the player as for a malformed
   // data file (a box naming the file) and ends the process with -1.
   void LogicTick();
@@ -94,9 +96,14 @@ class JCApplication {
  private:
   JCApplication();
 
-  // True when the logic tick is due; otherwise sleeps the rest of its period.
+  // True when the logic tick is due. Otherwise sleeps until the earlier of its
+  // slot and the draw's next slot: woken for its own slot, the tick is due;
+  // woken for a draw slot that comes first, it is not (the pass only draws).
   bool WaitForLogicSlot();
-  // True when the draw tick is due, counting the real time since the last call.
+  // Seconds until the draw's next slot, 0 when it is due, counting the real
+  // time since the last look.
+  float SecondsToDrawSlot();
+  // True when the draw tick is due.
   bool DrawSlotDue();
 
   float drawAccumulator_ = 0.0f;   // seconds counted by the draw limiter in the current second

@@ -84,6 +84,7 @@ int updates = 0;
 int draws = 0;
 int runEnds = 0;
 std::function<void()> onUpdate;
+std::function<void()> onDraw;
 
 int32_t CountUpdate(uint32_t) {
   ++updates;
@@ -92,6 +93,7 @@ int32_t CountUpdate(uint32_t) {
 }
 int32_t CountDraw(uint32_t) {
   ++draws;
+  if (onDraw) onDraw();
   return 0;
 }
 int32_t CountRunEnd(uint32_t) {
@@ -110,6 +112,7 @@ class ApplicationTest : public ::testing::Test {
     soundUpdates = 0;
     updates = draws = runEnds = 0;
     onUpdate = nullptr;
+    onDraw = nullptr;
     app.SetMediaServices({MakeRenderer, MakeSound, nullptr});
     UpdateCallback = JCCallback::Create(CountUpdate, nullptr, 0);
     DrawCallback = JCCallback::Create(CountDraw, nullptr, 0);
@@ -229,25 +232,25 @@ TEST_F(ApplicationTest, PlaceholdersClearTheWindowAndReportASoundDevice) {
 }
 
 // The logic limiter sleeps the rest of its period in one call, in whole ms
-// rounded up: a fraction of a millisecond left is a sleep of 1, never of 0
-// (which returns at once and makes the loop spin on the clock).
+// rounded up (a fraction of a millisecond left is a sleep of 1, never of 0,
+// which returns at once and makes the loop spin on the clock), and the tick it
+// woke for runs in the same call.
 TEST_F(ApplicationTest, LogicLimiterSleepsAwayTheRestOfItsPeriod) {
   app.Init("Title");
   app.settings.logicRate = 60;
-  app.LogicTick();  // 0 ms counted, due at 16.67 ms: 17 ms slept
-  EXPECT_EQ(updates, 0);
-  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{17}));
-  app.LogicTick();  // 17 ms: due
+  app.LogicTick();  // 0 ms counted, due at 16.67 ms: 17 ms slept, then the tick
   EXPECT_EQ(updates, 1);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{17}));
   EXPECT_EQ(app.GetUpdatesThisSecond(), 1);
   EXPECT_FLOAT_EQ(FrameTime, 0.017f);
-  EXPECT_EQ(platform.Sleeps().size(), 1u);
   platform.AdvanceMs(16);
   app.LogicTick();  // 33 ms counted: the second tick is due at 33.33 ms, 0.33 ms left
-  EXPECT_EQ(updates, 1);
-  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{17, 1}));
-  app.LogicTick();  // 34 ms: due
   EXPECT_EQ(updates, 2);
+  EXPECT_EQ(platform.Sleeps(), (std::vector<uint32_t>{17, 1}));
+  EXPECT_FLOAT_EQ(FrameTime, 0.017f);
+  platform.AdvanceMs(17);
+  app.LogicTick();  // 51 ms: due since 50 ms, no sleep
+  EXPECT_EQ(updates, 3);
   EXPECT_EQ(platform.Sleeps().size(), 2u);
 }
 
@@ -301,9 +304,94 @@ INSTANTIATE_TEST_SUITE_P(Rates, LimiterTest,
                              LimiterCase{0, 60, 17, 3, 3, 3, {}},
                              LimiterCase{0, 60, 8, 6, 6, 2, {}},
                              // draw rate 0: every pass draws; the logic follows the time
-                             LimiterCase{60, 0, 0, 1, 0, 1, {17}},
+                             LimiterCase{60, 0, 0, 1, 1, 1, {17}},
                              LimiterCase{60, 0, 17, 3, 3, 3, {}},
-                             LimiterCase{60, 0, 10, 3, 2, 3, {7}}));
+                             LimiterCase{60, 0, 10, 3, 3, 3, {7, 7, 6}}));
+
+// The loop at 60 logic and 60 draw ticks a second, on the fake clock, with an
+// update and a draw that take time.
+struct PacingCase {
+  const char* name;
+  uint32_t startMs;
+  uint32_t updateMs;
+  uint32_t drawMs;
+};
+
+class DrawPacingTest : public ApplicationTest, public ::testing::WithParamInterface<PacingCase> {
+ protected:
+  void StartLoop(const PacingCase& c) {
+    platform.SetTimeMs(c.startMs);
+    app.Init("Title");
+    app.settings.logicRate = 60;
+    app.settings.drawRate = 60;
+    app.settings.running = 1;
+    onUpdate = [this, c] { platform.AdvanceMs(c.updateMs); };
+    onDraw = [this, c] {
+      drawTimes.push_back(platform.NowMs());
+      platform.AdvanceMs(c.drawMs);
+    };
+  }
+  std::vector<uint32_t> drawTimes;  // when each draw callback began, ms
+};
+
+// Draws one period apart (16 or 17 ms on a millisecond clock), each in the
+// pass of the logic tick before it, so what that tick took in is shown at
+// once: every pass of the loop, sleeping or not, ticks once and draws once,
+// over many windows of counting (whose start must not shift the slots).
+TEST_P(DrawPacingTest, DrawsOnePeriodApartRightAfterTheLogicTick) {
+  const PacingCase& c = GetParam();
+  StartLoop(c);
+  constexpr int kPasses = 20 * 60;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const size_t sleeps = platform.Sleeps().size();
+    const int updatesBefore = updates;
+    const int drawsBefore = draws;
+    ASSERT_EQ(app.RunOneFrame(), kStatusOk);
+    ASSERT_LE(platform.Sleeps().size(), sleeps + 1) << "pass " << pass;
+    ASSERT_EQ(draws - drawsBefore, 1) << "pass " << pass << (platform.Sleeps().size() > sleeps ? ", which slept" : "");
+    ASSERT_EQ(updates - updatesBefore, 1) << "pass " << pass;
+  }
+  for (size_t i = 1; i < drawTimes.size(); ++i) {
+    const uint32_t interval = drawTimes[i] - drawTimes[i - 1];
+    ASSERT_TRUE(interval == 16 || interval == 17) << "draw " << i << " came " << interval << " ms after the one before";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Costs, DrawPacingTest,
+                         ::testing::Values(PacingCase{"Free", 1000, 0, 0}, PacingCase{"UpdateAndDraw", 1000, 3, 5},
+                                           PacingCase{"OddStart", 1234, 7, 2}, PacingCase{"LongUpdate", 5, 11, 3},
+                                           PacingCase{"LongDraw", 999, 1, 12}),
+                         [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+// A stall (one update that takes 110 ms) is caught up by the logic ticks, as
+// after a pause, but not by frames: the first frame after it is drawn at once,
+// the next at the next slot of the same grid as before, and none in between.
+TEST_F(DrawPacingTest, AStallIsCaughtUpByTheLogicNotByFrames) {
+  StartLoop(PacingCase{"Stall", 1000, 0, 0});
+  for (int pass = 0; pass < 30; ++pass) ASSERT_EQ(app.RunOneFrame(), kStatusOk);
+  const uint32_t grid = 1000;  // where the slots count from: the start
+  const uint32_t stallAt = platform.NowMs();
+  onUpdate = [this] {
+    if (updates == 31) platform.AdvanceMs(110);
+  };
+  const size_t before = drawTimes.size();
+  for (int pass = 0; pass < 30; ++pass) {
+    const int drawsBefore = draws;
+    ASSERT_EQ(app.RunOneFrame(), kStatusOk);
+    ASSERT_LE(draws - drawsBefore, 1);
+  }
+  ASSERT_GT(drawTimes.size(), before + 3);
+  // The slot of the stalled tick and the 6 after it (110 ms) are one frame.
+  EXPECT_EQ(drawTimes[before], stallAt + 17 + 110);
+  for (size_t i = before + 1; i < drawTimes.size(); ++i) {
+    // On a slot of the grid: the first millisecond at or after k / 60 s.
+    const uint32_t since = drawTimes[i] - grid;
+    EXPECT_LT(since * 60 % 1000, 60u) << "draw " << i << " at " << since << " ms is off its slot";
+    EXPECT_GE(drawTimes[i] - drawTimes[i - 1], 6u) << "draw " << i;
+  }
+  // The logic caught up: one tick for every slot since the start.
+  EXPECT_EQ(updates, static_cast<int>((platform.NowMs() - grid) * 60 / 1000));
+}
 
 // Regression: the draw limiter once added the frame time on every pass of the
 // loop, so with a loop that passes more often than it ticks logic (no vertical
