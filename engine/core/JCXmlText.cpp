@@ -405,10 +405,12 @@ void AppendReference(std::string& out, unsigned char c) {
   out += reference;
 }
 
-// An attribute's value as the XML writer spells one, which reads back as it
-// is: the reader turns a tab, line feed or carriage return written as it is
-// into a space.
-std::string EscapedAttribute(const char* text) {
+// A value as the XML writer spells one, but so that it reads back as it is:
+// in an attribute the reader turns a tab, line feed or carriage return into a
+// space, so every control character is a reference; in a text a carriage
+// return (read back as a line feed) is, and for a `blank` text (read back as
+// none) every character is.
+std::string Escaped(const char* text, bool attribute, bool blank) {
   std::string out;
   for (; *text; ++text) {
     const unsigned char c = static_cast<unsigned char>(*text);
@@ -416,31 +418,11 @@ std::string EscapedAttribute(const char* text) {
       out += "&amp;";
     } else if (c == '<') {
       out += "&lt;";
-    } else if (c == '"') {
+    } else if (attribute && c == '"') {
       out += "&quot;";
-    } else if (c < 0x20) {
-      AppendReference(out, c);
-    } else {
-      out += *text;
-    }
-  }
-  return out;
-}
-
-// A text as the XML writer spells one, but with a carriage return (read back
-// as a line feed) and, for a `blank` text (read back as none), every
-// character as references.
-std::string EscapedText(const char* text, bool blank) {
-  std::string out;
-  for (; *text; ++text) {
-    const unsigned char c = static_cast<unsigned char>(*text);
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
+    } else if (!attribute && c == '>') {
       out += "&gt;";
-    } else if (blank || c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) {
+    } else if (attribute ? c < 0x20 : (blank || c == '\r' || (c < 0x20 && c != '\t' && c != '\n'))) {
       AppendReference(out, c);
     } else {
       out += *text;
@@ -514,12 +496,12 @@ std::string XmlDocumentText(const pugi::xml_document& document) {
       }
       for (pugi::xml_node text = node; text.type() == pugi::node_pcdata;) {
         const pugi::xml_node next = text.next_sibling();
-        text.set_value(EscapedText(text.value(), blank).c_str());
+        text.set_value(Escaped(text.value(), false, blank).c_str());
         text = next;
       }
     }
     for (pugi::xml_attribute attribute : node.attributes()) {
-      attribute.set_value(EscapedAttribute(attribute.value()).c_str());
+      attribute.set_value(Escaped(attribute.value(), true, false).c_str());
     }
     return true;
   });
