@@ -11,12 +11,12 @@
 // the wall clock. The sprites' own filter (anisotropic) is measured apart,
 // since SDL's renderer has nothing like it.
 //
-// Every frame moves the last sprite drawn by a pixel, on both sides, so that no
-// frame equals the one before: the engine's device leaves out frames equal to
-// the one shown, and this is the cost of drawing. It is also the dearest case
-// for that check, which finds the difference only at the frame's last draw.
-// With no sprites the clear colour changes instead, so the empty frame is
-// drawn too. BM_RendererSprites/still times a frame that repeats the one shown.
+// Every frame moves the last sprite drawn by a pixel, on both sides, and the
+// engine's clear colour changes in its lowest bit: the engine's device leaves
+// out frames equal to the one shown and draws again only where a frame
+// differs, and this is the cost of drawing a whole frame. With no sprites the
+// clear colour alone changes, so the empty frame is drawn too.
+// BM_RendererSprites/still times a frame that repeats the one shown.
 //
 // BM_RendererVsSdl draws both in turn, blocks of frames A B A B in one run, and
 // reports the renderer's thread CPU, process CPU and wall time per frame each
@@ -89,15 +89,17 @@ class EngineScene {
     sprites_.clear();
     QOR::PublishRenderer(nullptr);
   }
-  // One frame; answers its draw calls. move: the last sprite moves by a pixel;
-  // with no sprites the clear colour changes in its lowest bit instead, so an
-  // empty frame is still drawn and presented, not left out as a repeat.
+  // One frame; answers its draw calls. move: the last sprite moves by a pixel,
+  // and the clear colour changes in its lowest bit, so the frame is drawn and
+  // presented whole: not left out as a repeat, nor drawn only where it changed.
   uint32_t DrawFrame(bool move = true) {
-    if (move && !sprites_.empty()) {
-      const int last = static_cast<int>(sprites_.size()) - 1;
-      sprites_.back()->GetTransform()->SetPosition(SpriteX(last) + static_cast<float>(++frames_ % 2), SpriteY(last), 0);
-    } else if (move) {
-      renderer_.SetClearColor(0xFF000000u | static_cast<uint32_t>(++frames_ % 2));
+    if (move) {
+      ++frames_;
+      renderer_.SetClearColor(0xFF000000u | static_cast<uint32_t>(frames_ % 2));
+      if (!sprites_.empty()) {
+        const int last = static_cast<int>(sprites_.size()) - 1;
+        sprites_.back()->GetTransform()->SetPosition(SpriteX(last) + static_cast<float>(frames_ % 2), SpriteY(last), 0);
+      }
     }
     renderer_.BeginFrame();
     for (const auto& sprite : sprites_) sprite->Draw();

@@ -11,39 +11,45 @@
 
 namespace QOR {
 
-// A device in front of another that leaves out frames equal to the one shown.
+// A device in front of another that draws of each frame only what differs from
+// the frame shown.
 //
 // Most screens stand still most of the time (a title, a menu waiting for a
-// click, a level between moves), yet the application draws sixty frames a
-// second, and on a software rasteriser every one of them costs a full
-// picture's work. This device keeps a frame's calls (clear, states, textures,
-// transforms, every vertex and index) and holds the next frame's calls back
-// while they equal the kept ones: a frame that ends equal is neither drawn nor
-// presented, and the window keeps showing the same picture. At the first call
-// that differs, the calls held back so far go to the device behind, and the
-// rest of the frame runs straight through.
-//
-// Keeping a frame costs a copy of its calls, so while frames keep changing only
-// one in every few is kept and compared; a screen that comes to rest is found
-// within those few frames.
+// click, a level between moves), and while something moves it is mostly a card
+// or two, yet the application draws sixty whole frames a second; on a software
+// rasteriser every pixel of them costs. This device keeps each frame's calls
+// (clear, every draw with its states, texture and transform, vertices and
+// indices) until the frame is presented and compares them with the calls of
+// the frame shown:
+// - equal calls: the frame is neither drawn nor presented, and the window keeps
+//   showing the same picture;
+// - some draws differ: where they lay in the frame shown and where they lie
+//   now, the back buffer, which still holds the picture shown, is drawn again
+//   (the device behind limits the frame's clear and draws to those rectangles,
+//   one pass each); the rest of the picture is already right;
+// - otherwise (no frame shown to start from, a differing clear, depth, points
+//   or lines, or most of the screen changed) the frame is drawn whole.
+// Every pass starts with the frame's own clear, so rectangles that overlap are
+// drawn to the same pixels, never blended twice.
 //
 // The picture can change with equal calls: a texture refilled or released, a
 // reset, or the window system losing the window's content (exposed after being
 // covered). Those raise a generation (Invalidate(), thread-safe), and a frame
-// begun in another generation than the kept one is drawn in full.
+// begun in another generation than the kept one is drawn whole.
 class JCFrameRepeatDevice : public JIGraphicsDevice {
  public:
-  // While frames change, this many go straight through between two that are kept.
-  static constexpr int kFramesBetweenKeeps = 8;
+  // At most this many rectangles are drawn again; more are joined.
+  static constexpr int kMaxRegions = 4;
 
   explicit JCFrameRepeatDevice(std::unique_ptr<JIGraphicsDevice> inner);
   ~JCFrameRepeatDevice() override;
 
   // The picture on screen is no longer what the kept calls made (any thread).
   void Invalidate() { generation_.fetch_add(1, std::memory_order_acq_rel); }
-  // Frames presented and frames left out since the start (tests, benchmarks).
+  // Frames presented, frames left out, and frames drawn only in part, since the start (tests, benchmarks).
   uint64_t PresentedFrames() const { return presented_; }
   uint64_t RepeatedFrames() const { return repeated_; }
+  uint64_t PartFrames() const { return partFrames_; }
 
   bool Reset(const JSDevicePresentation& presentation) override;
   JEDeviceStatus GetStatus() override { return inner_->GetStatus(); }
@@ -65,49 +71,55 @@ class JCFrameRepeatDevice : public JIGraphicsDevice {
   void SetTransform(const float matrix[16]) override;
   void Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices, int vertexCount,
             const uint16_t* indices, int indexCount) override;
+  bool SetScissor(const JSDeviceRect* rect) override { return inner_->SetScissor(rect); }
   bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
  private:
-  enum class Mode : uint8_t {
-    Through,    // calls go straight to the device behind
-    Keeping,    // calls go straight through and are kept for the next frame
-    Comparing,  // calls are held back while they equal the kept ones
+  // A kept call: where its bytes lie in its frame's store, and how many.
+  struct Op {
+    size_t at = 0;
+    size_t bytes = 0;
   };
-  // One call as bytes: a fixed head (its kind and arguments) and up to two arrays.
-  struct Call {
-    const uint8_t* head;
-    size_t headBytes;
-    const void* first = nullptr;
-    size_t firstBytes = 0;
-    const void* second = nullptr;
-    size_t secondBytes = 0;
+  struct Frame {
+    std::vector<uint8_t> bytes;
+    std::vector<Op> ops;
+    void Clear() {
+      bytes.clear();
+      ops.clear();
+    }
   };
 
-  // Comparing: true when the call equals the next kept one (and steps past it);
-  // otherwise the held-back calls go through and the frame runs through.
-  // Keeping: keeps the call. Either way, false means: make the call now.
-  bool Hold(const Call& call);
-  // Sends the kept calls before the cursor to the device behind and drops the kept frame.
-  void Release();
-  // Makes the kept calls in [begin, end) on the device behind.
-  void Replay(size_t begin, size_t end);
+  // Keeps a call in the frame being made; or, once the frame goes straight
+  // through, answers false: make the call now.
+  bool Keep(const uint8_t* head, size_t headBytes, const void* first = nullptr, size_t firstBytes = 0,
+            const void* second = nullptr, size_t secondBytes = 0);
+  // Sends the calls kept so far to the device behind, whole, and lets the rest
+  // of the frame go straight through; the frame will not be compared.
+  void Flush();
+  // Makes the frame's calls on the device behind.
+  void Replay(const Frame& frame);
+  // Where the frame made differs from the one shown, as rectangles of the back
+  // buffer; false when it must be drawn whole.
+  bool FindChanges(std::vector<JSDeviceRect>& regions) const;
 
   std::unique_ptr<JIGraphicsDevice> inner_;
   std::atomic<uint64_t> generation_{1};
   uint64_t keptGeneration_ = 0;  // the generation the kept frame was drawn in; 0: nothing kept
   uint64_t frameGeneration_ = 0;
-  // The last states, texture and transform given: the state a frame starts from.
+  // The states, texture and transform the caller set last, kept with each draw.
   JSDeviceStates states_;
   JTDeviceTexture texture_ = 0;
   float transform_[16] = {};
-  std::vector<uint8_t> kept_;
-  size_t cursor_ = 0;  // Comparing: the kept bytes matched so far
-  Mode mode_ = Mode::Through;
+  Frame kept_;   // the frame shown
+  Frame frame_;  // the frame being made
   bool inFrame_ = false;
+  bool through_ = false;  // the frame being made goes straight to the device behind
+  int backWidth_ = 0;     // the back buffer's size, from the last reset
+  int backHeight_ = 0;
   const std::thread::id drawingThread_;  // the one that made the device, as for the device behind
-  int framesSinceKeep_ = kFramesBetweenKeeps;  // the first frame is kept
   uint64_t presented_ = 0;
   uint64_t repeated_ = 0;
+  uint64_t partFrames_ = 0;
 };
 
 }  // namespace QOR

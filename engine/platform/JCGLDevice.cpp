@@ -133,11 +133,12 @@ void WriteFlatVertices(void* out, const void* in, int count) {
 }
 
 // What a draw's vertices have in common, found in one pass: whether all have
-// the first one's z, and whether all are opaque white (which leaves a
-// texture's texels as they are).
+// the first one's z, whether all are opaque white (which leaves a texture's
+// texels as they are), and whether all are opaque.
 struct VertexTraits {
   bool oneZ = true;
   bool white = true;
+  bool opaque = true;
 };
 
 VertexTraits TraitsOf(const JSDeviceVertex* vertices, int count) {
@@ -148,7 +149,13 @@ VertexTraits TraitsOf(const JSDeviceVertex* vertices, int count) {
     all &= vertices[i].color;
     oneZ &= vertices[i].z == z;
   }
-  return VertexTraits{oneZ, all == 0xFFFFFFFFu};
+  return VertexTraits{oneZ, all == 0xFFFFFFFFu, (all & 0xFF000000u) == 0xFF000000u};
+}
+
+bool AllOpaque(const uint32_t* pixels, size_t count) {
+  uint32_t all = 0xFF000000u;
+  for (size_t i = 0; i < count; ++i) all &= pixels[i];
+  return all == 0xFF000000u;
 }
 
 void WriteIndices(void* out, const void* in, int count) {
@@ -171,6 +178,13 @@ struct GLTexture {
   int height = 0;
   std::vector<uint32_t> pending;  // pixels waiting for their upload; empty: fully transparent
   bool uploadPending = true;
+  bool opaque = false;  // every pixel's alpha is full
+};
+
+// What a draw needs of its texture.
+struct DrawTexture {
+  GLuint name = 0;  // 0: none, the draw is untextured
+  bool opaque = false;
 };
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
@@ -213,9 +227,21 @@ class JCGLDevice final : public JIGraphicsDevice {
   void SetTransform(const float matrix[16]) override;
   void Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices, int vertexCount,
             const uint16_t* indices, int indexCount) override;
+  bool SetScissor(const JSDeviceRect* rect) override;
   bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
  private:
+  // What a frame draws into: a frame begun on the same target as the last one
+  // presented, with nothing drawn between, finds that picture there.
+  struct Target {
+    bool direct = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int backWidth = 0;
+    int backHeight = 0;
+    bool operator==(const Target&) const = default;
+  };
+
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
   // The steps of Open, in order; each reports its failure in error. The last
   // also reads the device's limits and sets the first states.
@@ -227,8 +253,10 @@ class JCGLDevice final : public JIGraphicsDevice {
   void UploadPendingTextures();
   // Main thread, texturesLock_ held: makes the GL texture and uploads its waiting pixels, then frees them.
   void Upload(GLTexture& record);
-  GLuint PrepareTexture(JTDeviceTexture texture);
+  DrawTexture PrepareTexture(JTDeviceTexture texture);
   void ApplySampler();
+  // Sets GL's blending for one draw, from the states and what the draw is known to give (see Draw).
+  void SetDrawBlend(bool blend);
   void SetViewport();
   // Uploads the transform to program; flat: for flat vertices at depth z.
   void UploadTransform(int program, bool flat, float z);
@@ -270,6 +298,7 @@ class JCGLDevice final : public JIGraphicsDevice {
   GLsizeiptr vertexBufferUsed_ = 0;  // bytes of the ring written since its store was made
   GLsizeiptr indexBufferUsed_ = 0;
   GLuint sampler_ = 0;
+  bool blendOn_ = false;  // GL's blending, which a draw can leave off where states_ ask for it
   float maxAnisotropy_ = 1.0f;
   GLint maxTextureSize_ = 0;  // read once in Open, before any other thread makes textures
 
@@ -284,6 +313,12 @@ class JCGLDevice final : public JIGraphicsDevice {
   bool direct_ = false;        // this frame draws into the window's back buffer
   bool depthWanted_ = false;   // a draw has tested depth
   bool inScene_ = false;
+  Target target_;             // this frame's
+  Target presentedTarget_;    // the last presented frame's
+  bool presented_ = false;    // a frame was presented on presentedTarget_
+  bool drawnSincePresent_ = false;
+  bool pictureKept_ = false;  // this frame began on the picture last presented
+  bool scissorOn_ = false;
   float clearDepth_ = 1.0f;
   uint8_t clearStencil_ = 0;
   int viewport_[4] = {0, 0, 0, 0};
@@ -526,6 +561,7 @@ void JCGLDevice::RequireDepth() {
     glCheck(glBlitFramebuffer(0, 0, backWidth_, backHeight_, 0, 0, backWidth_, backHeight_, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST));
     direct_ = false;
+    target_.direct = false;
   }
   glCheck(glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_));
   // Nothing wrote depth yet this frame (no draw before tested it), so the frame's own clear values stand.
@@ -575,12 +611,29 @@ bool JCGLDevice::BeginScene() {
   direct_ = keepsPicture_ && !depthWanted_ && windowWidth == backWidth_ && windowHeight == backHeight_;
   if (!direct_ && !EnsureOffscreen()) return false;
   glCheck(glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : frameBuffer_));
+  target_ = Target{direct_, windowWidth, windowHeight, backWidth_, backHeight_};
+  pictureKept_ = presented_ && !drawnSincePresent_ && target_ == presentedTarget_;
   inScene_ = true;
+  return true;
+}
+
+bool JCGLDevice::SetScissor(const JSDeviceRect* rect) {
+  if (!rect) {
+    if (scissorOn_) glCheck(glDisable(GL_SCISSOR_TEST));
+    scissorOn_ = false;
+    return true;
+  }
+  if (!inScene_ || !pictureKept_ || rect->width < 0 || rect->height < 0) return false;
+  if (!scissorOn_) glCheck(glEnable(GL_SCISSOR_TEST));
+  scissorOn_ = true;
+  // GL counts rows from the bottom.
+  glCheck(glScissor(rect->x, backHeight_ - rect->y - rect->height, rect->width, rect->height));
   return true;
 }
 
 bool JCGLDevice::Clear(uint32_t argb, float depth, uint8_t stencil) {
   if (!inScene_) return false;
+  drawnSincePresent_ = true;
   glCheck(glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                        static_cast<float>((argb >> 8) & 0xFF) / 255.0f, static_cast<float>(argb & 0xFF) / 255.0f,
                        static_cast<float>(argb >> 24) / 255.0f));
@@ -601,6 +654,11 @@ bool JCGLDevice::Clear(uint32_t argb, float depth, uint8_t stencil) {
 void JCGLDevice::Present() {
   if (backWidth_ <= 0) return;
   inScene_ = false;
+  if (scissorOn_) glCheck(glDisable(GL_SCISSOR_TEST));
+  scissorOn_ = false;
+  presented_ = true;
+  presentedTarget_ = target_;
+  drawnSincePresent_ = false;
   if (!direct_) {
     if (!frameBuffer_) return;
     int windowWidth = 0;
@@ -624,7 +682,11 @@ JTDeviceTexture JCGLDevice::CreateTexture(int width, int height, const uint32_t*
   texture.width = width;
   texture.height = height;
   // A transparent texture keeps no copy: its zeros are made when it is uploaded.
-  if (pixels) texture.pending.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+  if (pixels) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    texture.pending.assign(pixels, pixels + count);
+    texture.opaque = AllOpaque(pixels, count);
+  }
   std::lock_guard<std::mutex> guard(texturesLock_);
   const JTDeviceTexture id = nextTexture_++;
   textures_.emplace(id, std::move(texture));
@@ -638,7 +700,9 @@ bool JCGLDevice::UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) 
   auto found = textures_.find(texture);
   if (found == textures_.end()) return false;
   GLTexture& record = found->second;
-  record.pending.assign(pixels, pixels + static_cast<size_t>(record.width) * static_cast<size_t>(record.height));
+  const size_t count = static_cast<size_t>(record.width) * static_cast<size_t>(record.height);
+  record.pending.assign(pixels, pixels + count);
+  record.opaque = AllOpaque(pixels, count);
   if (!record.uploadPending) {
     record.uploadPending = true;
     uploads_.push_back(texture);
@@ -712,24 +776,19 @@ void JCGLDevice::Upload(GLTexture& record) {
 }
 
 // Main thread only: a texture made or filled during this frame is uploaded when first drawn.
-GLuint JCGLDevice::PrepareTexture(JTDeviceTexture texture) {
+DrawTexture JCGLDevice::PrepareTexture(JTDeviceTexture texture) {
   std::lock_guard<std::mutex> guard(texturesLock_);
   auto found = textures_.find(texture);
-  if (found == textures_.end()) return 0;
-  if (found->second.uploadPending) Upload(found->second);
-  return found->second.name;
+  if (found == textures_.end()) return DrawTexture{};
+  GLTexture& record = found->second;
+  if (record.uploadPending) Upload(record);
+  return DrawTexture{record.name, record.opaque};
 }
 
 void JCGLDevice::SetStates(const JSDeviceStates& states) {
   // Only what changed reaches GL.
   const bool all = !statesApplied_;
-  if (all || states.blend != states_.blend) {
-    if (states.blend) {
-      glCheck(glEnable(GL_BLEND));
-    } else {
-      glCheck(glDisable(GL_BLEND));
-    }
-  }
+  // Blending itself is switched at each draw (SetDrawBlend).
   if (all || states.additive != states_.additive) {
     glCheck(glBlendFunc(GL_SRC_ALPHA, states.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA));
   }
@@ -743,6 +802,10 @@ void JCGLDevice::SetStates(const JSDeviceStates& states) {
   }
   const bool samplerChanged = all || states.minFilter != states_.minFilter || states.magFilter != states_.magFilter ||
                               states.wrapU != states_.wrapU || states.wrapV != states_.wrapV;
+  if (all) {
+    glCheck(glDisable(GL_BLEND));
+    blendOn_ = false;
+  }
   states_ = states;
   statesApplied_ = true;
   if (samplerChanged && sampler_) ApplySampler();
@@ -759,6 +822,17 @@ void JCGLDevice::ApplySampler() {
     glCheck(glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropic ? maxAnisotropy_ : 1.0f));
   }
 }
+
+void JCGLDevice::SetDrawBlend(bool blend) {
+  if (blend == blendOn_) return;
+  if (blend) {
+    glCheck(glEnable(GL_BLEND));
+  } else {
+    glCheck(glDisable(GL_BLEND));
+  }
+  blendOn_ = blend;
+}
+
 
 void JCGLDevice::SetTexture(JTDeviceTexture texture) { boundTexture_ = texture; }
 
@@ -821,6 +895,7 @@ void JCGLDevice::UploadTransform(int program, bool flat, float z) {
 void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices,
                       int vertexCount, const uint16_t* indices, int indexCount) {
   if (primitiveCount <= 0 || vertexCount <= 0 || !vertices) return;
+  drawnSincePresent_ = true;
   GLenum mode = GL_TRIANGLES;
   int perPrimitive = 3;
   switch (primitive) {
@@ -839,9 +914,15 @@ void JCGLDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, const JSD
   const int elements = primitiveCount * perPrimitive;
   if (indices ? elements > indexCount : elements > vertexCount) return;
 
-  const GLuint name = boundTexture_ ? PrepareTexture(boundTexture_) : 0;
+  const DrawTexture texture = boundTexture_ ? PrepareTexture(boundTexture_) : DrawTexture{};
+  const GLuint name = texture.name;
   BindTexture(name);
   const VertexTraits traits = TraitsOf(vertices, vertexCount);
+  // An opaque source blended over anything is the source itself, so such a
+  // draw (a background) is drawn unblended: a rasteriser on the processor then
+  // neither reads nor mixes what lies beneath, for every pixel of it.
+  const bool opaque = traits.opaque && (name == 0 || texture.opaque);
+  SetDrawBlend(states_.blend && (states_.additive || !opaque));
   int program = kColour;
   if (name != 0) {
     const bool plain = traits.white;

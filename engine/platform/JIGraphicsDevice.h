@@ -50,6 +50,14 @@ struct JSDeviceTextureState {
 
 enum class JEDeviceStatus : uint8_t { Ok, Lost, NotReset };
 
+// A rectangle of the back buffer in pixels, from its top-left corner.
+struct JSDeviceRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 struct JSDevicePresentation {
   int backBufferWidth = 1024;
   int backBufferHeight = 768;
@@ -93,6 +101,16 @@ class JIGraphicsDevice {
   // indices may be null; primitiveCount primitives are drawn from the start.
   virtual void Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices, int vertexCount,
                     const uint16_t* indices, int indexCount) = 0;
+
+  // Limits the clears and draws of the frame begun to a rectangle of the back
+  // buffer, or lifts the limit (null); Present lifts it too. Answers false, and
+  // limits nothing, unless the back buffer held the picture last presented when
+  // the frame began (nothing drawn between, the same buffer and size): only
+  // then may a frame be drawn again in part.
+  virtual bool SetScissor(const JSDeviceRect* rect) {
+    (void)rect;
+    return false;
+  }
 
   // Reads a rectangle of the back buffer as ARGB words, rows top first (tests, screenshots).
   virtual bool ReadPixels(int x, int y, int width, int height, uint32_t* out) = 0;

@@ -30,12 +30,15 @@ class RendererPresentTest : public GLDisplayTest {
   }
 };
 
-// Nothing is copied at present: the draws land in the window's buffer as they are made.
+// Nothing is copied at present: the draws land in the window's buffer as they
+// reach the GL device (which a read through the devices makes them do mid-frame).
 TEST_F(RendererPresentTest, FrameIsDrawnStraightIntoTheWindowsBackBuffer) {
   for (const uint32_t color : {0xFF00FF00u, 0xFFFF00FFu}) {
     ASSERT_EQ(renderer->BeginFrame(), 1);
     Rect(100, 50, 40, 20, 0, color, kUntextured);
     renderer->Flush();
+    uint32_t read = 0;
+    ASSERT_TRUE(renderer->GetDevice()->ReadPixels(110, 60, 1, 1, &read));
     EXPECT_EQ(WindowPixel(110, 60), color);
     EXPECT_EQ(WindowPixel(10, 10), 0xFF000000u);
     ASSERT_EQ(renderer->EndFrame(), 0);

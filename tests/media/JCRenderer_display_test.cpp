@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -242,6 +243,130 @@ TEST_F(RendererDisplayTest, QuadOfOneDepthAndColourDrawsTheSameAloneOrMixed) {
   }
 }
 
+// The device leaves blending off for a draw it knows to be opaque (opaque
+// texture, opaque vertices, not additive); the pixels must be blending's. Each
+// case is one frame over a blue ground, its quads of one colour each (so the
+// filter cannot mix texels), read at the last quad's middle.
+TEST_F(RendererDisplayTest, ADrawKnownOpaqueGivesThePixelsOfBlending) {
+  const std::vector<uint32_t> red(16, 0xFFFF0000u);
+  const std::vector<uint32_t> halfRed(16, 0x80FF0000u);
+  JCTexture* opaque = renderer->CreateTexture(4, 4);
+  JCTexture* refilled = renderer->CreateTexture(4, 4);
+  ASSERT_NE(opaque, nullptr);
+  ASSERT_NE(refilled, nullptr);
+  ASSERT_EQ(opaque->CopyPixels(red.data()), 1);
+  ASSERT_EQ(refilled->CopyPixels(red.data()), 1);
+  constexpr uint32_t kLinear = kTexturedPoint | (2u << RenderFlag::kFilterShift);
+  struct Quad {
+    JCTexture* texture;
+    uint32_t color;
+    uint32_t flags;
+  };
+  struct Case {
+    const char* what;
+    const std::vector<uint32_t>* refill;  // new pixels for `refilled` before the frame, or none
+    std::vector<Quad> quads;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"opaque", nullptr, {{opaque, 0xFFFFFFFFu, kLinear}}, 255, 0, 0},
+      {"see-through vertices", nullptr, {{opaque, 0x80FFFFFFu, kLinear}}, 128, 0, 127},
+      {"additive", nullptr, {{opaque, 0xFFFFFFFFu, kLinear | RenderFlag::kAdditive}}, 255, 0, 255},
+      {"refilled see-through", &halfRed, {{refilled, 0xFFFFFFFFu, kLinear}}, 128, 0, 127},
+      {"refilled opaque again", &red, {{refilled, 0xFFFFFFFFu, kLinear}}, 255, 0, 0},
+      {"see-through after opaque", nullptr, {{opaque, 0xFFFFFFFFu, kLinear}, {opaque, 0x80FFFFFFu, kLinear}}, 255, 0, 0},
+      {"opaque after see-through", nullptr, {{opaque, 0x80FFFFFFu, kLinear}, {opaque, 0xFFFFFFFFu, kLinear}}, 255, 0, 0},
+      {"untextured see-through after opaque", nullptr,
+       {{opaque, 0xFFFFFFFFu, kLinear}, {nullptr, 0x8000FF00u, kUntextured}}, 127, 128, 0},
+  };
+  renderer->SetClearColor(0xFF0000FFu);
+  for (const Case& c : cases) {
+    if (c.refill) ASSERT_EQ(refilled->CopyPixels(c.refill->data()), 1);
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    for (const Quad& quad : c.quads) Rect(100.3f, 50.6f, 40, 30, quad.color, quad.texture, quad.flags);
+    ASSERT_EQ(renderer->EndFrame(), 0);
+    const uint32_t pixel = Pixel(120, 65);
+    EXPECT_NEAR(Channel(pixel, 16), c.r, 1) << c.what << std::hex << " " << pixel;
+    EXPECT_NEAR(Channel(pixel, 8), c.g, 1) << c.what << std::hex << " " << pixel;
+    EXPECT_NEAR(Channel(pixel, 0), c.b, 1) << c.what << std::hex << " " << pixel;
+  }
+}
+
+// A frame drawn again only where it differs from the one shown leaves the back
+// buffer as the whole frame would. A scene of sprites over an opaque ground,
+// see-through and overlapping, filtered, some moving by fractions of a pixel,
+// some changing colour, some coming and going, for 60 frames; each frame's
+// picture is read, then the same frame drawn whole (the device told the
+// picture was lost) must read the same.
+TEST_F(RendererDisplayTest, AFrameDrawnInPartIsTheWholeFrame) {
+  auto* device = dynamic_cast<JCFrameRepeatDevice*>(renderer->GetDevice());
+  ASSERT_NE(device, nullptr);
+  std::vector<uint32_t> groundPixels(64 * 64);
+  std::vector<uint32_t> spritePixels(16 * 16);
+  for (int i = 0; i < 64 * 64; ++i) groundPixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  for (int i = 0; i < 16 * 16; ++i) {
+    spritePixels[i] = (static_cast<uint32_t>(i * 16) << 24) | (static_cast<uint32_t>(i * 40503u) & 0xFFFFFFu);
+  }
+  JCTexture* ground = renderer->CreateTexture(64, 64);
+  JCTexture* sprite = renderer->CreateTexture(16, 16);
+  ASSERT_EQ(ground->CopyPixels(groundPixels.data()), 1);
+  ASSERT_EQ(sprite->CopyPixels(spritePixels.data()), 1);
+  constexpr uint32_t kLinear = kTexturedPoint | (2u << RenderFlag::kFilterShift);
+  struct Sprite {
+    float x, y, size;
+    uint32_t color;
+    bool shown;
+    bool untextured;
+  };
+  std::mt19937 random(53);
+  std::vector<Sprite> sprites;
+  for (int i = 0; i < 14; ++i) {
+    sprites.push_back({static_cast<float>(random() % 900), static_cast<float>(random() % 650), 20.0f + (i % 5) * 30.0f,
+                       0xFFFFFFFFu - (i % 3) * 0x40000000u, true, i % 4 == 3});
+  }
+  auto draw = [&] {
+    ASSERT_EQ(renderer->BeginFrame(), 1);
+    Rect(0, 0, 1024, 768, 0xFFFFFFFFu, ground, kLinear);
+    for (const Sprite& s : sprites) {
+      if (!s.shown) continue;
+      if (s.untextured) {
+        Rect(s.x, s.y, s.size, s.size * 0.7f, s.color & 0xC0FF8040u, nullptr, kUntextured);
+      } else {
+        Rect(s.x, s.y, s.size, s.size, s.color, sprite, kLinear);
+      }
+    }
+    ASSERT_EQ(renderer->EndFrame(), 0);
+  };
+  draw();
+  const uint64_t partBefore = device->PartFrames();
+  for (int frame = 0; frame < 60; ++frame) {
+    // One or two sprites move a little; now and then one changes colour, leaves or comes back.
+    Sprite& moved = sprites[random() % sprites.size()];
+    moved.x += static_cast<float>(static_cast<int>(random() % 41) - 20) * 0.37f;
+    moved.y += static_cast<float>(static_cast<int>(random() % 41) - 20) * 0.29f;
+    if (frame % 3 == 0) sprites[random() % sprites.size()].x += 1.5f;
+    if (frame % 7 == 0) sprites[random() % sprites.size()].color ^= 0x00305000u;
+    if (frame % 11 == 0) {
+      Sprite& toggled = sprites[random() % sprites.size()];
+      toggled.shown = !toggled.shown;
+    }
+    draw();
+    const std::vector<uint32_t> inPart = Read(0, 0, 1024, 768);
+    device->Invalidate();
+    draw();
+    const std::vector<uint32_t> whole = Read(0, 0, 1024, 768);
+    size_t differ = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      if (inPart[i] != whole[i] && differ++ == 0) first = i;
+    }
+    ASSERT_EQ(differ, 0u) << "frame " << frame << ": first at " << first % 1024 << "," << first / 1024;
+  }
+  // Most frames took the part path (a sprite that came or left with another
+  // far away may make one whole).
+  EXPECT_GE(device->PartFrames(), partBefore + 40);
+}
+
 TEST_F(RendererDisplayTest, QuadsCrossingTheEdgesKeepTheirOnScreenPart) {
   ASSERT_EQ(renderer->BeginFrame(), 1);
   Rect(-5, 100, 10, 10, 0xFFFF0000u, nullptr, kUntextured);    // left edge
@@ -421,11 +546,10 @@ TEST_F(RendererDisplayTest, FramesEqualToTheOneShownAreLeftOutUntilThePictureCha
     Rect(x, 10, 20, 20, 0xFFFFFFFFu, texture, kTexturedPoint);
     ASSERT_EQ(renderer->EndFrame(), 0);
   };
-  // The renderer sets a state only when it changes, so the first frame's
-  // calls differ from the next ones'; a few frames later the screen is at rest.
+  // After the first frame of it, the screen is at rest.
   const uint64_t repeatedBefore = device->RepeatedFrames();
-  for (int i = 0; i < 2 * JCFrameRepeatDevice::kFramesBetweenKeeps + 4; ++i) frame(10);
-  EXPECT_GE(device->RepeatedFrames(), repeatedBefore + 4);
+  for (int i = 0; i < 6; ++i) frame(10);
+  EXPECT_EQ(device->RepeatedFrames(), repeatedBefore + 5);
   EXPECT_EQ(Pixel(15, 15), 0xFFFF0000u);
 
   ASSERT_EQ(texture->CopyPixels(green.data()), 1);

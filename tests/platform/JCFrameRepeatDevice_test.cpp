@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -107,12 +108,10 @@ class FrameRepeatTest : public ::testing::Test {
 
 TEST_F(FrameRepeatTest, AFrameEqualToTheOneShownIsNeitherDrawnNorPresented) {
   const Frame frame = ThreeQuads(texture);
-  DrawInto(*device, frame);
-  DrawInto(*device, frame);  // starts from the first frame's last states: kept anew
-  for (int i = 0; i < 10; ++i) DrawInto(*device, frame);
-  EXPECT_EQ(behind->presents, 2);
-  EXPECT_EQ(behind->draws.size(), 6u);
-  EXPECT_EQ(device->PresentedFrames(), 2u);
+  for (int i = 0; i < 11; ++i) DrawInto(*device, frame);
+  EXPECT_EQ(behind->presents, 1);
+  EXPECT_EQ(behind->draws.size(), 3u);
+  EXPECT_EQ(device->PresentedFrames(), 1u);
   EXPECT_EQ(device->RepeatedFrames(), 10u);
 }
 
@@ -180,13 +179,9 @@ TEST_P(FrameEventTest, TheNextEqualFrameIsDrawn) {
   DrawInto(*device, frame);
   EXPECT_EQ(behind->presents, presents + 1);
   EXPECT_EQ(behind->draws.size(), draws + 3);
-  // Then it is the one shown, and repeats of it are left out again (after one
-  // more where the states it starts from changed).
+  // Then it is the one shown, and repeats of it are left out again.
   DrawInto(*device, frame);
-  const int shown = behind->presents;
-  EXPECT_LE(shown, presents + 2);
-  DrawInto(*device, frame);
-  EXPECT_EQ(behind->presents, shown);
+  EXPECT_EQ(behind->presents, presents + 1);
 }
 
 const std::vector<uint32_t> kGreen(64, 0xFF00FF00u);
@@ -201,8 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         EventCase{"AnotherTextureReleased",
                   [](JCFrameRepeatDevice& d, JTDeviceTexture) { d.ReleaseTexture(d.CreateTexture(4, 4, nullptr)); }},
-        // The frame's first draws may rely on the states it starts from.
-        EventCase{"StateSetBetweenFrames", [](JCFrameRepeatDevice& d, JTDeviceTexture) { d.SetTexture(0); }},
         EventCase{"Reset", [](JCFrameRepeatDevice& d, JTDeviceTexture) { d.Reset(JSDevicePresentation{}); }},
         EventCase{"WindowContentLost", [](JCFrameRepeatDevice& d, JTDeviceTexture) { d.Invalidate(); }},
         EventCase{"AFrameNeverPresented",
@@ -224,7 +217,7 @@ TEST_F(FrameRepeatTest, ATextureRefilledWhileAFrameIsHeldBackGetsThatFrameDrawn)
   EXPECT_EQ(behind->draws.size(), draws + 3);
 }
 
-TEST_F(FrameRepeatTest, WhileFramesChangeEachIsShownAndAScreenAtRestIsFoundWithinAFewFrames) {
+TEST_F(FrameRepeatTest, WhileFramesChangeEachIsShownAndAScreenAtRestIsFoundAtOnce) {
   Frame frame = ThreeQuads(texture);
   for (int i = 0; i < 40; ++i) {
     frame.quads[1].x = static_cast<float>(i);
@@ -232,13 +225,10 @@ TEST_F(FrameRepeatTest, WhileFramesChangeEachIsShownAndAScreenAtRestIsFoundWithi
   }
   EXPECT_EQ(behind->presents, 40);
   EXPECT_EQ(behind->draws.size(), 120u);
-  // At rest: presented until a kept frame has been compared with its repeat.
+  // At rest: the first repeat is left out.
   for (int i = 0; i < 40; ++i) DrawInto(*device, frame);
-  EXPECT_LE(behind->presents, 40 + JCFrameRepeatDevice::kFramesBetweenKeeps + 1);
+  EXPECT_EQ(behind->presents, 40);
   EXPECT_EQ(device->PresentedFrames() + device->RepeatedFrames(), 80u);
-  const int atRest = behind->presents;
-  DrawInto(*device, frame);
-  EXPECT_EQ(behind->presents, atRest);
 }
 
 TEST_F(FrameRepeatTest, ReadingMidFrameSendsTheHeldCallsFirst) {
@@ -258,6 +248,168 @@ TEST_F(FrameRepeatTest, ReadingMidFrameSendsTheHeldCallsFirst) {
   device->Present();
   EXPECT_EQ(behind->presents, presents + 1);
   EXPECT_EQ(behind->draws.size(), draws + 1);
+}
+
+}  // namespace
+}  // namespace QOR
+
+namespace QOR {
+namespace {
+
+// Rectangles of a 1024 by 768 back buffer, drawn as quads in pixels.
+struct Box {
+  float x, y, width, height;
+  uint32_t color = 0xFFFFFFFFu;
+  JEDevicePrimitive primitive = JEDevicePrimitive::Triangles;
+  bool depthTest = false;
+};
+
+struct Scene {
+  uint32_t clear = 0xFF000000u;
+  std::vector<Box> boxes;
+};
+
+void DrawScene(JIGraphicsDevice& device, const Scene& scene) {
+  ASSERT_TRUE(device.BeginScene());
+  ASSERT_TRUE(device.Clear(scene.clear, 1.0f, 0));
+  // Pixels to clip space, rows from the top.
+  const float matrix[16] = {2.0f / 1024, 0, 0, 0, 0, -2.0f / 768, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+  device.SetTransform(matrix);
+  for (const Box& box : scene.boxes) {
+    JSDeviceStates states;
+    states.depthTest = box.depthTest;
+    device.SetStates(states);
+    JSDeviceVertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+      vertices[i].x = box.x + static_cast<float>(i % 2) * box.width;
+      vertices[i].y = box.y + static_cast<float>(i / 2) * box.height;
+      vertices[i].color = box.color;
+    }
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    const int count = box.primitive == JEDevicePrimitive::Triangles ? 2 : 4;
+    device.Draw(box.primitive, count, vertices, 4, box.primitive == JEDevicePrimitive::Triangles ? indices : nullptr,
+                box.primitive == JEDevicePrimitive::Triangles ? 6 : 0);
+  }
+  device.EndScene();
+  device.Present();
+}
+
+bool Covers(const JSDeviceRect& region, const Box& box) {
+  return region.x <= box.x && region.y <= box.y && region.x + region.width >= box.x + box.width &&
+         region.y + region.height >= box.y + box.height;
+}
+
+struct PartCase {
+  const char* name;
+  std::function<void(Scene&)> change;
+  // Where the frame must be drawn again (each within a region, the regions
+  // together no larger than these plus a few pixels around); none: drawn whole.
+  std::vector<Box> changed;
+  double spread = 1.0;  // how much larger the regions may be, where they had to be joined
+};
+
+void PrintTo(const PartCase& part, std::ostream* out) { *out << part.name; }
+
+Scene ThreeBoxes() {
+  Scene scene;
+  scene.boxes = {{100, 100, 50, 50}, {400, 300, 50, 50}, {800, 600, 40, 40}};
+  return scene;
+}
+
+class FramePartTest : public ::testing::TestWithParam<PartCase> {
+ protected:
+  FramePartTest() {
+    device = std::make_unique<JCFrameRepeatDevice>(JCRecordingDevice::Make(behind));
+    behind->takesScissor = true;
+    EXPECT_TRUE(device->Reset(JSDevicePresentation{}));
+  }
+  JCRecordingDevice* behind = nullptr;
+  std::unique_ptr<JCFrameRepeatDevice> device;
+};
+
+// A frame that differs from the one shown in a few draws is drawn again only
+// where they lay and lie, a pass of the whole frame per region, each starting
+// with its clear; anything else is drawn whole.
+TEST_P(FramePartTest, OnlyWhereTheFrameDiffersIsDrawnAgain) {
+  const Scene shown = ThreeBoxes();
+  Scene next = shown;
+  GetParam().change(next);
+  DrawScene(*device, shown);
+  const size_t before = behind->draws.size();
+  const uint64_t parts = device->PartFrames();
+  DrawScene(*device, next);
+  const std::vector<Box>& changed = GetParam().changed;
+  const size_t drawn = behind->draws.size() - before;
+  ASSERT_GT(drawn, 0u);
+  if (changed.empty()) {
+    EXPECT_EQ(device->PartFrames(), parts);
+    EXPECT_EQ(drawn, next.boxes.size());
+    for (size_t i = before; i < behind->draws.size(); ++i) EXPECT_FALSE(behind->draws[i].scissored) << i;
+    return;
+  }
+  EXPECT_EQ(device->PartFrames(), parts + 1);
+  ASSERT_EQ(drawn % next.boxes.size(), 0u);
+  std::vector<JSDeviceRect> regions;
+  for (size_t i = before; i < behind->draws.size(); i += next.boxes.size()) {
+    ASSERT_TRUE(behind->draws[i].scissored);
+    regions.push_back(behind->draws[i].scissor);
+  }
+  EXPECT_LE(regions.size(), static_cast<size_t>(JCFrameRepeatDevice::kMaxRegions));
+  double regionArea = 0;
+  double changedArea = 0;
+  for (const JSDeviceRect& region : regions) regionArea += static_cast<double>(region.width) * region.height;
+  for (const Box& box : changed) {
+    changedArea += static_cast<double>(box.width + 6) * (box.height + 6);
+    EXPECT_TRUE(std::any_of(regions.begin(), regions.end(), [&](const JSDeviceRect& r) { return Covers(r, box); }))
+        << box.x << "," << box.y;
+  }
+  EXPECT_LE(regionArea, changedArea * GetParam().spread);
+  // Presenting lifts the limit.
+  device->Invalidate();
+  DrawScene(*device, shown);
+  EXPECT_FALSE(behind->draws.back().scissored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FramePartTest,
+    ::testing::Values(
+        PartCase{"OneMovedAPixel", [](Scene& s) { s.boxes[0].x += 1; }, {{100, 100, 51, 50}}},
+        PartCase{"OneMovedFar", [](Scene& s) { s.boxes[0].x = 600; }, {{100, 100, 50, 50}, {600, 100, 50, 50}}},
+        PartCase{"TwoApart", [](Scene& s) { s.boxes[0].y += 0.5f; s.boxes[2].x -= 3; },
+                 {{100, 100, 50, 51}, {797, 600, 43, 40}}},
+        PartCase{"Recoloured", [](Scene& s) { s.boxes[1].color = 0x80FF0000u; }, {{400, 300, 50, 50}}},
+        PartCase{"OneMore", [](Scene& s) { s.boxes.push_back({10, 700, 30, 30}); }, {{10, 700, 30, 30}}},
+        PartCase{"OneLess", [](Scene& s) { s.boxes.erase(s.boxes.begin() + 1); }, {{400, 300, 50, 50}}},
+        PartCase{"ManyApartAreJoined",
+                 [](Scene& s) {
+                   for (int i = 0; i < 7; ++i) s.boxes.push_back({10.0f + 140 * i, 10, 20, 20});
+                 },
+                 {{10, 10, 20, 20},
+                  {150, 10, 20, 20},
+                  {290, 10, 20, 20},
+                  {430, 10, 20, 20},
+                  {570, 10, 20, 20},
+                  {710, 10, 20, 20},
+                  {850, 10, 20, 20}},
+                 8.0},
+        PartCase{"ClearColour", [](Scene& s) { s.clear = 0xFF102030u; }, {}},
+        PartCase{"MostOfTheScreen", [](Scene& s) { s.boxes.push_back({0, 0, 1000, 700}); }, {}},
+        PartCase{"DepthTested", [](Scene& s) { s.boxes[0].depthTest = true; s.boxes[0].x += 1; }, {}},
+        PartCase{"Points", [](Scene& s) { s.boxes.push_back({5, 5, 1, 1, 0xFFFFFFFFu, JEDevicePrimitive::Points}); },
+                 {}}),
+    [](const ::testing::TestParamInfo<PartCase>& info) { return std::string(info.param.name); });
+
+TEST(FramePart, ADeviceThatCannotKeepItsPictureGetsTheWholeFrame) {
+  JCRecordingDevice* behind = nullptr;
+  JCFrameRepeatDevice device(JCRecordingDevice::Make(behind));
+  ASSERT_TRUE(device.Reset(JSDevicePresentation{}));
+  Scene scene = ThreeBoxes();
+  DrawScene(device, scene);
+  scene.boxes[0].x += 1;
+  DrawScene(device, scene);
+  EXPECT_EQ(device.PartFrames(), 0u);
+  EXPECT_EQ(behind->draws.size(), 6u);
+  EXPECT_EQ(behind->presents, 2);
 }
 
 }  // namespace

@@ -88,7 +88,20 @@ void JCRecordingDevice::Draw(JEDevicePrimitive primitive, int primitiveCount, co
   std::memcpy(draw.transform, transform_, sizeof(transform_));
   draw.vertices.assign(vertices, vertices + vertexCount);
   if (indices) draw.indices.assign(indices, indices + indexCount);
+  draw.scissored = scissored_;
+  draw.scissor = scissor_;
   draws.push_back(std::move(draw));
+}
+
+bool JCRecordingDevice::SetScissor(const JSDeviceRect* rect) {
+  if (!rect) {
+    scissored_ = false;
+    return true;
+  }
+  if (!takesScissor) return false;
+  scissored_ = true;
+  scissor_ = *rect;
+  return true;
 }
 
 bool JCRecordingDevice::ReadPixels(int, int, int, int, uint32_t*) { return false; }

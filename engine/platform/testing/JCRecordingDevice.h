@@ -22,6 +22,8 @@ class JCRecordingDevice : public JIGraphicsDevice {
     float transform[16] = {};
     std::vector<JSDeviceVertex> vertices;
     std::vector<uint16_t> indices;
+    bool scissored = false;  // drawn within `scissor` only
+    JSDeviceRect scissor;
   };
   struct Texture {
     int width = 0;
@@ -40,6 +42,7 @@ class JCRecordingDevice : public JIGraphicsDevice {
   bool failBeginScene = false;
   bool failClear = false;
   bool failCreateTexture = false;
+  bool takesScissor = false;  // SetScissor answers this
   int maxTextureSize = 16384;  // pixels a side, as a device's capabilities say
   int desktopWidth = 1920;
   int desktopHeight = 1080;
@@ -60,7 +63,10 @@ class JCRecordingDevice : public JIGraphicsDevice {
   bool BeginScene() override;
   bool Clear(uint32_t argb, float depth, uint8_t stencil) override;
   void EndScene() override { ++scenesEnded; }
-  void Present() override { ++presents; }
+  void Present() override {
+    ++presents;
+    scissored_ = false;
+  }
   JTDeviceTexture CreateTexture(int width, int height, const uint32_t* pixels) override;
   bool UpdateTexture(JTDeviceTexture texture, const uint32_t* pixels) override;
   void ReleaseTexture(JTDeviceTexture texture) override;
@@ -71,6 +77,7 @@ class JCRecordingDevice : public JIGraphicsDevice {
   void SetTransform(const float matrix[16]) override;
   void Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices, int vertexCount,
             const uint16_t* indices, int indexCount) override;
+  bool SetScissor(const JSDeviceRect* rect) override;
   bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
   // A copy of a live texture; null when there is none by that id.
@@ -84,6 +91,8 @@ class JCRecordingDevice : public JIGraphicsDevice {
   JTDeviceTexture nextTexture_ = 1;
   JTDeviceTexture boundTexture_ = 0;
   float transform_[16] = {};
+  bool scissored_ = false;
+  JSDeviceRect scissor_;
 };
 
 }  // namespace QOR
