@@ -60,7 +60,6 @@ float PhaseInPeriod(int32_t done, int32_t rate, float counted) {
   return late - std::floor(late / period) * period;
 }
 
-
 // A thread that died of an exception ends the run as a malformed data file does:
 // a box that names the file (or, when no file is known, gives the error), then
 // the status of -1 at once. Called on the main thread, which owns the window.

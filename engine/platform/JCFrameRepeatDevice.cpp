@@ -138,7 +138,9 @@ class Footprint {
   }
   bool Known() const { return draw_.primitive == JEDevicePrimitive::Triangles; }
   bool OfTriangle(int triangle, Box& box) const {
+    box = Box{};
     double left = 0, top = 0, right = 0, bottom = 0;
+    bool seen = false;
     for (int corner = 0; corner < 3; ++corner) {
       const JSDeviceVertex* vertex = draw_.Corner(triangle, corner);
       if (!vertex) continue;  // the device draws nothing of such a triangle either
@@ -149,11 +151,13 @@ class Footprint {
       const double px = (x / w + 1.0) * 0.5 * width_;
       const double py = (1.0 - y / w) * 0.5 * height_;
       if (!std::isfinite(px) || !std::isfinite(py)) return false;
-      if (corner == 0 || px < left) left = px;
-      if (corner == 0 || px > right) right = px;
-      if (corner == 0 || py < top) top = py;
-      if (corner == 0 || py > bottom) bottom = py;
+      if (!seen || px < left) left = px;
+      if (!seen || px > right) right = px;
+      if (!seen || py < top) top = py;
+      if (!seen || py > bottom) bottom = py;
+      seen = true;
     }
+    if (!seen) return true;  // no place: the box stays empty
     auto clampTo = [](double value, int limit) {
       return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
     };
@@ -321,8 +325,9 @@ bool JCFrameRepeatDevice::FindChanges(std::vector<JSDeviceRect>& out) const {
   };
   for (size_t k = 0; k < std::max(beforeCount, nowCount); ++k) {
     const size_t i = prefix + k;
+    // Equal heads (states, texture, transform, counts) hold arrays of equal sizes.
     if (k < beforeCount && k < nowCount && op(before, i)[0] == kDraw && op(now, i)[0] == kDraw &&
-        before.ops[i].bytes == now.ops[i].bytes && std::memcmp(op(before, i), op(now, i), kDrawHead) == 0) {
+        std::memcmp(op(before, i), op(now, i), kDrawHead) == 0) {
       // The same draw with other vertices (or indices): only its triangles
       // that changed, where they were and where they are.
       const DrawView was(op(before, i));

@@ -71,7 +71,6 @@ class JCFrameRepeatDevice : public JIGraphicsDevice {
   void SetTransform(const float matrix[16]) override;
   void Draw(JEDevicePrimitive primitive, int primitiveCount, const JSDeviceVertex* vertices, int vertexCount,
             const uint16_t* indices, int indexCount) override;
-  bool SetScissor(const JSDeviceRect* rect) override { return inner_->SetScissor(rect); }
   bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
  private:

@@ -314,8 +314,7 @@ class JCGLDevice final : public JIGraphicsDevice {
   bool depthWanted_ = false;   // a draw has tested depth
   bool inScene_ = false;
   Target target_;             // this frame's
-  Target presentedTarget_;    // the last presented frame's
-  bool presented_ = false;    // a frame was presented on presentedTarget_
+  Target presentedTarget_;    // the last presented frame's (none yet: sizes 0, which no frame has)
   bool drawnSincePresent_ = false;
   bool pictureKept_ = false;  // this frame began on the picture last presented
   bool scissorOn_ = false;
@@ -612,7 +611,7 @@ bool JCGLDevice::BeginScene() {
   if (!direct_ && !EnsureOffscreen()) return false;
   glCheck(glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : frameBuffer_));
   target_ = Target{direct_, windowWidth, windowHeight, backWidth_, backHeight_};
-  pictureKept_ = presented_ && !drawnSincePresent_ && target_ == presentedTarget_;
+  pictureKept_ = !drawnSincePresent_ && target_ == presentedTarget_;
   inScene_ = true;
   return true;
 }
@@ -656,7 +655,6 @@ void JCGLDevice::Present() {
   inScene_ = false;
   if (scissorOn_) glCheck(glDisable(GL_SCISSOR_TEST));
   scissorOn_ = false;
-  presented_ = true;
   presentedTarget_ = target_;
   drawnSincePresent_ = false;
   if (!direct_) {
@@ -832,7 +830,6 @@ void JCGLDevice::SetDrawBlend(bool blend) {
   }
   blendOn_ = blend;
 }
-
 
 void JCGLDevice::SetTexture(JTDeviceTexture texture) { boundTexture_ = texture; }
 
